@@ -1,0 +1,55 @@
+# Helpers shared by every folder.
+
+# pd_add_package(NAME SOURCES...): one shared library named after the platform
+# package it stands for (rtl230.so, vcl230.so, ...), with no "lib" prefix, so
+# that a package's list of required packages names real files.
+function(pd_add_package name)
+  add_library(${name} SHARED ${ARGN})
+  add_library(pd::${name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# pd_add_form_resource(TARGET FILE NAME): links a text form file into TARGET
+# under resource NAME (the form class name in upper case).
+function(pd_add_form_resource target file name)
+  get_filename_component(abs ${file} ABSOLUTE)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_resource.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${abs} -DOUT=${out} -DNAME=${name}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    DEPENDS ${abs} ${PROJECT_SOURCE_DIR}/cmake/EmbedResource.cmake
+    COMMENT "Linking form resource ${name}")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# pd_add_test(NAME SOURCES... LIBS libs...): one GoogleTest executable under
+# CTest. Every test runs on Qt's offscreen platform, so no display is needed.
+function(pd_add_test name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PD_LIB_DIR=${CMAKE_BINARY_DIR}/lib;PD_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 300)
+endfunction()
+
+# pd_add_bench(NAME SOURCES... LIBS libs...): one Google Benchmark program.
+# Each compares against a reference measured in the same run and prints
+# "ratio NAME VALUE (target <= T)" as its last line.
+function(pd_add_bench name)
+  cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+# pd_add_fuzz(NAME SOURCES... LIBS libs...): one libFuzzer target (fuzz preset).
+function(pd_add_fuzz name)
+  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${F_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

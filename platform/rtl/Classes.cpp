@@ -1,0 +1,202 @@
+#include "rtl/Classes.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+bool IsIdentifier(const String& S) {
+  if (S.empty()) return false;
+  auto Alpha = [](char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; };
+  if (!Alpha(S[0])) return false;
+  return std::all_of(S.begin(), S.end(),
+                     [&](char C) { return Alpha(C) || (C >= '0' && C <= '9'); });
+}
+
+struct TClassEntry {
+  TClass Class;
+  const void* Module;
+};
+
+// Keyed by upper-case name: class names ignore letter case.
+std::map<String, TClassEntry>& ClassTable() {
+  static std::map<String, TClassEntry> Table;
+  return Table;
+}
+
+const void*& CurrentModule() {
+  static const void* Module = nullptr;
+  return Module;
+}
+
+}  // namespace
+
+PTypeInfo TypeInfo_TNotifyEvent() {
+  static const TTypeInfo T = MakeMethodTypeInfo("TNotifyEvent");
+  return &T;
+}
+
+// TPersistent
+
+TClass TPersistent::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TPersistent, TObject>("TPersistent").Build();
+  return &Meta;
+}
+
+void TPersistent::Assign(TPersistent* Source) {
+  if (Source)
+    Source->AssignTo(this);
+  else
+    AssignTo(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) {
+  const String From = ClassName();
+  const String To = Dest ? Dest->ClassName() : "nil";
+  throw EConvertError("Cannot assign a " + From + " to a " + To);
+}
+
+void TPersistent::DefineProperties(TFiler&) {}
+
+// TComponent
+
+TClass TComponent::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TComponent, TPersistent>("TComponent")
+          .Prop("Name", TypeInfo_String(), &TComponent::GetName, &TComponent::SetName)
+          .Build();
+  return &Meta;
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  FComponentState.Include(csDestroying);
+  // Tell everyone who holds a reference to this component, then free what it owns.
+  while (!FFreeNotifies.empty()) {
+    TComponent* Other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    Other->RemoveFreeNotification(this);
+    Other->Notification(this, opRemove);
+  }
+  while (!FComponents.empty()) delete FComponents.back();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::SetName(const String& NewName) {
+  if (NewName == FName) return;
+  if (!NewName.empty() && !IsIdentifier(NewName))
+    throw EComponentError("'" + NewName + "' is not a valid component name");
+  if (!NewName.empty() && FOwner) {
+    TComponent* Existing = FOwner->FindComponent(NewName);
+    if (Existing && Existing != this)
+      throw EComponentError("A component named " + NewName + " already exists");
+  }
+  FName = NewName;
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  auto& L = FOwner->FComponents;
+  return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+  if (AName.empty()) return nullptr;
+  for (TComponent* C : FComponents)
+    if (SameText(C->FName, AName)) return C;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+  if (!AComponent->FName.empty() && FindComponent(AComponent->FName))
+    throw EComponentError("A component named " + AComponent->FName + " already exists");
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
+  if (It == FComponents.end()) return;
+  Notification(AComponent, opRemove);
+  FComponents.erase(std::find(FComponents.begin(), FComponents.end(), AComponent));
+  AComponent->FOwner = nullptr;
+}
+
+void TComponent::SetDesigning(bool Value, bool SetChildren) {
+  Value ? FComponentState.Include(csDesigning) : FComponentState.Exclude(csDesigning);
+  if (SetChildren)
+    for (TComponent* C : FComponents) C->SetDesigning(Value, true);
+}
+
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const {
+  if (Root != this) return;
+  for (TComponent* C : FComponents)
+    if (!C->HasParent()) Proc(C);
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
+    FFreeNotifies.push_back(AComponent);
+  if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
+      AComponent->FFreeNotifies.end())
+    AComponent->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  std::erase(FFreeNotifies, AComponent);
+  std::erase(AComponent->FFreeNotifies, this);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove) std::erase(FFreeNotifies, AComponent);
+  for (TComponent* C : FComponents)
+    if (C != AComponent) C->Notification(AComponent, Operation);
+}
+
+// Class registry
+
+void RegisterClass(TClass AClass) {
+  ClassTable()[UpperCase(AClass->ClassName)] = TClassEntry{AClass, CurrentModule()};
+}
+
+void RegisterClasses(std::initializer_list<TClass> Classes) {
+  for (TClass C : Classes) RegisterClass(C);
+}
+
+void UnRegisterClass(TClass AClass) {
+  auto It = ClassTable().find(UpperCase(AClass->ClassName));
+  if (It != ClassTable().end() && It->second.Class == AClass) ClassTable().erase(It);
+}
+
+void UnRegisterModuleClasses(const void* Module) {
+  std::erase_if(ClassTable(), [Module](const auto& E) { return E.second.Module == Module; });
+}
+
+TClass GetClass(const String& ClassName) {
+  auto It = ClassTable().find(UpperCase(ClassName));
+  return It == ClassTable().end() ? nullptr : It->second.Class;
+}
+
+TClass FindClass(const String& ClassName) {
+  TClass C = GetClass(ClassName);
+  if (!C) throw EClassNotFound("Class " + ClassName + " not found");
+  return C;
+}
+
+const void* RegisteringModule() { return CurrentModule(); }
+
+TRegisteringModuleScope::TRegisteringModuleScope(const void* Module) : FPrevious(CurrentModule()) {
+  CurrentModule() = Module;
+}
+
+TRegisteringModuleScope::~TRegisteringModuleScope() { CurrentModule() = FPrevious; }

@@ -1,0 +1,251 @@
+// Persistent objects, components with owners, collections, string lists and
+// the class registry.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "rtl/ClassBuilder.h"
+#include "rtl/SysUtils.h"
+
+// Events and callbacks shared by every layer.
+using TNotifyEvent = TClosure<void(TObject* Sender)>;
+PTypeInfo TypeInfo_TNotifyEvent();
+template <>
+struct TEventTypeOf<void(TObject*)> {
+  static PTypeInfo Info() { return TypeInfo_TNotifyEvent(); }
+};
+using TGetStrProc = std::function<void(const String& S)>;
+
+class TFiler;  // rtl/Streaming.h
+
+class TPersistent : public TObject {
+ public:
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // Copies Source into this object. The default hands over to Source's
+  // AssignTo; a class that can copy from others overrides this and calls the
+  // inherited one for sources it does not know. Raises EConvertError
+  // ("Cannot assign a TX to a TY") when neither side knows the other.
+  virtual void Assign(TPersistent* Source);
+  // The object that owns this one in the streaming sense (a collection's
+  // owner, a sub-object's component), or null.
+  virtual TPersistent* GetOwner() const { return nullptr; }
+  // Called by the reader and the writer to stream data that is not a
+  // published property (a picture's bytes, say). The default defines nothing.
+  virtual void DefineProperties(TFiler& Filer);
+
+ protected:
+  // Called by Assign when this class cannot copy from Source itself; the
+  // default raises the conversion error.
+  virtual void AssignTo(TPersistent* Dest);
+};
+
+enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
+using TComponentState = TSet<TComponentStateItem>;
+enum TOperation { opInsert, opRemove };
+
+class TComponent : public TPersistent {
+ public:
+  using OwnerType = TComponent;  // what the class registry's factory passes
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;  // frees the owned components, newest first
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  const String& GetName() const { return FName; }
+  // A valid identifier, unique among the owner's components (letter case
+  // ignored), or empty. Raises EComponentError otherwise.
+  virtual void SetName(const String& NewName);
+  TPersistent* GetOwner() const override { return FOwner; }
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int Index) const { return FComponents.at(Index); }
+  int ComponentIndex() const;
+  TComponent* FindComponent(const String& AName) const;
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+
+  TComponentState ComponentState() const { return FComponentState; }
+  void SetDesigning(bool Value, bool SetChildren = true);
+  void SetLoading(bool Value) {
+    Value ? FComponentState.Include(csLoading) : FComponentState.Exclude(csLoading);
+  }
+  // Called by the reader once every property of the component (and of its
+  // owned components) has been read.
+  virtual void Loaded();
+
+  // Asks AComponent to tell this one when it is destroyed, so that references
+  // to it can be cleared in Notification.
+  void FreeNotification(TComponent* AComponent);
+  // Streaming structure. A component with a parent (a control) is stored
+  // inside that parent; the reader calls SetParentComponent after creating it.
+  // GetChildren lists, in stream order, the components stored directly inside
+  // this one when Root is the component being written; the default lists the
+  // components Root owns that have no parent, when this is Root.
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* AParent);
+  virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const;
+  void RemoveFreeNotification(TComponent* AComponent);
+
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+ protected:
+  // Told of components inserted into or removed from the owner, and of the
+  // destruction of components this one asked to be told about. Overrides
+  // clear their references to AComponent on opRemove and call the inherited one.
+  virtual void Notification(TComponent* AComponent, TOperation Operation);
+
+ private:
+  String FName;
+  TComponent* FOwner = nullptr;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+  TComponentState FComponentState;
+};
+
+using TComponentClass = TClass;
+
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+ public:
+  using OwnerType = TCollection;
+  explicit TCollectionItem(TCollection* ACollection);
+  ~TCollectionItem() override;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TCollection* Collection() const { return FCollection; }
+  int Index() const;
+  void SetIndex(int Value);
+  int ID() const { return FID; }
+  // The text the collection editor lists; defaults to the class name.
+  virtual String GetDisplayName() const;
+  TPersistent* GetOwner() const override;
+
+ private:
+  friend class TCollection;
+  TCollection* FCollection = nullptr;
+  int FID = 0;
+};
+
+class TCollection : public TPersistent {
+ public:
+  // ItemClass must derive from TCollectionItem; Owner is the persistent that
+  // holds the collection (it names the collection in the editor).
+  TCollection(TClass ItemClass, TPersistent* Owner = nullptr);
+  ~TCollection() override;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TClass ItemClass() const { return FItemClass; }
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TCollectionItem* Items(int Index) const;
+  TCollectionItem* Add();
+  TCollectionItem* Insert(int Index);
+  void Delete(int Index);
+  void Clear();
+  void Move(int CurIndex, int NewIndex);
+  void Assign(TPersistent* Source) override;
+  TPersistent* GetOwner() const override { return FOwner; }
+  // Raised after the items change: added, deleted, moved or cleared.
+  TNotifyEvent OnChange;
+
+ private:
+  friend class TCollectionItem;
+  void Changed();
+  TClass FItemClass;
+  TPersistent* FOwner;
+  std::vector<TCollectionItem*> FItems;
+  int FNextID = 0;
+};
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStrings : public TPersistent {
+ public:
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  virtual int Count() const = 0;
+  virtual String Get(int Index) const = 0;
+  // Replaces the string at Index; raises EListError for a bad index.
+  virtual void Put(int Index, const String& S) = 0;
+  // Adds S where the list keeps it (at the end unless sorted); returns its index.
+  virtual int Add(const String& S);
+  virtual void Insert(int Index, const String& S) = 0;
+  virtual void Delete(int Index) = 0;
+  virtual void Clear() = 0;
+  // The index of S (compared as the list compares), or -1.
+  virtual int IndexOf(const String& S) const;
+
+  String operator[](int Index) const { return Get(Index); }
+  String Text() const;  // the strings, each followed by a line break
+  void SetText(const String& Value);
+  void AddStrings(const TStrings& Other);
+  void Assign(TPersistent* Source) override;
+};
+
+class TStringList : public TStrings {
+ public:
+  TStringList() = default;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  int Count() const override { return static_cast<int>(FList.size()); }
+  String Get(int Index) const override;
+  void Put(int Index, const String& S) override;
+  int Add(const String& S) override;
+  void Insert(int Index, const String& S) override;
+  void Delete(int Index) override;
+  void Clear() override;
+  int IndexOf(const String& S) const override;
+  // For a sorted list: true and the index of S when present, otherwise false
+  // and the index at which S would be inserted.
+  bool Find(const String& S, int& Index) const;
+  void Sort();
+
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+  bool CaseSensitive() const { return FCaseSensitive; }
+  void SetCaseSensitive(bool Value);
+
+ private:
+  int CompareStrings(const String& A, const String& B) const;
+  void CheckIndex(int Index, int Limit) const;
+  std::vector<String> FList;
+  bool FSorted = false;
+  TDuplicates FDuplicates = dupAccept;
+  bool FCaseSensitive = false;
+};
+
+// The class registry: the reader finds component classes here by name.
+// Registrations are tagged with the module that was loading when they were
+// made (see SetRegisteringModule), so a host can drop a package's classes.
+void RegisterClass(TClass AClass);
+void RegisterClasses(std::initializer_list<TClass> Classes);
+void UnRegisterClass(TClass AClass);
+void UnRegisterModuleClasses(const void* Module);
+TClass GetClass(const String& ClassName);   // null when unknown
+TClass FindClass(const String& ClassName);  // raises EClassNotFound when unknown
+
+// The module on whose behalf registrations are being made, null for the
+// host itself. The package loader sets it around a package's start-up and
+// Register call.
+const void* RegisteringModule();
+class TRegisteringModuleScope {
+ public:
+  explicit TRegisteringModuleScope(const void* Module);
+  ~TRegisteringModuleScope();
+  TRegisteringModuleScope(const TRegisteringModuleScope&) = delete;
+  TRegisteringModuleScope& operator=(const TRegisteringModuleScope&) = delete;
+
+ private:
+  const void* FPrevious;
+};

@@ -1,0 +1,106 @@
+#include <algorithm>
+
+#include "rtl/Classes.h"
+
+// TCollectionItem
+
+TClass TCollectionItem::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TCollectionItem, TPersistent>("TCollectionItem").Build();
+  return &Meta;
+}
+
+TCollectionItem::TCollectionItem(TCollection* ACollection) : FCollection(ACollection) {
+  if (FCollection) {
+    FID = FCollection->FNextID++;
+    FCollection->FItems.push_back(this);
+  }
+}
+
+TCollectionItem::~TCollectionItem() {
+  if (FCollection) {
+    std::erase(FCollection->FItems, this);
+    FCollection->Changed();
+  }
+}
+
+int TCollectionItem::Index() const {
+  if (!FCollection) return -1;
+  auto& L = FCollection->FItems;
+  return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
+}
+
+void TCollectionItem::SetIndex(int Value) {
+  if (FCollection) FCollection->Move(Index(), Value);
+}
+
+String TCollectionItem::GetDisplayName() const { return ClassName(); }
+
+TPersistent* TCollectionItem::GetOwner() const { return FCollection; }
+
+// TCollection
+
+TClass TCollection::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TCollection, TPersistent>("TCollection").Build();
+  return &Meta;
+}
+
+TCollection::TCollection(TClass ItemClass, TPersistent* Owner)
+    : FItemClass(ItemClass), FOwner(Owner) {
+  if (!ItemClass || !ItemClass->InheritsFrom(TCollectionItem::StaticClass()) || !ItemClass->Factory)
+    throw EInvalidOperation("A collection needs a concrete TCollectionItem class");
+}
+
+TCollection::~TCollection() {
+  OnChange = TNotifyEvent();
+  Clear();
+}
+
+TCollectionItem* TCollection::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return FItems[static_cast<size_t>(Index)];
+}
+
+TCollectionItem* TCollection::Add() {
+  auto* Item = static_cast<TCollectionItem*>(FItemClass->Factory(this));
+  Changed();
+  return Item;
+}
+
+TCollectionItem* TCollection::Insert(int Index) {
+  TCollectionItem* Item = Add();
+  Move(Count() - 1, Index);
+  return Item;
+}
+
+void TCollection::Delete(int Index) { delete Items(Index); }
+
+void TCollection::Clear() {
+  if (FItems.empty()) return;
+  while (!FItems.empty()) {
+    TCollectionItem* Item = FItems.back();
+    FItems.pop_back();
+    Item->FCollection = nullptr;
+    delete Item;
+  }
+  Changed();
+}
+
+void TCollection::Move(int CurIndex, int NewIndex) {
+  TCollectionItem* Item = Items(CurIndex);
+  NewIndex = std::clamp(NewIndex, 0, Count() - 1);
+  if (NewIndex == CurIndex) return;
+  FItems.erase(FItems.begin() + CurIndex);
+  FItems.insert(FItems.begin() + NewIndex, Item);
+  Changed();
+}
+
+void TCollection::Assign(TPersistent* Source) {
+  auto* Other = dynamic_cast<TCollection*>(Source);
+  if (!Other) return TPersistent::Assign(Source);
+  Clear();
+  for (TCollectionItem* Item : Other->FItems) Add()->Assign(Item);
+}
+
+void TCollection::Changed() { OnChange(this); }

@@ -1,0 +1,64 @@
+// Exceptions and the text/number conversions of the run-time library.
+#pragma once
+
+#include <exception>
+
+#include "rtl/System.h"
+
+// Root of every failure the platform raises. Message says what was wrong with
+// what input.
+class Exception : public std::exception {
+ public:
+  explicit Exception(String Msg) : Message(std::move(Msg)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
+  String Message;
+};
+
+#define RTL_EXCEPTION(Name, Base) \
+  class Name : public Base {      \
+   public:                        \
+    using Base::Base;             \
+  }
+
+RTL_EXCEPTION(EConvertError, Exception);
+RTL_EXCEPTION(EInvalidCast, Exception);
+RTL_EXCEPTION(EInvalidOperation, Exception);
+RTL_EXCEPTION(EListError, Exception);
+RTL_EXCEPTION(EComponentError, Exception);
+RTL_EXCEPTION(EStreamError, Exception);
+RTL_EXCEPTION(EReadError, EStreamError);
+RTL_EXCEPTION(EWriteError, EStreamError);
+RTL_EXCEPTION(EFilerError, EStreamError);
+RTL_EXCEPTION(EClassNotFound, EFilerError);
+RTL_EXCEPTION(EResNotFound, Exception);
+RTL_EXCEPTION(EInOutError, Exception);
+RTL_EXCEPTION(EFOpenError, EStreamError);
+RTL_EXCEPTION(EFCreateError, EStreamError);
+RTL_EXCEPTION(EInvalidGraphic, Exception);
+RTL_EXCEPTION(EDatabaseError, Exception);
+RTL_EXCEPTION(EPropertyError, Exception);
+RTL_EXCEPTION(EPackageError, Exception);
+
+#undef RTL_EXCEPTION
+
+// Decimal with an optional sign, or "$" followed by hexadecimal digits. A
+// decimal must lie in the Integer range; hexadecimal takes any 32-bit pattern,
+// so "$FFFFFFFF" is -1. No blanks. An empty text, anything else, or a value
+// outside 32 bits raises EConvertError quoting the text.
+Integer StrToInt(const String& S);
+bool TryStrToInt(const String& S, Integer& Value);
+Int64 StrToInt64(const String& S);
+String IntToStr(Int64 Value);
+// Upper-case hexadecimal, at least Digits digits; a negative value is written
+// as its 32-bit two's complement.
+String IntToHex(Integer Value, int Digits);
+
+// 0 when the texts are equal with ASCII letters compared without regard to
+// case and every other byte compared exactly; otherwise the sign tells which
+// text sorts first.
+int CompareText(const String& S1, const String& S2);
+bool SameText(const String& S1, const String& S2);
+String UpperCase(const String& S);  // ASCII letters only
+String LowerCase(const String& S);
+String Trim(const String& S);
+String QuotedStr(const String& S);  // 'it''s'

@@ -1,0 +1,179 @@
+// The run-time library's base: text and number types, TObject, class
+// references and the metadata record every class states once.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+using String = std::string;  // UTF-8 text
+using Integer = int32_t;
+using Cardinal = uint32_t;
+using Int64 = int64_t;
+using Extended = long double;  // x87 80-bit, 64-bit significand on x86-64
+
+class TObject;
+struct TClassMeta;
+struct TTypeInfo;
+struct TPropInfo;
+struct TMethodInfo;
+struct TFieldInfo;
+
+using TClass = const TClassMeta*;
+using PTypeInfo = const TTypeInfo*;
+
+enum TTypeKind {
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+};
+
+// Type information. Every declared type has exactly one record, so two types
+// that share a representation (TColor and Integer, say) are still told apart
+// by the address of their record.
+struct TTypeInfo {
+  TTypeKind Kind = tkUnknown;
+  String Name;
+  std::vector<String> EnumNames;  // tkEnumeration: the identifiers, by ordinal
+  PTypeInfo CompType = nullptr;   // tkSet: the element enumeration
+  TClass ClassType = nullptr;     // tkClass
+  // tkInteger types with named constants (colors, say): identifier <-> value.
+  bool (*IdentToInt)(const String& Ident, Integer& Value) = nullptr;
+  bool (*IntToIdent)(Integer Value, String& Ident) = nullptr;
+};
+
+PTypeInfo TypeInfo_Integer();
+PTypeInfo TypeInfo_Boolean();
+PTypeInfo TypeInfo_String();
+
+// Builds the record of an enumeration (names in ordinal order) or of a set
+// over one; callers keep the result in a function-local static.
+TTypeInfo MakeEnumTypeInfo(String Name, std::vector<String> Names);
+TTypeInfo MakeSetTypeInfo(String Name, PTypeInfo Element);
+TTypeInfo MakeMethodTypeInfo(String Name);
+
+// The value of an event property as the streaming system sees it: the object
+// whose published method is bound and that method's name. Name is empty when
+// the closure was bound in code.
+struct TMethodRef {
+  TObject* Data = nullptr;
+  String Name;
+};
+
+// A typed event closure. Calling an unassigned closure does nothing.
+template <class Sig>
+class TClosure;
+
+template <class R, class... A>
+class TClosure<R(A...)> {
+ public:
+  TClosure() = default;
+  template <class F>
+  TClosure(F&& Fn) : Fn_(std::forward<F>(Fn)) {}  // NOLINT: closures convert implicitly
+  TClosure(std::function<R(A...)> Fn, TMethodRef Ref) : Fn_(std::move(Fn)), Ref_(std::move(Ref)) {}
+
+  explicit operator bool() const { return static_cast<bool>(Fn_); }
+  R operator()(A... Args) const {
+    if (!Fn_) return R();
+    return Fn_(std::forward<A>(Args)...);
+  }
+  const TMethodRef& Ref() const { return Ref_; }
+
+ private:
+  std::function<R(A...)> Fn_;
+  TMethodRef Ref_;
+};
+
+// Maps an event signature to the type information of the event type declared
+// for it. Each event type specialises this next to its declaration.
+template <class Sig>
+struct TEventTypeOf;
+
+struct TPropInfo {
+  String Name;
+  PTypeInfo PropType = nullptr;
+  // Exactly the accessors of the property's kind are set. A class property
+  // without SetObj is read-only: streaming writes into the object it returns.
+  std::function<Int64(const TObject*)> GetOrd;
+  std::function<void(TObject*, Int64)> SetOrd;
+  std::function<String(const TObject*)> GetStr;
+  std::function<void(TObject*, const String&)> SetStr;
+  std::function<TObject*(const TObject*)> GetObj;
+  std::function<void(TObject*, TObject*)> SetObj;
+  std::function<TMethodRef(const TObject*)> GetMethod;
+  // Binds Method of Data to the event, or clears it when Method is null.
+  std::function<void(TObject*, TObject* Data, const TMethodInfo* Method)> SetMethod;
+  bool HasDefault = false;
+  Int64 Default = 0;
+  bool IsWritable() const { return SetOrd || SetStr || SetObj || SetMethod; }
+};
+
+struct TMethodInfo {
+  String Name;
+  PTypeInfo MethodType = nullptr;               // the event type it can be bound to
+  std::function<std::any(TObject* Self)> Bind;  // yields a TClosure of that type
+};
+
+struct TFieldInfo {
+  String Name;
+  TClass FieldClass = nullptr;
+  std::function<void(TObject* Self, TObject* Value)> Set;
+  std::function<TObject*(const TObject* Self)> Get;
+};
+
+// One record per class: name, parent, factory and published members.
+struct TClassMeta {
+  String ClassName;
+  TClass Parent = nullptr;
+  // Creates an instance; Arg is the owner of a component or the collection of
+  // a collection item. Null for abstract classes.
+  std::function<TObject*(TObject* Arg)> Factory;
+  std::vector<TPropInfo> Properties;  // declared by this class, in order
+  std::vector<TMethodInfo> Methods;
+  std::vector<TFieldInfo> Fields;
+  TTypeInfo Info;  // the class as a property type
+
+  bool InheritsFrom(TClass Other) const;
+  PTypeInfo TypeInfo() const { return &Info; }
+  // Lookups search this class first, then its ancestors; names ignore case.
+  const TPropInfo* FindProperty(const String& Name) const;
+  const TMethodInfo* FindMethod(const String& Name) const;
+  const TFieldInfo* FindField(const String& Name) const;
+  // Every published property, ancestors' first, as the Object Inspector lists them.
+  std::vector<const TPropInfo*> AllProperties() const;
+};
+
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+
+  static TClass StaticClass();
+  virtual TClass ClassType() const { return StaticClass(); }
+  String ClassName() const { return ClassType()->ClassName; }
+  bool InheritsFrom(TClass AClass) const { return ClassType()->InheritsFrom(AClass); }
+  template <class T>
+  bool Is() const {
+    return InheritsFrom(T::StaticClass());
+  }
+};
+
+// The platform's tested conversion ("as"): null stays null, an object of
+// another class raises EInvalidCast.
+[[noreturn]] void RaiseInvalidCast(const TObject* Obj, TClass Target);
+template <class T>
+T* As(TObject* Obj) {
+  if (Obj && !Obj->Is<T>()) RaiseInvalidCast(Obj, T::StaticClass());
+  return static_cast<T*>(Obj);
+}

@@ -1,0 +1,56 @@
+// The text form format: one reader and one writer for form resources and the
+// designer's form files.
+//
+//   object Form1: TForm1
+//     Caption = 'Hello'#13#10'World'
+//     Font.Name = 'MS Sans Serif'
+//     Anchors = [akRight, akBottom]
+//     OnCreate = FormCreate
+//     Items = <
+//       item
+//         Subject = 'Meeting'
+//       end>
+//     Background.Data = {0A0B0C}
+//     object Button1: TButton
+//       Left = 8
+//     end
+//   end
+#pragma once
+
+#include <string_view>
+
+#include "rtl/Classes.h"
+
+// Handed to TPersistent::DefineProperties: lets an object stream data that is
+// not a published property. The reader calls Read when the stream holds the
+// named value; the writer calls Write when HasData is true.
+class TFiler {
+ public:
+  virtual ~TFiler() = default;
+  virtual void DefineBinaryProperty(const String& Name, const std::function<void(const std::string&)>& Read,
+                                    const std::function<std::string()>& Write, bool HasData) = 0;
+};
+
+// Reads a whole "object ... end" block into Root, which must be of the
+// block's class or derived from it: Root's properties, then the components
+// inside it, created through the class registry with Root as owner, named,
+// given their parents, bound to Root's published fields of the same name.
+// Events bind to Root's published methods. Loaded runs for every component
+// once everything has been read. A failure raises EReadError or
+// EClassNotFound naming SourceName, the line and the property, class or
+// method; components created by the failed read are freed.
+void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName);
+
+// Creates the root itself through the class registry, with Owner as owner,
+// and reads into it. The caller owns the result (through Owner if given).
+TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName);
+
+// Writes Root and the components it stores (GetChildren), leaving out every
+// property that holds its default, so that reading and writing again gives
+// the same bytes.
+String WriteComponent(TComponent* Root);
+
+// Loads the form resource named after AClass (its class name in upper case)
+// into Root; false when no loaded library links such a resource. The form
+// classes call this from their constructors.
+bool InitComponentFromResource(TComponent* Root, TClass AClass);

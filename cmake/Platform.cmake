@@ -31,9 +31,13 @@ function(pd_add_test name)
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PD_LIB_DIR=${CMAKE_BINARY_DIR}/lib;PD_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 300)
+  set(env "QT_QPA_PLATFORM=offscreen;PD_LIB_DIR=${CMAKE_BINARY_DIR}/lib;PD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
+    # Leaks inside system libraries (fontconfig, the Qt platform plugin) are
+    # not ours; everything else still fails the test.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 
 # pd_add_bench(NAME SOURCES... LIBS libs...): one Google Benchmark program.

@@ -1,0 +1,120 @@
+#include "color/REZODURUDColorModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// The .5-boundary results of the custom page (0.6/0.75 giving 76, hue 0.15
+// giving 230) hold only with a 64-bit significand; a 53-bit long double would
+// silently change them.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the color model needs the x87 extended format");
+
+namespace {
+
+// Trunc toward zero into 32 bits. Fractions far outside [0, 1] are not the
+// model's concern, but they must not reach an undefined conversion: NaN gives
+// 0 and the rest saturates.
+Integer TruncToInteger(Extended X) {
+  if (std::isnan(X)) return 0;
+  if (X >= static_cast<Extended>(std::numeric_limits<Integer>::max()))
+    return std::numeric_limits<Integer>::max();
+  if (X <= static_cast<Extended>(std::numeric_limits<Integer>::min()))
+    return std::numeric_limits<Integer>::min();
+  return static_cast<Integer>(X);
+}
+
+// x - Floor(x). Floor's integer is exact in extended precision, so taking
+// floorl's value directly is the same subtraction for every 32-bit floor and
+// stays defined beyond it.
+Extended FractionalPart(Extended X) {
+  const Extended F = std::floor(X);
+  return X - F;
+}
+
+// Trunc((x * 255) + 0.5): the product, then the sum, then the cut.
+Integer Channel(Extended X) {
+  const Extended Scaled = X * 255.0L;
+  const Extended Shifted = Scaled + 0.5L;
+  return TruncToInteger(Shifted);
+}
+
+Integer Pack(Integer R, Integer G, Integer B) {
+  // Unsigned, so that channels outside 0..255 (from fractions outside
+  // [0, 1]) wrap instead of overflowing.
+  const uint32_t V =
+      static_cast<uint32_t>(R) + (static_cast<uint32_t>(G) << 8) + (static_cast<uint32_t>(B) << 16);
+  return static_cast<Integer>(V);
+}
+
+}  // namespace
+
+Integer HSBtoRGB(Extended Hue, Extended Sat, Extended Bright) {
+  if (Sat == 0.0L) {
+    const Integer Grey = Channel(Bright);
+    return Pack(Grey, Grey, Grey);
+  }
+  const Extended H = FractionalPart(Hue) * 6.0L;
+  const Extended Position = FractionalPart(H);
+  const Extended Low = (1.0L - Sat) * Bright;
+  const Extended SatTimesPosition = Sat * Position;
+  const Extended Falling = (1.0L - SatTimesPosition) * Bright;
+  const Extended RestTimesSat = (1.0L - Position) * Sat;
+  const Extended Rising = (1.0L - RestTimesSat) * Bright;
+  // A sector outside 0..5 (the rounded fractional part reached 1, or the hue
+  // was not finite) is black.
+  const Integer Sector = (H >= 0.0L && H < 7.0L) ? static_cast<Integer>(H) : -1;
+  switch (Sector) {
+    case 0:
+      return Pack(Channel(Bright), Channel(Rising), Channel(Low));
+    case 1:
+      return Pack(Channel(Falling), Channel(Bright), Channel(Low));
+    case 2:
+      return Pack(Channel(Low), Channel(Bright), Channel(Rising));
+    case 3:
+      return Pack(Channel(Low), Channel(Falling), Channel(Bright));
+    case 4:
+      return Pack(Channel(Rising), Channel(Low), Channel(Bright));
+    case 5:
+      return Pack(Channel(Bright), Channel(Low), Channel(Falling));
+    default:
+      return 0;
+  }
+}
+
+void RGBToHSB(Integer R, Integer G, Integer B, Extended& Hue, Extended& Sat, Extended& Bright) {
+  // Differences in 64 bits: the same integers for channels, and no overflow
+  // for any other input.
+  const int64_t Max = std::max(std::max(R, G), B);
+  const int64_t Min = std::min(std::min(R, G), B);
+  Bright = static_cast<Extended>(Max) / 255.0L;
+  Sat = Max == 0 ? 0.0L : static_cast<Extended>(Max - Min) / static_cast<Extended>(Max);
+  if (Sat == 0.0L) {
+    Hue = 0.0L;
+    return;
+  }
+  const Extended D = static_cast<Extended>(Max - Min);
+  const Extended RedDistance = static_cast<Extended>(Max - R) / D;
+  const Extended GreenDistance = static_cast<Extended>(Max - G) / D;
+  const Extended BlueDistance = static_cast<Extended>(Max - B) / D;
+  Extended H;
+  if (R == Max) {
+    H = BlueDistance - GreenDistance;
+  } else if (G == Max) {
+    const Extended Shifted = RedDistance + 2.0L;
+    H = Shifted - BlueDistance;
+  } else {
+    const Extended Shifted = GreenDistance + 4.0L;
+    H = Shifted - RedDistance;
+  }
+  H = H / 6.0L;
+  if (H < 0.0L) H = H + 1.0L;
+  Hue = H;
+}
+
+Integer FractionToStep(Extended Value, Integer Count) {
+  const Extended Scaled = static_cast<Extended>(Count) * Value;
+  // nearbyint rounds in the current mode, which the platform leaves at
+  // nearest-even.
+  return TruncToInteger(std::nearbyint(Scaled));
+}

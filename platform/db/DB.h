@@ -1,0 +1,171 @@
+// The database layer's core: fields, field definitions, data sets and data
+// sources. A data set here is a design-time object: it is never opened for
+// browsing; what the designer asks of it is the names of its fields.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "rtl/Classes.h"
+
+enum TFieldType {
+  ftUnknown,
+  ftString,
+  ftInteger,
+  ftLargeint,
+  ftBoolean,
+  ftFloat,
+  ftDate,
+  ftTime,
+  ftDateTime,
+  ftBlob,
+  ftMemo,
+};
+PTypeInfo TypeInfo_TFieldType();
+
+class TDataSet;
+
+// Raises EDatabaseError with Message prefixed by the name of Component (its
+// class name when unnamed), so the designer's report says what failed.
+[[noreturn]] void DatabaseError(const String& Message, const TComponent* Component = nullptr);
+
+// A persistent field: a component of the form that stands for one column of
+// its data set. The form stores it inside its data set.
+class TField : public TComponent {
+ public:
+  explicit TField(TComponent* AOwner);
+  ~TField() override;  // leaves its data set's field list
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  const String& GetFieldName() const { return FFieldName; }
+  void SetFieldName(const String& Value) { FFieldName = Value; }
+  TFieldType GetDataType() const { return FDataType; }
+  void SetDataType(TFieldType Value) { FDataType = Value; }
+  TDataSet* GetDataSet() const { return FDataSet; }
+  // Moves the field into Value's field list (out of its previous one).
+  void SetDataSet(TDataSet* Value);
+
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  // The reader hands over the data set the field is stored in; anything
+  // else raises EDatabaseError.
+  void SetParentComponent(TComponent* AParent) override;
+
+ private:
+  String FFieldName;
+  TFieldType FDataType = ftUnknown;
+  TDataSet* FDataSet = nullptr;
+};
+
+// The persistent fields of one data set, in the order they were added. The
+// list does not own the fields: the form does, and a field leaves the list
+// when it is freed.
+class TFields : public TObject {
+ public:
+  explicit TFields(TDataSet* ADataSet) : FDataSet(ADataSet) {}
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  int Count() const { return static_cast<int>(FList.size()); }
+  TField* Fields(int Index) const;                     // raises EListError for a bad index
+  TField* FindField(const String& FieldName) const;    // letter case ignored; null when absent
+  TField* FieldByName(const String& FieldName) const;  // raises EDatabaseError when absent
+  void GetFieldNames(TStrings* List) const;            // appends the names, in list order
+  TDataSet* DataSet() const { return FDataSet; }
+
+ private:
+  friend class TField;
+  friend class TDataSet;
+  void Add(TField* Field);
+  void Remove(TField* Field);
+  TDataSet* FDataSet;
+  std::vector<TField*> FList;
+};
+
+// The description of one column as the data set's source reports it.
+class TFieldDef : public TCollectionItem {
+ public:
+  explicit TFieldDef(TCollection* ACollection);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  const String& GetName() const { return FName; }
+  void SetName(const String& Value) { FName = Value; }
+  TFieldType GetDataType() const { return FDataType; }
+  void SetDataType(TFieldType Value) { FDataType = Value; }
+  String GetDisplayName() const override;
+
+ private:
+  String FName;
+  TFieldType FDataType = ftUnknown;
+};
+
+class TFieldDefs : public TCollection {
+ public:
+  explicit TFieldDefs(TDataSet* ADataSet);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TFieldDef* Add(const String& Name, TFieldType DataType);
+  TFieldDef* Items(int Index) const;
+  int IndexOf(const String& Name) const;      // letter case ignored; -1 when absent
+  TFieldDef* Find(const String& Name) const;  // raises EDatabaseError when absent
+  void GetItemNames(TStrings* List) const;    // appends the names, in order
+  TDataSet* DataSet() const { return FDataSet; }
+
+ private:
+  TDataSet* FDataSet;
+};
+
+class TDataSet : public TComponent {
+ public:
+  explicit TDataSet(TComponent* AOwner);
+  ~TDataSet() override;  // frees its persistent fields
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TFields* Fields() const { return FFields.get(); }
+  TFieldDefs* FieldDefs() const { return FFieldDefs.get(); }
+
+  // Called by the designer's field-name editors. Replaces List's content with
+  // the names of the persistent fields when there are any, otherwise with the
+  // names of the field definitions, which it first brings up to date through
+  // InitFieldDefs. Names come in the source's order. A failure to obtain the
+  // definitions raises EDatabaseError and leaves List as it was.
+  virtual void GetFieldNames(TStrings* List);
+
+  // Brings FieldDefs up to date with the data set's source. GetFieldNames
+  // calls it each time it needs the definitions: a design-time data set is
+  // never opened, and its source may have changed since the last call. The
+  // default keeps the definitions made in code. An override fills FieldDefs
+  // completely or, on failure, clears it and raises EDatabaseError naming
+  // this data set.
+  virtual void InitFieldDefs();
+
+  void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
+
+ private:
+  std::unique_ptr<TFields> FFields;
+  std::unique_ptr<TFieldDefs> FFieldDefs;
+};
+
+// Connects data-aware components to a data set. The reference clears itself
+// when the data set is freed.
+class TDataSource : public TComponent {
+ public:
+  explicit TDataSource(TComponent* AOwner);
+  ~TDataSource() override;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TDataSet* GetDataSet() const { return FDataSet; }
+  // Null clears the reference.
+  void SetDataSet(TDataSet* Value);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TDataSet* FDataSet = nullptr;
+};

@@ -1,0 +1,230 @@
+// The web planner: a scheduling component whose items have a start and an
+// end time, a subject, notes and a resource (one of its position columns).
+// The look is split into sub-objects (header, display, side bar, position
+// columns, pop-up editor), each stored inside the planner in form files.
+#pragma once
+
+#include <memory>
+
+#include "iwcolor/IWColor.h"
+#include "plannerrt/IWWebPlanImg.h"
+#include "rtl/Classes.h"
+
+class TPlannerItem : public TCollectionItem {
+ public:
+  explicit TPlannerItem(TCollection* ACollection);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  void Assign(TPersistent* Source) override;
+  // The subject, or the class name for an item without one.
+  String GetDisplayName() const override;
+
+  const String& GetStartTime() const { return FStartTime; }
+  void SetStartTime(const String& Value) { FStartTime = Value; }
+  const String& GetEndTime() const { return FEndTime; }
+  void SetEndTime(const String& Value) { FEndTime = Value; }
+  const String& GetSubject() const { return FSubject; }
+  void SetSubject(const String& Value) { FSubject = Value; }
+  const String& GetNotes() const { return FNotes; }
+  void SetNotes(const String& Value) { FNotes = Value; }
+  Integer GetResource() const { return FResource; }
+  void SetResource(Integer Value) { FResource = Value; }
+  TIWColor GetColor() const { return FColor; }
+  void SetColor(TIWColor Value) { FColor = Value; }
+  TIWColor GetSelectColor() const { return FSelectColor; }
+  void SetSelectColor(TIWColor Value) { FSelectColor = Value; }
+
+ private:
+  String FStartTime;
+  String FEndTime;
+  String FSubject;
+  String FNotes;
+  Integer FResource = 0;
+  TIWColor FColor;
+  TIWColor FSelectColor;
+};
+
+class TPlannerItems : public TCollection {
+ public:
+  explicit TPlannerItems(TPersistent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TPlannerItem* Add() { return static_cast<TPlannerItem*>(TCollection::Add()); }
+  TPlannerItem* Items(int Index) const {
+    return static_cast<TPlannerItem*>(TCollection::Items(Index));
+  }
+};
+
+// The base of the persistent sub-objects: each belongs to one planner, which
+// names it in the designer.
+class TPlannerPersistent : public TPersistent {
+ public:
+  explicit TPlannerPersistent(TPersistent* AOwner) : FOwner(AOwner) {}
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  TPersistent* GetOwner() const override { return FOwner; }
+
+ private:
+  TPersistent* FOwner;
+};
+
+// The caption row above the position columns.
+class TPlannerHeader : public TPlannerPersistent {
+ public:
+  explicit TPlannerHeader(TPersistent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  void Assign(TPersistent* Source) override;
+
+ private:
+  bool FVisible = true;
+  Integer FHeight = 24;
+  TIWColor FColor;
+  TIWColor FFontColor;
+};
+
+// Alternating background bands behind the time slots.
+class TBands : public TPlannerPersistent {
+ public:
+  explicit TBands(TPersistent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  void Assign(TPersistent* Source) override;
+
+ private:
+  bool FShow = false;
+  TIWColor FPrimaryColor;
+  TIWColor FSecondaryColor;
+};
+
+// The time range shown, its unit, and the active (working) part of it, in
+// display units from the start of the day.
+class TPlannerDisplay : public TPlannerPersistent {
+ public:
+  explicit TPlannerDisplay(TPersistent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  void Assign(TPersistent* Source) override;
+
+  TBands* GetBands() const { return FBands.get(); }
+  void SetBands(TBands* Value) { FBands->Assign(Value); }
+
+ private:
+  std::unique_ptr<TBands> FBands;
+  Integer FDisplayStart = 0;
+  Integer FDisplayEnd = 47;
+  Integer FDisplayUnit = 30;  // minutes
+  Integer FActiveStart = 16;
+  Integer FActiveEnd = 36;
+  TIWColor FActiveColor;
+  TIWColor FInactiveColor;
+};
+
+// The time scale beside the slots.
+class TPlannerSideBar : public TPlannerPersistent {
+ public:
+  explicit TPlannerSideBar(TPersistent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  void Assign(TPersistent* Source) override;
+
+ private:
+  bool FVisible = true;
+  Integer FWidth = 48;
+  TIWColor FColor;
+  TIWColor FFontColor;
+};
+
+// The look of the position (resource) columns.
+class TPositionProp : public TPlannerPersistent {
+ public:
+  explicit TPositionProp(TPersistent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  void Assign(TPersistent* Source) override;
+
+ private:
+  Integer FWidth = 120;
+  TIWColor FColor;
+  TIWColor FBorderColor;
+};
+
+// The in-place editor the page shows for an item.
+class TPopupEdit : public TPlannerPersistent {
+ public:
+  explicit TPopupEdit(TPersistent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  void Assign(TPersistent* Source) override;
+
+ private:
+  bool FEnabled = true;
+  Integer FWidth = 240;
+  TIWColor FColor;
+  TIWColor FBorderColor;
+};
+
+// A component that fills a planner's items from somewhere else.
+class TPlannerItemSource : public TComponent {
+ public:
+  explicit TPlannerItemSource(TComponent* AOwner) : TComponent(AOwner) {}
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+};
+
+class TORXIWCustomWebPlanner : public TComponent {
+ public:
+  explicit TORXIWCustomWebPlanner(TComponent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // Always holds a picture; setting copies into it.
+  TIPicture* GetBackground() const { return FBackground.get(); }
+  void SetBackground(TIPicture* Value) { FBackground->Assign(Value); }
+  TIWColor GetColor() const { return FColor; }
+  void SetColor(TIWColor Value) { FColor = Value; }
+
+ private:
+  std::unique_ptr<TIPicture> FBackground;
+  TIWColor FColor;
+};
+
+class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
+ public:
+  explicit TORXIWWebPlanner(TComponent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TPlannerItems* GetItems() const { return FItems.get(); }
+  void SetItems(TPlannerItems* Value) { FItems->Assign(Value); }
+  TPlannerHeader* GetHeader() const { return FHeader.get(); }
+  void SetHeader(TPlannerHeader* Value) { FHeader->Assign(Value); }
+  TPlannerDisplay* GetDisplay() const { return FDisplay.get(); }
+  void SetDisplay(TPlannerDisplay* Value) { FDisplay->Assign(Value); }
+  TPlannerSideBar* GetSideBar() const { return FSideBar.get(); }
+  void SetSideBar(TPlannerSideBar* Value) { FSideBar->Assign(Value); }
+  TPositionProp* GetPositionProp() const { return FPositionProp.get(); }
+  void SetPositionProp(TPositionProp* Value) { FPositionProp->Assign(Value); }
+  TPopupEdit* GetPopupEdit() const { return FPopupEdit.get(); }
+  void SetPopupEdit(TPopupEdit* Value) { FPopupEdit->Assign(Value); }
+  // The number of position (resource) columns; at least one.
+  Integer GetPositions() const { return FPositions; }
+  void SetPositions(Integer Value);
+  TPlannerItemSource* GetItemSource() const { return FItemSource; }
+  void SetItemSource(TPlannerItemSource* Value);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  std::unique_ptr<TPlannerItems> FItems;
+  std::unique_ptr<TPlannerHeader> FHeader;
+  std::unique_ptr<TPlannerDisplay> FDisplay;
+  std::unique_ptr<TPlannerSideBar> FSideBar;
+  std::unique_ptr<TPositionProp> FPositionProp;
+  std::unique_ptr<TPopupEdit> FPopupEdit;
+  Integer FPositions = 1;
+  TPlannerItemSource* FItemSource = nullptr;
+};

@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+namespace {
+
+// Forms name these classes; the reader finds them in the class registry for
+// as long as this library is loaded.
+struct TDBRegistration {
+  TDBRegistration() { RegisterClasses({TField::StaticClass(), TDataSource::StaticClass()}); }
+  ~TDBRegistration() {
+    UnRegisterClass(TDataSource::StaticClass());
+    UnRegisterClass(TField::StaticClass());
+  }
+} DBRegistration;
+
+}  // namespace
+
 PTypeInfo TypeInfo_TFieldType() {
   static const TTypeInfo T = MakeEnumTypeInfo(
       "TFieldType", {"ftUnknown", "ftString", "ftInteger", "ftLargeint", "ftBoolean", "ftFloat",

@@ -1,0 +1,57 @@
+// A data set whose columns come from a SQLite database file: a table's, or
+// those of a query.
+//
+// The designer only ever asks such a data set for its field names. It opens
+// the file read-only for that and compiles the query without running it, so
+// asking changes nothing: a missing file is not created, and a query that
+// would modify data modifies none.
+//
+// A relative DatabaseName is resolved against BaseDirectory, the folder of
+// the form file the data set was read from. The host sets it when it opens a
+// form file, saves it under another folder or adds a data set to it
+// (SetFormBaseDirectory does it for a whole form). BaseDirectory is not
+// published, so it is never stored: the form stays valid when its folder
+// moves together with the database. Without a BaseDirectory a relative name
+// is resolved against the current working directory.
+#pragma once
+
+#include "db/DB.h"
+
+class TSQLiteDataSet : public TDataSet {
+ public:
+  explicit TSQLiteDataSet(TComponent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  const String& GetDatabaseName() const { return FDatabaseName; }
+  void SetDatabaseName(const String& Value) { FDatabaseName = Value; }
+  // The table whose columns are the fields; used when SQL is empty. It is a
+  // name, never SQL text: any character may be part of it.
+  const String& GetTableName() const { return FTableName; }
+  void SetTableName(const String& Value) { FTableName = Value; }
+  // A query whose result columns are the fields; takes precedence over
+  // TableName. Only its first statement counts.
+  const String& GetSQL() const { return FSQL; }
+  void SetSQL(const String& Value) { FSQL = Value; }
+  const String& GetBaseDirectory() const { return FBaseDirectory; }
+  void SetBaseDirectory(const String& Value) { FBaseDirectory = Value; }
+
+  // The absolute path of the file SQLite is given.
+  String DatabasePath() const;
+
+  // Reads the column names and declared types of the table or query. A
+  // missing or unreadable file, a file that is not a database, a missing
+  // table and a query SQLite rejects or that returns no rows raise
+  // EDatabaseError with SQLite's message, this data set's name and the file.
+  void InitFieldDefs() override;
+
+ private:
+  String FDatabaseName;
+  String FTableName;
+  String FSQL;
+  String FBaseDirectory;
+};
+
+// Sets BaseDirectory of every SQLite data set that Root owns, directly or
+// through owned components.
+void SetFormBaseDirectory(TComponent* Root, const String& Folder);

@@ -1,0 +1,302 @@
+#include "db/SQLiteDataSet.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TNames = std::vector<String>;
+
+// A fresh folder per test, with a schedule database made through SQLite's own
+// API: a table of items with five rows.
+class SQLiteDataSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    String Template = (fs::temp_directory_path() / "dbtest-XXXXXX").string();
+    ASSERT_NE(mkdtemp(Template.data()), nullptr);
+    Dir = Template;
+    DbPath = Dir / "schedule.db";
+    Exec(DbPath,
+         "CREATE TABLE items (Key INTEGER PRIMARY KEY, StartTime DATETIME, EndTime DATETIME,"
+         " Subject VARCHAR(40), Notes TEXT, Resource INTEGER);"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5)"
+         " INSERT INTO items (Subject) SELECT 'item ' || i FROM n;");
+    DataSet.SetName("Schedule");
+    DataSet.SetDatabaseName(DbPath.string());
+  }
+  void TearDown() override {
+    std::error_code Ignored;
+    fs::permissions(DbPath, fs::perms::owner_all, Ignored);
+    fs::remove_all(Dir, Ignored);
+  }
+
+  static void Exec(const fs::path& File, const String& Sql) {
+    sqlite3* Db = nullptr;
+    ASSERT_EQ(sqlite3_open(File.c_str(), &Db), SQLITE_OK);
+    char* Error = nullptr;
+    const int Rc = sqlite3_exec(Db, Sql.c_str(), nullptr, nullptr, &Error);
+    const String Message = Error ? Error : "";
+    sqlite3_free(Error);
+    sqlite3_close(Db);
+    ASSERT_EQ(Rc, SQLITE_OK) << Message;
+  }
+
+  // Read back through a separate connection, so that it sees what is really
+  // on disk.
+  static int64_t Scalar(const fs::path& File, const String& Sql) {
+    sqlite3* Db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(File.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* Stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(Db, Sql.c_str(), -1, &Stmt, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(Db);
+    int64_t Value = -1;
+    if (Stmt && sqlite3_step(Stmt) == SQLITE_ROW) Value = sqlite3_column_int64(Stmt, 0);
+    sqlite3_finalize(Stmt);
+    sqlite3_close(Db);
+    return Value;
+  }
+  int64_t ItemCount() const { return Scalar(DbPath, "SELECT count(*) FROM items"); }
+
+  TNames Names() {
+    TStringList List;
+    DataSet.GetFieldNames(&List);
+    TNames Result;
+    for (int I = 0; I < List.Count(); ++I) Result.push_back(List[I]);
+    return Result;
+  }
+
+  // Runs GetFieldNames expecting EDatabaseError; returns its message.
+  String FailureMessage() {
+    TStringList List;
+    try {
+      DataSet.GetFieldNames(&List);
+    } catch (const EDatabaseError& E) {
+      return E.Message;
+    }
+    ADD_FAILURE() << "no EDatabaseError";
+    return {};
+  }
+
+  fs::path Dir;
+  fs::path DbPath;
+  TSQLiteDataSet DataSet{nullptr};
+};
+
+const TNames ItemColumns{"Key", "StartTime", "EndTime", "Subject", "Notes", "Resource"};
+
+TEST_F(SQLiteDataSetTest, ListsTheColumnsOfATableInTheirOrder) {
+  DataSet.SetTableName("items");
+  EXPECT_EQ(Names(), ItemColumns);
+}
+
+TEST_F(SQLiteDataSetTest, ListsTheResultColumnsOfAQueryInsteadOfTheTable) {
+  DataSet.SetTableName("items");
+  DataSet.SetSQL("SELECT Subject AS Zeta, Key AS Alpha FROM items WHERE Resource = 3");
+  EXPECT_EQ(Names(), (TNames{"Zeta", "Alpha"}));
+}
+
+TEST_F(SQLiteDataSetTest, DeclaredTypesBecomeFieldTypes) {
+  Exec(DbPath,
+       "CREATE TABLE typed (a INTEGER, b BIGINT, c VARCHAR(10), d TEXT, e BLOB, f REAL,"
+       " g DOUBLE PRECISION, h DATETIME, i DATE, j TIME, k BOOLEAN, l NUMERIC, m)");
+  DataSet.SetTableName("typed");
+  DataSet.InitFieldDefs();
+  const std::vector<TFieldType> Expected{ftInteger, ftInteger, ftString,   ftMemo, ftBlob,
+                                         ftFloat,   ftFloat,   ftDateTime, ftDate, ftTime,
+                                         ftBoolean, ftFloat,   ftUnknown};
+  ASSERT_EQ(DataSet.FieldDefs()->Count(), static_cast<int>(Expected.size()));
+  for (int I = 0; I < DataSet.FieldDefs()->Count(); ++I)
+    EXPECT_EQ(DataSet.FieldDefs()->Items(I)->GetDataType(), Expected[I])
+        << DataSet.FieldDefs()->Items(I)->GetName();
+}
+
+TEST_F(SQLiteDataSetTest, SeesTheDatabaseAsItIsNow) {
+  DataSet.SetTableName("items");
+  ASSERT_EQ(Names(), ItemColumns);
+  Exec(DbPath, "ALTER TABLE items ADD COLUMN Colour INTEGER");
+  EXPECT_EQ(Names().back(), "Colour");
+  DataSet.SetTableName("other");
+  EXPECT_NE(FailureMessage(), "");
+  EXPECT_EQ(DataSet.FieldDefs()->Count(), 0) << "no stale definitions after a failure";
+}
+
+// SQL text is compiled, never run: nothing it says happens.
+TEST_F(SQLiteDataSetTest, AStatementThatWouldChangeDataChangesNothing) {
+  struct TCase {
+    const char* Sql;
+    TNames Names;  // empty: EDatabaseError expected
+  };
+  const TCase Cases[] = {
+      {"DELETE FROM items", {}},
+      {"DROP TABLE items", {}},
+      {"UPDATE items SET Subject = 'x'", {}},
+      {"DELETE FROM items RETURNING Key", {"Key"}},
+      {"SELECT 1 AS a; DELETE FROM items", {"a"}},
+      {"INSERT INTO items (Subject) VALUES ('x') RETURNING Subject", {"Subject"}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Sql);
+    DataSet.SetSQL(C.Sql);
+    if (C.Names.empty())
+      EXPECT_NE(FailureMessage().find("Schedule: "), String::npos);
+    else
+      EXPECT_EQ(Names(), C.Names);
+    EXPECT_EQ(ItemCount(), 5);
+    EXPECT_EQ(Scalar(DbPath, "SELECT count(*) FROM items WHERE Subject = 'x'"), 0);
+  }
+}
+
+// A table name is a name: its characters never reach SQLite as SQL.
+TEST_F(SQLiteDataSetTest, ATableNameIsNeverSQL) {
+  Exec(DbPath,
+       "CREATE TABLE \"a\"\"b\" (Quoted INTEGER);"
+       "CREATE TABLE \"x'; DROP TABLE items; --\" (Odd INTEGER)");
+  struct TCase {
+    const char* Table;
+    TNames Names;  // empty: "no such table" expected
+  };
+  const TCase Cases[] = {
+      {"a\"b", {"Quoted"}},
+      {"x'; DROP TABLE items; --", {"Odd"}},
+      {"y'; DROP TABLE items; --", {}},
+      {"items\"; DROP TABLE items; --", {}},
+      {"items\" WHERE 1; DELETE FROM items; --", {}},
+      {"items]", {}},
+      {"main.items", {}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Table);
+    DataSet.SetTableName(C.Table);
+    if (C.Names.empty())
+      EXPECT_EQ(FailureMessage(),
+                "Schedule: no such table: " + String(C.Table) + " (" + DbPath.string() + ")");
+    else
+      EXPECT_EQ(Names(), C.Names);
+    EXPECT_EQ(ItemCount(), 5);
+  }
+}
+
+TEST_F(SQLiteDataSetTest, FailuresNameTheDataSetTheFileAndSQLitesReason) {
+  const fs::path NotADb = Dir / "notes.txt";
+  std::ofstream(NotADb) << "These are not the tables you are looking for.\n";
+  const fs::path Missing = Dir / "missing.db";
+  struct TCase {
+    const char* What;
+    fs::path File;
+    const char* Table;
+    const char* Sql;
+    String Reason;
+  };
+  const TCase Cases[] = {
+      {"missing file", Missing, "items", "", "unable to open database file"},
+      {"not a database", NotADb, "items", "", "file is not a database"},
+      {"missing table", DbPath, "nothing", "", "no such table: nothing"},
+      {"bad SQL", DbPath, "", "SELEKT 1", "near \"SELEKT\": syntax error"},
+      {"unknown column", DbPath, "", "SELECT Colour FROM items", "no such column: Colour"},
+      {"empty SQL", DbPath, "", "  -- just a comment", "the SQL statement is empty"},
+      {"folder", Dir, "items", "", "this is a folder, not a database file"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    DataSet.SetDatabaseName(C.File.string());
+    DataSet.SetTableName(C.Table);
+    DataSet.SetSQL(C.Sql);
+    EXPECT_EQ(FailureMessage(), "Schedule: " + C.Reason + " (" + C.File.string() + ")");
+  }
+  EXPECT_FALSE(fs::exists(Missing)) << "asking must not create the file";
+}
+
+TEST_F(SQLiteDataSetTest, IncompleteSettingsAreReported) {
+  struct TCase {
+    String Database, Table, Message;
+  };
+  const TCase Cases[] = {
+      {"", "items", "Schedule: no database file given"},
+      {"x", "", "Schedule: neither a table name nor an SQL statement given"},
+      {String("schedule.db\0.txt", 16), "items",
+       "Schedule: the database file name contains a NUL character"},
+  };
+  for (const TCase& C : Cases) {
+    DataSet.SetDatabaseName(C.Database);
+    DataSet.SetTableName(C.Table);
+    EXPECT_EQ(FailureMessage(), C.Message);
+  }
+  DataSet.SetName("");
+  EXPECT_EQ(FailureMessage().rfind("TSQLiteDataSet: ", 0), 0u) << "unnamed: the class names it";
+}
+
+TEST_F(SQLiteDataSetTest, AReadOnlyFileListsAndStaysAsItWas) {
+  auto Bytes = [this] {
+    std::ifstream In(DbPath, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  };
+  const String Before = Bytes();
+  fs::permissions(DbPath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  DataSet.SetTableName("items");
+  EXPECT_EQ(Names(), ItemColumns);
+  DataSet.SetSQL("DELETE FROM items");
+  FailureMessage();
+  EXPECT_EQ(Bytes(), Before);
+  EXPECT_FALSE(fs::exists(DbPath.string() + "-journal"));
+  EXPECT_FALSE(fs::exists(DbPath.string() + "-wal"));
+}
+
+TEST_F(SQLiteDataSetTest, ARelativeNameIsResolvedAgainstTheFormFolder) {
+  fs::create_directories(Dir / "forms" / "data");
+  fs::rename(DbPath, Dir / "forms" / "data" / "schedule.db");
+  DataSet.SetDatabaseName("data/schedule.db");
+  DataSet.SetTableName("items");
+  DataSet.SetBaseDirectory((Dir / "forms").string());
+  EXPECT_EQ(DataSet.DatabasePath(), (Dir / "forms" / "data" / "schedule.db").string());
+  EXPECT_EQ(Names(), ItemColumns);
+  DataSet.SetDatabaseName("../forms/./data/schedule.db");
+  EXPECT_EQ(DataSet.DatabasePath(), (Dir / "forms" / "data" / "schedule.db").string());
+  // An absolute name ignores the folder.
+  DataSet.SetBaseDirectory("/nonexistent");
+  DataSet.SetDatabaseName((Dir / "forms" / "data" / "schedule.db").string());
+  EXPECT_EQ(Names(), ItemColumns);
+}
+
+TEST_F(SQLiteDataSetTest, ANameThatLooksLikeAURIIsAFileName) {
+  // Were it read as a URI, mode=rwc would ask SQLite to create the file.
+  DataSet.SetBaseDirectory(Dir.string());
+  DataSet.SetDatabaseName("file:y.db?mode=rwc");
+  DataSet.SetTableName("items");
+  EXPECT_NE(FailureMessage().find("unable to open database file"), String::npos);
+  EXPECT_FALSE(fs::exists(Dir / "y.db"));
+  EXPECT_FALSE(fs::exists("y.db"));
+  EXPECT_FALSE(fs::exists(Dir / "file:y.db?mode=rwc"));
+}
+
+TEST_F(SQLiteDataSetTest, TheFormFolderReachesEveryDataSetOfAForm) {
+  TComponent Form(nullptr);
+  auto* Direct = new TSQLiteDataSet(&Form);
+  auto* Frame = new TComponent(&Form);
+  auto* Nested = new TSQLiteDataSet(Frame);
+  SetFormBaseDirectory(&Form, Dir.string());
+  EXPECT_EQ(Direct->GetBaseDirectory(), Dir.string());
+  EXPECT_EQ(Nested->GetBaseDirectory(), Dir.string());
+}
+
+TEST_F(SQLiteDataSetTest, FormsStoreTheSourceSettings) {
+  EXPECT_EQ(GetClass("TSQLiteDataSet"), TSQLiteDataSet::StaticClass());
+  TClass C = TSQLiteDataSet::StaticClass();
+  for (const char* Name : {"DatabaseName", "TableName", "SQL"}) {
+    const TPropInfo* P = C->FindProperty(Name);
+    ASSERT_NE(P, nullptr) << Name;
+    EXPECT_EQ(P->PropType, TypeInfo_String());
+  }
+  EXPECT_EQ(C->FindProperty("BaseDirectory"), nullptr) << "the form folder is never stored";
+}
+
+}  // namespace

@@ -1,16 +1,56 @@
-// The planner's picture.
+// The planner's picture: a JPEG, GIF or bitmap image held as the file's own
+// bytes (so that a form file stores a JPEG as a JPEG) together with its
+// decoded image for drawing.
 #pragma once
+
+#include <QImage>
+#include <string>
+#include <string_view>
 
 #include "rtl/Classes.h"
 
+enum TPictureFormat { pfNone, pfJpeg, pfGif, pfBitmap };
+
 class TIPicture : public TPersistent {
  public:
+  // Images whose header declares more pixels than this are refused before
+  // any decoding, whatever limit the image library is configured with.
+  static constexpr Int64 MaxPixels = 40'000'000;
+  // Files larger than this are refused before they are read.
+  static constexpr Int64 MaxFileSize = 256 * 1024 * 1024;
+
   TIPicture() = default;
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
 
-  // True when the picture holds no image.
-  virtual bool IsEmpty() const { return true; }
-  // Copies another picture; a null source clears this one.
+  // True when the picture holds no image. Editors call it to describe the
+  // value; it never fails.
+  virtual bool IsEmpty() const;
+  // Replaces the picture with the image in FileName, a full path. Raises
+  // EFOpenError when the file is missing, a directory or unreadable, and
+  // EInvalidGraphic when it is not a complete, sound JPEG, GIF or bitmap of
+  // acceptable size; either way the picture is left exactly as it was.
+  virtual void LoadFromFile(const String& FileName);
+  // The same validation and replacement for bytes already in memory;
+  // SourceName stands for the file name in error messages.
+  void LoadFromBytes(std::string_view Bytes, const String& SourceName);
+  // Copies another picture; a null source clears this one. Any other source
+  // raises EConvertError.
   void Assign(TPersistent* Source) override;
+  // Streams the image bytes as the binary value "Data"; an empty picture
+  // writes nothing. Data read back is validated like a file.
+  void DefineProperties(TFiler& Filer) override;
+
+  // The decoded image; a null image when empty.
+  const QImage& Image() const { return FImage; }
+  // The bytes the picture was loaded from, unchanged.
+  const std::string& Data() const { return FData; }
+  TPictureFormat Format() const { return FFormat; }
+  int Width() const { return FImage.width(); }
+  int Height() const { return FImage.height(); }
+
+ private:
+  std::string FData;
+  TPictureFormat FFormat = pfNone;
+  QImage FImage;
 };

@@ -21,13 +21,20 @@
 
 #include "rtl/Classes.h"
 
+// Bounds on what a form file may ask of the reader; exceeding one is a read
+// error, so a damaged or hostile file cannot exhaust the stack or memory.
+constexpr int MaxFormNesting = 64;                  // objects and collections inside each other
+constexpr size_t MaxFormString = size_t{1} << 20;   // bytes in one string value
+constexpr size_t MaxFormBinary = size_t{64} << 20;  // bytes in one binary value
+
 // Handed to TPersistent::DefineProperties: lets an object stream data that is
 // not a published property. The reader calls Read when the stream holds the
 // named value; the writer calls Write when HasData is true.
 class TFiler {
  public:
   virtual ~TFiler() = default;
-  virtual void DefineBinaryProperty(const String& Name, const std::function<void(const std::string&)>& Read,
+  virtual void DefineBinaryProperty(const String& Name,
+                                    const std::function<void(const std::string&)>& Read,
                                     const std::function<std::string()>& Write, bool HasData) = 0;
 };
 

@@ -140,10 +140,15 @@ struct TClassMeta {
   std::vector<TPropInfo> Properties;  // declared by this class, in order
   std::vector<TMethodInfo> Methods;
   std::vector<TFieldInfo> Fields;
-  TTypeInfo Info;  // the class as a property type
+  // The class as a property type. Its ClassType is filled in by TypeInfo(),
+  // because the record's final address is not known while it is built.
+  mutable TTypeInfo Info;
 
   bool InheritsFrom(TClass Other) const;
-  PTypeInfo TypeInfo() const { return &Info; }
+  PTypeInfo TypeInfo() const {
+    Info.ClassType = this;
+    return &Info;
+  }
   // Lookups search this class first, then its ancestors; names ignore case.
   const TPropInfo* FindProperty(const String& Name) const;
   const TMethodInfo* FindMethod(const String& Name) const;

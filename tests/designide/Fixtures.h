@@ -1,0 +1,132 @@
+// Small designed classes and a designer for the design-time tests.
+#pragma once
+
+#include <vector>
+
+#include "designide/DesignEditors.h"
+
+enum TShape { shCircle, shSquare, shTriangle };
+PTypeInfo TypeInfo_TShape();
+PTypeInfo TypeInfo_TShapes();  // set of TShape
+using TShapes = TSet<TShape>;
+// An integer type of its own: told apart from Integer by registrations.
+PTypeInfo TypeInfo_TWeight();
+
+class TLining : public TPersistent {
+ public:
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  Integer Thickness = 1;
+  String Pattern;
+};
+
+class TSilkLining : public TLining {
+ public:
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+};
+
+// What a gadget's Partner refers to.
+class TDock : public TComponent {
+ public:
+  using TComponent::TComponent;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+};
+
+class TGadgetItem : public TCollectionItem {
+ public:
+  using TCollectionItem::TCollectionItem;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+};
+
+// A designed component with a property of every kind.
+class TGadget : public TComponent {
+ public:
+  explicit TGadget(TComponent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  Integer Count = 3;
+  Integer Weight = 0;
+  String Caption;
+  TShape Shape = shCircle;
+  TShapes Shapes;
+  bool Visible = true;
+  TLining* Lining() const { return FLining.get(); }
+  TSilkLining* Silk() const { return FSilk.get(); }
+  TDock* Partner() const { return FPartner; }
+  void SetPartner(TDock* Value) { FPartner = Value; }
+  TCollection* Items() const { return FItems.get(); }
+  TNotifyEvent OnClick;
+  TNotifyEvent OnChange;
+
+ private:
+  std::unique_ptr<TLining> FLining = std::make_unique<TLining>();
+  std::unique_ptr<TSilkLining> FSilk = std::make_unique<TSilkLining>();
+  std::unique_ptr<TCollection> FItems;
+  TDock* FPartner = nullptr;
+};
+
+class TFancyGadget : public TGadget {
+ public:
+  using TGadget::TGadget;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  TNotifyEvent OnCreate;
+};
+
+class TFancierGadget : public TFancyGadget {
+ public:
+  using TFancyGadget::TFancyGadget;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+};
+
+// The designed form: its published methods are what events bind to.
+class TTestForm : public TComponent {
+ public:
+  using TComponent::TComponent;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  void GadgetClick(TObject*) {}
+  void GadgetChange(TObject*) {}
+};
+
+// A working designer over one form, recording what editors ask of it.
+class TTestDesigner : public IDesigner {
+ public:
+  explicit TTestDesigner(TComponent* ARoot) : Root(ARoot) {}
+  void Modified() override { ++ModifiedCount; }
+  TComponent* GetRoot() const override { return Root; }
+  void SelectComponent(TPersistent* Instance) override { Selected = Instance; }
+  void EditCollection(TCollection* Collection, const String& PropertyPath) override {
+    EditedCollections.push_back({Collection, PropertyPath});
+  }
+  void ShowMethod(TPersistent* Instance, const String& EventName) override {
+    ShownMethods.push_back({Instance, EventName});
+  }
+  String GetComponentName(TComponent* Component) const override { return Component->GetName(); }
+  TComponent* GetComponent(const String& Name) const override {
+    if (SameText(Root->GetName(), Name)) return Root;
+    return Root->FindComponent(Name);
+  }
+
+  TComponent* Root;
+  int ModifiedCount = 0;
+  TPersistent* Selected = nullptr;
+  std::vector<std::pair<TCollection*, String>> EditedCollections;
+  std::vector<std::pair<TPersistent*, String>> ShownMethods;
+};
+
+// Runs Proc over the editors GetComponentProperties gives and collects the
+// property names.
+std::vector<String> PropertyNames(const std::vector<TPersistent*>& Objects, IDesigner* Designer,
+                                  TTypeKinds Kinds = PropertyTypeKinds());
+
+// Calls Fn with the editor of property Name of Objects; fails the test when
+// the property is not offered.
+void WithEditor(const std::vector<TPersistent*>& Objects, IDesigner* Designer, const String& Name,
+                const std::function<void(const TPropertyEditor&)>& Fn,
+                TTypeKinds Kinds = AllTypeKinds());

@@ -111,11 +111,16 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
-  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
-  if (!AComponent->FName.empty() && FindComponent(AComponent->FName))
+  // Checked before leaving the old owner, so a refused move changes nothing.
+  if (!AComponent->FName.empty() && FindComponent(AComponent->FName) &&
+      FindComponent(AComponent->FName) != AComponent)
     throw EComponentError("A component named " + AComponent->FName + " already exists");
+  if (AComponent->FOwner == this) return;
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
   AComponent->FOwner = this;
+  // What is made on a form being designed is designed too.
+  if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
   Notification(AComponent, opInsert);
 }
 
@@ -158,7 +163,9 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove) std::erase(FFreeNotifies, AComponent);
+  // Both sides forget the link: a one-sided link would leave AComponent
+  // holding a pointer to this component after it is freed.
+  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
   for (TComponent* C : FComponents)
     if (C != AComponent) C->Notification(AComponent, Operation);
 }

@@ -99,6 +99,7 @@ void TCollection::Move(int CurIndex, int NewIndex) {
 void TCollection::Assign(TPersistent* Source) {
   auto* Other = dynamic_cast<TCollection*>(Source);
   if (!Other) return TPersistent::Assign(Source);
+  if (Other == this) return;  // clearing first would empty the source too
   Clear();
   for (TCollectionItem* Item : Other->FItems) Add()->Assign(Item);
 }

@@ -26,12 +26,14 @@ bool ParseInt(const String& S, Int64& Value, bool Wide) {
   if (I < S.size() && S[I] == '$') {
     ++I;
     if (I == S.size()) return false;
+    const uint64_t Max = Wide ? ~uint64_t{0} : uint64_t{0xFFFFFFFF};
     uint64_t Acc = 0;
     for (; I < S.size(); ++I) {
       int D = HexDigit(S[I]);
       if (D < 0) return false;
+      // Checked before shifting, so that all 16 digits of a 64-bit pattern fit.
+      if (Acc > (Max >> 4)) return false;
       Acc = Acc * 16 + static_cast<uint64_t>(D);
-      if (Acc > (Wide ? uint64_t{0xFFFFFFFFFFFFFFFF} >> 4 : uint64_t{0xFFFFFFFF})) return false;
     }
     // Hexadecimal is a bit pattern: "$FFFFFFFF" reads as -1.
     Int64 Pattern = Wide ? static_cast<Int64>(Acc)
@@ -44,8 +46,10 @@ bool ParseInt(const String& S, Int64& Value, bool Wide) {
   const uint64_t Limit = Wide ? uint64_t{1} << 63 : uint64_t{1} << 31;
   for (; I < S.size(); ++I) {
     if (S[I] < '0' || S[I] > '9') return false;
-    Acc = Acc * 10 + static_cast<uint64_t>(S[I] - '0');
-    if (Acc > Limit) return false;
+    const auto D = static_cast<uint64_t>(S[I] - '0');
+    // Checked before multiplying: 2^63 * 10 would wrap around 64 bits.
+    if (Acc > (Limit - D) / 10) return false;
+    Acc = Acc * 10 + D;
   }
   if (!Negative && Acc == Limit) return false;
   Value = Negative ? static_cast<Int64>(0 - Acc) : static_cast<Int64>(Acc);

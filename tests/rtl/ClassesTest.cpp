@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "rtl/Classes.h"
 
 namespace {
@@ -60,6 +62,223 @@ TEST(ClassMeta, PublishedMembersReachTheObject) {
   EXPECT_EQ(C->FindProperty("OnEmpty")->GetMethod(&B).Name, "BasketEmpty");
   std::unique_ptr<TObject> Made(C->Factory(nullptr));
   EXPECT_TRUE(Made->Is<TBasket>());
+}
+
+TEST(StringList, DefaultsToUnsortedWithDuplicates) {
+  TStringList L;
+  EXPECT_FALSE(L.Sorted());
+  EXPECT_EQ(L.Duplicates(), dupAccept);
+  EXPECT_FALSE(L.CaseSensitive());
+  EXPECT_EQ(L.Add("b"), 0);
+  EXPECT_EQ(L.Add("a"), 1);
+  EXPECT_EQ(L.Add("b"), 2);
+  EXPECT_EQ(L.Count(), 3);
+  EXPECT_EQ(L.IndexOf("B"), 0);
+  EXPECT_EQ(L.IndexOf("c"), -1);
+  L.Insert(0, "z");
+  L.Put(1, "y");
+  EXPECT_EQ(L.Text(), "z\ny\na\nb\n");
+  EXPECT_THROW(L.Get(4), EListError);
+  EXPECT_THROW(L.Insert(6, "x"), EListError);
+  L.SetText("one\r\ntwo\n\nthree");
+  EXPECT_EQ(L.Count(), 4);
+  EXPECT_EQ(L[3], "three");
+  EXPECT_EQ(L[2], "");
+}
+
+TEST(StringList, SortedFindsAndKeepsOrder) {
+  TStringList L;
+  for (const char* S : {"pear", "Apple", "fig", "apple"}) L.Add(S);
+  L.SetSorted(true);
+  EXPECT_EQ(L.Text(), "Apple\napple\nfig\npear\n");  // stable among equals
+  int Index = -1;
+  EXPECT_TRUE(L.Find("APPLE", Index));
+  EXPECT_EQ(Index, 0);  // the first of equal strings
+  EXPECT_FALSE(L.Find("grape", Index));
+  EXPECT_EQ(Index, 3);  // where it would go
+  EXPECT_FALSE(L.Find("zz", Index));
+  EXPECT_EQ(Index, 4);
+  EXPECT_EQ(L.IndexOf("FIG"), 2);
+  EXPECT_EQ(L.IndexOf("kiwi"), -1);
+  EXPECT_EQ(L.Add("banana"), 2);
+  EXPECT_THROW(L.Insert(0, "x"), EListError);
+  EXPECT_THROW(L.Put(0, "x"), EListError);
+
+  L.SetDuplicates(dupIgnore);
+  EXPECT_EQ(L.Add("FIG"), 3);
+  EXPECT_EQ(L.Count(), 5);
+  L.SetDuplicates(dupError);
+  EXPECT_THROW(L.Add("Pear"), EListError);
+  L.SetCaseSensitive(true);
+  EXPECT_EQ(L.IndexOf("FIG"), -1);
+  EXPECT_EQ(L.IndexOf("fig"), 3);
+}
+
+// Records the order of destruction and what it was told.
+class TTracked : public TComponent {
+ public:
+  TTracked(TComponent* AOwner, std::vector<String>* Log) : TComponent(AOwner), FLog(Log) {}
+  ~TTracked() override { FLog->push_back(GetName()); }
+  TComponent* Ref = nullptr;
+  void Watch(TComponent* C) {
+    Ref = C;
+    C->FreeNotification(this);
+  }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    if (Operation == opRemove && AComponent == Ref) Ref = nullptr;
+    TComponent::Notification(AComponent, Operation);
+  }
+
+ private:
+  std::vector<String>* FLog;
+};
+
+TEST(Component, OwnerFreesWhatItOwnsNewestFirst) {
+  std::vector<String> Log;
+  auto* Owner = new TTracked(nullptr, &Log);
+  Owner->SetName("Owner");
+  for (const char* N : {"A", "B", "C"}) (new TTracked(Owner, &Log))->SetName(N);
+  auto* Grand = new TTracked(Owner->Components(1), &Log);
+  Grand->SetName("B1");
+  EXPECT_EQ(Owner->ComponentCount(), 3);
+  EXPECT_EQ(Owner->Components(2)->ComponentIndex(), 2);
+  EXPECT_EQ(Owner->FindComponent("b"), Owner->Components(1));
+  delete Owner->Components(0);
+  EXPECT_EQ(Owner->ComponentCount(), 2);
+  delete Owner;
+  EXPECT_EQ(Log, (std::vector<String>{"A", "Owner", "C", "B", "B1"}));
+}
+
+TEST(Component, FreeNotificationClearsReferences) {
+  std::vector<String> Log;
+  TTracked Form(nullptr, &Log);
+  auto* Source = new TTracked(&Form, &Log);
+  TTracked Elsewhere(nullptr, &Log);
+  auto* Local = new TTracked(&Form, &Log);
+  Elsewhere.Watch(Source);
+  Local->Ref = Source;  // same owner: told without asking
+  delete Source;
+  EXPECT_EQ(Elsewhere.Ref, nullptr);
+  EXPECT_EQ(Local->Ref, nullptr);
+
+  // Regression: leaving an owner used to drop only the owner's side of a
+  // free-notification link, so the component later called the freed owner.
+  auto* Owner = new TTracked(nullptr, &Log);
+  auto* Moving = new TTracked(Owner, &Log);
+  Moving->Watch(Owner);
+  Elsewhere.InsertComponent(Moving);
+  delete Owner;
+  delete Moving;
+}
+
+TEST(Component, NamesAreIdentifiersUniqueInTheOwner) {
+  TComponent Owner(nullptr);
+  auto* A = new TComponent(&Owner);
+  auto* B = new TComponent(&Owner);
+  A->SetName("Button1");
+  EXPECT_THROW(B->SetName("BUTTON1"), EComponentError);
+  EXPECT_EQ(B->GetName(), "");
+  for (const char* Bad : {"1st", "a b", "caf\xC3\xA9", "a-b"})
+    EXPECT_THROW(B->SetName(Bad), EComponentError) << Bad;
+  B->SetName("_Button2");
+  A->SetName("button1");  // a component may change its own name's case
+  TComponent Other(nullptr);
+  auto* C = new TComponent(&Other);
+  C->SetName("_button2");
+  EXPECT_THROW(Owner.InsertComponent(C), EComponentError);
+  EXPECT_EQ(C->Owner(), &Other);  // a refused move leaves it where it was
+  EXPECT_EQ(Owner.ComponentCount(), 2);
+}
+
+TEST(Component, DesigningPassesToWhatTheOwnerGets) {
+  TComponent Form(nullptr);
+  auto* Early = new TComponent(&Form);
+  Form.SetDesigning(true);
+  EXPECT_TRUE(Early->ComponentState().Contains(csDesigning));
+  auto* Late = new TComponent(&Form);
+  EXPECT_TRUE(Late->ComponentState().Contains(csDesigning));
+}
+
+class TNamedItem : public TCollectionItem {
+ public:
+  using TCollectionItem::TCollectionItem;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+  void Assign(TPersistent* Source) override {
+    if (auto* S = dynamic_cast<TNamedItem*>(Source)) {
+      Text = S->Text;
+      return;
+    }
+    TCollectionItem::Assign(Source);
+  }
+  String GetDisplayName() const override { return Text; }
+  String Text;
+};
+
+TClass TNamedItem::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TNamedItem, TCollectionItem>("TNamedItem")
+          .Prop("Text", TypeInfo_String(), &TNamedItem::Text, &TNamedItem::Text)
+          .Build();
+  return &Meta;
+}
+
+String Names(const TCollection& C) {
+  String S;
+  for (int I = 0; I < C.Count(); ++I) S += C.Items(I)->GetDisplayName() + ";";
+  return S;
+}
+
+TCollectionItem* AddNamed(TCollection& C, const String& Text) {
+  auto* Item = static_cast<TNamedItem*>(C.Add());
+  Item->Text = Text;
+  return Item;
+}
+
+TEST(Collection, AddDeleteMoveClearAssign) {
+  TCollection C(TNamedItem::StaticClass());
+  int Changes = 0;
+  C.OnChange = [&](TObject*) { ++Changes; };
+  for (const char* T : {"a", "b", "c", "d"}) AddNamed(C, T);
+  EXPECT_EQ(Changes, 4);
+  EXPECT_EQ(C.Items(2)->Index(), 2);
+  EXPECT_EQ(C.Items(3)->Collection(), &C);
+  EXPECT_NE(C.Items(0)->ID(), C.Items(1)->ID());
+  const int IdOfB = C.Items(1)->ID();
+
+  C.Move(0, 2);
+  EXPECT_EQ(Names(C), "b;c;a;d;");
+  C.Items(3)->SetIndex(0);
+  EXPECT_EQ(Names(C), "d;b;c;a;");
+  C.Delete(1);
+  EXPECT_EQ(Names(C), "d;c;a;");
+  delete C.Items(0);  // an item freed on its own leaves its collection
+  EXPECT_EQ(Names(C), "c;a;");
+  EXPECT_THROW(C.Delete(2), EListError);
+  EXPECT_THROW(C.Items(-1), EListError);
+  static_cast<TNamedItem*>(C.Insert(1))->Text = "x";
+  EXPECT_EQ(Names(C), "c;x;a;");
+  EXPECT_GT(C.Items(1)->ID(), IdOfB);  // IDs are never reused
+
+  TCollection Copy(TNamedItem::StaticClass());
+  AddNamed(Copy, "old");
+  Copy.Assign(&C);
+  EXPECT_EQ(Names(Copy), "c;x;a;");
+  Copy.Assign(&Copy);
+  EXPECT_EQ(Names(Copy), "c;x;a;");
+
+  Changes = 0;
+  C.Clear();
+  EXPECT_EQ(C.Count(), 0);
+  EXPECT_EQ(Changes, 1);
+  C.Clear();
+  EXPECT_EQ(Changes, 1);
+
+  TStringList NotACollection;
+  EXPECT_THROW(Copy.Assign(&NotACollection), EConvertError);
+  EXPECT_THROW(TCollection(TComponent::StaticClass()), EInvalidOperation);
 }
 
 }  // namespace

@@ -1,0 +1,670 @@
+#include "vcl/Graphics.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cstdlib>
+
+#include "vcl/QtBridge.h"
+
+namespace {
+
+struct TColorEntry {
+  TColor Value;
+  const char* Name;
+};
+
+// The platform's color identifiers, in the order GetColorValues reports them.
+constexpr TColorEntry ColorTable[] = {
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clMoneyGreen, "clMoneyGreen"},
+    {clSkyBlue, "clSkyBlue"},
+    {clCream, "clCream"},
+    {clMedGray, "clMedGray"},
+    {clActiveBorder, "clActiveBorder"},
+    {clActiveCaption, "clActiveCaption"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clBackground, "clBackground"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {clBtnShadow, "clBtnShadow"},
+    {clBtnText, "clBtnText"},
+    {clCaptionText, "clCaptionText"},
+    {clDefault, "clDefault"},
+    {clGradientActiveCaption, "clGradientActiveCaption"},
+    {clGradientInactiveCaption, "clGradientInactiveCaption"},
+    {clGrayText, "clGrayText"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clHotLight, "clHotLight"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clInfoBk, "clInfoBk"},
+    {clInfoText, "clInfoText"},
+    {clMenu, "clMenu"},
+    {clMenuBar, "clMenuBar"},
+    {clMenuHighlight, "clMenuHighlight"},
+    {clMenuText, "clMenuText"},
+    {clNone, "clNone"},
+    {clScrollBar, "clScrollBar"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clWindowText, "clWindowText"},
+};
+static_assert(std::size(ColorTable) <= 54, "the system color page shows nine by six cells");
+
+struct TSystemRole {
+  int Index;
+  QPalette::ColorGroup Group;
+  QPalette::ColorRole Role;
+};
+
+// Each system element drawn by the Qt palette role closest to its purpose.
+constexpr TSystemRole SystemRoles[] = {
+    {0, QPalette::Active, QPalette::Button},           // scroll bar
+    {1, QPalette::Active, QPalette::Dark},             // desktop
+    {2, QPalette::Active, QPalette::Highlight},        // active caption
+    {3, QPalette::Inactive, QPalette::Mid},            // inactive caption
+    {4, QPalette::Active, QPalette::Window},           // menu
+    {5, QPalette::Active, QPalette::Base},             // window
+    {6, QPalette::Active, QPalette::Shadow},           // window frame
+    {7, QPalette::Active, QPalette::WindowText},       // menu text
+    {8, QPalette::Active, QPalette::Text},             // window text
+    {9, QPalette::Active, QPalette::HighlightedText},  // caption text
+    {10, QPalette::Active, QPalette::Window},          // active border
+    {11, QPalette::Inactive, QPalette::Window},        // inactive border
+    {12, QPalette::Active, QPalette::Dark},            // application work space
+    {13, QPalette::Active, QPalette::Highlight},
+    {14, QPalette::Active, QPalette::HighlightedText},
+    {15, QPalette::Active, QPalette::Button},  // button face
+    {16, QPalette::Active, QPalette::Dark},    // button shadow
+    {17, QPalette::Disabled, QPalette::Text},  // gray text
+    {18, QPalette::Active, QPalette::ButtonText},
+    {19, QPalette::Inactive, QPalette::WindowText},  // inactive caption text
+    {20, QPalette::Active, QPalette::Light},         // button highlight
+    {21, QPalette::Active, QPalette::Shadow},        // 3D dark shadow
+    {22, QPalette::Active, QPalette::Midlight},      // 3D light
+    {23, QPalette::Active, QPalette::ToolTipText},
+    {24, QPalette::Active, QPalette::ToolTipBase},
+    {26, QPalette::Active, QPalette::Link},       // hot light
+    {27, QPalette::Active, QPalette::Highlight},  // gradient of the active caption
+    {28, QPalette::Inactive, QPalette::Mid},      // gradient of the inactive caption
+    {29, QPalette::Active, QPalette::Highlight},  // menu highlight
+    {30, QPalette::Active, QPalette::Window},     // menu bar
+};
+
+TColor FromQColor(const QColor& C) { return RGB(C.red(), C.green(), C.blue()); }
+
+bool ColorIdentToInt(const String& Ident, Integer& Value) { return IdentToColor(Ident, Value); }
+bool ColorIntToIdent(Integer Value, String& Ident) { return ColorToIdent(Value, Ident); }
+
+constexpr TColorEntry CharsetTable[] = {
+    {ANSI_CHARSET, "ANSI_CHARSET"},
+    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+    {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},
+    {129, "HANGEUL_CHARSET"},
+    {130, "JOHAB_CHARSET"},
+    {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"},
+    {161, "GREEK_CHARSET"},
+    {162, "TURKISH_CHARSET"},
+    {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},
+    {178, "ARABIC_CHARSET"},
+    {186, "BALTIC_CHARSET"},
+    {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},
+    {238, "EASTEUROPE_CHARSET"},
+    {OEM_CHARSET, "OEM_CHARSET"},
+};
+
+bool CharsetIdentToInt(const String& Ident, Integer& Value) {
+  for (const TColorEntry& E : CharsetTable)
+    if (SameText(Ident, E.Name)) {
+      Value = E.Value;
+      return true;
+    }
+  return false;
+}
+
+bool CharsetIntToIdent(Integer Value, String& Ident) {
+  for (const TColorEntry& E : CharsetTable)
+    if (E.Value == Value) {
+      Ident = E.Name;
+      return true;
+    }
+  return false;
+}
+
+// The pixel a pen stroke leaves on D in Mode with pen color P (both RGB32).
+QRgb Combine(TPenMode Mode, QRgb P, QRgb D) {
+  const QRgb M = 0x00FFFFFF;
+  QRgb R = 0;
+  switch (Mode) {
+    case pmBlack:
+      R = 0;
+      break;
+    case pmWhite:
+      R = M;
+      break;
+    case pmNop:
+      R = D;
+      break;
+    case pmNot:
+      R = ~D;
+      break;
+    case pmCopy:
+      R = P;
+      break;
+    case pmNotCopy:
+      R = ~P;
+      break;
+    case pmMergePenNot:
+      R = P | ~D;
+      break;
+    case pmMaskPenNot:
+      R = P & ~D;
+      break;
+    case pmMergeNotPen:
+      R = ~P | D;
+      break;
+    case pmMaskNotPen:
+      R = ~P & D;
+      break;
+    case pmMerge:
+      R = P | D;
+      break;
+    case pmNotMerge:
+      R = ~(P | D);
+      break;
+    case pmMask:
+      R = P & D;
+      break;
+    case pmNotMask:
+      R = ~(P & D);
+      break;
+    case pmXor:
+      R = P ^ D;
+      break;
+    case pmNotXor:
+      R = ~(P ^ D);
+      break;
+  }
+  return (R & M) | 0xFF000000u;
+}
+
+}  // namespace
+
+PTypeInfo TypeInfo_TColor() {
+  static const TTypeInfo T = [] {
+    TTypeInfo I;
+    I.Kind = tkInteger;
+    I.Name = "TColor";
+    I.IdentToInt = ColorIdentToInt;
+    I.IntToIdent = ColorIntToIdent;
+    return I;
+  }();
+  return &T;
+}
+
+TColor ColorToRGB(TColor Color) {
+  const uint32_t U = static_cast<uint32_t>(Color);
+  if (Color == clDefault) return ColorToRGB(clWindow);
+  if ((U & 0xFF000000u) == 0xFF000000u) {
+    const int Index = static_cast<int>(U & 0xFF);
+    for (const TSystemRole& S : SystemRoles)
+      if (S.Index == Index) return FromQColor(QGuiApplication::palette().color(S.Group, S.Role));
+    return clBlack;
+  }
+  return static_cast<TColor>(U & 0x00FFFFFFu);
+}
+
+void GetColorValues(const TGetStrProc& Proc) {
+  for (const TColorEntry& E : ColorTable) Proc(E.Name);
+}
+
+bool IdentToColor(const String& Ident, Integer& Color) {
+  for (const TColorEntry& E : ColorTable)
+    if (SameText(Ident, E.Name)) {
+      Color = E.Value;
+      return true;
+    }
+  return false;
+}
+
+bool ColorToIdent(Integer Color, String& Ident) {
+  for (const TColorEntry& E : ColorTable)
+    if (E.Value == Color) {
+      Ident = E.Name;
+      return true;
+    }
+  return false;
+}
+
+TColor StringToColor(const String& S) {
+  Integer Color = 0;
+  if (IdentToColor(S, Color)) return Color;
+  Integer Value = 0;
+  if (TryStrToInt(S, Value)) return Value;
+  throw EConvertError("'" + S + "' is not a valid color value");
+}
+
+String ColorToString(TColor Color) {
+  String Ident;
+  if (ColorToIdent(Color, Ident)) return Ident;
+  return "$" + IntToHex(Color, 8);
+}
+
+QRgb ColorToQRgb(TColor Color) {
+  const TColor C = ColorToRGB(Color);
+  return qRgb(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+}
+
+TColor QRgbToColor(QRgb Rgb) { return RGB(qRed(Rgb), qGreen(Rgb), qBlue(Rgb)); }
+
+PTypeInfo TypeInfo_TFontStyle() {
+  static const TTypeInfo T =
+      MakeEnumTypeInfo("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+  return &T;
+}
+
+PTypeInfo TypeInfo_TFontStyles() {
+  static const TTypeInfo T = MakeSetTypeInfo("TFontStyles", TypeInfo_TFontStyle());
+  return &T;
+}
+
+PTypeInfo TypeInfo_TFontCharset() {
+  static const TTypeInfo T = [] {
+    TTypeInfo I;
+    I.Kind = tkInteger;
+    I.Name = "TFontCharset";
+    I.IdentToInt = CharsetIdentToInt;
+    I.IntToIdent = CharsetIntToIdent;
+    return I;
+  }();
+  return &T;
+}
+
+PTypeInfo TypeInfo_TPenMode() {
+  static const TTypeInfo T = MakeEnumTypeInfo(
+      "TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                   "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
+                   "pmMask", "pmNotMask", "pmXor", "pmNotXor"});
+  return &T;
+}
+
+PTypeInfo TypeInfo_TBrushStyle() {
+  static const TTypeInfo T = MakeEnumTypeInfo("TBrushStyle", {"bsSolid", "bsClear"});
+  return &T;
+}
+
+// TGraphicsObject, TFont, TPen, TBrush
+
+TClass TGraphicsObject::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TGraphicsObject, TPersistent>("TGraphicsObject").Build();
+  return &Meta;
+}
+
+TClass TFont::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TFont, TGraphicsObject>("TFont")
+          .Prop("Charset", TypeInfo_TFontCharset(), &TFont::Charset, &TFont::SetCharset,
+                DEFAULT_CHARSET)
+          .Prop("Color", TypeInfo_TColor(), &TFont::Color, &TFont::SetColor, clWindowText)
+          .Prop("Height", TypeInfo_Integer(), &TFont::Height, &TFont::SetHeight)
+          .Prop("Name", TypeInfo_String(), &TFont::Name, &TFont::SetName)
+          .Prop("Style", TypeInfo_TFontStyles(), &TFont::Style, &TFont::SetStyle, TFontStyles{})
+          .Build();
+  return &Meta;
+}
+
+void TFont::Assign(TPersistent* Source) {
+  if (auto* F = dynamic_cast<TFont*>(Source)) {
+    if (F == this) return;
+    FName = F->FName;
+    FHeight = F->FHeight;
+    FColor = F->FColor;
+    FCharset = F->FCharset;
+    FStyle = F->FStyle;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(Source);
+}
+
+void TFont::SetName(const String& Value) {
+  if (Value == FName) return;
+  FName = Value;
+  Changed();
+}
+
+void TFont::SetHeight(Integer Value) {
+  if (Value == FHeight) return;
+  FHeight = Value;
+  Changed();
+}
+
+Integer TFont::Size() const {
+  // Rounded to the nearest point, as the platform's MulDiv does.
+  const int H = -FHeight * 72;
+  return (H >= 0 ? H + 48 : H - 48) / 96;
+}
+
+void TFont::SetSize(Integer Value) {
+  const int H = Value * 96;
+  SetHeight(-((H >= 0 ? H + 36 : H - 36) / 72));
+}
+
+void TFont::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  Changed();
+}
+
+void TFont::SetCharset(TFontCharset Value) {
+  if (Value == FCharset) return;
+  FCharset = Value;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  Changed();
+}
+
+QFont TFont::ToQFont() const {
+  EnsureQtApplication();
+  QFont F(ToQString(FName));
+  F.setPixelSize(std::max(1, std::abs(FHeight)));
+  F.setBold(FStyle.Contains(fsBold));
+  F.setItalic(FStyle.Contains(fsItalic));
+  F.setUnderline(FStyle.Contains(fsUnderline));
+  F.setStrikeOut(FStyle.Contains(fsStrikeOut));
+  F.setStyleStrategy(QFont::NoAntialias);
+  return F;
+}
+
+TClass TPen::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TPen, TGraphicsObject>("TPen")
+          .Prop("Color", TypeInfo_TColor(), &TPen::Color, &TPen::SetColor, clBlack)
+          .Prop("Mode", TypeInfo_TPenMode(), &TPen::Mode, &TPen::SetMode, pmCopy)
+          .Build();
+  return &Meta;
+}
+
+void TPen::Assign(TPersistent* Source) {
+  if (auto* P = dynamic_cast<TPen*>(Source)) {
+    FColor = P->FColor;
+    FMode = P->FMode;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(Source);
+}
+
+void TPen::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  Changed();
+}
+
+void TPen::SetMode(TPenMode Value) {
+  if (Value == FMode) return;
+  FMode = Value;
+  Changed();
+}
+
+TClass TBrush::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TBrush, TGraphicsObject>("TBrush")
+          .Prop("Color", TypeInfo_TColor(), &TBrush::Color, &TBrush::SetColor, clWhite)
+          .Prop("Style", TypeInfo_TBrushStyle(), &TBrush::Style, &TBrush::SetStyle, bsSolid)
+          .Build();
+  return &Meta;
+}
+
+void TBrush::Assign(TPersistent* Source) {
+  if (auto* B = dynamic_cast<TBrush*>(Source)) {
+    FColor = B->FColor;
+    FStyle = B->FStyle;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(Source);
+}
+
+void TBrush::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle Value) {
+  if (Value == FStyle) return;
+  FStyle = Value;
+  Changed();
+}
+
+// TCanvas
+
+TPixelRef::operator TColor() const { return FCanvas->GetPixel(FX, FY); }
+
+TPixelRef& TPixelRef::operator=(TColor Color) {
+  FCanvas->SetPixel(FX, FY, Color);
+  return *this;
+}
+
+TClass TCanvas::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TCanvas, TPersistent>("TCanvas").Build();
+  return &Meta;
+}
+
+TCanvas::TCanvas()
+    : FPen(std::make_unique<TPen>()),
+      FBrush(std::make_unique<TBrush>()),
+      FFont(std::make_unique<TFont>()) {}
+
+TCanvas::~TCanvas() = default;
+
+TRect TCanvas::ClipRect() const {
+  if (!FImage) return TRect{};
+  TRect R{0, 0, FImage->width(), FImage->height()};
+  if (FClip.Width() > 0 && FClip.Height() > 0) {
+    R.Left = std::max(R.Left, FClip.Left);
+    R.Top = std::max(R.Top, FClip.Top);
+    R.Right = std::min(R.Right, FClip.Right);
+    R.Bottom = std::min(R.Bottom, FClip.Bottom);
+  }
+  return R;
+}
+
+void TCanvas::Plot(Integer X, Integer Y, QRgb Pen) {
+  if (!ClipRect().Contains(Point(X, Y))) return;
+  QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y));
+  Line[X] = Combine(FPen->Mode(), Pen, Line[X]);
+}
+
+void TCanvas::Fill(const TRect& R, QRgb Color, bool UsePenMode) {
+  const TRect C = ClipRect();
+  const int L = std::max(R.Left, C.Left), T = std::max(R.Top, C.Top);
+  const int Rt = std::min(R.Right, C.Right), B = std::min(R.Bottom, C.Bottom);
+  for (int Y = T; Y < B; ++Y) {
+    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y));
+    for (int X = L; X < Rt; ++X)
+      Line[X] = UsePenMode ? Combine(FPen->Mode(), Color, Line[X]) : (Color | 0xFF000000u);
+  }
+}
+
+void TCanvas::MoveTo(Integer X, Integer Y) { FPenPos = Point(X, Y); }
+
+void TCanvas::LineTo(Integer X, Integer Y) {
+  const TPoint From = FPenPos;
+  FPenPos = Point(X, Y);
+  if (!FImage) return;
+  const QRgb Pen = ColorToQRgb(FPen->Color());
+  // Bresenham from the pen position, stopping one step short of (X, Y).
+  int X0 = From.X, Y0 = From.Y;
+  const int Dx = std::abs(X - X0), Sx = X0 < X ? 1 : -1;
+  const int Dy = -std::abs(Y - Y0), Sy = Y0 < Y ? 1 : -1;
+  int Err = Dx + Dy;
+  while (X0 != X || Y0 != Y) {
+    Plot(X0, Y0, Pen);
+    const int E2 = 2 * Err;
+    if (E2 >= Dy) {
+      Err += Dy;
+      X0 += Sx;
+    }
+    if (E2 <= Dx) {
+      Err += Dx;
+      Y0 += Sy;
+    }
+  }
+  Changed();
+}
+
+void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
+  if (!FImage) return;
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  if (X2 == X1 || Y2 == Y1) return;
+  const QRgb Pen = ColorToQRgb(FPen->Color());
+  const int Right = X2 - 1, Bottom = Y2 - 1;
+  // Each outline pixel once, so that inverting modes stay reversible.
+  for (int X = X1; X <= Right; ++X) Plot(X, Y1, Pen);
+  if (Bottom > Y1)
+    for (int X = X1; X <= Right; ++X) Plot(X, Bottom, Pen);
+  for (int Y = Y1 + 1; Y < Bottom; ++Y) {
+    Plot(X1, Y, Pen);
+    if (Right > X1) Plot(Right, Y, Pen);
+  }
+  if (FBrush->Style() == bsSolid)
+    Fill(TRect{X1 + 1, Y1 + 1, Right, Bottom}, ColorToQRgb(FBrush->Color()), true);
+  Changed();
+}
+
+void TCanvas::FillRect(const TRect& R) {
+  if (!FImage) return;
+  Fill(R, ColorToQRgb(FBrush->Color()), false);
+  Changed();
+}
+
+void TCanvas::FrameRect(const TRect& R) {
+  if (!FImage || R.Width() <= 0 || R.Height() <= 0) return;
+  const QRgb C = ColorToQRgb(FBrush->Color());
+  Fill(TRect{R.Left, R.Top, R.Right, R.Top + 1}, C, false);
+  Fill(TRect{R.Left, R.Bottom - 1, R.Right, R.Bottom}, C, false);
+  Fill(TRect{R.Left, R.Top, R.Left + 1, R.Bottom}, C, false);
+  Fill(TRect{R.Right - 1, R.Top, R.Right, R.Bottom}, C, false);
+  Changed();
+}
+
+TColor TCanvas::GetPixel(Integer X, Integer Y) const {
+  if (!FImage || X < 0 || Y < 0 || X >= FImage->width() || Y >= FImage->height()) return -1;
+  return QRgbToColor(FImage->pixel(X, Y));
+}
+
+void TCanvas::SetPixel(Integer X, Integer Y, TColor Color) {
+  if (!FImage || !ClipRect().Contains(Point(X, Y))) return;
+  reinterpret_cast<QRgb*>(FImage->scanLine(Y))[X] = ColorToQRgb(Color);
+  Changed();
+}
+
+void TCanvas::DrawText(const TRect* Clip, Integer X, Integer Y, const String& Text) {
+  if (!FImage) return;
+  const QFont F = FFont->ToQFont();
+  const QFontMetrics M(F);
+  const QString S = ToQString(Text);
+  TRect C = ClipRect();
+  if (Clip) {
+    C.Left = std::max(C.Left, Clip->Left);
+    C.Top = std::max(C.Top, Clip->Top);
+    C.Right = std::min(C.Right, Clip->Right);
+    C.Bottom = std::min(C.Bottom, Clip->Bottom);
+  }
+  if (C.Width() <= 0 || C.Height() <= 0) return;
+  QPainter P(FImage);
+  P.setRenderHint(QPainter::Antialiasing, false);
+  P.setRenderHint(QPainter::TextAntialiasing, false);
+  P.setClipRect(QRect(C.Left, C.Top, C.Width(), C.Height()));
+  if (FBrush->Style() == bsSolid) {
+    if (Clip)
+      P.fillRect(QRect(Clip->Left, Clip->Top, Clip->Width(), Clip->Height()),
+                 QColor(ColorToQRgb(FBrush->Color())));
+    else
+      P.fillRect(QRect(X, Y, M.horizontalAdvance(S), M.height()),
+                 QColor(ColorToQRgb(FBrush->Color())));
+  }
+  P.setFont(F);
+  P.setPen(QColor(ColorToQRgb(FFont->Color())));
+  P.drawText(X, Y + M.ascent(), S);
+  P.end();
+  Changed();
+}
+
+void TCanvas::TextOut(Integer X, Integer Y, const String& Text) {
+  DrawText(nullptr, X, Y, Text);
+  FPenPos = Point(X + TextWidth(Text), Y);
+}
+
+void TCanvas::TextRect(const TRect& R, Integer X, Integer Y, const String& Text) {
+  DrawText(&R, X, Y, Text);
+}
+
+Integer TCanvas::TextWidth(const String& Text) const {
+  return QFontMetrics(FFont->ToQFont()).horizontalAdvance(ToQString(Text));
+}
+
+Integer TCanvas::TextHeight(const String&) const { return QFontMetrics(FFont->ToQFont()).height(); }
+
+void TCanvas::Draw(Integer X, Integer Y, const QImage& Image) {
+  if (!FImage) return;
+  const TRect C = ClipRect();
+  QPainter P(FImage);
+  P.setClipRect(QRect(C.Left, C.Top, C.Width(), C.Height()));
+  P.drawImage(X, Y, Image);
+  P.end();
+  Changed();
+}
+
+// TBitmapCanvas
+
+TClass TBitmapCanvas::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TBitmapCanvas, TCanvas>("TBitmapCanvas").Build();
+  return &Meta;
+}
+
+TBitmapCanvas::TBitmapCanvas(Integer Width, Integer Height) {
+  SetSize(Width, Height);
+  SetImage(&FBitmap);
+}
+
+void TBitmapCanvas::SetSize(Integer Width, Integer Height) {
+  FBitmap = QImage(std::max(0, Width), std::max(0, Height), QImage::Format_RGB32);
+  FBitmap.fill(qRgb(255, 255, 255));
+}

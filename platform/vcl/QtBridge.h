@@ -1,0 +1,21 @@
+// Internal to vcl230: the seams between the platform's types and Qt's. The
+// library's users never include this.
+#pragma once
+
+#include <QString>
+
+#include "rtl/System.h"
+
+inline QString ToQString(const String& S) {
+  return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
+}
+inline String FromQString(const QString& S) { return S.toStdString(); }
+
+// Makes sure a QApplication exists; vcl230 creates one (and frees it when it
+// unloads) when the host has not made its own before the first control.
+void EnsureQtApplication();
+
+// Runs Fn for an event that comes from Qt's event dispatch. An exception may
+// not cross Qt's event loop, so it ends here and goes to
+// Application->HandleException, which reports it.
+void DispatchEvent(const std::function<void()>& Fn);

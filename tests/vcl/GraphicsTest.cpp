@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include "vcl/Graphics.h"
+
+namespace {
+
+TEST(Colors, IdentifiersConvertBothWaysIgnoringCase) {
+  struct {
+    const char* Ident;
+    TColor Value;
+  } Cases[] = {
+      {"clBlack", 0x000000},    {"clRed", 0x0000FF},
+      {"clBlue", 0xFF0000},     {"clLime", 0x00FF00},
+      {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText},
+      {"clNone", clNone},       {"clMenuBar", SystemColor(30)},
+  };
+  for (const auto& C : Cases) {
+    Integer V = 0;
+    ASSERT_TRUE(IdentToColor(UpperCase(C.Ident), V)) << C.Ident;
+    EXPECT_EQ(V, C.Value) << C.Ident;
+    String Back;
+    ASSERT_TRUE(ColorToIdent(C.Value, Back));
+    EXPECT_EQ(Back, C.Ident);
+  }
+  Integer V = 7;
+  EXPECT_FALSE(IdentToColor("clNotAColor", V));
+  EXPECT_EQ(V, 7);
+  ASSERT_TRUE(TypeInfo_TColor()->IdentToInt("clTeal", V));
+  EXPECT_EQ(V, clTeal);
+}
+
+TEST(Colors, StringConversions) {
+  EXPECT_EQ(ColorToString(clAqua), "clAqua");
+  EXPECT_EQ(ColorToString(0x00123456), "$00123456");
+  EXPECT_EQ(ColorToString(-2), "$FFFFFFFE");
+  EXPECT_EQ(StringToColor("clYellow"), clYellow);
+  EXPECT_EQ(StringToColor("$000080FF"), 0x000080FF);
+  EXPECT_EQ(StringToColor("255"), 255);
+  EXPECT_THROW(StringToColor("purple-ish"), EConvertError);
+}
+
+TEST(Colors, ValuesAreStandardThenSystemAndFitTheSystemGrid) {
+  std::vector<String> Names;
+  GetColorValues([&](const String& S) { Names.push_back(S); });
+  ASSERT_LE(Names.size(), 54u);
+  EXPECT_EQ(Names.front(), "clBlack");
+  bool SeenSystem = false;
+  for (const String& N : Names) {
+    Integer V = 0;
+    ASSERT_TRUE(IdentToColor(N, V)) << N;
+    const bool System = (static_cast<uint32_t>(V) >> 24) != 0;
+    if (System) SeenSystem = true;
+    EXPECT_FALSE(SeenSystem && !System) << N << " comes after a system color";
+  }
+  EXPECT_EQ(std::count(Names.begin(), Names.end(), "clBtnFace"), 1);
+}
+
+TEST(Colors, SystemColorsResolveThroughThePalette) {
+  EXPECT_EQ(ColorToRGB(clRed), clRed);
+  EXPECT_EQ(ColorToRGB(0x00ABCDEF), 0x00ABCDEF);
+  const QColor Face = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(Face.red(), Face.green(), Face.blue()));
+  const QColor Base = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
+  EXPECT_EQ(ColorToRGB(clWindow), RGB(Base.red(), Base.green(), Base.blue()));
+  EXPECT_EQ(ColorToRGB(clDefault), ColorToRGB(clWindow));
+  EXPECT_EQ(ColorToRGB(clNone), clWhite);
+  for (int I = 0; I <= 30; ++I) EXPECT_EQ(ColorToRGB(SystemColor(I)) >> 24, 0) << I;
+}
+
+// The pixels of a canvas that differ from white, as 'x', row by row.
+std::string Coverage(const TBitmapCanvas& C) {
+  std::string S;
+  for (int Y = 0; Y < C.Height(); ++Y) {
+    for (int X = 0; X < C.Width(); ++X) S += C.GetPixel(X, Y) == clWhite ? '.' : 'x';
+    S += '\n';
+  }
+  return S;
+}
+
+TEST(Canvas, LineToLeavesTheEndPointOut) {
+  TBitmapCanvas C(6, 4);
+  C.Pen()->SetColor(clBlack);
+  C.MoveTo(0, 0);
+  C.LineTo(4, 0);
+  C.MoveTo(5, 3);
+  C.LineTo(5, 1);
+  C.MoveTo(2, 2);
+  C.LineTo(2, 2);  // zero length: nothing
+  EXPECT_EQ(Coverage(C),
+            "xxxx..\n"
+            "......\n"
+            ".....x\n"
+            ".....x\n");
+  EXPECT_EQ(C.PenPos(), Point(2, 2));
+}
+
+TEST(Canvas, RectangleAndFillRectLeaveRightAndBottomOut) {
+  TBitmapCanvas C(6, 5);
+  C.Pen()->SetColor(clBlack);
+  C.Brush()->SetColor(clRed);
+  C.Rectangle(0, 0, 5, 4);
+  EXPECT_EQ(Coverage(C),
+            "xxxxx.\n"
+            "xxxxx.\n"
+            "xxxxx.\n"
+            "xxxxx.\n"
+            "......\n");
+  EXPECT_EQ(C.GetPixel(0, 0), clBlack);
+  EXPECT_EQ(C.GetPixel(1, 1), clRed);
+  EXPECT_EQ(C.GetPixel(3, 2), clRed);
+  EXPECT_EQ(C.GetPixel(4, 2), clBlack);
+  EXPECT_EQ(C.GetPixel(2, 3), clBlack);
+
+  TBitmapCanvas F(4, 4);
+  F.Brush()->SetColor(clBlue);
+  F.FillRect(Rect(1, 1, 3, 4));
+  EXPECT_EQ(Coverage(F),
+            "....\n"
+            ".xx.\n"
+            ".xx.\n"
+            ".xx.\n");
+  EXPECT_EQ(F.GetPixel(1, 1), clBlue);
+  F.Brush()->SetColor(clGreen);
+  F.FillRect(Rect(3, 3, 1, 1));  // inverted: nothing
+  EXPECT_EQ(F.GetPixel(2, 2), clBlue);
+}
+
+TEST(Canvas, DrawingIsClippedToTheImageAndTheClipRect) {
+  TBitmapCanvas C(4, 4);
+  C.Brush()->SetColor(clBlack);
+  C.FillRect(Rect(-5, -5, 2, 2));
+  C.Pixels(10, 10) = clRed;
+  C.MoveTo(-3, 3);
+  C.LineTo(10, 3);
+  EXPECT_EQ(Coverage(C),
+            "xx..\n"
+            "xx..\n"
+            "....\n"
+            "xxxx\n");
+  EXPECT_EQ(C.GetPixel(4, 0), -1);
+  C.SetClipRect(Rect(2, 0, 4, 2));
+  C.FillRect(Rect(0, 0, 4, 4));
+  EXPECT_EQ(Coverage(C),
+            "xxxx\n"
+            "xxxx\n"
+            "....\n"
+            "xxxx\n");
+}
+
+TEST(Canvas, NotModeDrawnTwiceRestoresEveryPixel) {
+  TBitmapCanvas C(40, 40);
+  for (int Y = 0; Y < 40; ++Y)
+    for (int X = 0; X < 40; ++X) C.Pixels(X, Y) = RGB(X * 6, Y * 6, (X + Y) * 3);
+  const QImage Before = C.Bitmap().copy();
+  auto Strokes = [&] {
+    // A cross whose strokes share a point, a closed path and a rectangle.
+    C.MoveTo(20, 10);
+    C.LineTo(20, 30);
+    C.MoveTo(10, 20);
+    C.LineTo(30, 20);
+    C.MoveTo(2, 2);
+    C.LineTo(17, 5);
+    C.LineTo(9, 15);
+    C.LineTo(2, 2);
+    C.Rectangle(25, 25, 39, 33);
+    C.MoveTo(35, -5);  // partly outside the image
+    C.LineTo(45, 8);
+  };
+  C.Pen()->SetMode(pmNot);
+  C.Pen()->SetColor(clRed);  // ignored by pmNot
+  Strokes();
+  EXPECT_EQ(C.GetPixel(20, 11), (~ColorToRGB(QRgbToColor(Before.pixel(20, 11)))) & 0xFFFFFF);
+  // The cross's centre lies on both strokes: inverted twice.
+  EXPECT_EQ(C.GetPixel(20, 20), QRgbToColor(Before.pixel(20, 20)));
+  // The shared point of consecutive strokes is inverted once.
+  EXPECT_NE(C.GetPixel(17, 5), QRgbToColor(Before.pixel(17, 5)));
+  Strokes();
+  EXPECT_EQ(C.Bitmap(), Before);
+}
+
+TEST(Canvas, PenModesCombinePerPixel) {
+  TBitmapCanvas C(3, 1);
+  C.Pixels(0, 0) = 0x0000F0F0;
+  C.Pen()->SetColor(0x000FF00F);
+  C.Pen()->SetMode(pmXor);
+  C.MoveTo(0, 0);
+  C.LineTo(1, 0);
+  EXPECT_EQ(C.GetPixel(0, 0), 0x000F00FF);
+  C.Pen()->SetMode(pmMask);
+  C.MoveTo(1, 0);
+  C.LineTo(2, 0);  // white & pen
+  EXPECT_EQ(C.GetPixel(1, 0), 0x000FF00F);
+}
+
+TEST(Canvas, TextUsesTheFontColorAndFillsItsCell) {
+  TBitmapCanvas C(60, 20);
+  C.Brush()->SetColor(clYellow);
+  C.Font()->SetColor(clBlue);
+  C.TextOut(2, 2, "Wg");
+  const int W = C.TextWidth("Wg"), H = C.TextHeight("Wg");
+  ASSERT_GT(W, 0);
+  int Blue = 0;
+  for (int Y = 2; Y < 2 + H; ++Y)
+    for (int X = 2; X < 2 + W; ++X) {
+      const TColor P = C.GetPixel(X, Y);
+      EXPECT_TRUE(P == clYellow || P == clBlue) << X << "," << Y;
+      Blue += P == clBlue;
+    }
+  EXPECT_GT(Blue, 0);
+  EXPECT_EQ(C.GetPixel(1, 1), clWhite);
+  EXPECT_EQ(C.PenPos(), Point(2 + W, 2));
+}
+
+}  // namespace

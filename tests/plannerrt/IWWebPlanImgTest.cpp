@@ -6,9 +6,12 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 
 #include "plannerrt/IWWebPlanImg.h"
+#include "plannerrt/IWWebPlanner.h"
+#include "rtl/Streaming.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -390,6 +393,54 @@ TEST_F(PictureTest, AssignCopiesAndNullClears) {
   TStringList NotAPicture;
   EXPECT_THROW(Source.Assign(&NotAPicture), EConvertError);
   EXPECT_EQ(Source.Format(), pfGif);
+}
+
+String Hex(const std::string& Bytes) {
+  String R;
+  for (char C : Bytes) R += IntToHex(static_cast<unsigned char>(C), 2);
+  return R;
+}
+
+// A form file carries the picture as the file's own bytes, and reads back to
+// the same bytes and the same text.
+TEST_F(PictureTest, FormFileCarriesTheFileBytes) {
+  TORXIWWebPlanner Planner(nullptr);
+  Planner.SetName("Planner1");
+  const String Empty = WriteComponent(&Planner);
+  EXPECT_EQ(Empty.find("Background"), String::npos) << Empty;
+
+  Planner.GetBackground()->LoadFromFile(Write("a.jpg", Sources().Jpeg));
+  const String Text = WriteComponent(&Planner);
+  EXPECT_NE(Text.find("Background.Data = {\n    FFD8FF"), String::npos) << Text;
+
+  std::unique_ptr<TComponent> Read(ReadComponent(Text, nullptr, "Planner1.dfm"));
+  auto* Copy = As<TORXIWWebPlanner>(Read.get());
+  EXPECT_EQ(Copy->GetBackground()->Data(), Sources().Jpeg);
+  EXPECT_EQ(Copy->GetBackground()->Format(), pfJpeg);
+  EXPECT_EQ(Copy->GetBackground()->Image().size(), QSize(64, 48));
+  EXPECT_EQ(WriteComponent(Copy), Text);
+}
+
+// Data in a form file is checked as strictly as a file: a cut image is a
+// read error that names the reason, and the picture keeps what it held.
+TEST_F(PictureTest, FormFileWithDamagedDataIsRefused) {
+  const std::string& Jpeg = Sources().Jpeg;
+  for (const std::string& Bad : {Jpeg.substr(0, Jpeg.size() / 2), Sources().Png}) {
+    TORXIWWebPlanner Planner(nullptr);
+    Planner.GetBackground()->LoadFromFile(Write("a.gif", Sources().Gif));
+    const String Text =
+        "object Planner1: TORXIWWebPlanner\n  Background.Data = {" + Hex(Bad) + "}\nend\n";
+    try {
+      ReadRootComponent(Text, &Planner, "Planner1.dfm");
+      ADD_FAILURE() << "read";
+    } catch (const EReadError& E) {
+      EXPECT_NE(E.Message.find("Background.Data"), String::npos) << E.Message;
+      EXPECT_TRUE(E.Message.find("truncated") != String::npos ||
+                  E.Message.find("not a JPEG, GIF or bitmap") != String::npos)
+          << E.Message;
+    }
+    EXPECT_EQ(Planner.GetBackground()->Data(), Sources().Gif);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// The designer's package commands:
+//   designer --package PATH --info           the package's identity
+//   designer --package PATH --registrations  load it and list the registrations it made
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "designide/DesignIntf.h"
+#include "ide/PackageLoader.h"
+
+void WriteIdentity(const TPackageIdentity& Identity, std::ostream& Out);
+// One row per registration, in the order made.
+void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, std::ostream& Out);
+
+// Runs a package command; returns the process's exit code. Failures are one
+// line on Err naming the package and the fault.
+int RunPackageCommand(const std::vector<String>& Args, std::ostream& Out, std::ostream& Err);

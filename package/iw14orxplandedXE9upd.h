@@ -1,0 +1,15 @@
+// The package's own unit: its identity and its entry points. The host reads
+// the identity through GetPackageInfoTable before any of the package's code
+// has run, then calls Initialize, each unit's Register, and at unload Finalize.
+#pragma once
+
+#include "rtl/SysInit.h"
+
+extern "C" {
+const TPackageInfoTable* GetPackageInfoTable();
+const TPackageInfoTable* _GetPackageInfoTable();
+void Initialize();
+void Finalize();
+void PackageLoad();
+void PackageUnload();
+}

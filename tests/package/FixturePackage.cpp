@@ -1,0 +1,89 @@
+// A small package for the loader's failure paths. The build makes several
+// from this one source; the definitions pick the fault:
+//   FIXTURE_NAME            the package's name (also its file name)
+//   FIXTURE_REQUIRES        its required packages, as string literals
+//   FIXTURE_START_THROWS    its unit's start-up fails after registering a class
+//   FIXTURE_REGISTER_THROWS its Register fails after one registration
+// The counters let a test that keeps the library mapped see what the loader did.
+#include <iterator>
+
+#include "designide/DesignEditors.h"
+#include "rtl/SysInit.h"
+
+class TFixtureThing : public TComponent {
+ public:
+  using TComponent::TComponent;
+  static TClass StaticClass() {
+    static const TClassMeta Meta =
+        TClassBuilder<TFixtureThing, TComponent>("TFixtureThing")
+            .Prop("Caption", TypeInfo_String(), &TFixtureThing::FCaption, &TFixtureThing::FCaption)
+            .Build();
+    return &Meta;
+  }
+  TClass ClassType() const override { return StaticClass(); }
+
+ private:
+  String FCaption;
+};
+
+namespace {
+
+int Starts = 0;
+int Stops = 0;
+
+}  // namespace
+
+extern "C" {
+
+int FixtureStarts() { return Starts; }
+int FixtureStops() { return Stops; }
+
+void FixtureUnit_Initialization() {
+  ++Starts;
+  RegisterClass(TFixtureThing::StaticClass());
+#ifdef FIXTURE_START_THROWS
+  throw Exception("the unit's start-up failed");
+#endif
+}
+
+void FixtureUnit_Finalization() { ++Stops; }
+
+void FixtureUnit_Register() {
+  RegisterPropertyEditor(TypeInfo_String(), TFixtureThing::StaticClass(), "Caption",
+                         TStringProperty::StaticClass());
+#ifdef FIXTURE_REGISTER_THROWS
+  throw EPropertyError("the registration table is damaged");
+#endif
+}
+
+}  // extern "C"
+
+namespace {
+
+constexpr const char* Requires[] = {FIXTURE_REQUIRES};
+constexpr TPackageContainedUnit Contains[] = {{FIXTURE_NAME, ufMainUnit | ufPackageUnit},
+                                              {"FixtureUnit", 0}};
+constexpr TPackageUnitEntry Units[] = {
+    {"FixtureUnit", FixtureUnit_Initialization, FixtureUnit_Finalization}};
+constexpr TPackageInfoTable Info = {PackageInfoMagic,
+                                    FIXTURE_NAME,
+                                    "Loader test fixture",
+                                    pfDesignOnly,
+                                    {1, 0, 0, 0},
+                                    {1, 0, 0, 0},
+                                    Requires,
+                                    std::size(Requires),
+                                    Contains,
+                                    std::size(Contains),
+                                    Units,
+                                    std::size(Units)};
+
+}  // namespace
+
+extern "C" {
+
+const TPackageInfoTable* GetPackageInfoTable() { return &Info; }
+void Initialize() { InitializePackage(Info); }
+void Finalize() { FinalizePackage(Info); }
+
+}  // extern "C"

@@ -4,6 +4,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "designide/VCLEditors.h"
+#include "vcl/Graphics.h"
+
 namespace {
 
 const TPropertyEditorArgs& PropertyEditorArgs(TObject* ACreateArgs) {
@@ -37,7 +40,8 @@ TClass DefaultEditorClass(const TPropInfo* PropInfo) {
   PTypeInfo Type = PropInfo->PropType;
   switch (Type->Kind) {
     case tkInteger:
-      return TIntegerProperty::StaticClass();
+      return Type == TypeInfo_TColor() ? TColorProperty::StaticClass()
+                                       : TIntegerProperty::StaticClass();
     case tkEnumeration:
       return Type == TypeInfo_Boolean() ? TBoolProperty::StaticClass()
                                         : TEnumProperty::StaticClass();

@@ -216,6 +216,9 @@ class TClassProperty : public TPropertyEditor {
   void GetProperties(const TGetPropProc& Proc) const override;
   // "(" type name ")".
   String GetValue() const override;
+  // An object is not made from text: any text leaves the property as it is,
+  // so that an editor built on this one can act on the text after it.
+  void SetValue(const String&) const override {}
 };
 
 // A reference to another designed component, picked by name.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 PTypeInfo TypeInfo_TShape() {
   static const TTypeInfo T = MakeEnumTypeInfo("TShape", {"shCircle", "shSquare", "shTriangle"});
   return &T;
@@ -107,4 +109,12 @@ void WithEditor(const std::vector<TPersistent*>& Objects, IDesigner* Designer, c
     Fn(dynamic_cast<const TPropertyEditor&>(P));
   });
   EXPECT_TRUE(Found) << "property " << Name << " not offered";
+}
+
+void EnsureApplication() {
+  if (QApplication::instance()) return;
+  static int Argc = 1;
+  static char Name[] = "designide_tests";
+  static char* Argv[] = {Name, nullptr};
+  static QApplication App(Argc, Argv);
 }

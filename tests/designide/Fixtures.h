@@ -120,6 +120,9 @@ class TTestDesigner : public IDesigner {
   std::vector<std::pair<TPersistent*, String>> ShownMethods;
 };
 
+// Text drawing and dialogs need a Qt application; the tests make one, once.
+void EnsureApplication();
+
 // Runs Proc over the editors GetComponentProperties gives and collects the
 // property names.
 std::vector<String> PropertyNames(const std::vector<TPersistent*>& Objects, IDesigner* Designer,

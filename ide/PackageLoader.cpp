@@ -75,7 +75,9 @@ String DefaultHostLibDir() {
   Dl_info Info;
   if (!dladdr(reinterpret_cast<void*>(&UnRegisterModuleClasses), &Info) || !Info.dli_fname)
     return String();
-  return fs::path(Info.dli_fname).parent_path().string();
+  std::error_code Ec;
+  const fs::path Lib = fs::weakly_canonical(Info.dli_fname, Ec);
+  return (Ec ? fs::path(Info.dli_fname) : Lib).parent_path().string();
 }
 
 }  // namespace

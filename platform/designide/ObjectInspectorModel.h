@@ -1,0 +1,97 @@
+// The Object Inspector without a screen: the rows a view shows for the
+// selected objects' published properties, and the user's actions on them.
+//
+// The model keeps no editor between calls. Each row remembers the path of
+// property names that leads to it (a sub-property's path runs through its
+// parents), and every action creates the editors along that path, acts, and
+// destroys them again, so an editor always sees the objects as they are now.
+#pragma once
+
+#include <set>
+#include <vector>
+
+#include "designide/VCLEditors.h"
+
+struct TInspectorRow {
+  String Name;
+  String Path;   // the property names from the top row down, joined by "."
+  String Value;  // the editor's GetVisualValue: empty when the objects differ
+  TPropertyAttributes Attributes;
+  int Depth = 0;  // 0 for a property of the selected objects themselves
+  bool Expanded = false;
+  bool IsDefault = false;
+  bool AutoFill = false;
+  int EditLimit = 0;
+  // The editor draws its value cell (ICustomPropertyDrawing) or its list
+  // entries (ICustomPropertyListDrawing) itself.
+  bool CustomValueDrawing = false;
+  bool CustomListDrawing = false;
+
+  bool Expandable() const { return Attributes.Contains(paSubProperties); }
+  bool HasValueList() const { return Attributes.Contains(paValueList); }
+  bool HasEllipsis() const { return Attributes.Contains(paDialog); }
+  bool ReadOnly() const { return Attributes.Contains(paReadOnly); }
+};
+
+// The outcome of an action the user started. A refused value leaves the
+// objects as they were; Message says why, for the view to show.
+struct TInspectorResult {
+  bool Ok = true;
+  String Message;
+};
+
+class TObjectInspector {
+ public:
+  TObjectInspector() = default;
+  TObjectInspector(const TObjectInspector&) = delete;
+  TObjectInspector& operator=(const TObjectInspector&) = delete;
+
+  // Shows the properties of kinds Kinds that every object of Objects has,
+  // edited on behalf of Designer. Rows start collapsed.
+  void Inspect(std::vector<TPersistent*> Objects, IDesigner* Designer,
+               TTypeKinds Kinds = PropertyTypeKinds());
+  // Reads every row again (after a change made elsewhere), keeping what is
+  // expanded.
+  void Refresh();
+
+  const std::vector<TPersistent*>& Objects() const { return FObjects; }
+  int RowCount() const { return static_cast<int>(FRows.size()); }
+  const TInspectorRow& Row(int Index) const;
+  // The visible row with that path (letter case ignored), or -1.
+  int FindRow(const String& Path) const;
+
+  // Shows or hides the sub-properties of an expandable row, right below it.
+  void SetExpanded(int Index, bool Expanded);
+  // The drop-down entries, sorted (CompareText) when the editor asks for it.
+  std::vector<String> Values(int Index) const;
+  // Typed or picked text for the row's value; the rows are read again
+  // afterwards, whether the editor took the text or not.
+  TInspectorResult CommitValue(int Index, const String& Text);
+  // The ellipsis button (or a double-click on the value): the editor's Edit.
+  TInspectorResult Edit(int Index);
+  // The row became the current one.
+  void Activate(int Index) const;
+
+  // Paint the row's cells and drop-down entries: through the editor's drawing
+  // interfaces when it has them, the default way otherwise.
+  void DrawName(int Index, TCanvas* ACanvas, const TRect& ARect, bool ASelected) const;
+  void DrawValue(int Index, TCanvas* ACanvas, const TRect& ARect, bool ASelected) const;
+  void DrawListEntry(int Index, const String& Value, TCanvas* ACanvas, const TRect& ARect,
+                     bool ASelected) const;
+  // The room a drop-down entry needs; Width and Height come in as the text's.
+  void MeasureListEntry(int Index, const String& Value, TCanvas* ACanvas, Integer& Width,
+                        Integer& Height) const;
+
+ private:
+  // Creates the editors down the row's path and hands the last to Fn; false
+  // when the path leads nowhere any more.
+  bool WithEditor(int Index, const std::function<void(const IProperty&)>& Fn) const;
+  TInspectorResult Run(int Index, const std::function<void(const IProperty&)>& Fn);
+  void AddRows(const IProperty& Prop, const String& ParentPath, int Depth);
+
+  std::vector<TPersistent*> FObjects;
+  IDesigner* FDesigner = nullptr;
+  TTypeKinds FKinds;
+  std::vector<TInspectorRow> FRows;
+  std::set<String> FExpanded;  // upper-case paths
+};

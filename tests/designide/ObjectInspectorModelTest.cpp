@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "Fixtures.h"
+#include "designide/ObjectInspectorModel.h"
+
+namespace {
+
+class TPaintedGadget : public TGadget {
+ public:
+  using TGadget::TGadget;
+  static TClass StaticClass() {
+    static const TClassMeta Meta =
+        TClassBuilder<TPaintedGadget, TGadget>("TPaintedGadget")
+            .Prop("Color", TypeInfo_TColor(), &TPaintedGadget::Color, &TPaintedGadget::Color)
+            .Build();
+    return &Meta;
+  }
+  TClass ClassType() const override { return StaticClass(); }
+  TColor Color = clRed;
+};
+
+class InspectorTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+  InspectorTest() {
+    Form.SetName("Form1");
+    A->SetName("Gadget1");
+    B->SetName("Gadget2");
+  }
+  std::vector<String> RowPaths() const {
+    std::vector<String> Paths;
+    for (int I = 0; I < Model.RowCount(); ++I) Paths.push_back(Model.Row(I).Path);
+    return Paths;
+  }
+  int RowOf(const String& Path) const {
+    const int Row = Model.FindRow(Path);
+    EXPECT_GE(Row, 0) << Path;
+    return Row;
+  }
+  TTestForm Form{nullptr};
+  TPaintedGadget* A = new TPaintedGadget(&Form);
+  TPaintedGadget* B = new TPaintedGadget(&Form);
+  TTestDesigner Designer{&Form};
+  TObjectInspector Model;
+};
+
+TEST_F(InspectorTest, RowsExpandIntoSubPropertiesBelowTheirParent) {
+  Model.Inspect({A}, &Designer);
+  const std::vector<String> Top = {"Name",    "Count",  "Weight", "Caption", "Shape", "Shapes",
+                                   "Visible", "Lining", "Silk",   "Partner", "Items", "Color"};
+  EXPECT_EQ(RowPaths(), Top);
+  const TInspectorRow& Lining = Model.Row(RowOf("Lining"));
+  EXPECT_TRUE(Lining.Expandable());
+  EXPECT_FALSE(Lining.Expanded);
+  EXPECT_EQ(Lining.Value, "(TLining)");
+  EXPECT_FALSE(Model.Row(RowOf("Count")).Expandable());
+
+  Model.SetExpanded(RowOf("Lining"), true);
+  Model.SetExpanded(RowOf("Shapes"), true);
+  const int Thickness = RowOf("Lining.Thickness");
+  EXPECT_EQ(Thickness, RowOf("Lining") + 1);
+  EXPECT_EQ(Model.Row(Thickness).Depth, 1);
+  EXPECT_EQ(Model.Row(Thickness).Name, "Thickness");
+  EXPECT_EQ(Model.Row(RowOf("Lining.Pattern")).Depth, 1);
+  EXPECT_EQ(RowOf("Shapes.shSquare"), RowOf("Shapes") + 2);
+  EXPECT_EQ(Model.RowCount(), static_cast<int>(Top.size()) + 2 + 3);
+
+  // A sub-property commits into the held object; what is expanded stays so.
+  EXPECT_TRUE(Model.CommitValue(Thickness, "9").Ok);
+  EXPECT_EQ(A->Lining()->Thickness, 9);
+  EXPECT_EQ(Model.Row(RowOf("Lining.Thickness")).Value, "9");
+  EXPECT_TRUE(Model.CommitValue(RowOf("Shapes.shSquare"), "True").Ok);
+  EXPECT_EQ(Model.Row(RowOf("Shapes")).Value, "[shSquare]");
+
+  Model.SetExpanded(RowOf("Lining"), false);
+  EXPECT_EQ(Model.FindRow("Lining.Thickness"), -1);
+  EXPECT_EQ(Model.Row(RowOf("Shapes.shSquare")).Value, "True");
+}
+
+TEST_F(InspectorTest, SeveralObjectsHideSingleSelectProperties) {
+  A->Caption = "one";
+  B->Caption = "two";
+  Model.Inspect({A, B}, &Designer);
+  EXPECT_EQ(Model.FindRow("Name"), -1);
+  EXPECT_EQ(Model.FindRow("Items"), -1);
+  const int Caption = RowOf("Caption");
+  EXPECT_EQ(Model.Row(Caption).Value, "");
+  EXPECT_TRUE(Model.CommitValue(Caption, "same").Ok);
+  EXPECT_EQ(Model.Row(Caption).Value, "same");
+  EXPECT_EQ(B->Caption, "same");
+}
+
+TEST_F(InspectorTest, ValueListsSortOnlyWhenAsked) {
+  (new TDock(&Form))->SetName("Zulu");
+  (new TDock(&Form))->SetName("Alpha");
+  Model.Inspect({A}, &Designer, AllTypeKinds());
+  EXPECT_EQ(Model.Values(RowOf("Partner")), (std::vector<String>{"Alpha", "Zulu"}));
+  EXPECT_EQ(Model.Values(RowOf("OnClick")), (std::vector<String>{"GadgetChange", "GadgetClick"}));
+  std::vector<String> Colors;
+  GetColorValues([&Colors](const String& S) { Colors.push_back(S); });
+  EXPECT_EQ(Model.Values(RowOf("Color")), Colors);  // the platform's order
+  EXPECT_TRUE(Model.Values(RowOf("Caption")).empty());
+}
+
+TEST_F(InspectorTest, RejectedValueKeepsTheOldOne) {
+  Model.Inspect({A}, &Designer);
+  const int Count = RowOf("Count");
+  TInspectorResult Result = Model.CommitValue(Count, "12x");
+  EXPECT_FALSE(Result.Ok);
+  EXPECT_EQ(Result.Message.rfind("Invalid property value", 0), 0u) << Result.Message;
+  EXPECT_EQ(Model.Row(Count).Value, "3");
+  EXPECT_EQ(A->Count, 3);
+  Result = Model.CommitValue(RowOf("Color"), "rubbish");
+  EXPECT_EQ(Result.Message, "Invalid property value");
+  EXPECT_EQ(Model.Row(RowOf("Color")).Value, "clRed");
+  EXPECT_EQ(Designer.ModifiedCount, 0);
+
+  Result = Model.CommitValue(Count, "$20");
+  EXPECT_TRUE(Result.Ok);
+  EXPECT_EQ(Model.Row(Count).Value, "32");
+  EXPECT_EQ(Designer.ModifiedCount, 1);
+}
+
+TEST_F(InspectorTest, EllipsisRunsTheEditorsEdit) {
+  Model.Inspect({A}, &Designer);
+  const int Items = RowOf("Items");
+  EXPECT_TRUE(Model.Row(Items).HasEllipsis());
+  EXPECT_TRUE(Model.Row(Items).ReadOnly());
+  EXPECT_FALSE(Model.Row(RowOf("Caption")).HasEllipsis());
+  EXPECT_TRUE(Model.Edit(Items).Ok);
+  ASSERT_EQ(Designer.EditedCollections.size(), 1u);
+  EXPECT_EQ(Designer.EditedCollections[0].second, "Gadget1.Items");
+}
+
+// Value cells 40 x 16 at the origin of a white canvas.
+class InspectorDrawingTest : public InspectorTest {
+ protected:
+  InspectorDrawingTest() {
+    Canvas.Brush()->SetColor(clWhite);
+    Canvas.FillRect(Cell);
+    Canvas.Font()->SetColor(clBlack);
+    Model.Inspect({A}, &Designer);
+  }
+  bool AnyPixel(int X1, int X2, TColor Color) {
+    for (int Y = 0; Y < 16; ++Y)
+      for (int X = X1; X < X2; ++X)
+        if (Canvas.GetPixel(X, Y) == Color) return true;
+    return false;
+  }
+  TBitmapCanvas Canvas{40, 16};
+  const TRect Cell = Rect(0, 0, 40, 16);
+};
+
+TEST_F(InspectorDrawingTest, ColorCellsGetASwatch) {
+  const int Color = RowOf("Color");
+  EXPECT_TRUE(Model.Row(Color).CustomValueDrawing);
+  EXPECT_TRUE(Model.Row(Color).CustomListDrawing);
+  Model.DrawValue(Color, &Canvas, Cell, false);
+  EXPECT_EQ(Canvas.GetPixel(7, 7), clRed);
+  EXPECT_EQ(Canvas.GetPixel(1, 1), clBlack);
+
+  Canvas.FillRect(Cell);
+  Model.DrawListEntry(Color, "clLime", &Canvas, Cell, false);
+  EXPECT_EQ(Canvas.GetPixel(7, 7), clLime);
+
+  Integer Width = 30, Height = 14;
+  Model.MeasureListEntry(Color, "clLime", &Canvas, Width, Height);
+  EXPECT_EQ(Width, 30 + Canvas.TextHeight("M"));
+  EXPECT_EQ(Height, 14);
+}
+
+TEST_F(InspectorDrawingTest, OtherCellsGetText) {
+  const int Caption = RowOf("Caption");
+  A->Caption = "WWWW";
+  Model.Refresh();
+  EXPECT_FALSE(Model.Row(Caption).CustomValueDrawing);
+  Model.DrawValue(Caption, &Canvas, Cell, false);
+  EXPECT_TRUE(AnyPixel(1, 40, clBlack));
+  EXPECT_FALSE(AnyPixel(0, 40, clRed));
+
+  Canvas.FillRect(Cell);
+  Model.DrawListEntry(RowOf("Shape"), "shSquare", &Canvas, Cell, false);
+  EXPECT_TRUE(AnyPixel(1, 40, clBlack));
+  Integer Width = 30, Height = 14;
+  Model.MeasureListEntry(RowOf("Shape"), "shSquare", &Canvas, Width, Height);
+  EXPECT_EQ(Width, 30);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// The web framework's color services: the TIWColor property type, its table
+// of named web colors and the conversions between colors and their names.
+#pragma once
+
+#include <array>
+
+#include "rtl/Classes.h"
+
+// A color value in the platform's layout ($00BBGGRR; a non-zero high byte
+// marks a system color). Same representation as TColor, but its own type
+// information, so editors can be registered for it alone.
+using TIWColor = Integer;
+PTypeInfo TypeInfo_TIWColor();
+
+struct TIWColorEntry {
+  TIWColor Value;
+  const char* Name;
+};
+
+// The named web colors of the CSS color module, in alphabetical order, the
+// "grey" spellings after the rest. Several names share a value (Aqua and
+// Cyan, Gray and Grey); a value converts to the first of its names.
+constexpr int IWColorCount = 148;
+extern const std::array<TIWColorEntry, IWColorCount> IWColors;
+
+// True and the color when Ident (letter case ignored) is an identifier of
+// IWColors or one of the platform's color identifiers (GetColorValues).
+bool IdentToIWColor(const String& Ident, Integer& Color);
+// The table identifier of Color, else the platform's identifier, else "$"
+// and eight upper-case hexadecimal digits.
+String IWColorToString(TIWColor Color);
+// What IdentToIWColor accepts, else a number as StrToInt reads it (decimal,
+// or "$" and hexadecimal digits); anything else raises EConvertError.
+TIWColor StringToIWColor(const String& S);
+// The identifiers of IWColors, in table order.
+void GetIWColorValues(const TGetStrProc& Proc);

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "iwcolor/IWColor.h"
+#include "vcl/Graphics.h"
+
+namespace {
+
+std::vector<String> PlatformIdents() {
+  std::vector<String> Idents;
+  GetColorValues([&](const String& S) { Idents.push_back(S); });
+  return Idents;
+}
+
+TEST(IWColors, TableHoldsDistinctWebNamesWithoutHighByte) {
+  ASSERT_GE(IWColors.size(), 143u);
+  std::set<String> Seen;
+  for (const TIWColorEntry& E : IWColors) {
+    SCOPED_TRACE(E.Name);
+    EXPECT_EQ(String(E.Name).rfind("clWeb", 0), 0u);
+    EXPECT_EQ(E.Value & 0xFF000000, 0);
+    EXPECT_TRUE(Seen.insert(UpperCase(E.Name)).second) << "duplicate identifier";
+  }
+}
+
+TEST(IWColors, ValuesAreInThePlatformLayout) {
+  struct {
+    const char* Name;
+    TIWColor Value;
+  } const Cases[] = {
+      {"clWebAliceBlue", 0x00FFF8F0}, {"clWebRed", 0x000000FF},
+      {"clWebNavy", 0x00800000},      {"clWebLime", 0x0000FF00},
+      {"clWebOrange", 0x0000A5FF},    {"clWebRebeccaPurple", 0x00993366},
+  };
+  for (const auto& C : Cases) {
+    Integer Color = -1;
+    ASSERT_TRUE(IdentToIWColor(C.Name, Color)) << C.Name;
+    EXPECT_EQ(Color, C.Value) << C.Name;
+  }
+}
+
+TEST(IdentToIWColor, IgnoresCaseAndRejectsWhatIsNoName) {
+  Integer Color = 0;
+  EXPECT_TRUE(IdentToIWColor("CLWEBaliceblue", Color));
+  EXPECT_EQ(Color, 0x00FFF8F0);
+  for (const char* Bad : {"", "clWeb", "clWebAliceBlue ", "$000000FF", "255", "AliceBlue"}) {
+    Color = 12345;
+    EXPECT_FALSE(IdentToIWColor(Bad, Color)) << '"' << Bad << '"';
+    EXPECT_EQ(Color, 12345) << "a rejected name must not write the color";
+  }
+}
+
+TEST(IdentToIWColor, AcceptsEveryPlatformIdentifier) {
+  const std::vector<String> Idents = PlatformIdents();
+  ASSERT_FALSE(Idents.empty());
+  for (const String& Ident : Idents) {
+    Integer Want = 0, Got = 0;
+    ASSERT_TRUE(IdentToColor(Ident, Want)) << Ident;
+    ASSERT_TRUE(IdentToIWColor(Ident, Got)) << Ident;
+    EXPECT_EQ(Got, Want) << Ident;
+    ASSERT_TRUE(IdentToIWColor(LowerCase(Ident), Got)) << Ident;
+    EXPECT_EQ(Got, Want) << Ident;
+  }
+}
+
+TEST(IWColorToString, NameThenPlatformNameThenHex) {
+  EXPECT_EQ(IWColorToString(0x00FFF8F0), "clWebAliceBlue");
+  EXPECT_EQ(IWColorToString(0x00FFFF00), "clWebAqua");  // shared with Cyan: the first name
+  EXPECT_EQ(IWColorToString(0x00123456), "$00123456");
+  EXPECT_EQ(IWColorToString(-2), "$FFFFFFFE");
+  // A system color has no web name; it keeps the platform's identifier.
+  String Ident;
+  ASSERT_TRUE(ColorToIdent(clBtnFace, Ident));
+  EXPECT_EQ(IWColorToString(clBtnFace), Ident);
+}
+
+TEST(IWColorToString, EveryTextConvertsBack) {
+  std::vector<TIWColor> Values = {0, 0x00123456, 0x00ABCDEF, -1, INT32_MIN};
+  for (const TIWColorEntry& E : IWColors) Values.push_back(E.Value);
+  for (const String& Ident : PlatformIdents()) Values.push_back(StringToIWColor(Ident));
+  for (TIWColor V : Values) EXPECT_EQ(StringToIWColor(IWColorToString(V)), V) << V;
+}
+
+TEST(StringToIWColor, NamesNumbersAndErrors) {
+  EXPECT_EQ(StringToIWColor("clWebNavy"), 0x00800000);
+  EXPECT_EQ(StringToIWColor("255"), 255);
+  EXPECT_EQ(StringToIWColor("$000080FF"), 0x000080FF);
+  EXPECT_EQ(StringToIWColor("-1"), -1);
+  for (const char* Bad : {"", "clWebNope", "$", "12x", "99999999999", "$100000000"})
+    EXPECT_THROW(StringToIWColor(Bad), EConvertError) << '"' << Bad << '"';
+}
+
+TEST(GetIWColorValues, ListsTheTableInOrder) {
+  std::vector<String> Names;
+  GetIWColorValues([&](const String& S) { Names.push_back(S); });
+  ASSERT_EQ(Names.size(), IWColors.size());
+  for (size_t I = 0; I < Names.size(); ++I) EXPECT_EQ(Names[I], IWColors[I].Name);
+}
+
+TEST(TIWColorTypeInfo, OwnRecordThatStoresNames) {
+  PTypeInfo T = TypeInfo_TIWColor();
+  EXPECT_EQ(T, TypeInfo_TIWColor());
+  EXPECT_NE(T, TypeInfo_Integer());
+  EXPECT_NE(T, TypeInfo_TColor());
+  EXPECT_EQ(T->Kind, tkInteger);
+  EXPECT_EQ(T->Name, "TIWColor");
+  Integer V = 0;
+  ASSERT_TRUE(T->IdentToInt && T->IntToIdent);
+  EXPECT_TRUE(T->IdentToInt("clWebGold", V));
+  String Ident;
+  EXPECT_TRUE(T->IntToIdent(V, Ident));
+  EXPECT_EQ(Ident, "clWebGold");
+  // Without a name the writer falls back to the number.
+  EXPECT_FALSE(T->IntToIdent(0x00123456, Ident));
+}
+
+}  // namespace

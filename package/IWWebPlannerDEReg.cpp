@@ -2,6 +2,7 @@
 
 #include "designide/DesignIntf.h"
 #include "planner/IWWebPlannerDE.h"
+#include "plannerrt/IWDBWebPlanner.h"
 #include "plannerrt/IWWebPlanner.h"
 #include "rtl/SysInit.h"
 
@@ -16,6 +17,18 @@ void IWWebPlannerDEReg_Finalization() { InitCount.Shutdown(); }
 
 // One call per registration, in the order the host is to see them.
 void IWWebPlannerDEReg_Register() {
+  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "StartTimeField",
+                         TPlannerFieldNameProperty::StaticClass());
+  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "EndTimeField",
+                         TPlannerFieldNameProperty::StaticClass());
+  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "KeyField",
+                         TPlannerFieldNameProperty::StaticClass());
+  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "NotesField",
+                         TPlannerFieldNameProperty::StaticClass());
+  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "SubjectField",
+                         TPlannerFieldNameProperty::StaticClass());
+  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "ResourceField",
+                         TPlannerFieldNameProperty::StaticClass());
   RegisterComponentEditor(TORXIWWebPlanner::StaticClass(), TIWWebPlannerEditor::StaticClass());
 }
 

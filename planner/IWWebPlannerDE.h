@@ -18,6 +18,24 @@ class TIWWebPlannerEditor : public TDefaultEditor {
   void EditProperty(const IProperty& Prop, bool& Continue) override;
 };
 
+// The field-name properties of the data-bound item source: a drop-down of
+// the field names of the data set behind its data source. The list is an
+// offer only; the text is stored as typed or picked.
+class TPlannerFieldNameProperty : public TStringProperty {
+ public:
+  using TStringProperty::TStringProperty;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // [paValueList, paSortList]: a drop-down the host sorts, for a single
+  // selected item source only.
+  TPropertyAttributes GetAttributes() const override;
+  // The field names of the first selected item source's data set, in the
+  // data set's order; nothing without a data source or a data set. A failure
+  // of the data set to list its fields, or of Proc, reaches the host.
+  void GetValues(const TGetStrProc& Proc) const override;
+};
+
 extern "C" {
 void IWWebPlannerDE_Initialization();
 void IWWebPlannerDE_Finalization();

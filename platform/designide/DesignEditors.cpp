@@ -150,7 +150,7 @@ void TPropertyEditor::GetValues(const TGetStrProc&) const {}
 
 String TPropertyEditor::GetVisualValue() const { return AllEqual() ? GetValue() : String(); }
 
-void TPropertyEditor::SetValue(const String&) const { RaiseInvalidPropertyValue(); }
+void TPropertyEditor::SetValue(const String&) const {}
 
 TPersistent* TPropertyEditor::GetComponent(int Index) const {
   if (Index < 0 || Index >= PropCount())

@@ -61,7 +61,8 @@ class TPropertyEditor : public TObject, public IProperty {
   // No values.
   void GetValues(const TGetStrProc& Proc) const override;
   String GetVisualValue() const override;
-  // Raises EPropertyError: the typed editors parse their own kind.
+  // Does nothing: the typed editors parse their own kind, and an editor
+  // whose own SetValue calls this one first changes nothing by it.
   void SetValue(const String& Value) const override;
 
   TPersistent* GetComponent(int Index) const;

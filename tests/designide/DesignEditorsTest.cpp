@@ -128,6 +128,10 @@ TEST_F(EditorsTest, ClassPropertyExpandsIntoTheHeldObject) {
   A->Lining()->Thickness = 4;
   WithEditor({A}, &Designer, "Lining", [&](const TPropertyEditor& E) {
     EXPECT_EQ(E.GetValue(), "(TLining)");
+    // Derived editors call the base SetValue first; for an object it is a no-op.
+    EXPECT_NO_THROW(E.SetValue(""));
+    EXPECT_EQ(E.GetObjValue(), A->Lining());
+    EXPECT_EQ(reinterpret_cast<TLining*>(E.GetOrdValue()), A->Lining());
     EXPECT_TRUE(E.GetAttributes().Contains(paSubProperties));
     std::vector<String> Names;
     E.GetProperties([&](const IProperty& Sub) {

@@ -41,6 +41,15 @@ class TFancyEditor : public TGadgetEditor {
   TClass ClassType() const override { return StaticClass(); }
 };
 
+TEST(PropertyAttributes, BitsFollowTheMemberOrder) {
+  EXPECT_EQ(TPropertyAttributes{paValueList}.Bits(), 1u);
+  EXPECT_EQ(TPropertyAttributes{paDialog}.Bits(), 4u);
+  EXPECT_EQ((TPropertyAttributes{paValueList, paSortList}.Bits()), 33u);
+  EXPECT_EQ(TPropertyAttributes{paReadOnly}.Bits(), 64u);
+  EXPECT_EQ(TPropertyAttributes{paRevertable}.Bits(), 128u);
+  EXPECT_EQ(TPropertyAttributes{paValueEditable}.Bits(), uint64_t{1} << 14);
+}
+
 // Registrations made under a module of the test's own, removed afterwards.
 class RegistryTest : public ::testing::Test {
  protected:

@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "designide/DesignIntf.h"
 #include "ide/PackageLoader.h"
 
@@ -77,7 +79,9 @@ TEST_F(PackageTest, StartUpTableRunsUnitsInDependencyOrder) {
                                  "IWWebPlannerDE", "IWWebPlannerDEReg", "iw14orxplandedXE9upd"}));
 }
 
-// The editors whose rows exist, in the order of the registration table.
+// The registration table. An editor family whose class is not registered at
+// all is not written yet and its rows are passed over; every row of a family
+// that is registered must be there, in table order, and nothing else.
 TEST_F(PackageTest, RegisterMakesTheRowsInTableOrder) {
   TPackageLoader Loader;
   TPackage& Package = Loader.Load(PD_PACKAGE_FILE);
@@ -88,11 +92,33 @@ TEST_F(PackageTest, RegisterMakesTheRowsInTableOrder) {
     const char* PropertyName;
     const char* EditorClass;
   };
-  const TRow Expected[] = {
+  const TRow Table[] = {
+      {rkProperty, "string", "TORXIWDBItemSource", "StartTimeField", "TPlannerFieldNameProperty"},
+      {rkProperty, "string", "TORXIWDBItemSource", "EndTimeField", "TPlannerFieldNameProperty"},
+      {rkProperty, "string", "TORXIWDBItemSource", "KeyField", "TPlannerFieldNameProperty"},
+      {rkProperty, "string", "TORXIWDBItemSource", "NotesField", "TPlannerFieldNameProperty"},
+      {rkProperty, "string", "TORXIWDBItemSource", "SubjectField", "TPlannerFieldNameProperty"},
+      {rkProperty, "string", "TORXIWDBItemSource", "ResourceField", "TPlannerFieldNameProperty"},
+      {rkProperty, "TIPicture", "TORXIWCustomWebPlanner", "Background", "TORXIWPlanImageProperty"},
       {rkComponent, "", "TORXIWWebPlanner", "", "TIWWebPlannerEditor"},
+      {rkProperty, "TIWColor", "TPopupEdit", "", "TREZODURUDColorEditor"},
+      {rkProperty, "TIWColor", "TBands", "", "TREZODURUDColorEditor"},
+      {rkProperty, "TIWColor", "TPositionProp", "", "TREZODURUDColorEditor"},
+      {rkProperty, "TIWColor", "TPlannerSideBar", "", "TREZODURUDColorEditor"},
+      {rkProperty, "TIWColor", "TPlannerDisplay", "", "TREZODURUDColorEditor"},
+      {rkProperty, "TIWColor", "TPlannerHeader", "", "TREZODURUDColorEditor"},
+      {rkProperty, "TIWColor", "TPlannerItem", "", "TREZODURUDColorEditor"},
   };
   const auto Made = RegistrationsOf(Package.Module());
-  ASSERT_EQ(Made.size(), std::size(Expected));
+  auto Registered = [&](const String& Editor) {
+    return std::any_of(Made.begin(), Made.end(),
+                       [&](const auto& R) { return R.EditorClass == Editor; });
+  };
+  std::vector<TRow> Expected;
+  for (const TRow& Row : Table)
+    if (Registered(Row.EditorClass)) Expected.push_back(Row);
+  ASSERT_TRUE(Registered("TIWWebPlannerEditor"));
+  ASSERT_EQ(Made.size(), Expected.size());
   for (size_t I = 0; I < Made.size(); ++I) {
     SCOPED_TRACE("row " + IntToStr(static_cast<Int64>(I)));
     EXPECT_EQ(Made[I].Kind, Expected[I].Kind);

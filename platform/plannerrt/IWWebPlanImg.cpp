@@ -75,6 +75,9 @@ TPictureFormat Sniff(std::string_view B) {
 // with grey, so completeness is checked here, by walking the file's own
 // structure: a cut anywhere leaves a segment or block without its end.
 
+// Encoders write about ten scans for a progressive image.
+constexpr int MaxJpegScans = 256;
+
 bool IsFrameMarker(unsigned M) {
   return M >= 0xC0 && M <= 0xCF && M != 0xC4 && M != 0xC8 && M != 0xCC;
 }
@@ -83,7 +86,7 @@ bool IsFrameMarker(unsigned M) {
 // coded data after each scan header.
 TImageLayout WalkJpeg(const String& Name, std::string_view B) {
   TImageLayout L{pfJpeg};
-  bool HasScan = false;
+  int Scans = 0;
   size_t Pos = 2;
   for (;;) {
     if (Pos >= B.size()) Truncated(Name);
@@ -109,7 +112,9 @@ TImageLayout WalkJpeg(const String& Name, std::string_view B) {
     Pos += Length;
     if (M != 0xDA) continue;
     if (L.Width == 0) Corrupt(Name, "scan before the frame header");
-    HasScan = true;
+    // Each scan of a progressive image is a pass over all of it, so a file
+    // made of endless scans would keep the decoder busy for minutes.
+    if (++Scans > MaxJpegScans) Corrupt(Name, "more than " + IntToStr(MaxJpegScans) + " scans");
     // Inside entropy coded data 0xFF is followed by a stuffed zero, a
     // restart marker or more fill bytes; anything else starts a segment.
     for (;;) {
@@ -126,7 +131,7 @@ TImageLayout WalkJpeg(const String& Name, std::string_view B) {
         break;
     }
   }
-  if (!HasScan) Corrupt(Name, "no image data");
+  if (Scans == 0) Corrupt(Name, "no image data");
   CheckTrailer(Name, B, Pos);
   return L;
 }

@@ -296,6 +296,15 @@ TEST_F(PictureTest, RefusedFileLeavesPictureUnchanged) {
                                Patch16(B, Sof + 7, 65000, true);
                              })),
        false, "too large"},
+      {"jpeg of endless scans",
+       File("l.jpg", Patched(S.Jpeg,
+                             [&](std::string& B) {
+                               const std::string Scan = B.substr(Sos, B.size() - 2 - Sos);
+                               B.resize(B.size() - 2);
+                               for (int I = 0; I < 300; ++I) B += Scan;
+                               B += "\xFF\xD9";
+                             })),
+       false, "scans"},
       {"jpeg random body", File("k.jpg", Random(4096, 2, "\xFF\xD8\xFF")), false, ""},
       {"gif header only", File("a.gif", Cut(S.Gif, 6)), false, "truncated"},
       {"gif in palette", File("b.gif", Cut(S.Gif, 400)), false, "truncated"},

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "rtl/Streaming.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -297,6 +299,38 @@ TEST_F(SQLiteDataSetTest, FormsStoreTheSourceSettings) {
     EXPECT_EQ(P->PropType, TypeInfo_String());
   }
   EXPECT_EQ(C->FindProperty("BaseDirectory"), nullptr) << "the form folder is never stored";
+}
+
+// A form file stores the data set, its persistent fields inside it and the
+// data source's reference to it, and reads them back as they were.
+TEST(SQLiteDataSetFormTest, AFormFileRoundTrips) {
+  const String Text =
+      "object Form1: TComponent\n"
+      "  object Schedule: TSQLiteDataSet\n"
+      "    DatabaseName = 'data/schedule.db'\n"
+      "    SQL = 'SELECT Subject FROM items WHERE Notes <> ''x'''\n"
+      "    object ScheduleSubject: TField\n"
+      "      FieldName = 'Subject'\n"
+      "      DataType = ftString\n"
+      "    end\n"
+      "  end\n"
+      "  object DataSource1: TDataSource\n"
+      "    DataSet = Schedule\n"
+      "  end\n"
+      "end\n";
+  TComponent Form(nullptr);
+  ReadRootComponent(Text, &Form, "Form1.dfm");
+  auto* DataSet = As<TSQLiteDataSet>(Form.FindComponent("Schedule"));
+  auto* Source = As<TDataSource>(Form.FindComponent("DataSource1"));
+  ASSERT_NE(DataSet, nullptr);
+  ASSERT_NE(Source, nullptr);
+  EXPECT_EQ(DataSet->GetDatabaseName(), "data/schedule.db");
+  EXPECT_EQ(DataSet->GetSQL(), "SELECT Subject FROM items WHERE Notes <> 'x'");
+  EXPECT_EQ(DataSet->GetTableName(), "");
+  EXPECT_EQ(Source->GetDataSet(), DataSet);
+  ASSERT_EQ(DataSet->Fields()->Count(), 1);
+  EXPECT_EQ(DataSet->Fields()->Fields(0)->GetName(), "ScheduleSubject");
+  EXPECT_EQ(WriteComponent(&Form), Text);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "rtl/FormParser.h"
 
+#include <algorithm>
+
 #include "rtl/Streaming.h"
 #include "rtl/SysUtils.h"
 
@@ -156,11 +158,32 @@ class TLexer {
       Fail("string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
   }
 
+  [[noreturn]] void FailBinaryTooLong() const {
+    Fail("binary data longer than " + IntToStr(static_cast<Int64>(MaxFormBinary)) + " bytes");
+  }
+
+  // Decodes the run of digit pairs at FPos into Out; most binary data is one
+  // long run per line, so this is the loop that matters for big pictures.
+  void ReadHexRun(String& Out) {
+    const char* P = FText.data() + FPos;
+    const char* Q = P;
+    while (Q < FText.data() + FText.size() && HexValue(*Q) >= 0) ++Q;
+    const size_t Pairs = static_cast<size_t>(Q - P) / 2;
+    const size_t Start = Out.size();
+    if (Start + Pairs > MaxFormBinary) FailBinaryTooLong();
+    Out.resize(Start + Pairs);
+    char* Dst = Out.data() + Start;
+    for (size_t I = 0; I < Pairs; ++I, P += 2)
+      Dst[I] = static_cast<char>(HexValue(P[0]) * 16 + HexValue(P[1]));
+    FPos += 2 * Pairs;
+  }
+
   void ReadBinary(TToken& T) {
     T.Kind = TTok::Binary;
     ++FPos;
     int High = -1;
     for (;;) {
+      if (High < 0) ReadHexRun(T.Text);
       SkipBlanks();
       if (FPos >= FText.size()) Fail("unexpected end of file in binary data");
       const char C = FText[FPos++];
@@ -171,8 +194,7 @@ class TLexer {
         High = V;
         continue;
       }
-      if (T.Text.size() >= MaxFormBinary)
-        Fail("binary data longer than " + IntToStr(static_cast<Int64>(MaxFormBinary)) + " bytes");
+      if (T.Text.size() >= MaxFormBinary) FailBinaryTooLong();
       T.Text += static_cast<char>(High * 16 + V);
       High = -1;
     }

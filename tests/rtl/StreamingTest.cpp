@@ -323,6 +323,19 @@ TEST_F(Streaming, ReadErrorsSayWhereAndWhatAndLeaveNothingBehind) {
   }
 }
 
+// Kept apart from the table: the text is 128 MiB, read once.
+TEST_F(Streaming, BinaryDataIsBounded) {
+  TTestForm F(nullptr);
+  const String Text = ErrorForm("Background.Data = {" + String(2 * (MaxFormBinary + 1), 'A') + "}");
+  try {
+    ReadRootComponent(Text, &F, "Form1.dfm");
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& E) {
+    EXPECT_EQ(E.Message, "Form1.dfm(6): binary data longer than 67108864 bytes");
+  }
+  EXPECT_EQ(F.ComponentCount(), 0);
+}
+
 TEST_F(Streaming, FormLoadsItsLinkedResource) {
   TResourceForm F(nullptr);
   EXPECT_EQ(F.GetName(), "ResourceForm1");

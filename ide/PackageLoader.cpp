@@ -41,7 +41,16 @@ const TPackageInfoTable* FindInfo(void* Handle) {
   auto Get = reinterpret_cast<TGetPackageInfoTable>(OwnSymbol(Handle, "GetPackageInfoTable"));
   if (!Get) return nullptr;
   const TPackageInfoTable* Info = Get();
-  return Info && Info->Magic == PackageInfoMagic && Info->Name ? Info : nullptr;
+  if (!Info || Info->Magic != PackageInfoMagic || !Info->Name) return nullptr;
+  // Every list the host walks must be there in full.
+  if ((Info->RequiresCount && !Info->Requires) || (Info->ContainsCount && !Info->Contains) ||
+      (Info->UnitCount && !Info->Units))
+    return nullptr;
+  for (size_t I = 0; I < Info->RequiresCount; ++I)
+    if (!Info->Requires[I]) return nullptr;
+  for (size_t I = 0; I < Info->ContainsCount; ++I)
+    if (!Info->Contains[I].Name) return nullptr;
+  return Info;
 }
 
 TPackageIdentity CopyIdentity(const TPackageInfoTable& Info) {
@@ -63,11 +72,24 @@ String Stem(const String& FileName) { return fs::path(FileName).stem().string();
 // has told its own.
 void* MapLibrary(const String& FileName, String& AbsPath) {
   std::error_code Ec;
-  if (!fs::is_regular_file(FileName, Ec))
-    Fail(Stem(FileName), "file " + FileName + " does not exist");
+  if (!fs::exists(FileName, Ec)) Fail(Stem(FileName), "file " + FileName + " does not exist");
+  if (!fs::is_regular_file(FileName, Ec)) Fail(Stem(FileName), FileName + " is not a file");
   AbsPath = fs::absolute(FileName).lexically_normal().string();
   void* Handle = dlopen(AbsPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!Handle) Fail(Stem(FileName), "cannot map " + AbsPath + ": " + DlError());
+  return Handle;
+}
+
+// Maps FileName and finds its information table; a library without one is
+// unmapped again and reported.
+void* MapPackage(const String& FileName, String& AbsPath, const TPackageInfoTable*& Info) {
+  void* Handle = MapLibrary(FileName, AbsPath);
+  Info = FindInfo(Handle);
+  if (!Info) {
+    dlclose(Handle);
+    Fail(Stem(FileName),
+         AbsPath + " is not a package: it exports no readable package information table");
+  }
   return Handle;
 }
 
@@ -84,12 +106,8 @@ String DefaultHostLibDir() {
 
 TPackageIdentity ReadPackageIdentity(const String& FileName) {
   String AbsPath;
-  void* Handle = MapLibrary(FileName, AbsPath);
-  const TPackageInfoTable* Info = FindInfo(Handle);
-  if (!Info) {
-    dlclose(Handle);
-    Fail(Stem(FileName), AbsPath + " is not a package: it exports no package information table");
-  }
+  const TPackageInfoTable* Info = nullptr;
+  void* Handle = MapPackage(FileName, AbsPath, Info);
   TPackageIdentity Id = CopyIdentity(*Info);
   dlclose(Handle);
   return Id;
@@ -135,13 +153,8 @@ TPackageLoader::~TPackageLoader() {
 TPackage& TPackageLoader::Load(const String& FileName) {
   auto P = std::unique_ptr<TPackage>(new TPackage());
   String AbsPath;
-  P->FHandle = MapLibrary(FileName, AbsPath);
+  P->FHandle = MapPackage(FileName, AbsPath, P->FInfo);
   P->FFileName = AbsPath;
-  P->FInfo = FindInfo(P->FHandle);
-  if (!P->FInfo) {
-    dlclose(P->FHandle);
-    Fail(Stem(FileName), AbsPath + " is not a package: it exports no package information table");
-  }
   P->FIdentity = CopyIdentity(*P->FInfo);
   const String Name = P->FIdentity.Name;
   // Mapping the same file again gives the same handle, so the check comes

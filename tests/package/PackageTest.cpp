@@ -183,4 +183,24 @@ TEST_F(PackageTest, LoadingTheSamePackageTwiceIsRefused) {
   EXPECT_EQ(Loader.Packages().size(), 1u);
 }
 
+// Without anything else holding it, unloading really unmaps the package and
+// the run-time library it brought; loading again must start from scratch, and
+// the class registry must not keep classes of an unmapped library.
+TEST(PackageReloadTest, ReloadAfterTheLibrariesWereUnmapped) {
+  TPackageLoader Loader;
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    TPackage& Package = Loader.Load(PD_PACKAGE_FILE);
+    const TClass Planner = GetClass("TORXIWWebPlanner");
+    ASSERT_NE(Planner, nullptr);
+    EXPECT_NE(FindComponentEditorClass(Planner), nullptr);
+    Loader.Unload(Package);
+    EXPECT_TRUE(EditorRegistrations().empty());
+    if (const TClass Left = GetClass("TORXIWWebPlanner")) {
+      Dl_info Info;
+      EXPECT_NE(dladdr(Left, &Info), 0) << "the registry holds a class of an unmapped library";
+    }
+  }
+}
+
 }  // namespace

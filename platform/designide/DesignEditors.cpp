@@ -585,7 +585,7 @@ std::unique_ptr<TPropertyEditor> CreatePropertyEditor(TClass EditorClass, IDesig
       static_cast<TPropertyEditor*>(EditorClass->Factory(&Args)));
 }
 
-void GetComponentProperties(const std::vector<TPersistent*>& Components, TTypeKinds Filter,
+void GetComponentProperties(std::vector<TPersistent*> Components, TTypeKinds Filter,
                             IDesigner* Designer, const TGetPropProc& Proc) {
   if (Components.empty() ||
       std::find(Components.begin(), Components.end(), nullptr) != Components.end())

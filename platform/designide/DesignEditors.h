@@ -285,8 +285,9 @@ std::unique_ptr<TPropertyEditor> CreatePropertyEditor(TClass EditorClass, IDesig
 // destroyed. With several objects, properties whose editor lacks
 // paMultiSelect, or whose objects would get different editor classes, are
 // left out. Properties that cannot be written are left out unless they hold
-// an object.
-void GetComponentProperties(const std::vector<TPersistent*>& Components, TTypeKinds Filter,
+// an object. Components is taken by value: Proc may reach the host, which may
+// change the list it passed (a new selection) before Proc returns.
+void GetComponentProperties(std::vector<TPersistent*> Components, TTypeKinds Filter,
                             IDesigner* Designer, const TGetPropProc& Proc);
 
 // What the class factory hands a component editor's TObject* constructor.

@@ -132,6 +132,33 @@ TEST_F(InspectorTest, EllipsisRunsTheEditorsEdit) {
   EXPECT_EQ(Designer.EditedCollections[0].second, "Gadget1.Items");
 }
 
+// A host that moves the inspector to another selection from inside an
+// editor's action.
+class TReselectingDesigner : public TTestDesigner {
+ public:
+  using TTestDesigner::TTestDesigner;
+  void ShowMethod(TPersistent* Instance, const String& EventName) override {
+    TTestDesigner::ShowMethod(Instance, EventName);
+    Model->Inspect({Next}, this);
+  }
+  TObjectInspector* Model = nullptr;
+  TPersistent* Next = nullptr;
+};
+
+TEST_F(InspectorTest, HostMayInspectAnotherSelectionWhileAnEditorRuns) {
+  TReselectingDesigner Host(&Form);
+  TDock* Dock = new TDock(&Form);
+  Dock->SetName("Dock1");
+  Host.Model = &Model;
+  Host.Next = Dock;
+  Model.Inspect({A, B}, &Host, AllTypeKinds());
+  EXPECT_TRUE(Model.Edit(RowOf("OnClick")).Ok);
+  EXPECT_EQ(Host.ShownMethods.size(), 1u);
+  ASSERT_EQ(Model.Objects().size(), 1u);
+  EXPECT_EQ(Model.Objects()[0], Dock);
+  EXPECT_EQ(Model.Row(RowOf("Name")).Value, "Dock1");
+}
+
 // Value cells 40 x 16 at the origin of a white canvas.
 class InspectorDrawingTest : public InspectorTest {
  protected:

@@ -33,6 +33,9 @@ constexpr size_t MaxFormBinary = size_t{64} << 20;  // bytes in one binary value
 class TFiler {
  public:
   virtual ~TFiler() = default;
+  // Called by DefineProperties for each value the object streams itself,
+  // once per reading or writing of the object. Read receives the bytes and
+  // may raise (the reader reports it at the value's line); Write returns them.
   virtual void DefineBinaryProperty(const String& Name,
                                     const std::function<void(const std::string&)>& Read,
                                     const std::function<std::string()>& Write, bool HasData) = 0;
@@ -45,16 +48,24 @@ class TFiler {
 // Events bind to Root's published methods. Loaded runs for every component
 // once everything has been read. A failure raises EReadError or
 // EClassNotFound naming SourceName, the line and the property, class or
-// method; components created by the failed read are freed.
+// method ("Form1.dfm(12): property Foo does not exist in TBar"); components
+// created by the failed read are freed and the fields bound to them cleared.
+// An unnamed Root takes the block's name (made unique among its owner's
+// components); a named Root keeps its own. Component references
+// ("Buddy = Panel1") are resolved by name among Root's components once every
+// component exists.
 void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName);
 
 // Creates the root itself through the class registry, with Owner as owner,
-// and reads into it. The caller owns the result (through Owner if given).
+// names it after the block and reads into it. The caller owns the result
+// (through Owner if given); on failure nothing is left in Owner.
 TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName);
 
 // Writes Root and the components it stores (GetChildren), leaving out every
-// property that holds its default, so that reading and writing again gives
-// the same bytes.
+// property that holds its default, empty strings, unassigned references and
+// events not bound to a method of Root, so that reading and writing again
+// gives the same bytes. Properties come in declaration order, sub-objects as
+// dotted names, each level indented by two spaces.
 String WriteComponent(TComponent* Root);
 
 // Loads the form resource named after AClass (its class name in upper case)

@@ -40,6 +40,7 @@ TEST(DataSourceTest, DataSetIsAPublishedComponentReference) {
   const TPropInfo* P = TDataSource::StaticClass()->FindProperty("DataSet");
   ASSERT_NE(P, nullptr);
   EXPECT_EQ(P->PropType, TDataSet::StaticClass()->TypeInfo());
+  EXPECT_EQ(P->PropType->ClassType, TDataSet::StaticClass());
   TComponent Form(nullptr);
   TDataSource Source(&Form);
   auto* DataSet = new TDataSet(&Form);

@@ -126,7 +126,10 @@ TEST_F(SQLiteDataSetTest, SeesTheDatabaseAsItIsNow) {
   Exec(DbPath, "ALTER TABLE items ADD COLUMN Colour INTEGER");
   EXPECT_EQ(Names().back(), "Colour");
   DataSet.SetTableName("other");
-  EXPECT_NE(FailureMessage(), "");
+  TStringList Kept;
+  Kept.Add("Earlier");
+  EXPECT_THROW(DataSet.GetFieldNames(&Kept), EDatabaseError);
+  EXPECT_EQ(Kept.Text(), "Earlier\n") << "the caller's list is left as it was";
   EXPECT_EQ(DataSet.FieldDefs()->Count(), 0) << "no stale definitions after a failure";
 }
 

@@ -41,7 +41,10 @@ void DefaultPropertyListDrawValue(const String& Value, TCanvas* ACanvas, const T
                                   bool ASelected);
 
 // The color property editor: the platform's color identifiers, a swatch
-// beside every value, and a color dialog.
+// beside every value, and a color dialog. A derived editor reaches the
+// drawing calls by overriding these operations; naming the interfaces as its
+// bases again would give it a second copy of each and make the checked cast
+// ambiguous (it would then fail).
 class TColorProperty : public TIntegerProperty,
                        public ICustomPropertyDrawing,
                        public ICustomPropertyListDrawing {

@@ -73,7 +73,12 @@ class TClassBuilder {
     if constexpr (std::is_abstract_v<C>) {
     } else if constexpr (std::is_constructible_v<C, TObject*>) {
       Meta_.Factory = [](TObject* Arg) -> TObject* { return new C(Arg); };
-    } else if constexpr (requires { typename C::OwnerType; }) {
+    } else if constexpr (requires {
+                           typename C::OwnerType;
+                           requires std::is_constructible_v<C, typename C::OwnerType*>;
+                         }) {
+      // Only when the class itself takes that owner: a derived class with
+      // other constructor arguments simply has no factory.
       Meta_.Factory = [](TObject* Arg) -> TObject* {
         return new C(As<typename C::OwnerType>(Arg));
       };

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
-#include "rtl/System.h"
+#include "vcl/Controls.h"
 
 inline QString ToQString(const String& S) {
   return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
@@ -14,8 +15,14 @@ inline String FromQString(const QString& S) { return S.toStdString(); }
 // Makes sure a QApplication exists; vcl230 creates one (and frees it when it
 // unloads) when the host has not made its own before the first control.
 void EnsureQtApplication();
+// Frees the QApplication that EnsureQtApplication made, if it made one.
+void ReleaseOwnedQtApplication();
 
 // Runs Fn for an event that comes from Qt's event dispatch. An exception may
 // not cross Qt's event loop, so it ends here and goes to
 // Application->HandleException, which reports it.
 void DispatchEvent(const std::function<void()>& Fn);
+
+TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+// The virtual key code of a Qt key, or 0 for keys without one.
+Word VirtualKeyFromQt(int Key);

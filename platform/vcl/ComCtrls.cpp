@@ -1,0 +1,273 @@
+#include "vcl/ComCtrls.h"
+
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "vcl/QtBridge.h"
+
+namespace {
+
+template <class W>
+W* MakeWidget() {
+  EnsureQtApplication();
+  return new W();
+}
+
+}  // namespace
+
+PTypeInfo TypeInfo_TTrackBarOrientation() {
+  static const TTypeInfo T =
+      MakeEnumTypeInfo("TTrackBarOrientation", {"trHorizontal", "trVertical"});
+  return &T;
+}
+
+// TTrackBar
+
+TClass TTrackBar::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TTrackBar, TWinControl>("TTrackBar")
+          .Prop("Frequency", TypeInfo_Integer(), &TTrackBar::Frequency, &TTrackBar::SetFrequency, 1)
+          .Prop("Max", TypeInfo_Integer(), &TTrackBar::Max, &TTrackBar::SetMax, 10)
+          .Prop("Min", TypeInfo_Integer(), &TTrackBar::Min, &TTrackBar::SetMin, 0)
+          .Prop("Orientation", TypeInfo_TTrackBarOrientation(), &TTrackBar::Orientation,
+                &TTrackBar::SetOrientation, trHorizontal)
+          .Prop("Position", TypeInfo_Integer(), &TTrackBar::Position, &TTrackBar::SetPosition, 0)
+          .Event("OnChange", &TTrackBar::OnChange)
+          .Build();
+  return &Meta;
+}
+
+TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QSlider>()) {
+  Slider()->setFocusPolicy(Qt::StrongFocus);
+  Slider()->setTickPosition(QSlider::TicksBelow);
+  // Only the user's moves come through here: the program's writes block the
+  // slider's signals and raise OnChange themselves.
+  QObject::connect(Slider(), &QSlider::valueChanged, [this](int Value) {
+    if (Value == FPosition) return;
+    FPosition = Value;
+    DispatchEvent([this] { Changed(); });
+  });
+  SetOrientation(trHorizontal);
+  ApplyRange();
+  SetBounds(0, 0, 150, 45);
+  FontChanged();
+}
+
+TTrackBar::~TTrackBar() { Slider()->disconnect(); }
+
+QSlider* TTrackBar::Slider() const { return static_cast<QSlider*>(Widget()); }
+
+void TTrackBar::ApplyRange() {
+  const QSignalBlocker Block(Slider());
+  Slider()->setRange(FMin, FMax);
+  Slider()->setValue(FPosition);
+  Slider()->setTickInterval(std::max(1, FFrequency));
+  Slider()->setPageStep(std::max(1, FFrequency));
+}
+
+void TTrackBar::SetOrientation(TTrackBarOrientation Value) {
+  FOrientation = Value;
+  const bool Vertical = Value == trVertical;
+  Slider()->setOrientation(Vertical ? Qt::Vertical : Qt::Horizontal);
+  Slider()->setInvertedAppearance(Vertical);
+  Slider()->setInvertedControls(Vertical);
+  Slider()->setTickPosition(Vertical ? QSlider::TicksRight : QSlider::TicksBelow);
+}
+
+void TTrackBar::SetMin(Integer Value) {
+  FMin = Value;
+  if (FMax < FMin) FMax = FMin;
+  ApplyRange();
+  SetPosition(FPosition);
+}
+
+void TTrackBar::SetMax(Integer Value) {
+  FMax = Value;
+  if (FMin > FMax) FMin = FMax;
+  ApplyRange();
+  SetPosition(FPosition);
+}
+
+void TTrackBar::SetFrequency(Integer Value) {
+  FFrequency = Value;
+  ApplyRange();
+}
+
+void TTrackBar::SetPosition(Integer Value) {
+  Value = std::clamp(Value, FMin, FMax);
+  if (Value == FPosition) return;
+  FPosition = Value;
+  {
+    const QSignalBlocker Block(Slider());
+    Slider()->setValue(Value);
+  }
+  Changed();
+}
+
+void TTrackBar::Changed() { OnChange(this); }
+
+// TTabSheet
+
+TClass TTabSheet::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TTabSheet, TWinControl>("TTabSheet")
+          .Prop("Caption", TypeInfo_String(), &TTabSheet::Caption, &TTabSheet::SetCaption)
+          .Prop("ImageIndex", TypeInfo_Integer(), &TTabSheet::ImageIndex, &TTabSheet::SetImageIndex,
+                -1)
+          .Prop("PageIndex", TypeInfo_Integer(), &TTabSheet::PageIndex, &TTabSheet::SetPageIndex)
+          .Build();
+  return &Meta;
+}
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QWidget>()) {
+  SetTabStop(false);
+  SetBounds(0, 0, 200, 150);
+  FontChanged();
+}
+
+TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
+
+void TTabSheet::SetPageControl(TPageControl* Value) { SetParent(Value); }
+
+void TTabSheet::SetCaption(const String& Value) {
+  FCaption = Value;
+  if (TPageControl* P = PageControl()) P->Tabs()->setTabText(PageIndex(), ToQString(Value));
+}
+
+Integer TTabSheet::PageIndex() const {
+  TPageControl* P = PageControl();
+  if (!P) return FStreamedPageIndex;
+  auto It = std::find(P->FPages.begin(), P->FPages.end(), this);
+  return It == P->FPages.end() ? -1 : static_cast<Integer>(It - P->FPages.begin());
+}
+
+void TTabSheet::SetPageIndex(Integer Value) {
+  if (TPageControl* P = PageControl())
+    P->MovePage(this, Value);
+  else
+    FStreamedPageIndex = Value;
+}
+
+// TPageControl
+
+TClass TPageControl::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TPageControl, TWinControl>("TPageControl")
+                                     .Prop("ActivePage", TTabSheet::StaticClass()->TypeInfo(),
+                                           &TPageControl::ActivePage, &TPageControl::SetActivePage)
+                                     .Event("OnChange", &TPageControl::OnChange)
+                                     .Build();
+  return &Meta;
+}
+
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QTabWidget>()) {
+  Tabs()->setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(Tabs(), &QTabWidget::currentChanged,
+                   [this](int) { DispatchEvent([this] { OnChange(this); }); });
+  SetBounds(0, 0, 289, 193);
+  FontChanged();
+}
+
+TPageControl::~TPageControl() { Tabs()->disconnect(); }
+
+QTabWidget* TPageControl::Tabs() const { return static_cast<QTabWidget*>(Widget()); }
+
+void TPageControl::InsertControl(TControl* AControl) {
+  TWinControl::InsertControl(AControl);
+  auto* Page = dynamic_cast<TTabSheet*>(AControl);
+  if (!Page) return;
+  FPages.push_back(Page);
+  {
+    const QSignalBlocker Block(Tabs());
+    Tabs()->addTab(Page->Widget(), ToQString(Page->FCaption));
+  }
+  if (Page->FStreamedPageIndex >= 0) MovePage(Page, Page->FStreamedPageIndex);
+  Page->FStreamedPageIndex = -1;
+}
+
+void TPageControl::RemoveControl(TControl* AControl) {
+  auto It = std::find(FPages.begin(), FPages.end(), AControl);
+  if (It != FPages.end()) {
+    const QSignalBlocker Block(Tabs());
+    Tabs()->removeTab(static_cast<int>(It - FPages.begin()));
+    FPages.erase(It);
+  }
+  TWinControl::RemoveControl(AControl);
+}
+
+void TPageControl::MovePage(TTabSheet* Page, int Index) {
+  auto It = std::find(FPages.begin(), FPages.end(), Page);
+  if (It == FPages.end()) return;
+  const int From = static_cast<int>(It - FPages.begin());
+  Index = std::clamp(Index, 0, PageCount() - 1);
+  if (Index == From) return;
+  TTabSheet* Active = ActivePage();
+  const QSignalBlocker Block(Tabs());
+  FPages.erase(It);
+  FPages.insert(FPages.begin() + Index, Page);
+  Tabs()->removeTab(From);
+  Tabs()->insertTab(Index, Page->Widget(), ToQString(Page->FCaption));
+  if (Active) Tabs()->setCurrentIndex(Active->PageIndex());
+}
+
+TTabSheet* TPageControl::ActivePage() const {
+  const int I = Tabs()->currentIndex();
+  return I >= 0 && I < PageCount() ? FPages[I] : nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* Value) {
+  if (!Value || Value->PageControl() != this) return;
+  const QSignalBlocker Block(Tabs());
+  Tabs()->setCurrentIndex(Value->PageIndex());
+}
+
+Integer TPageControl::ActivePageIndex() const {
+  return ActivePage() ? ActivePage()->PageIndex() : -1;
+}
+
+void TPageControl::SetActivePageIndex(Integer Value) {
+  if (Value >= 0 && Value < PageCount()) SetActivePage(FPages[Value]);
+}
+
+// TStatusBar
+
+TClass TStatusBar::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TStatusBar, TWinControl>("TStatusBar")
+          .Prop("SimplePanel", TypeInfo_Boolean(), &TStatusBar::SimplePanel,
+                &TStatusBar::SetSimplePanel, false)
+          .Prop("SimpleText", TypeInfo_String(), &TStatusBar::SimpleText,
+                &TStatusBar::SetSimpleText)
+          .Build();
+  return &Meta;
+}
+
+TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QStatusBar>()) {
+  Bar()->setSizeGripEnabled(false);
+  SetTabStop(false);
+  Widget()->setFocusPolicy(Qt::NoFocus);
+  SetBounds(0, 0, 200, 19);
+  SetAlign(alBottom);
+  FontChanged();
+}
+
+QStatusBar* TStatusBar::Bar() const { return static_cast<QStatusBar*>(Widget()); }
+
+void TStatusBar::SetSimplePanel(bool Value) {
+  FSimplePanel = Value;
+  ShowText();
+}
+
+void TStatusBar::SetSimpleText(const String& Value) {
+  FSimpleText = Value;
+  ShowText();
+}
+
+void TStatusBar::ShowText() {
+  if (FSimplePanel && !FSimpleText.empty())
+    Bar()->showMessage(ToQString(FSimpleText));
+  else
+    Bar()->clearMessage();
+}

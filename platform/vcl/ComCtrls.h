@@ -1,0 +1,121 @@
+// Track bars, page controls with their tab sheets, and status bars.
+#pragma once
+
+#include "vcl/Controls.h"
+
+class QSlider;
+class QTabWidget;
+class QStatusBar;
+
+enum TTrackBarOrientation { trHorizontal, trVertical };
+PTypeInfo TypeInfo_TTrackBarOrientation();
+
+class TTrackBar : public TWinControl {
+ public:
+  explicit TTrackBar(TComponent* AOwner);
+  ~TTrackBar() override;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // Vertical track bars have Min at the top.
+  TTrackBarOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TTrackBarOrientation Value);
+  // Min and Max keep Min <= Max (the other end follows) and keep Position
+  // within them.
+  Integer Min() const { return FMin; }
+  void SetMin(Integer Value);
+  Integer Max() const { return FMax; }
+  void SetMax(Integer Value);
+  // The distance between tick marks.
+  Integer Frequency() const { return FFrequency; }
+  void SetFrequency(Integer Value);
+  // Held within Min..Max; a change raises OnChange before the write returns.
+  Integer Position() const { return FPosition; }
+  void SetPosition(Integer Value);
+
+  TNotifyEvent OnChange;
+
+ protected:
+  // Called after the position changed; raises OnChange.
+  virtual void Changed();
+
+ private:
+  QSlider* Slider() const;
+  void ApplyRange();
+  TTrackBarOrientation FOrientation = trHorizontal;
+  Integer FMin = 0, FMax = 10, FFrequency = 1, FPosition = 0;
+};
+
+class TPageControl;
+
+class TTabSheet : public TWinControl {
+ public:
+  explicit TTabSheet(TComponent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TPageControl* PageControl() const;
+  void SetPageControl(TPageControl* Value);
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& Value);
+  // Kept for an image list; tabs show no images.
+  Integer ImageIndex() const { return FImageIndex; }
+  void SetImageIndex(Integer Value) { FImageIndex = Value; }
+  // The page's place among its page control's pages, or -1 outside one.
+  Integer PageIndex() const;
+  void SetPageIndex(Integer Value);
+
+ private:
+  friend class TPageControl;
+  String FCaption;
+  Integer FImageIndex = -1;
+  Integer FStreamedPageIndex = -1;
+};
+
+class TPageControl : public TWinControl {
+ public:
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  int PageCount() const { return static_cast<int>(FPages.size()); }
+  TTabSheet* Pages(int Index) const { return FPages.at(Index); }
+  // Null when there are no pages. Setting a page of another control does nothing.
+  TTabSheet* ActivePage() const;
+  void SetActivePage(TTabSheet* Value);
+  Integer ActivePageIndex() const;
+  void SetActivePageIndex(Integer Value);
+
+  // Raised when the user brings another page to the front.
+  TNotifyEvent OnChange;
+
+ protected:
+  void InsertControl(TControl* AControl) override;
+  void RemoveControl(TControl* AControl) override;
+
+ private:
+  friend class TTabSheet;
+  QTabWidget* Tabs() const;
+  void MovePage(TTabSheet* Page, int Index);
+  std::vector<TTabSheet*> FPages;
+};
+
+class TStatusBar : public TWinControl {
+ public:
+  explicit TStatusBar(TComponent* AOwner);
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // With SimplePanel the bar shows SimpleText across its width.
+  bool SimplePanel() const { return FSimplePanel; }
+  void SetSimplePanel(bool Value);
+  const String& SimpleText() const { return FSimpleText; }
+  void SetSimpleText(const String& Value);
+
+ private:
+  QStatusBar* Bar() const;
+  void ShowText();
+  bool FSimplePanel = false;
+  String FSimpleText;
+};

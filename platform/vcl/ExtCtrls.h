@@ -1,0 +1,36 @@
+// Paint boxes.
+#pragma once
+
+#include "vcl/Controls.h"
+
+class TBackedWidget;
+
+// A surface the program draws on in OnPaint. The drawing is kept in a
+// backing image: OnPaint runs when the box is first shown, when it is
+// resized and on Repaint or Invalidate, and the screen is refreshed from the
+// image otherwise. Each OnPaint starts from the color of the parent, with
+// the canvas's brush in Color and its font in Font; drawing at other times
+// goes straight into the image and shows at once.
+class TPaintBox : public TGraphicControl {
+ public:
+  explicit TPaintBox(TComponent* AOwner);
+  ~TPaintBox() override;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  TCanvas* Canvas() const { return FCanvas.get(); }
+  // Runs OnPaint now when the box is showing, otherwise at its next show.
+  void Repaint() override;
+  void Invalidate() override;
+
+  TNotifyEvent OnPaint;
+
+ protected:
+  // Called with the image prepared; raises OnPaint.
+  virtual void Paint();
+
+ private:
+  TBackedWidget* Surface() const;
+  void PaintAll();
+  std::unique_ptr<TCanvas> FCanvas;
+};

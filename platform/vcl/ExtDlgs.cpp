@@ -1,0 +1,111 @@
+#include "vcl/ExtDlgs.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+#include "vcl/QtBridge.h"
+
+namespace {
+
+constexpr int PreviewSize = 160;
+
+std::vector<String> Split(const String& S, char Sep) {
+  std::vector<String> Parts;
+  size_t Start = 0;
+  for (;;) {
+    const size_t P = S.find(Sep, Start);
+    Parts.push_back(S.substr(Start, P == String::npos ? String::npos : P - Start));
+    if (P == String::npos) break;
+    Start = P + 1;
+  }
+  return Parts;
+}
+
+// A scaled preview of the file, decoded at preview size so a large picture
+// costs no more than a small one; empty when it is no picture.
+QPixmap Preview(const QString& Path) {
+  QImageReader Reader(Path);
+  const QSize Full = Reader.size();
+  if (!Full.isValid()) return QPixmap();
+  Reader.setScaledSize(
+      Full.scaled(QSize(PreviewSize, PreviewSize), Qt::KeepAspectRatio).boundedTo(Full));
+  const QImage Image = Reader.read();
+  return Image.isNull() ? QPixmap() : QPixmap::fromImage(Image);
+}
+
+}  // namespace
+
+std::vector<String> FilterToNameFilters(const String& Filter) {
+  std::vector<String> Parts = Split(Filter, '|');
+  if (!Parts.empty() && Parts.back().empty()) Parts.pop_back();
+  std::vector<String> Result;
+  for (size_t I = 0; I < Parts.size(); I += 2) {
+    const String& Text = Parts[I];
+    const String Pattern = I + 1 < Parts.size() ? Parts[I + 1] : String("*");
+    String Globs;
+    for (const String& G : Split(Pattern, ';')) {
+      if (G.empty()) continue;
+      if (!Globs.empty()) Globs += ' ';
+      Globs += G;
+    }
+    Result.push_back(Text + " (" + (Globs.empty() ? String("*") : Globs) + ")");
+  }
+  return Result;
+}
+
+TClass TOpenPictureDialog::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TOpenPictureDialog, TComponent>("TOpenPictureDialog")
+          .Prop("FileName", TypeInfo_String(), &TOpenPictureDialog::FileName,
+                &TOpenPictureDialog::SetFileName)
+          .Prop("Filter", TypeInfo_String(), &TOpenPictureDialog::Filter,
+                &TOpenPictureDialog::SetFilter)
+          .Prop("InitialDir", TypeInfo_String(), &TOpenPictureDialog::InitialDir,
+                &TOpenPictureDialog::SetInitialDir)
+          .Prop("Title", TypeInfo_String(), &TOpenPictureDialog::Title,
+                &TOpenPictureDialog::SetTitle)
+          .Build();
+  return &Meta;
+}
+
+TOpenPictureDialog::TOpenPictureDialog(TComponent* AOwner) : TComponent(AOwner) {}
+
+TOpenPictureDialog::~TOpenPictureDialog() = default;
+
+bool TOpenPictureDialog::Execute() {
+  EnsureQtApplication();
+  QFileDialog Dialog;
+  Dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The filter texts already name their patterns; Qt's copy stays hidden.
+  Dialog.setOption(QFileDialog::HideNameFilterDetails);
+  Dialog.setFileMode(QFileDialog::ExistingFile);
+  Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (!FTitle.empty()) Dialog.setWindowTitle(ToQString(FTitle));
+  QStringList Filters;
+  for (const String& F : FilterToNameFilters(FFilter)) Filters << ToQString(F);
+  if (!Filters.isEmpty()) {
+    Dialog.setNameFilters(Filters);
+    Dialog.selectNameFilter(Filters.front());
+  }
+  if (!FInitialDir.empty()) Dialog.setDirectory(ToQString(FInitialDir));
+  if (!FFileName.empty()) Dialog.selectFile(ToQString(FFileName));
+
+  auto* PreviewLabel = new QLabel(&Dialog);
+  PreviewLabel->setObjectName("previewLabel");
+  PreviewLabel->setFixedSize(PreviewSize, PreviewSize);
+  PreviewLabel->setAlignment(Qt::AlignCenter);
+  PreviewLabel->setFrameShape(QFrame::StyledPanel);
+  if (auto* Grid = qobject_cast<QGridLayout*>(Dialog.layout()))
+    Grid->addWidget(PreviewLabel, 0, Grid->columnCount(), Grid->rowCount(), 1);
+  QObject::connect(&Dialog, &QFileDialog::currentChanged, PreviewLabel,
+                   [PreviewLabel](const QString& Path) { PreviewLabel->setPixmap(Preview(Path)); });
+
+  FDialog = &Dialog;
+  const bool Accepted = Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty();
+  FDialog = nullptr;
+  if (Accepted) FFileName = FromQString(Dialog.selectedFiles().front());
+  return Accepted;
+}

@@ -1,0 +1,96 @@
+#include "ide/CollectionEditor.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Collection,
+                                     const String& PropertyPath, QWidget* Parent)
+    : QDialog(Parent), FDocument(Document), FCollection(Collection) {
+  setWindowTitle(QStringLiteral("Editing %1").arg(QString::fromStdString(PropertyPath)));
+  setObjectName(QStringLiteral("CollectionEditor"));
+  FList = new QListWidget(this);
+  FAdd = new QPushButton(QStringLiteral("&Add"), this);
+  FDelete = new QPushButton(QStringLiteral("&Delete"), this);
+  FUp = new QPushButton(QStringLiteral("Move &Up"), this);
+  FDown = new QPushButton(QStringLiteral("Move Do&wn"), this);
+  auto* Buttons = new QHBoxLayout;
+  for (QPushButton* B : {FAdd, FDelete, FUp, FDown}) {
+    B->setAutoDefault(false);
+    Buttons->addWidget(B);
+  }
+  auto* Layout = new QVBoxLayout(this);
+  Layout->addLayout(Buttons);
+  Layout->addWidget(FList);
+  resize(320, 360);
+
+  connect(FAdd, &QPushButton::clicked, this, [this] { AddItem(); });
+  connect(FDelete, &QPushButton::clicked, this, [this] { DeleteItem(); });
+  connect(FUp, &QPushButton::clicked, this, [this] { MoveItem(-1); });
+  connect(FDown, &QPushButton::clicked, this, [this] { MoveItem(1); });
+  connect(FList, &QListWidget::currentRowChanged, this,
+          [this](int Row) { CurrentRowChanged(Row); });
+  Refresh();
+}
+
+void TCollectionEditor::Refresh() {
+  const int Row = FList->currentRow();
+  {
+    const QSignalBlocker Block(FList);
+    FList->clear();
+    for (int I = 0; I < FCollection->Count(); ++I)
+      FList->addItem(QStringLiteral("%1 - %2").arg(I).arg(
+          QString::fromStdString(FCollection->Items(I)->GetDisplayName())));
+    if (Row >= 0 && FCollection->Count() > 0)
+      FList->setCurrentRow(std::min(Row, FCollection->Count() - 1));
+  }
+  UpdateButtons();
+}
+
+void TCollectionEditor::UpdateButtons() {
+  const int Row = FList->currentRow();
+  FDelete->setEnabled(Row >= 0);
+  FUp->setEnabled(Row > 0);
+  FDown->setEnabled(Row >= 0 && Row + 1 < FCollection->Count());
+}
+
+void TCollectionEditor::CurrentRowChanged(int Row) {
+  UpdateButtons();
+  if (Row >= 0 && Row < FCollection->Count()) FDocument.SelectComponent(FCollection->Items(Row));
+}
+
+void TCollectionEditor::AddItem() {
+  TCollectionItem* Item = FCollection->Add();
+  FDocument.Modified();
+  Refresh();
+  FList->setCurrentRow(Item->Index());
+}
+
+void TCollectionEditor::DeleteItem() {
+  const int Row = FList->currentRow();
+  if (Row < 0) return;
+  // The inspector may be showing the item: take it out of the selection
+  // before it is freed.
+  FDocument.SetSelection({});
+  FCollection->Delete(Row);
+  FDocument.Modified();
+  Refresh();
+  if (FCollection->Count() > 0) {
+    FList->setCurrentRow(std::min(Row, FCollection->Count() - 1));
+    CurrentRowChanged(FList->currentRow());
+  }
+}
+
+void TCollectionEditor::MoveItem(int Delta) {
+  const int Row = FList->currentRow();
+  const int Target = Row + Delta;
+  if (Row < 0 || Target < 0 || Target >= FCollection->Count()) return;
+  FCollection->Move(Row, Target);
+  FDocument.Modified();
+  Refresh();
+  const QSignalBlocker Block(FList);
+  FList->setCurrentRow(Target);
+  UpdateButtons();
+}

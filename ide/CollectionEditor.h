@@ -1,0 +1,37 @@
+// The window a collection property opens: the items by display name, with
+// add, delete and reordering. Selecting an item makes it the designer's
+// selection, so the Object Inspector shows it.
+#pragma once
+
+#include <QDialog>
+
+#include "ide/FormDocument.h"
+
+class QListWidget;
+class QPushButton;
+
+class TCollectionEditor : public QDialog {
+ public:
+  TCollectionEditor(TFormDocument& Document, TCollection* Collection, const String& PropertyPath,
+                    QWidget* Parent = nullptr);
+
+  TCollection* Collection() const { return FCollection; }
+  QListWidget* ItemList() const { return FList; }
+  // Re-reads the display names, keeping the current row where it can.
+  void Refresh();
+
+  void AddItem();
+  void DeleteItem();
+  void MoveItem(int Delta);
+
+ private:
+  void CurrentRowChanged(int Row);
+  void UpdateButtons();
+  TFormDocument& FDocument;
+  TCollection* FCollection;
+  QListWidget* FList;
+  QPushButton* FAdd;
+  QPushButton* FDelete;
+  QPushButton* FUp;
+  QPushButton* FDown;
+};

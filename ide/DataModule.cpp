@@ -1,0 +1,6 @@
+#include "ide/DataModule.h"
+
+TClass TDataModule::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TDataModule, TComponent>("TDataModule").Build();
+  return &Meta;
+}

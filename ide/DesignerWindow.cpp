@@ -1,0 +1,265 @@
+#include "ide/DesignerWindow.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "designide/DesignEditors.h"
+#include "ide/CollectionEditor.h"
+#include "ide/InspectorView.h"
+#include "ide/PackagesDialog.h"
+
+namespace {
+
+constexpr int ObjectRole = Qt::UserRole;
+
+QString ComponentText(TComponent* C) {
+  return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
+                                      QString::fromStdString(C->ClassName()));
+}
+
+TComponent* ComponentOf(const QTreeWidgetItem* Item) {
+  return Item ? static_cast<TComponent*>(Item->data(0, ObjectRole).value<void*>()) : nullptr;
+}
+
+}  // namespace
+
+TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
+    : QMainWindow(Parent), FLoader(Loader) {
+  setObjectName(QStringLiteral("DesignerWindow"));
+  FTree = new QTreeWidget;
+  FTree->setObjectName(QStringLiteral("ComponentTree"));
+  FTree->setHeaderLabel(QStringLiteral("Components"));
+  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FInspector = new TInspectorView;
+  auto* Splitter = new QSplitter(Qt::Vertical);
+  Splitter->addWidget(FTree);
+  Splitter->addWidget(FInspector);
+  Splitter->setStretchFactor(0, 1);
+  Splitter->setStretchFactor(1, 3);
+  setCentralWidget(Splitter);
+  statusBar();
+  CreateMenus();
+
+  connect(FTree, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
+  connect(FTree, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); });
+  FInspector->SetErrorHandler([this](const QString& Message) {
+    statusBar()->showMessage(Message, 10000);
+    QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
+  });
+  resize(420, 720);
+  UpdateTitle();
+}
+
+TDesignerWindow::~TDesignerWindow() { CloseForm(); }
+
+void TDesignerWindow::CreateMenus() {
+  QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
+  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { FileOpen(); });
+  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { SaveForm(); });
+  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] {
+    if (!FDocument) return;
+    const QString Name = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save Form As"), QString::fromStdString(FDocument->FileName()),
+        QStringLiteral("Form files (*.dfm);;All files (*)"));
+    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
+  });
+  File->addSeparator();
+  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+  QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
+  Component->addAction(QStringLiteral("&Packages..."), this, [this] { ShowPackages(); });
+}
+
+void TDesignerWindow::OpenForm(const String& FileName) {
+  std::unique_ptr<TFormDocument> Next = TFormDocument::Open(FileName);
+  CloseForm();
+  FDocument = std::move(Next);
+  TFormDocument::TListener L;
+  L.ModifiedChanged = [this](bool) { UpdateTitle(); };
+  L.SelectionChanged = [this] { DocumentSelectionChanged(); };
+  L.ObjectsChanged = [this] {
+    FInspector->Refresh();
+    // Names and display names may have changed.
+    for (int I = 0; I < FTree->topLevelItemCount(); ++I) {
+      QTreeWidgetItem* Root = FTree->topLevelItem(I);
+      Root->setText(0, ComponentText(ComponentOf(Root)));
+      for (int J = 0; J < Root->childCount(); ++J)
+        Root->child(J)->setText(0, ComponentText(ComponentOf(Root->child(J))));
+    }
+    for (const auto& E : FCollectionEditors)
+      if (E) E->Refresh();
+  };
+  L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
+  L.ShowMethod = [this](TPersistent*, const String& EventName) {
+    statusBar()->showMessage(
+        QStringLiteral("Event %1 has no code to show here").arg(QString::fromStdString(EventName)),
+        5000);
+  };
+  FDocument->SetListener(std::move(L));
+  FillTree();
+  UpdateTitle();
+  FDocument->SelectComponent(FDocument->GetRoot());
+}
+
+void TDesignerWindow::CloseForm() {
+  for (auto& E : FCollectionEditors)
+    if (E) delete E.data();
+  FCollectionEditors.clear();
+  FInspector->Inspect({}, nullptr);
+  {
+    const QSignalBlocker Block(FTree);
+    FTree->clear();
+  }
+  FDocument.reset();
+  UpdateTitle();
+}
+
+void TDesignerWindow::FillTree() {
+  const QSignalBlocker Block(FTree);
+  FTree->clear();
+  TComponent* Root = FDocument->GetRoot();
+  auto* RootItem = new QTreeWidgetItem(FTree, {ComponentText(Root)});
+  RootItem->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(Root)));
+  for (int I = 0; I < Root->ComponentCount(); ++I) {
+    TComponent* C = Root->Components(I);
+    auto* Item = new QTreeWidgetItem(RootItem, {ComponentText(C)});
+    Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
+  }
+  FTree->expandAll();
+}
+
+void TDesignerWindow::TreeSelectionChanged() {
+  if (!FDocument || FSyncingSelection) return;
+  std::vector<TPersistent*> Objects;
+  // Selection order is the order of the tree, so the first selected object
+  // (whose values the inspector shows) is predictable.
+  QTreeWidgetItemIterator It(FTree, QTreeWidgetItemIterator::Selected);
+  for (; *It; ++It) Objects.push_back(ComponentOf(*It));
+  FSyncingSelection = true;
+  FDocument->SetSelection(std::move(Objects));
+  FSyncingSelection = false;
+}
+
+void TDesignerWindow::DocumentSelectionChanged() {
+  const std::vector<TPersistent*>& Objects = FDocument->Selection();
+  if (!FSyncingSelection) {
+    // A selection made elsewhere (an editor, the collection editor) shows in
+    // the tree when it is made of components.
+    const QSignalBlocker Block(FTree);
+    FTree->clearSelection();
+    QTreeWidgetItemIterator It(FTree);
+    for (; *It; ++It)
+      if (std::find(Objects.begin(), Objects.end(), ComponentOf(*It)) != Objects.end())
+        (*It)->setSelected(true);
+  }
+  FInspector->Inspect(Objects, FDocument.get());
+}
+
+void TDesignerWindow::UpdateTitle() {
+  if (!FDocument) {
+    setWindowTitle(QStringLiteral("Designer"));
+    setWindowModified(false);
+    return;
+  }
+  setWindowTitle(QStringLiteral("%1[*] - Designer")
+                     .arg(QFileInfo(QString::fromStdString(FDocument->FileName())).fileName()));
+  setWindowModified(FDocument->IsModified());
+}
+
+bool TDesignerWindow::SaveForm() {
+  if (!FDocument) return false;
+  try {
+    FDocument->Save();
+  } catch (const std::exception& E) {
+    ReportError(QStringLiteral("Save"), E);
+    return false;
+  }
+  statusBar()->showMessage(
+      QStringLiteral("Saved %1").arg(QString::fromStdString(FDocument->FileName())), 5000);
+  return true;
+}
+
+bool TDesignerWindow::SaveFormAs(const String& FileName) {
+  if (!FDocument) return false;
+  try {
+    FDocument->SaveAs(FileName);
+  } catch (const std::exception& E) {
+    ReportError(QStringLiteral("Save As"), E);
+    return false;
+  }
+  UpdateTitle();
+  return true;
+}
+
+void TDesignerWindow::FileOpen() {
+  if (!MayDiscard()) return;
+  const QString Name =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), QString(),
+                                   QStringLiteral("Form files (*.dfm);;All files (*)"));
+  if (Name.isEmpty()) return;
+  try {
+    OpenForm(Name.toStdString());
+  } catch (const std::exception& E) {
+    ReportError(QStringLiteral("Open"), E);
+  }
+}
+
+bool TDesignerWindow::MayDiscard() {
+  if (!FDocument || !FDocument->IsModified()) return true;
+  const auto Answer = QMessageBox::question(
+      this, QStringLiteral("Designer"),
+      QStringLiteral("Save changes to %1?").arg(QString::fromStdString(FDocument->FileName())),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  if (Answer == QMessageBox::Save) return SaveForm();
+  return Answer == QMessageBox::Discard;
+}
+
+void TDesignerWindow::closeEvent(QCloseEvent* Event) {
+  if (MayDiscard())
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+void TDesignerWindow::ReportError(const QString& What, const std::exception& E) {
+  statusBar()->showMessage(QString::fromUtf8(E.what()), 10000);
+  QMessageBox::warning(this, What, QString::fromUtf8(E.what()));
+}
+
+TCollectionEditor* TDesignerWindow::CollectionEditorFor(const TCollection* Collection) const {
+  for (const auto& E : FCollectionEditors)
+    if (E && E->Collection() == Collection) return E.data();
+  return nullptr;
+}
+
+void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String& PropertyPath) {
+  TCollectionEditor* Editor = CollectionEditorFor(Collection);
+  if (!Editor) {
+    Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
+    Editor->setAttribute(Qt::WA_DeleteOnClose);
+    FCollectionEditors.emplace_back(Editor);
+  }
+  Editor->show();
+  Editor->raise();
+  Editor->activateWindow();
+}
+
+void TDesignerWindow::EditComponent(TComponent* Component) {
+  if (!FDocument || !Component) return;
+  try {
+    GetComponentEditor(Component, FDocument.get())->Edit();
+  } catch (const std::exception& E) {
+    ReportError(QStringLiteral("Edit"), E);
+  }
+}
+
+void TDesignerWindow::ShowPackages() {
+  TPackagesDialog Dialog(FLoader, this);
+  Dialog.exec();
+}

@@ -1,0 +1,62 @@
+// The designer's main window: the component tree of the open form, the
+// Object Inspector, the File and Component menus.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+#include "ide/FormDocument.h"
+#include "ide/PackageLoader.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TInspectorView;
+class TCollectionEditor;
+
+class TDesignerWindow : public QMainWindow {
+ public:
+  explicit TDesignerWindow(TPackageLoader& Loader, QWidget* Parent = nullptr);
+  ~TDesignerWindow() override;
+
+  // Replaces the open form by FileName; the failure of the reader propagates
+  // and leaves the open form as it was.
+  void OpenForm(const String& FileName);
+  // Closes the open form without asking.
+  void CloseForm();
+  // Save and Save As; false (after telling the user) when the file could not
+  // be written, which leaves the file on disk as it was.
+  bool SaveForm();
+  bool SaveFormAs(const String& FileName);
+
+  TFormDocument* Document() const { return FDocument.get(); }
+  QTreeWidget* ComponentTree() const { return FTree; }
+  TInspectorView* Inspector() const { return FInspector; }
+  // The collection editor open on Collection, or null.
+  TCollectionEditor* CollectionEditorFor(const TCollection* Collection) const;
+  // Runs the component editor of the component shown by the tree item (a
+  // double-click on it).
+  void EditComponent(TComponent* Component);
+  void ShowPackages();
+
+ protected:
+  void closeEvent(QCloseEvent* Event) override;
+
+ private:
+  void CreateMenus();
+  void FillTree();
+  void TreeSelectionChanged();
+  void DocumentSelectionChanged();
+  void UpdateTitle();
+  void OpenCollectionEditor(TCollection* Collection, const String& PropertyPath);
+  void FileOpen();
+  bool MayDiscard();
+  void ReportError(const QString& What, const std::exception& E);
+  TPackageLoader& FLoader;
+  std::unique_ptr<TFormDocument> FDocument;
+  QTreeWidget* FTree;
+  TInspectorView* FInspector;
+  std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
+  bool FSyncingSelection = false;
+};

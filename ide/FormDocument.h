@@ -1,0 +1,66 @@
+// One form file open in the designer: the designed components, the file they
+// came from, the selection and the modified state. It is the IDesigner the
+// package's editors talk to.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "designide/DesignIntf.h"
+
+class TFormDocument : public IDesigner {
+ public:
+  // What the window wants to hear about. Every callback may be empty.
+  struct TListener {
+    std::function<void(bool Modified)> ModifiedChanged;
+    std::function<void()> SelectionChanged;
+    // Something changed a designed object: the window refreshes what it shows.
+    std::function<void()> ObjectsChanged;
+    std::function<void(TCollection* Collection, const String& PropertyPath)> EditCollection;
+    std::function<void(TPersistent* Instance, const String& EventName)> ShowMethod;
+  };
+
+  // Reads FileName with the text form reader; the classes come from the class
+  // registry. Raises EFOpenError for a file that cannot be read, and the
+  // reader's EReadError or EClassNotFound for a damaged form; nothing stays
+  // half-built.
+  static std::unique_ptr<TFormDocument> Open(const String& FileName);
+  ~TFormDocument() override;
+
+  const String& FileName() const { return FFileName; }
+  bool IsModified() const { return FModified; }
+  void SetListener(TListener Listener) { FListener = std::move(Listener); }
+
+  // Writes the form to FileName (Save) or to another file (SaveAs, which then
+  // becomes the document's file). The text goes to a temporary file in the
+  // target's folder, renamed over the target only once complete, so a failed
+  // save never damages the file. Raises EFCreateError naming the file.
+  void Save();
+  void SaveAs(const String& FileName);
+
+  const std::vector<TPersistent*>& Selection() const { return FSelection; }
+  void SetSelection(std::vector<TPersistent*> Objects);
+
+  // IDesigner
+  void Modified() override;
+  TComponent* GetRoot() const override { return FRoot.get(); }
+  void SelectComponent(TPersistent* Instance) override;
+  void EditCollection(TCollection* Collection, const String& PropertyPath) override;
+  void ShowMethod(TPersistent* Instance, const String& EventName) override;
+  String GetComponentName(TComponent* Component) const override;
+  TComponent* GetComponent(const String& Name) const override;
+
+ private:
+  TFormDocument(String FileName, std::unique_ptr<TComponent> Root);
+  void SetModified(bool Value);
+  String FFileName;
+  std::unique_ptr<TComponent> FRoot;
+  std::vector<TPersistent*> FSelection;
+  bool FModified = false;
+  TListener FListener;
+};
+
+// The folder part of a file name, as the data sets of a form resolve their
+// relative database names against it.
+String FolderOf(const String& FileName);

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ide/CollectionEditor.h"
+#include "ide/DesignerWindow.h"
+#include "ide/InspectorView.h"
+#include "ide/PackagesDialog.h"
+#include "ide/Screenshots.h"
+#include "iwcolor/IWColor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+String ReadBytes(const fs::path& File) {
+  std::ifstream In(File, std::ios::binary);
+  std::ostringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+Int64 OrdProp(TPersistent* Object, const String& Path) {
+  TPersistent* O = Object;
+  String Rest = Path;
+  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1))
+    O = static_cast<TPersistent*>(O->ClassType()->FindProperty(Rest.substr(0, Dot))->GetObj(O));
+  return O->ClassType()->FindProperty(Rest)->GetOrd(O);
+}
+
+// The designer as a user has it: the package loaded from the library folder,
+// the example form copied into a folder of the test's own.
+class DesignerWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int Argc = 1;
+    static char Name[] = "ide_window_tests";
+    static char* Argv[] = {Name, nullptr};
+    if (!QApplication::instance()) new QApplication(Argc, Argv);
+    Loader = new TPackageLoader;
+    Loader->Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
+  }
+  static void TearDownTestSuite() {
+    delete Loader;
+    Loader = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
+    fs::copy_file(fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm", File);
+    Window = std::make_unique<TDesignerWindow>(*Loader);
+    Window->OpenForm(File.string());
+    Window->Inspector()->SetErrorHandler(
+        [this](const QString& M) { Errors.push_back(M.toStdString()); });
+  }
+  void TearDown() override { Window.reset(); }
+
+  TComponent* Component(const String& Name) { return Window->Document()->GetComponent(Name); }
+  QTreeWidgetItem* TreeItem(const QString& Name) {
+    const auto Found =
+        Window->ComponentTree()->findItems(Name + ":", Qt::MatchStartsWith | Qt::MatchRecursive);
+    return Found.isEmpty() ? nullptr : Found.front();
+  }
+  void Select(std::initializer_list<QString> Names) {
+    QTreeWidget* Tree = Window->ComponentTree();
+    Tree->clearSelection();
+    for (const QString& N : Names) TreeItem(N)->setSelected(true);
+  }
+  TInspectorView& Inspector() { return *Window->Inspector(); }
+  static void Settle() {
+    for (int I = 0; I < 3; ++I) QApplication::processEvents();
+  }
+
+  static TPackageLoader* Loader;
+  QTemporaryDir Dir;
+  fs::path File;
+  std::unique_ptr<TDesignerWindow> Window;
+  std::vector<String> Errors;
+};
+TPackageLoader* DesignerWindow::Loader = nullptr;
+
+TEST_F(DesignerWindow, TreeListsTheRootAndItsComponents) {
+  QTreeWidget* Tree = Window->ComponentTree();
+  ASSERT_EQ(Tree->topLevelItemCount(), 1);
+  EXPECT_EQ(Tree->topLevelItem(0)->text(0), "ScheduleModule: TDataModule");
+  QStringList Children;
+  for (int I = 0; I < Tree->topLevelItem(0)->childCount(); ++I)
+    Children << Tree->topLevelItem(0)->child(I)->text(0);
+  EXPECT_EQ(Children, (QStringList{"Planner1: TORXIWWebPlanner", "ItemSource1: TORXIWDBItemSource",
+                                   "DataSource1: TDataSource", "Schedule: TSQLiteDataSet"}));
+  EXPECT_FALSE(Window->isWindowModified());
+  EXPECT_TRUE(Window->windowTitle().contains("schedule.dfm[*]"));
+}
+
+TEST_F(DesignerWindow, SelectingInspectsAndSeveralHideSingleObjectProperties) {
+  Select({"Planner1"});
+  EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Component("Planner1")});
+  EXPECT_GE(Inspector().Model().FindRow("Items"), 0);
+  EXPECT_GE(Inspector().Model().FindRow("Header"), 0);
+  EXPECT_EQ(Inspector().Model().FindRow("DataSource"), -1);
+
+  Select({"Planner1", "ItemSource1"});
+  ASSERT_EQ(Window->Document()->Selection().size(), 2u);
+  // The collection editor and the planners' sub-objects are for one object
+  // at a time; Name is never shared.
+  EXPECT_EQ(Inspector().Model().FindRow("Items"), -1);
+  EXPECT_EQ(Inspector().Model().FindRow("Name"), -1);
+}
+
+TEST_F(DesignerWindow, ValueCellsAreDrawnByTheColorEditor) {
+  Select({"Planner1"});
+  const int Row = Inspector().FindRow("Header.Color");
+  ASSERT_GE(Row, 0);
+  EXPECT_EQ(Inspector().Model().Row(Row).Value, "clWebSteelBlue");
+  ASSERT_NE(Inspector().ItemOfRow(Row), nullptr);
+  EXPECT_EQ(Inspector().ItemOfRow(Row)->parent(),
+            Inspector().ItemOfRow(Inspector().Model().FindRow("Header")));
+  const QImage Cell = Inspector().PaintValueCell(Row, QSize(120, 16), false);
+  Integer Steel = 0;
+  ASSERT_TRUE(IdentToIWColor("clWebSteelBlue", Steel));
+  EXPECT_EQ(QRgbToColor(Cell.pixel(7, 7)), Steel);
+  EXPECT_EQ(QRgbToColor(Cell.pixel(1, 1)), clWhite) << "selected border in the value cell";
+  EXPECT_EQ(Cell.pixel(0, 0), Inspector().palette().base().color().rgb());
+
+  // The drop-down offers the names with swatches of their own.
+  Inspector().SetCurrentRow(Row);
+  QComboBox* List = Inspector().ValueList();
+  ASSERT_NE(List, nullptr);
+  EXPECT_NE(Inspector().EllipsisButton(), nullptr);
+  EXPECT_EQ(List->itemText(0), "clBlack");
+  const int Tomato = List->findText("clWebTomato");
+  ASSERT_GE(Tomato, 0);
+  const QImage Entry = Inspector().PaintListEntry(Row, "clWebTomato", QSize(120, 16), true);
+  EXPECT_EQ(QRgbToColor(Entry.pixel(7, 7)), 0x004763FF);
+  EXPECT_EQ(QRgbToColor(Entry.pixel(1, 1)), clBlack);
+  EXPECT_EQ(Entry.pixel(0, 0), Inspector().palette().highlight().color().rgb());
+}
+
+TEST_F(DesignerWindow, TypedValuesCommitOnEnterAndRefusedOnesKeepTheOldValue) {
+  Select({"Planner1"});
+  TComponent* Planner = Component("Planner1");
+  const int Positions = Inspector().Model().FindRow("Positions");
+  ASSERT_GE(Positions, 0);
+  Inspector().SetCurrentRow(Positions);
+  QLineEdit* Edit = Inspector().ValueEditor();
+  ASSERT_NE(Edit, nullptr);
+  EXPECT_EQ(Edit->text(), "3");
+  Edit->setText("5");
+  QMetaObject::invokeMethod(Edit, "returnPressed");
+  Settle();
+  EXPECT_EQ(OrdProp(Planner, "Positions"), 5);
+  EXPECT_TRUE(Window->isWindowModified());
+  EXPECT_TRUE(Errors.empty());
+
+  Inspector().ValueEditor()->setText("0");
+  QMetaObject::invokeMethod(Inspector().ValueEditor(), "returnPressed");
+  Settle();
+  EXPECT_EQ(OrdProp(Planner, "Positions"), 5);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_EQ(Inspector().ValueEditor()->text(), "5");
+
+  // A color typed into the drop-down's text, then one picked from its list.
+  const int Color = Inspector().FindRow("SideBar.Color");
+  Inspector().SetCurrentRow(Color);
+  QComboBox* List = Inspector().ValueList();
+  ASSERT_NE(List, nullptr);
+  List->lineEdit()->setText("#FF8000");
+  QMetaObject::invokeMethod(List->lineEdit(), "returnPressed");
+  Settle();
+  EXPECT_EQ(OrdProp(Planner, "SideBar.Color"), 0x000080FF);
+  List = Inspector().ValueList();
+  const int Gold = List->findText("clWebGold");
+  ASSERT_GE(Gold, 0);
+  List->setCurrentIndex(Gold);
+  QMetaObject::invokeMethod(List, "activated", Q_ARG(int, Gold));
+  Settle();
+  Integer GoldValue = 0;
+  IdentToIWColor("clWebGold", GoldValue);
+  EXPECT_EQ(OrdProp(Planner, "SideBar.Color"), GoldValue);
+  EXPECT_EQ(Inspector().Model().Row(Inspector().Model().FindRow("SideBar.Color")).Value,
+            "clWebGold");
+  EXPECT_EQ(Errors.size(), 1u);
+
+  // Saved, the window is clean again and the file holds the change.
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_FALSE(Window->isWindowModified());
+  EXPECT_NE(ReadBytes(File).find("SideBar.Color = clWebGold"), String::npos);
+  EXPECT_NE(ReadBytes(File).find("Positions = 5"), String::npos);
+}
+
+TEST_F(DesignerWindow, SubPropertiesExpandAndCollapse) {
+  Select({"Planner1"});
+  const int Header = Inspector().Model().FindRow("Header");
+  ASSERT_GE(Header, 0);
+  EXPECT_TRUE(Inspector().Model().Row(Header).Expandable());
+  EXPECT_EQ(Inspector().ItemOfRow(Header)->childCount(), 0);
+  Inspector().ItemOfRow(Header)->setExpanded(true);
+  Settle();
+  const int Expanded = Inspector().Model().FindRow("Header");
+  EXPECT_TRUE(Inspector().Model().Row(Expanded).Expanded);
+  EXPECT_GE(Inspector().ItemOfRow(Expanded)->childCount(), 4);
+  EXPECT_GE(Inspector().Model().FindRow("Header.FontColor"), 0);
+  // Two levels down: the display's bands.
+  EXPECT_GE(Inspector().FindRow("Display.Bands.PrimaryColor"), 0);
+  Inspector().SetRowExpanded(Inspector().Model().FindRow("Header"), false);
+  EXPECT_EQ(Inspector().Model().FindRow("Header.FontColor"), -1);
+}
+
+TEST_F(DesignerWindow, CollectionEditorAddsDeletesMovesAndInspectsItems) {
+  Select({"Planner1"});
+  TComponent* Planner = Component("Planner1");
+  auto* Items =
+      static_cast<TCollection*>(Planner->ClassType()->FindProperty("Items")->GetObj(Planner));
+  const int Row = Inspector().Model().FindRow("Items");
+  ASSERT_TRUE(Inspector().Model().Row(Row).HasEllipsis());
+  Inspector().SetCurrentRow(Row);
+  ASSERT_NE(Inspector().EllipsisButton(), nullptr);
+  Inspector().EllipsisButton()->click();
+  Settle();
+  TCollectionEditor* Editor = Window->CollectionEditorFor(Items);
+  ASSERT_NE(Editor, nullptr);
+  QListWidget* List = Editor->ItemList();
+  ASSERT_EQ(List->count(), 3);
+  EXPECT_EQ(List->item(0)->text(), "0 - Team stand-up");
+
+  List->setCurrentRow(1);
+  ASSERT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Items->Items(1)});
+  EXPECT_EQ(Inspector().Model().Row(Inspector().Model().FindRow("Subject")).Value, "Design review");
+  // Editing the item in the inspector renames it in the editor.
+  ASSERT_TRUE(Inspector().CommitValue(Inspector().Model().FindRow("Subject"), "Retrospective"));
+  Settle();
+  EXPECT_EQ(List->item(1)->text(), "1 - Retrospective");
+
+  Editor->MoveItem(-1);
+  EXPECT_EQ(List->item(0)->text(), "0 - Retrospective");
+  EXPECT_EQ(List->currentRow(), 0);
+  Editor->AddItem();
+  EXPECT_EQ(Items->Count(), 4);
+  EXPECT_EQ(List->currentRow(), 3);
+  EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Items->Items(3)});
+  Editor->DeleteItem();
+  EXPECT_EQ(Items->Count(), 3);
+  EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Items->Items(2)});
+  EXPECT_TRUE(Window->isWindowModified());
+
+  ASSERT_TRUE(Window->SaveForm());
+  const String Saved = ReadBytes(File);
+  EXPECT_LT(Saved.find("Retrospective"), Saved.find("Team stand-up"));
+}
+
+TEST_F(DesignerWindow, DoubleClickRunsTheComponentEditor) {
+  TComponent* Planner = Component("Planner1");
+  auto* Items =
+      static_cast<TCollection*>(Planner->ClassType()->FindProperty("Items")->GetObj(Planner));
+  QTreeWidgetItem* Item = TreeItem("Planner1");
+  emit Window->ComponentTree()->itemDoubleClicked(Item, 0);
+  Settle();
+  EXPECT_NE(Window->CollectionEditorFor(Items), nullptr);
+}
+
+TEST_F(DesignerWindow, PackagesDialogShowsTheLoadedPackage) {
+  TPackagesDialog Dialog(*Loader);
+  ASSERT_EQ(Dialog.PackageList()->topLevelItemCount(), 1);
+  EXPECT_EQ(Dialog.PackageList()->topLevelItem(0)->text(0), "iw14orxplandedXE9upd");
+  EXPECT_EQ(Dialog.PackageList()->topLevelItem(0)->text(1), "Quorvel design time support");
+  const QString Details = Dialog.Details()->toPlainText();
+  EXPECT_TRUE(Details.contains("design-only")) << Details.toStdString();
+  EXPECT_TRUE(Details.contains("REZODURUDDsnColor")) << Details.toStdString();
+}
+
+TEST_F(DesignerWindow, ScreenshotsShowTheWindowTheListAndTheDialogPages) {
+  QTemporaryDir Shots;
+  const std::vector<String> Files =
+      WriteScreenshots(*Window, Shots.path().toStdString() + "/shots");
+  ASSERT_EQ(Files.size(), 5u);
+  for (const String& F : Files) {
+    QImageReader Reader(QString::fromStdString(F));
+    EXPECT_EQ(Reader.format(), "png") << F;
+    EXPECT_GT(Reader.size().width(), 100) << F;
+  }
+  // Cancelled: nothing changed.
+  EXPECT_FALSE(Window->isWindowModified());
+}
+
+}  // namespace

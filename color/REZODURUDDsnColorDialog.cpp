@@ -1,0 +1,354 @@
+#include "color/REZODURUDDsnColorDialog.h"
+
+#include "iwcolor/IWColor.h"
+
+TREZODURUDColorForm* IWColorForm = nullptr;
+
+namespace {
+
+// The plane at its fixed brightness of 150/200 never changes, so it is
+// computed once per process, pixel for pixel by the color model, and copied
+// on every paint.
+const QImage& PlaneImage() {
+  static const QImage Image = [] {
+    QImage I(HueCount, SatCount, QImage::Format_RGB32);
+    const Extended Bright = static_cast<Extended>(150) / static_cast<Extended>(200);
+    for (Integer N = SatCount - 1; N >= 0; --N) {
+      QRgb* Row = reinterpret_cast<QRgb*>(I.scanLine(SatCount - N - 1));
+      const Extended Sat = static_cast<Extended>(N) / static_cast<Extended>(SatCount);
+      for (Integer H = 0; H < HueCount; ++H) {
+        const Extended Hue = static_cast<Extended>(H) / static_cast<Extended>(HueCount);
+        Row[H] = ColorToQRgb(HSBtoRGB(Hue, Sat, Bright));
+      }
+    }
+    return I;
+  }();
+  return Image;
+}
+
+}  // namespace
+
+TClass TREZODURUDColorForm::StaticClass() {
+  using C = TREZODURUDColorForm;
+  static const TClassMeta Meta =
+      TClassBuilder<C, TForm>("TREZODURUDColorForm")
+          .Field("StatusBar1", &C::StatusBar1)
+          .Field("LabelSelection", &C::LabelSelection)
+          .Field("PaintBoxSelection", &C::PaintBoxSelection)
+          .Field("LabelIdent", &C::LabelIdent)
+          .Field("PageControl1", &C::PageControl1)
+          .Field("TabSheetWeb", &C::TabSheetWeb)
+          .Field("TabSheetSys", &C::TabSheetSys)
+          .Field("WebColorsGrid", &C::WebColorsGrid)
+          .Field("SysColorsGrid", &C::SysColorsGrid)
+          .Field("Button1", &C::Button1)
+          .Field("Button2", &C::Button2)
+          .Field("TabSheet1", &C::TabSheet1)
+          .Field("PaintBoxColor", &C::PaintBoxColor)
+          .Field("Label1", &C::Label1)
+          .Field("Label2", &C::Label2)
+          .Field("Label3", &C::Label3)
+          .Field("EditHue", &C::EditHue)
+          .Field("EditSat", &C::EditSat)
+          .Field("EditBright", &C::EditBright)
+          .Field("TrackBright", &C::TrackBright)
+          .Field("GridCustomColors", &C::GridCustomColors)
+          .Field("ButtonAdd", &C::ButtonAdd)
+          .Field("PaintBoxPickedColor", &C::PaintBoxPickedColor)
+          .Field("Label4", &C::Label4)
+          .Field("LabelR", &C::LabelR)
+          .Field("LabelG", &C::LabelG)
+          .Field("LabelB", &C::LabelB)
+          .Field("editRed", &C::editRed)
+          .Field("editGreen", &C::editGreen)
+          .Field("editBlue", &C::editBlue)
+          .Method("FormCreate", &C::FormCreate)
+          .Method("FormDestroy", &C::FormDestroy)
+          .Method("FormMouseMove", &C::FormMouseMove)
+          .Method("PaintBoxSelectionPaint", &C::PaintBoxSelectionPaint)
+          .Method("PaintBoxColorPaint", &C::PaintBoxColorPaint)
+          .Method("PaintBoxColorMouseMove", &C::PaintBoxColorMouseMove)
+          .Method("PaintBoxColorMouseDown", &C::PaintBoxColorMouseDown)
+          .Method("PaintBoxPickedColorPaint", &C::PaintBoxPickedColorPaint)
+          .Method("EditHueChange", &C::EditHueChange)
+          .Method("EditSatChange", &C::EditSatChange)
+          .Method("EditBrightChange", &C::EditBrightChange)
+          .Method("editRedChange", &C::editRedChange)
+          .Method("editGreenChange", &C::editGreenChange)
+          .Method("editBlueChange", &C::editBlueChange)
+          .Method("TrackBrightChange", &C::TrackBrightChange)
+          .Build();
+  return &Meta;
+}
+
+TREZODURUDColorForm::TREZODURUDColorForm(TComponent* AOWner, TStrings* CustomProperties)
+    : TForm(AOWner, StaticClass()), FCustomColors(CustomProperties) {
+  FX = -1;
+  FY = -1;
+  FIsMarkerEnabled = false;
+}
+
+TREZODURUDColorForm::~TREZODURUDColorForm() = default;
+
+void TREZODURUDColorForm::FormCreate(TObject*) {
+  PaintBoxColor->SetWidth(HueCount + 2);
+  PaintBoxColor->SetHeight(SatCount + 2);
+  TrackBright->SetMin(0);
+  TrackBright->SetMax(BrightCount - 1);
+  TrackBright->SetFrequency(10);
+  SetHue(0);
+  SetSat(0);
+  SetBright(BrightCount / 2 + BrightCount / 4);
+  CalcPickedColor(false);
+  FSysColors = std::make_unique<TStringList>();
+  if (!FCustomColors) {
+    FOwnCustomColors = std::make_unique<TStringList>();
+    FCustomColors = FOwnCustomColors.get();
+  }
+  const int Cells = GridCustomColors->ColCount() * GridCustomColors->RowCount();
+  while (FCustomColors->Count() < Cells) FCustomColors->Add("");
+  GetColorValues([this](const String& S) { SystemColorsCallback(S); });
+}
+
+void TREZODURUDColorForm::FormDestroy(TObject*) { FSysColors.reset(); }
+
+void TREZODURUDColorForm::FormMouseMove(TObject*, TShiftState, Integer, Integer) {
+  StatusBar1->SetSimpleText("");
+}
+
+void TREZODURUDColorForm::SystemColorsCallback(const String& S) { FSysColors->Add(S); }
+
+void TREZODURUDColorForm::SetSelectedIdentifier(const String& Value) {
+  FSelectedIdentifier = Value;
+  LabelIdent->SetCaption("Identifier: " + Value);
+  if (!IdentToIWColor(Value, FSelectedColor)) {
+    // A failed conversion raises here, before anything below has changed.
+    FSelectedColor = StrToInt(Value);
+    if (PageControl1->ActivePageIndex() != 2) PageControl1->SetActivePageIndex(2);
+    SetRed(FSelectedColor & 0xFF);
+    SetGreen((FSelectedColor >> 8) & 0xFF);
+    SetBlue((FSelectedColor >> 16) & 0xFF);
+    SetPickedColor(FSelectedColor);
+    CalcPickedColor(true);
+  }
+  PaintBoxSelection->Repaint();
+}
+
+void TREZODURUDColorForm::PaintBoxSelectionPaint(TObject*) {
+  if (FSelectedIdentifier.empty()) return;
+  TCanvas* Canvas = PaintBoxSelection->Canvas();
+  Canvas->Brush()->SetColor(FSelectedColor);
+  Canvas->FillRect(Rect(0, 0, PaintBoxSelection->Width() - 1, PaintBoxSelection->Height() - 1));
+}
+
+// The hue/saturation plane.
+
+void TREZODURUDColorForm::PaintBoxColorPaint(TObject*) {
+  TCanvas* Canvas = PaintBoxColor->Canvas();
+  const Integer W = PaintBoxColor->Width();
+  const Integer H = PaintBoxColor->Height();
+  Canvas->Pen()->SetColor(0xFFFFFF);
+  Canvas->MoveTo(0, 0);
+  Canvas->LineTo(W - 1, 0);
+  Canvas->LineTo(W - 1, H - 1);
+  Canvas->LineTo(0, H - 1);
+  Canvas->LineTo(0, 0);
+  Canvas->Draw(1, 1, PlaneImage());
+  FIsMarkerEnabled = true;
+  FX = -1;
+  FY = -1;
+  DrawMarker();
+}
+
+void TREZODURUDColorForm::DrawCross(TCanvas* Canvas, Integer X, Integer Y) {
+  Canvas->MoveTo(X, Y - 10);
+  Canvas->LineTo(X, Y + 10);
+  Canvas->MoveTo(X - 10, Y);
+  Canvas->LineTo(X + 10, Y);
+}
+
+void TREZODURUDColorForm::DrawMarker() {
+  if (!FIsMarkerEnabled) return;
+  TCanvas* Canvas = PaintBoxColor->Canvas();
+  const TPenMode Mode = Canvas->Pen()->Mode();
+  Canvas->Pen()->SetMode(pmNot);
+  if (FX != -1) DrawCross(Canvas, FX, FY);
+  FX = HueToX(FHue);
+  FY = SatToY(FSat);
+  DrawCross(Canvas, FX, FY);
+  Canvas->Pen()->SetMode(Mode);
+}
+
+void TREZODURUDColorForm::PaintBoxColorMouseMove(TObject*, TShiftState Shift, Integer X,
+                                                 Integer Y) {
+  if (!Shift.Contains(ssLeft)) return;
+  if (X < 1 || Y < 1 || X > PaintBoxColor->Width() - 2 || Y > PaintBoxColor->Height() - 2) return;
+  SetHue(XToHue(X));
+  SetSat(YToSat(Y));
+  DrawMarker();
+  CalcPickedColor(false);
+}
+
+void TREZODURUDColorForm::PaintBoxColorMouseDown(TObject* Sender, TMouseButton Button,
+                                                 TShiftState Shift, Integer X, Integer Y) {
+  if (Button == mbLeft) PaintBoxColorMouseMove(Sender, Shift, X, Y);
+}
+
+// The value model.
+
+namespace {
+
+// Saves the re-entrancy flag, raises it, and gives back the saved value on
+// every way out, so a setter reached while it is already raised leaves it so.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag), FSaved(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = FSaved; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& FFlag;
+  bool FSaved;
+};
+
+}  // namespace
+
+void TREZODURUDColorForm::SetValue(Integer& Field, TEdit* Edit, Integer Value, TTrackBar* Track) {
+  TFlagScope Silenced(FIsInternalUICommand);
+  Field = Value;
+  if (Track) Track->SetPosition(Value);
+  Edit->SetText(IntToStr(Value));
+}
+
+void TREZODURUDColorForm::SetHue(Integer Value) { SetValue(FHue, EditHue, Value); }
+void TREZODURUDColorForm::SetSat(Integer Value) { SetValue(FSat, EditSat, Value); }
+void TREZODURUDColorForm::SetBright(Integer Value) {
+  SetValue(FBright, EditBright, Value, TrackBright);
+}
+void TREZODURUDColorForm::SetRed(Integer Value) { SetValue(FRed, editRed, Value); }
+void TREZODURUDColorForm::SetGreen(Integer Value) { SetValue(FGreen, editGreen, Value); }
+void TREZODURUDColorForm::SetBlue(Integer Value) { SetValue(FBlue, editBlue, Value); }
+
+void TREZODURUDColorForm::CalcPickedColor(bool FromRGB) {
+  if (!FromRGB) {
+    const Extended Hue = static_cast<Extended>(FHue) / static_cast<Extended>(HueCount);
+    const Extended Sat = static_cast<Extended>(FSat) / static_cast<Extended>(SatCount);
+    const Extended Bright = static_cast<Extended>(FBright) / static_cast<Extended>(BrightCount);
+    SetPickedColor(HSBtoRGB(Hue, Sat, Bright));
+    SetRed(FPickedColor & 0xFF);
+    SetGreen((FPickedColor >> 8) & 0xFF);
+    SetBlue((FPickedColor >> 16) & 0xFF);
+    return;
+  }
+  Extended Hue = 0, Sat = 0, Bright = 0;
+  RGBToHSB(FRed, FGreen, FBlue, Hue, Sat, Bright);
+  SetHue(FractionToStep(Hue, HueCount));
+  SetSat(FractionToStep(Sat, SatCount));
+  SetBright(FractionToStep(Bright, BrightCount));
+  SetPickedColor(FRed | (FGreen << 8) | (FBlue << 16));
+}
+
+void TREZODURUDColorForm::SetPickedColor(Integer Value) {
+  FPickedColor = Value;
+  PaintBoxPickedColor->Repaint();
+}
+
+void TREZODURUDColorForm::PaintBoxPickedColorPaint(TObject*) {
+  TCanvas* Canvas = PaintBoxPickedColor->Canvas();
+  Canvas->Brush()->SetColor(FPickedColor);
+  Canvas->FillRect(Rect(0, 0, PaintBoxPickedColor->Width() - 1, PaintBoxPickedColor->Height() - 1));
+}
+
+// The entry fields and the track bar.
+
+template <class AcceptFn, class RejectFn>
+void TREZODURUDColorForm::EntryChanged(TEdit* Edit, Integer Count, AcceptFn Accept,
+                                       RejectFn Reject) {
+  if (FIsInternalUICommand) return;
+  bool Valid = false;
+  Integer Value = 0;
+  // The one place the package swallows errors: text that does not convert
+  // only counts as not acceptable.
+  try {
+    Value = StrToInt(Edit->Text());
+    Valid = Value >= 0 && Value < Count;
+  } catch (...) {
+  }
+  if (Edit->Text().empty()) return;
+  if (Valid)
+    Accept(Value);
+  else
+    Reject();
+}
+
+void TREZODURUDColorForm::EditHueChange(TObject*) {
+  EntryChanged(
+      EditHue, HueCount,
+      [this](Integer V) {
+        SetHue(V);
+        CalcPickedColor(false);
+        DrawMarker();
+      },
+      [this] { SetHue(FHue); });
+}
+
+void TREZODURUDColorForm::EditSatChange(TObject*) {
+  EntryChanged(
+      EditSat, SatCount,
+      [this](Integer V) {
+        SetSat(V);
+        CalcPickedColor(false);
+        DrawMarker();
+      },
+      [this] { SetSat(FSat); });
+}
+
+void TREZODURUDColorForm::EditBrightChange(TObject*) {
+  EntryChanged(
+      EditBright, BrightCount,
+      [this](Integer V) {
+        SetBright(V);
+        CalcPickedColor(false);
+      },
+      [this] { SetBright(FBright); });
+}
+
+void TREZODURUDColorForm::editRedChange(TObject*) {
+  EntryChanged(
+      editRed, RedCount,
+      [this](Integer V) {
+        SetRed(V);
+        CalcPickedColor(true);
+        DrawMarker();
+      },
+      [this] { SetRed(FRed); });
+}
+
+void TREZODURUDColorForm::editGreenChange(TObject*) {
+  EntryChanged(
+      editGreen, GreenCount,
+      [this](Integer V) {
+        SetGreen(V);
+        CalcPickedColor(true);
+        DrawMarker();
+      },
+      [this] { SetGreen(FGreen); });
+}
+
+void TREZODURUDColorForm::editBlueChange(TObject*) {
+  EntryChanged(
+      editBlue, BlueCount,
+      [this](Integer V) {
+        SetBlue(V);
+        CalcPickedColor(true);
+        DrawMarker();
+      },
+      [this] { SetBlue(FBlue); });
+}
+
+void TREZODURUDColorForm::TrackBrightChange(TObject*) {
+  if (FIsInternalUICommand) return;
+  SetBright(TrackBright->Position());
+  CalcPickedColor(false);
+}

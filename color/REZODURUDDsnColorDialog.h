@@ -1,0 +1,142 @@
+// The color dialog that the color property editor opens: web colors, the
+// platform's system colors, and a custom page with a hue/saturation plane,
+// entry fields and a palette shared by every dialog. Every page converges on
+// one selected identifier, which the caller sets before and reads after.
+#pragma once
+
+#include "color/REZODURUDColorModel.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+class TREZODURUDColorFormAccess;  // the tests' window onto private state
+
+class TREZODURUDColorForm : public TForm {
+ public:
+  // CustomProperties is the palette list, used but never owned; without one
+  // the form makes a list of its own and frees it with itself.
+  TREZODURUDColorForm(TComponent* AOWner, TStrings* CustomProperties = nullptr);
+  ~TREZODURUDColorForm() override;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // The SelectedIdentifier property. Writing it makes Value the selection: a
+  // web or platform color name shows its color in the preview; a number
+  // ("$" and hexadecimal digits for a custom color) also brings the custom
+  // page to the front and loads it. Anything else raises EConvertError after
+  // the identifier and its label have changed but before the color, the
+  // page or the custom fields have.
+  const String& SelectedIdentifier() const { return FSelectedIdentifier; }
+  void SetSelectedIdentifier(const String& Value);
+
+  // Published controls, pointed at the controls by the form resource while
+  // the base constructor runs (so no initialisers here).
+  TStatusBar* StatusBar1;
+  TLabel* LabelSelection;
+  TPaintBox* PaintBoxSelection;
+  TLabel* LabelIdent;
+  TPageControl* PageControl1;
+  TTabSheet* TabSheetWeb;
+  TTabSheet* TabSheetSys;
+  TDrawGrid* WebColorsGrid;
+  TDrawGrid* SysColorsGrid;
+  TButton* Button1;
+  TButton* Button2;
+  TTabSheet* TabSheet1;
+  TPaintBox* PaintBoxColor;
+  TLabel* Label1;
+  TLabel* Label2;
+  TLabel* Label3;
+  TEdit* EditHue;
+  TEdit* EditSat;
+  TEdit* EditBright;
+  TTrackBar* TrackBright;
+  TDrawGrid* GridCustomColors;
+  TButton* ButtonAdd;
+  TPaintBox* PaintBoxPickedColor;
+  TLabel* Label4;
+  TLabel* LabelR;
+  TLabel* LabelG;
+  TLabel* LabelB;
+  TEdit* editRed;
+  TEdit* editGreen;
+  TEdit* editBlue;
+
+  // Published handlers, bound by name from the form resource.
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  void FormMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);
+  void PaintBoxSelectionPaint(TObject* Sender);
+  void PaintBoxColorPaint(TObject* Sender);
+  void PaintBoxColorMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);
+  void PaintBoxColorMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X,
+                              Integer Y);
+  void PaintBoxPickedColorPaint(TObject* Sender);
+  void EditHueChange(TObject* Sender);
+  void EditSatChange(TObject* Sender);
+  void EditBrightChange(TObject* Sender);
+  void editRedChange(TObject* Sender);
+  void editGreenChange(TObject* Sender);
+  void editBlueChange(TObject* Sender);
+  void TrackBrightChange(TObject* Sender);
+
+ private:
+  friend class TREZODURUDColorFormAccess;
+
+  void SystemColorsCallback(const String& S);
+
+  // The color model's operations, as the form's own.
+  static Integer HSBtoRGB(Extended Hue, Extended Sat, Extended Bright) {
+    return ::HSBtoRGB(Hue, Sat, Bright);
+  }
+  static void RGBToHSB(Integer R, Integer G, Integer B, Extended& Hue, Extended& Sat,
+                       Extended& Bright) {
+    ::RGBToHSB(R, G, B, Hue, Sat, Bright);
+  }
+  static Integer HueToX(Integer Hue) { return ::HueToX(Hue); }
+  static Integer XToHue(Integer X) { return ::XToHue(X); }
+  static Integer SatToY(Integer Sat) { return ::SatToY(Sat); }
+  static Integer YToSat(Integer Y) { return ::YToSat(Y); }
+
+  void DrawMarker();
+  void DrawCross(TCanvas* Canvas, Integer X, Integer Y);
+
+  void SetHue(Integer Value);
+  void SetSat(Integer Value);
+  void SetBright(Integer Value);
+  void SetRed(Integer Value);
+  void SetGreen(Integer Value);
+  void SetBlue(Integer Value);
+  // Stores Value in Field and shows it in Edit (and TrackBright when given)
+  // with the change handlers silenced for the duration of the writes.
+  void SetValue(Integer& Field, TEdit* Edit, Integer Value, TTrackBar* Track = nullptr);
+  // Typed text of Edit: Accept for a value in 0..Count-1, Reject writes the
+  // current value back; an emptied field is left alone.
+  template <class AcceptFn, class RejectFn>
+  void EntryChanged(TEdit* Edit, Integer Count, AcceptFn Accept, RejectFn Reject);
+  void CalcPickedColor(bool FromRGB);
+  void SetPickedColor(Integer Value);
+
+  Integer FBlue = 0;
+  Integer FRed = 0;
+  Integer FGreen = 0;
+  bool FIsInternalUICommand = false;
+  std::unique_ptr<TStringList> FSysColors;
+  TStrings* FCustomColors = nullptr;
+  std::unique_ptr<TStringList> FOwnCustomColors;  // only when none was given
+  String FSelectedIdentifier;
+  Integer FSelectedColor = 0;
+  Integer FHue = 0;
+  Integer FSat = 0;
+  Integer FBright = 0;
+  Integer FPickedColor = 0;
+  Integer FX = 0;
+  Integer FY = 0;
+  bool FIsMarkerEnabled = false;
+};
+
+// Kept for the units that expect the platform's usual form variable; the
+// package neither assigns nor reads it.
+extern TREZODURUDColorForm* IWColorForm;

@@ -1,0 +1,494 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "color/REZODURUDDsnColorDialog.h"
+#include "iwcolor/IWColor.h"
+
+// The tests' one window onto the form's private state.
+class TREZODURUDColorFormAccess {
+ public:
+  using F = TREZODURUDColorForm;
+  static Integer Hue(const F* Form) { return Form->FHue; }
+  static Integer Sat(const F* Form) { return Form->FSat; }
+  static Integer Bright(const F* Form) { return Form->FBright; }
+  static Integer Red(const F* Form) { return Form->FRed; }
+  static Integer Green(const F* Form) { return Form->FGreen; }
+  static Integer Blue(const F* Form) { return Form->FBlue; }
+  static Integer Picked(const F* Form) { return Form->FPickedColor; }
+  static Integer SelectedColor(const F* Form) { return Form->FSelectedColor; }
+  static Integer X(const F* Form) { return Form->FX; }
+  static Integer Y(const F* Form) { return Form->FY; }
+  static bool MarkerEnabled(const F* Form) { return Form->FIsMarkerEnabled; }
+  static bool& Internal(F* Form) { return Form->FIsInternalUICommand; }
+  static TStrings* CustomColors(const F* Form) { return Form->FCustomColors; }
+  static TStringList* SysColors(const F* Form) { return Form->FSysColors.get(); }
+  static void SetHue(F* Form, Integer V) { Form->SetHue(V); }
+  static void SetBright(F* Form, Integer V) { Form->SetBright(V); }
+  static void DrawMarker(F* Form) { Form->DrawMarker(); }
+};
+
+namespace {
+
+// The test is the host: it makes the Qt application and ends it before the
+// process's static destructors run.
+class QtHost : public testing::Environment {
+ public:
+  void SetUp() override { App = std::make_unique<QApplication>(Argc, Argv); }
+  void TearDown() override { App.reset(); }
+
+ private:
+  int Argc = 1;
+  char Arg0[16] = "color_tests";
+  char* Argv[2] = {Arg0, nullptr};
+  std::unique_ptr<QApplication> App;
+};
+[[maybe_unused]] testing::Environment* const Host = testing::AddGlobalTestEnvironment(new QtHost);
+
+using Access = TREZODURUDColorFormAccess;
+using Form = TREZODURUDColorForm;
+
+struct FormDeleter {
+  void operator()(Form* F) const { delete F; }
+};
+using FormPtr = std::unique_ptr<Form, FormDeleter>;
+
+FormPtr MakeForm(TStrings* Custom) { return FormPtr(CreateForm<Form>(nullptr, Custom)); }
+
+Integer Channels(Integer R, Integer G, Integer B) { return R | (G << 8) | (B << 16); }
+
+class ColorDialog : public testing::Test {
+ protected:
+  void SetUp() override { F = MakeForm(&Custom); }
+
+  void ShowForm() {
+    F->Show();
+    QApplication::processEvents();
+  }
+  TColor PlanePixel(Integer X, Integer Y) const {
+    return PaintBoxColor()->Canvas()->GetPixel(X, Y);
+  }
+  TPaintBox* PaintBoxColor() const { return F->PaintBoxColor; }
+
+  // Real mouse input on the plane, as the window system delivers it.
+  void Mouse(QEvent::Type Type, Integer X, Integer Y, Qt::MouseButton Button,
+             Qt::MouseButtons Held) {
+    QWidget* W = PaintBoxColor()->Widget();
+    const QPointF Local(X, Y);
+    QMouseEvent E(Type, Local, W->mapToGlobal(Local), Button, Held, Qt::NoModifier);
+    QApplication::sendEvent(W, &E);
+  }
+  void Drag(Integer X, Integer Y, Qt::MouseButtons Held = Qt::LeftButton) {
+    Mouse(QEvent::MouseMove, X, Y, Qt::NoButton, Held);
+  }
+  void Press(Integer X, Integer Y, Qt::MouseButton Button) {
+    Mouse(QEvent::MouseButtonPress, X, Y, Button, Button);
+    Mouse(QEvent::MouseButtonRelease, X, Y, Button, Qt::NoButton);
+  }
+
+  void Type(TEdit* Edit, const char* Keys) { QTest::keyClicks(Edit->Widget(), Keys); }
+  void Backspace(TEdit* Edit, int Times = 1) {
+    for (int I = 0; I < Times; ++I) QTest::keyClick(Edit->Widget(), Qt::Key_Backspace);
+  }
+  // Selects everything and deletes it: one change to the empty text.
+  void Clear(TEdit* Edit) {
+    QTest::keyClick(Edit->Widget(), Qt::Key_A, Qt::ControlModifier);
+    Backspace(Edit);
+  }
+  void Retype(TEdit* Edit, const char* Keys) {
+    Clear(Edit);
+    Type(Edit, Keys);
+  }
+
+  TStringList Custom;
+  FormPtr F;
+};
+
+TEST_F(ColorDialog, FreshDialog) {
+  EXPECT_EQ(F->Caption(), "TIWColor Editor");
+  EXPECT_EQ(F->BorderStyle(), bsDialog);
+  EXPECT_EQ(F->ClientWidth(), 385);
+  EXPECT_EQ(F->ClientHeight(), 453);
+  EXPECT_EQ(F->EditHue->Text(), "0");
+  EXPECT_EQ(F->EditSat->Text(), "0");
+  EXPECT_EQ(F->EditBright->Text(), "150");
+  EXPECT_EQ(F->editRed->Text(), "191");
+  EXPECT_EQ(F->editGreen->Text(), "191");
+  EXPECT_EQ(F->editBlue->Text(), "191");
+  EXPECT_EQ(F->TrackBright->Min(), 0);
+  EXPECT_EQ(F->TrackBright->Max(), 199);
+  EXPECT_EQ(F->TrackBright->Frequency(), 10);
+  EXPECT_EQ(F->TrackBright->Position(), 150);
+  EXPECT_EQ(Access::Picked(F.get()), Channels(191, 191, 191));
+  EXPECT_EQ(PaintBoxColor()->Width(), 202);
+  EXPECT_EQ(PaintBoxColor()->Height(), 202);
+  EXPECT_EQ(F->SelectedIdentifier(), "");
+  EXPECT_EQ(F->LabelIdent->Caption(), "Identifier:");
+  EXPECT_EQ(F->StatusBar1->SimpleText(), "");
+  EXPECT_EQ(F->PageControl1->ActivePageIndex(), 2);
+  EXPECT_EQ(F->PageControl1->ActivePage(), F->TabSheet1);
+  EXPECT_EQ(Access::X(F.get()), -1);
+  EXPECT_EQ(Access::Y(F.get()), -1);
+  EXPECT_FALSE(Access::MarkerEnabled(F.get()));
+  EXPECT_FALSE(Access::Internal(F.get()));
+
+  std::vector<String> Platform;
+  GetColorValues([&](const String& S) { Platform.push_back(S); });
+  ASSERT_EQ(Access::SysColors(F.get())->Count(), static_cast<int>(Platform.size()));
+  for (size_t I = 0; I < Platform.size(); ++I)
+    EXPECT_EQ(Access::SysColors(F.get())->Get(static_cast<int>(I)), Platform[I]);
+}
+
+TEST_F(ColorDialog, FreshDialogPaintsNoSelectionButThePickedGrey) {
+  ShowForm();
+  TCanvas* Selection = F->PaintBoxSelection->Canvas();
+  const TColor Background = Selection->GetPixel(24, 24);
+  EXPECT_EQ(Selection->GetPixel(0, 0), Background);
+  EXPECT_EQ(Selection->GetPixel(12, 12), Background);
+  TCanvas* Picked = F->PaintBoxPickedColor->Canvas();
+  EXPECT_EQ(Picked->GetPixel(0, 0), Channels(191, 191, 191));
+  EXPECT_EQ(Picked->GetPixel(23, 23), Channels(191, 191, 191));
+  EXPECT_NE(Picked->GetPixel(24, 0), Channels(191, 191, 191));  // right column left out
+  EXPECT_NE(Picked->GetPixel(0, 24), Channels(191, 191, 191));  // bottom row left out
+}
+
+TEST(ColorDialogCustomList, GrowsToTheCellCountAndNoFurther) {
+  struct {
+    int Before, After;
+  } const Cases[] = {{0, 28}, {5, 28}, {28, 28}, {30, 30}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Before);
+    TStringList List;
+    for (int I = 0; I < C.Before; ++I) List.Add("$0000000" + std::to_string(I % 10));
+    FormPtr F = MakeForm(&List);
+    EXPECT_EQ(Access::CustomColors(F.get()), &List);
+    ASSERT_EQ(List.Count(), C.After);
+    for (int I = 0; I < C.Before; ++I) EXPECT_EQ(List[I], "$0000000" + std::to_string(I % 10));
+    for (int I = C.Before; I < C.After; ++I) EXPECT_EQ(List[I], "");
+    F.reset();
+    EXPECT_EQ(List.Count(), C.After) << "the caller's list outlives the form";
+  }
+}
+
+TEST(ColorDialogCustomList, MadeByTheFormWhenNoneIsGiven) {
+  FormPtr F = MakeForm(nullptr);
+  ASSERT_NE(Access::CustomColors(F.get()), nullptr);
+  EXPECT_EQ(Access::CustomColors(F.get())->Count(), 28);
+}
+
+TEST_F(ColorDialog, SelectingANameKeepsPageAndCustomFields) {
+  ShowForm();
+  F->PageControl1->SetActivePageIndex(0);
+  F->SetSelectedIdentifier("clWebOrange");
+  EXPECT_EQ(F->SelectedIdentifier(), "clWebOrange");
+  EXPECT_EQ(F->LabelIdent->Caption(), "Identifier: clWebOrange");
+  EXPECT_EQ(Access::SelectedColor(F.get()), 0x0000A5FF);
+  EXPECT_EQ(F->PageControl1->ActivePageIndex(), 0);
+  EXPECT_EQ(F->editRed->Text(), "191");
+  EXPECT_EQ(F->EditBright->Text(), "150");
+  EXPECT_EQ(Access::Picked(F.get()), Channels(191, 191, 191));
+  TCanvas* Selection = F->PaintBoxSelection->Canvas();
+  EXPECT_EQ(Selection->GetPixel(0, 0), 0x0000A5FF);
+  EXPECT_EQ(Selection->GetPixel(23, 23), 0x0000A5FF);
+  EXPECT_NE(Selection->GetPixel(24, 24), 0x0000A5FF);
+}
+
+TEST_F(ColorDialog, SelectingACustomColorLoadsTheCustomPage) {
+  ShowForm();
+  F->PageControl1->SetActivePageIndex(0);
+  F->SetSelectedIdentifier("$00336699");
+  EXPECT_EQ(F->PageControl1->ActivePageIndex(), 2);
+  EXPECT_EQ(F->editRed->Text(), "153");
+  EXPECT_EQ(F->editGreen->Text(), "102");
+  EXPECT_EQ(F->editBlue->Text(), "51");
+  // 153, 102, 51: hue 1/12, saturation 2/3, brightness 3/5.
+  EXPECT_EQ(F->EditHue->Text(), "17");
+  EXPECT_EQ(F->EditSat->Text(), "133");
+  EXPECT_EQ(F->EditBright->Text(), "120");
+  EXPECT_EQ(F->TrackBright->Position(), 120);
+  EXPECT_EQ(Access::Picked(F.get()), 0x00336699);
+  EXPECT_EQ(F->PaintBoxPickedColor->Canvas()->GetPixel(5, 5), 0x00336699);
+  EXPECT_EQ(F->PaintBoxSelection->Canvas()->GetPixel(5, 5), 0x00336699);
+
+  // The high byte is not part of the picked color.
+  F->SetSelectedIdentifier("$12000080");
+  EXPECT_EQ(Access::SelectedColor(F.get()), 0x12000080);
+  EXPECT_EQ(Access::Picked(F.get()), 0x00000080);
+}
+
+TEST_F(ColorDialog, RejectedIdentifierChangesOnlyTheTextAndLabel) {
+  ShowForm();
+  F->SetSelectedIdentifier("clWebNavy");
+  F->PageControl1->SetActivePageIndex(1);
+  EXPECT_THROW(F->SetSelectedIdentifier("no such color"), EConvertError);
+  EXPECT_EQ(F->SelectedIdentifier(), "no such color");
+  EXPECT_EQ(F->LabelIdent->Caption(), "Identifier: no such color");
+  EXPECT_EQ(Access::SelectedColor(F.get()), 0x00800000);
+  EXPECT_EQ(F->PageControl1->ActivePageIndex(), 1);
+  EXPECT_EQ(F->editRed->Text(), "191");
+  EXPECT_EQ(F->EditHue->Text(), "0");
+  EXPECT_EQ(Access::Picked(F.get()), Channels(191, 191, 191));
+  EXPECT_EQ(F->PaintBoxSelection->Canvas()->GetPixel(5, 5), 0x00800000);
+}
+
+// The marker at hue step 0, saturation step 0 sits at column 1, row 200: its
+// strokes cover column 1 rows 190..209 and row 200 columns -9..10, each once
+// except the centre.
+bool UnderMarker(Integer X, Integer Y, Integer MX, Integer MY) {
+  const bool V = X == MX && Y >= MY - 10 && Y < MY + 10;
+  const bool H = Y == MY && X >= MX - 10 && X < MX + 10;
+  return V != H;
+}
+
+TEST_F(ColorDialog, PlaneIsTheModelsColorAtBrightness150) {
+  ShowForm();
+  ASSERT_TRUE(Access::MarkerEnabled(F.get()));
+  const Integer MX = Access::X(F.get()), MY = Access::Y(F.get());
+  EXPECT_EQ(MX, 1);
+  EXPECT_EQ(MY, 200);
+  struct {
+    Integer X, Y, R, G, B;
+  } const Cases[] = {
+      {1, 1, 191, 1, 1},    {200, 1, 191, 1, 7},       {101, 1, 1, 191, 191},
+      {1, 80, 191, 76, 76}, {150, 200, 191, 191, 191}, {200, 200, 191, 191, 191},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(PlanePixel(C.X, C.Y), Channels(C.R, C.G, C.B)) << C.X << ", " << C.Y;
+  for (Integer Y = 1; Y <= 200; ++Y) {
+    for (Integer X = 1; X <= 200; ++X) {
+      const Integer Want =
+          HSBtoRGB(static_cast<Extended>(X - 1) / 200, static_cast<Extended>(200 - Y) / 200,
+                   static_cast<Extended>(150) / 200);
+      const Integer Shown = UnderMarker(X, Y, MX, MY) ? Want ^ 0xFFFFFF : Want;
+      ASSERT_EQ(PlanePixel(X, Y), Shown) << X << ", " << Y;
+    }
+  }
+  for (Integer I = 0; I < 202; ++I) {
+    if (!UnderMarker(I, 201, MX, MY)) {
+      EXPECT_EQ(PlanePixel(I, 201), clWhite) << I;
+    }
+    if (!UnderMarker(0, I, MX, MY)) {
+      EXPECT_EQ(PlanePixel(0, I), clWhite) << I;
+    }
+    EXPECT_EQ(PlanePixel(I, 0), clWhite) << I;
+    EXPECT_EQ(PlanePixel(201, I), clWhite) << I;
+  }
+}
+
+TEST_F(ColorDialog, MarkerMovesAndRestoresWhatItCovered) {
+  ShowForm();
+  // The first cross reaches over the frame at the bottom-left corner.
+  EXPECT_EQ(PlanePixel(0, 200), clBlack);
+  EXPECT_EQ(PlanePixel(1, 201), clBlack);
+  EXPECT_EQ(PlanePixel(1, 200), Channels(191, 191, 191));  // centre: inverted twice
+  const TColor Before = PlanePixel(100, 95);
+
+  Press(100, 100, Qt::LeftButton);
+  EXPECT_EQ(Access::X(F.get()), 100);
+  EXPECT_EQ(Access::Y(F.get()), 100);
+  EXPECT_EQ(PlanePixel(0, 200), clWhite);
+  EXPECT_EQ(PlanePixel(1, 201), clWhite);
+  EXPECT_EQ(PlanePixel(1, 195), HSBtoRGB(0, static_cast<Extended>(5) / 200, 0.75L));
+  EXPECT_EQ(PlanePixel(100, 95), Before ^ 0xFFFFFF);
+
+  // Drawing again without a change of steps leaves the same cross.
+  Access::DrawMarker(F.get());
+  EXPECT_EQ(PlanePixel(100, 95), Before ^ 0xFFFFFF);
+  EXPECT_EQ(Access::X(F.get()), 100);
+
+  // A repaint draws the plane afresh and the cross once, at the current steps.
+  PaintBoxColor()->Repaint();
+  EXPECT_EQ(PlanePixel(100, 95), Before ^ 0xFFFFFF);
+  EXPECT_EQ(Access::X(F.get()), HueToX(Access::Hue(F.get())));
+  EXPECT_EQ(Access::Y(F.get()), SatToY(Access::Sat(F.get())));
+}
+
+TEST_F(ColorDialog, MarkerWaitsForTheFirstPaint) {
+  Access::SetHue(F.get(), 50);
+  Access::DrawMarker(F.get());
+  EXPECT_EQ(Access::X(F.get()), -1);
+  ShowForm();
+  EXPECT_EQ(Access::X(F.get()), 51);
+}
+
+TEST_F(ColorDialog, DraggingPicksHueAndSaturationInsideTheFrame) {
+  ShowForm();
+  struct {
+    Integer X, Y;
+    bool Taken;
+    Integer Hue, Sat;
+  } const Cases[] = {
+      {1, 1, true, 0, 199},   {200, 200, true, 199, 0}, {0, 50, false, 0, 0},
+      {201, 50, false, 0, 0}, {50, 0, false, 0, 0},     {50, 201, false, 0, 0},
+      {-5, 300, false, 0, 0}, {1, 80, true, 0, 120},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(testing::Message() << C.X << ", " << C.Y);
+    Access::SetHue(F.get(), 77);
+    const Integer SatBefore = Access::Sat(F.get());
+    Drag(C.X, C.Y);
+    EXPECT_EQ(Access::Hue(F.get()), C.Taken ? C.Hue : 77);
+    EXPECT_EQ(Access::Sat(F.get()), C.Taken ? C.Sat : SatBefore);
+  }
+  // At brightness 150 the picked color is the pixel under the pointer.
+  EXPECT_EQ(Access::Picked(F.get()), Channels(191, 76, 76));
+  EXPECT_EQ(F->editRed->Text(), "191");
+  EXPECT_EQ(F->editGreen->Text(), "76");
+  EXPECT_EQ(F->EditHue->Text(), "0");
+  EXPECT_EQ(F->EditSat->Text(), "120");
+  EXPECT_EQ(F->PaintBoxPickedColor->Canvas()->GetPixel(3, 3), Channels(191, 76, 76));
+}
+
+TEST_F(ColorDialog, OnlyTheLeftButtonPicks) {
+  ShowForm();
+  Drag(50, 50, Qt::RightButton);
+  Press(60, 60, Qt::RightButton);
+  Press(70, 70, Qt::MiddleButton);
+  Drag(80, 80, Qt::NoButton);
+  EXPECT_EQ(Access::Hue(F.get()), 0);
+  EXPECT_EQ(Access::Sat(F.get()), 0);
+  Press(50, 51, Qt::LeftButton);
+  EXPECT_EQ(Access::Hue(F.get()), 49);
+  EXPECT_EQ(Access::Sat(F.get()), 149);
+}
+
+TEST_F(ColorDialog, TypingAcceptsOnlyIntegersInRange) {
+  ShowForm();
+  Retype(F->EditHue, "12");
+  ASSERT_EQ(Access::Hue(F.get()), 12);
+  const Integer Picked = Access::Picked(F.get());
+  for (const char* Key : {"a", "-", " ", "$", "9"}) {  // "129" is fine, so "9" is tried last
+    SCOPED_TRACE(Key);
+    Type(F->EditHue, Key);
+    if (String(Key) == "9") {
+      EXPECT_EQ(F->EditHue->Text(), "129");
+      EXPECT_EQ(Access::Hue(F.get()), 129);
+    } else {
+      EXPECT_EQ(F->EditHue->Text(), "12");
+      EXPECT_EQ(Access::Hue(F.get()), 12);
+      EXPECT_EQ(Access::Picked(F.get()), Picked);
+    }
+  }
+  Type(F->EditHue, "9");  // 1299
+  EXPECT_EQ(F->EditHue->Text(), "129");
+
+  // An emptied field is left alone until something is typed into it.
+  Clear(F->EditHue);
+  EXPECT_EQ(F->EditHue->Text(), "");
+  EXPECT_EQ(Access::Hue(F.get()), 129);
+  Type(F->EditHue, "5");
+  EXPECT_EQ(Access::Hue(F.get()), 5);
+  EXPECT_EQ(Access::X(F.get()), 6);  // the marker followed
+
+  // Typed key by key: each prefix is judged as it appears, so a rejected
+  // last key leaves the last accepted prefix.
+  struct {
+    TEdit* Edit;
+    const char* Keys;
+    const char* Shown;
+    Integer Value;
+  } const Cases[] = {
+      {F->EditHue, "199", "199", 199},    {F->EditHue, "200", "20", 20},
+      {F->EditSat, "200", "20", 20},      {F->EditBright, "200", "20", 20},
+      {F->EditBright, "199", "199", 199}, {F->editRed, "255", "255", 255},
+      {F->editGreen, "256", "25", 25},    {F->editBlue, "0", "0", 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Keys);
+    Retype(C.Edit, C.Keys);
+    EXPECT_EQ(C.Edit->Text(), C.Shown);
+    EXPECT_EQ(StrToInt(C.Edit->Text()), C.Value);
+  }
+}
+
+TEST_F(ColorDialog, ProgramWrittenTextIsCanonicalised) {
+  ShowForm();
+  F->editRed->SetText("007");
+  EXPECT_EQ(Access::Red(F.get()), 7);
+  EXPECT_EQ(F->editRed->Text(), "7");
+  F->editRed->SetText("$10");
+  EXPECT_EQ(Access::Red(F.get()), 16);
+  EXPECT_EQ(F->editRed->Text(), "16");
+  for (const char* Bad : {"99999999999", "4294967296", "-1", "1e2", "0x10", "--1"}) {
+    F->editRed->SetText(Bad);
+    EXPECT_EQ(F->editRed->Text(), "16") << Bad;
+    EXPECT_EQ(Access::Red(F.get()), 16) << Bad;
+  }
+}
+
+TEST_F(ColorDialog, ChannelsAt255GiveBrightness200) {
+  ShowForm();
+  Retype(F->editRed, "255");
+  Retype(F->editGreen, "255");
+  Retype(F->editBlue, "255");
+  EXPECT_EQ(Access::Hue(F.get()), 0);
+  EXPECT_EQ(Access::Sat(F.get()), 0);
+  EXPECT_EQ(Access::Bright(F.get()), 200);
+  EXPECT_EQ(F->EditBright->Text(), "200");
+  EXPECT_EQ(F->TrackBright->Position(), 199);
+  EXPECT_EQ(Access::Picked(F.get()), 0x00FFFFFF);
+  // Typing brightness is limited to 0..199 again; a rejection shows 200.
+  Type(F->EditBright, "0");
+  EXPECT_EQ(F->EditBright->Text(), "200");
+  EXPECT_EQ(Access::Bright(F.get()), 200);
+}
+
+TEST_F(ColorDialog, TrackBarChangesBrightnessButNotTheMarker) {
+  ShowForm();
+  Press(30, 40, Qt::LeftButton);
+  const Integer X = Access::X(F.get()), Y = Access::Y(F.get());
+  const TColor UnderCross = PlanePixel(30, 35);
+  F->TrackBright->SetPosition(40);
+  EXPECT_EQ(Access::Bright(F.get()), 40);
+  EXPECT_EQ(F->EditBright->Text(), "40");
+  EXPECT_EQ(Access::Picked(F.get()),
+            HSBtoRGB(static_cast<Extended>(29) / 200, static_cast<Extended>(161) / 200,
+                     static_cast<Extended>(40) / 200));
+  EXPECT_EQ(Access::X(F.get()), X);
+  EXPECT_EQ(Access::Y(F.get()), Y);
+  EXPECT_EQ(PlanePixel(30, 35), UnderCross);
+}
+
+TEST_F(ColorDialog, HueChangeRewritesChannelsWithoutConvertingBack) {
+  ShowForm();
+  Retype(F->EditSat, "199");
+  Retype(F->EditBright, "199");
+  Retype(F->EditHue, "199");
+  EXPECT_EQ(F->editRed->Text(), "254");
+  EXPECT_EQ(F->editGreen->Text(), "1");
+  EXPECT_EQ(F->editBlue->Text(), "9");
+  // Converting 254, 1, 9 back would give other steps; none of that happened.
+  EXPECT_EQ(Access::Hue(F.get()), 199);
+  EXPECT_EQ(Access::Sat(F.get()), 199);
+  EXPECT_EQ(Access::Bright(F.get()), 199);
+  EXPECT_EQ(Access::X(F.get()), 200);
+  EXPECT_EQ(Access::Y(F.get()), 1);
+}
+
+TEST_F(ColorDialog, SettersGiveTheFlagBack) {
+  Access::SetHue(F.get(), 5);
+  EXPECT_EQ(F->EditHue->Text(), "5");
+  EXPECT_FALSE(Access::Internal(F.get()));
+  Access::Internal(F.get()) = true;
+  Access::SetHue(F.get(), 6);
+  EXPECT_TRUE(Access::Internal(F.get()));
+  Access::Internal(F.get()) = false;
+
+  // A failure inside the setter's write still restores the flag.
+  bool SawFlag = false;
+  F->TrackBright->OnChange = [&](TObject*) {
+    SawFlag = Access::Internal(F.get());
+    throw EInvalidOperation("position refused");
+  };
+  EXPECT_THROW(Access::SetBright(F.get(), 20), EInvalidOperation);
+  EXPECT_TRUE(SawFlag);
+  EXPECT_FALSE(Access::Internal(F.get()));
+  Access::Internal(F.get()) = true;
+  EXPECT_THROW(Access::SetBright(F.get(), 30), EInvalidOperation);
+  EXPECT_TRUE(Access::Internal(F.get()));
+}
+
+}  // namespace

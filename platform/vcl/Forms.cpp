@@ -370,14 +370,13 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// The application object lives as long as the library: it frees the forms
-// it owns, and then the QApplication that vcl230 made, if it made one.
+// The application object lives as long as the library and frees the forms
+// it still owns when the library goes.
 struct TApplicationLifetime {
   TApplicationLifetime() { Application = new TApplication(nullptr); }
   ~TApplicationLifetime() {
     delete Application;
     Application = nullptr;
-    ReleaseOwnedQtApplication();
   }
   TApplicationLifetime(const TApplicationLifetime&) = delete;
   TApplicationLifetime& operator=(const TApplicationLifetime&) = delete;

@@ -1,7 +1,6 @@
 #include "vcl/QtBridge.h"
 
 #include <QApplication>
-#include <memory>
 
 namespace {
 
@@ -10,16 +9,14 @@ int QtArgc = 1;
 char QtArgv0[] = "vcl230";
 char* QtArgv[] = {QtArgv0, nullptr};
 
-std::unique_ptr<QApplication>& OwnedApplication() {
-  static std::unique_ptr<QApplication> App;
-  return App;
-}
+// The QApplication vcl230 made for a host without one. It lives until the
+// process ends: destroying it among the exit handlers would run after Qt's
+// own globals are gone.
+QApplication* OwnedApplication = nullptr;
 
 }  // namespace
 
 void EnsureQtApplication() {
   if (QCoreApplication::instance()) return;
-  OwnedApplication() = std::make_unique<QApplication>(QtArgc, QtArgv);
+  OwnedApplication = new QApplication(QtArgc, QtArgv);
 }
-
-void ReleaseOwnedQtApplication() { OwnedApplication().reset(); }

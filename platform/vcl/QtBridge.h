@@ -12,11 +12,9 @@ inline QString ToQString(const String& S) {
 }
 inline String FromQString(const QString& S) { return S.toStdString(); }
 
-// Makes sure a QApplication exists; vcl230 creates one (and frees it when it
-// unloads) when the host has not made its own before the first control.
+// Makes sure a QApplication exists; vcl230 creates one when the host has not
+// made its own before the first control.
 void EnsureQtApplication();
-// Frees the QApplication that EnsureQtApplication made, if it made one.
-void ReleaseOwnedQtApplication();
 
 // Runs Fn for an event that comes from Qt's event dispatch. An exception may
 // not cross Qt's event loop, so it ends here and goes to

@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSlider>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <set>
+
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
+#include "vcl/StdCtrls.h"
+
+namespace {
+
+// A shown form to put controls on; everything dies with it.
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form.reset(CreateForm<TForm>(nullptr));
+    Form->SetBounds(0, 0, 400, 400);
+  }
+  template <class C>
+  C* Make(TWinControl* Parent = nullptr) {
+    C* Control = new C(Form.get());
+    Control->SetParent(Parent ? Parent : Form.get());
+    return Control;
+  }
+  std::unique_ptr<TForm> Form;
+};
+
+TEST_F(ControlsTest, EditRaisesChangeInsideADifferentWriteOnly) {
+  TEdit* E = Make<TEdit>();
+  std::vector<String> Seen;
+  E->OnChange = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, E);
+    Seen.push_back(E->Text());
+  };
+  E->SetText("12");
+  ASSERT_EQ(Seen, std::vector<String>{"12"});
+  E->SetText("12");
+  EXPECT_EQ(Seen.size(), 1u);
+  // A handler that writes back is re-entered once with the new text and
+  // not again for the same text.
+  E->OnChange = [&](TObject*) {
+    Seen.push_back(E->Text());
+    E->SetText("7");
+  };
+  E->SetText("007");
+  EXPECT_EQ(Seen, (std::vector<String>{"12", "007", "7"}));
+  EXPECT_EQ(E->Text(), "7");
+}
+
+TEST_F(ControlsTest, TypingIntoAnEditRaisesChangePerKeystroke) {
+  TEdit* E = Make<TEdit>();
+  Form->Show();
+  std::vector<String> Seen;
+  E->OnChange = [&](TObject*) { Seen.push_back(E->Text()); };
+  QTest::keyClicks(E->Widget(), "4a");
+  EXPECT_EQ(Seen, (std::vector<String>{"4", "4a"}));
+  // A handler that rejects the keystroke by writing the old text back.
+  E->OnChange = [&](TObject*) {
+    if (E->Text() != "4") E->SetText("4");
+  };
+  QTest::keyClick(E->Widget(), Qt::Key_Backspace);
+  EXPECT_EQ(E->Text(), "4");
+}
+
+TEST_F(ControlsTest, TrackBarHoldsItsPositionInRangeAndRaisesOncePerChange) {
+  TTrackBar* T = Make<TTrackBar>();
+  int Changes = 0;
+  T->OnChange = [&](TObject*) { ++Changes; };
+  struct {
+    const char* What;
+    std::function<void()> Do;
+    Integer Position;
+    int Changes;
+  } Cases[] = {
+      {"inside", [&] { T->SetPosition(4); }, 4, 1},
+      {"same", [&] { T->SetPosition(4); }, 4, 1},
+      {"clamped above", [&] { T->SetPosition(50); }, 10, 2},
+      {"clamped to the same", [&] { T->SetPosition(11); }, 10, 2},
+      {"below", [&] { T->SetPosition(-3); }, 0, 3},
+      {"range grows", [&] { T->SetMax(199); }, 0, 3},
+      {"min pushes", [&] { T->SetMin(20); }, 20, 4},
+      {"max pulls", [&] { T->SetMax(5); }, 5, 5},
+  };
+  for (const auto& C : Cases) {
+    C.Do();
+    EXPECT_EQ(T->Position(), C.Position) << C.What;
+    EXPECT_EQ(Changes, C.Changes) << C.What;
+  }
+  EXPECT_EQ(T->Min(), 5);
+  T->SetOrientation(trVertical);
+  auto* Slider = static_cast<QSlider*>(T->Widget());
+  EXPECT_EQ(Slider->orientation(), Qt::Vertical);
+  EXPECT_TRUE(Slider->invertedAppearance());  // Min at the top
+}
+
+TEST_F(ControlsTest, DraggingTheTrackBarRaisesChange) {
+  TTrackBar* T = Make<TTrackBar>();
+  T->SetMax(100);
+  Form->Show();
+  int Changes = 0;
+  T->OnChange = [&](TObject*) { ++Changes; };
+  QTest::keyClick(T->Widget(), Qt::Key_Right);
+  EXPECT_EQ(T->Position(), 1);
+  EXPECT_EQ(Changes, 1);
+}
+
+TEST_F(ControlsTest, PageControlPagesAndActivePage) {
+  TPageControl* P = Make<TPageControl>();
+  TTabSheet* A = Make<TTabSheet>(P);
+  TTabSheet* B = Make<TTabSheet>(P);
+  TTabSheet* C = Make<TTabSheet>(P);
+  A->SetCaption("Web Colors");
+  C->SetPageIndex(0);
+  EXPECT_EQ(C->PageIndex(), 0);
+  EXPECT_EQ(A->PageIndex(), 1);
+  EXPECT_EQ(B->PageIndex(), 2);
+  int Changes = 0;
+  P->OnChange = [&](TObject*) { ++Changes; };
+  P->SetActivePage(B);
+  EXPECT_EQ(P->ActivePage(), B);
+  EXPECT_EQ(P->ActivePageIndex(), 2);
+  P->SetActivePageIndex(1);
+  EXPECT_EQ(P->ActivePage(), A);
+  EXPECT_EQ(Changes, 0);  // the program's choice is no user change
+  delete A;
+  EXPECT_EQ(P->PageCount(), 2);
+  EXPECT_EQ(B->PageIndex(), 1);
+  std::vector<TComponent*> Children;
+  P->GetChildren([&](TComponent* Ch) { Children.push_back(Ch); }, Form.get());
+  EXPECT_EQ(Children, (std::vector<TComponent*>{B, C}));
+}
+
+TEST_F(ControlsTest, StatusBarShowsSimpleText) {
+  TStatusBar* S = Make<TStatusBar>();
+  S->SetSimplePanel(true);
+  S->SetSimpleText("clRed");
+  EXPECT_EQ(S->SimpleText(), "clRed");
+  // Aligned to the bottom of the form.
+  EXPECT_EQ(S->Top() + S->Height(), Form->ClientHeight());
+  EXPECT_EQ(S->Width(), Form->ClientWidth());
+}
+
+TEST_F(ControlsTest, AnchorsFollowTheParentsSize) {
+  TButton* B = Make<TButton>();
+  B->SetBounds(300, 350, 75, 25);
+  B->SetAnchors({akRight, akBottom});
+  TEdit* E = Make<TEdit>();
+  E->SetBounds(10, 10, 100, 21);
+  E->SetAnchors({akLeft, akTop, akRight});
+  Form->SetClientWidth(420);
+  Form->SetClientHeight(390);
+  EXPECT_EQ(B->Left(), 320);
+  EXPECT_EQ(B->Top(), 340);
+  EXPECT_EQ(E->Width(), 120);
+  EXPECT_EQ(E->Left(), 10);
+}
+
+TEST_F(ControlsTest, ParentColorAndFontFollowTheParent) {
+  TPaintBox* P = Make<TPaintBox>();
+  TLabel* L = Make<TLabel>();
+  Form->SetColor(clYellow);
+  Form->Font()->SetHeight(-20);
+  EXPECT_EQ(P->Color(), clYellow);
+  EXPECT_EQ(L->Font()->Height(), -20);
+  P->SetColor(clWhite);
+  EXPECT_FALSE(P->ParentColor());
+  Form->SetColor(clRed);
+  EXPECT_EQ(P->Color(), clWhite);
+  L->SetCaption("Identifier: clRed");
+  EXPECT_GT(L->Width(), 0);  // sized to the text
+}
+
+TEST_F(ControlsTest, PaintBoxPaintsWhenShownResizedAndRepaintedOnly) {
+  Form->SetColor(clGreen);
+  TPaintBox* P = Make<TPaintBox>();
+  P->SetBounds(10, 10, 25, 25);
+  P->SetColor(clWhite);
+  int Paints = 0;
+  P->OnPaint = [&](TObject*) {
+    ++Paints;
+    // Each paint starts from the parent's color, with the brush in the box's.
+    EXPECT_EQ(P->Canvas()->GetPixel(3, 3), clGreen);
+    EXPECT_EQ(P->Canvas()->Brush()->Color(), clWhite);
+    P->Canvas()->Brush()->SetColor(clRed);
+    P->Canvas()->FillRect(Rect(0, 0, P->Width() - 1, P->Height() - 1));
+  };
+  P->Repaint();  // not showing yet: nothing
+  EXPECT_EQ(Paints, 0);
+  Form->Show();
+  EXPECT_EQ(Paints, 1);
+  EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clRed);
+  EXPECT_EQ(P->Canvas()->GetPixel(23, 23), clRed);
+  EXPECT_EQ(P->Canvas()->GetPixel(24, 24), clGreen);  // right column and bottom row left out
+  P->Widget()->repaint();                             // Qt's own paint copies the image
+  EXPECT_EQ(Paints, 1);
+  P->Repaint();
+  EXPECT_EQ(Paints, 2);
+  P->SetWidth(40);
+  EXPECT_EQ(Paints, 3);
+  EXPECT_EQ(P->Canvas()->GetPixel(38, 5), clRed);
+  // Drawing outside OnPaint lands in the image at once.
+  P->Canvas()->Pixels(5, 5) = clBlue;
+  EXPECT_EQ(P->Canvas()->GetPixel(5, 5), clBlue);
+  EXPECT_EQ(P->Widget()->grab().toImage().pixel(5, 5), ColorToQRgb(clBlue));
+  EXPECT_EQ(Paints, 3);
+}
+
+TEST_F(ControlsTest, MouseEventsCarryButtonShiftAndClientPosition) {
+  TPaintBox* P = Make<TPaintBox>();
+  P->SetBounds(20, 20, 50, 50);
+  Form->Show();
+  std::vector<String> Log;
+  P->OnMouseDown = [&](TObject*, TMouseButton B, TShiftState S, Integer X, Integer Y) {
+    Log.push_back("down " + IntToStr(B) + " " + IntToStr(S.Bits()) + " " + IntToStr(X) + "," +
+                  IntToStr(Y));
+  };
+  P->OnMouseMove = [&](TObject*, TShiftState S, Integer X, Integer Y) {
+    Log.push_back("move " + IntToStr(S.Bits()) + " " + IntToStr(X) + "," + IntToStr(Y));
+  };
+  P->OnClick = [&](TObject*) { Log.push_back("click"); };
+  int FormMoves = 0;
+  Form->OnMouseMove = [&](TObject*, TShiftState, Integer, Integer) { ++FormMoves; };
+  QTest::mouseClick(P->Widget(), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 7));
+  QTest::mouseClick(P->Widget(), Qt::RightButton, Qt::NoModifier, QPoint(1, 2));
+  QTest::mouseMove(P->Widget(), QPoint(9, 9));
+  const String Left = IntToStr(TShiftState{ssShift, ssLeft}.Bits());
+  const String Right = IntToStr(TShiftState{ssRight}.Bits());
+  ASSERT_GE(Log.size(), 3u);
+  EXPECT_EQ(Log[0], "down 0 " + Left + " 5,7");
+  EXPECT_EQ(Log[1], "click");
+  EXPECT_EQ(Log[2], "down 1 " + Right + " 1,2");
+  EXPECT_EQ(Log.back(), "move 0 9,9");
+  EXPECT_EQ(FormMoves, 0);  // the box's events stay with the box
+}
+
+struct TGridProbe {
+  std::vector<std::pair<int, int>> Drawn;
+  std::vector<std::pair<int, int>> Asked;
+  bool Allow = true;
+  TColor UnderCell = -2;
+};
+
+class GridTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    Grid = Make<TDrawGrid>();
+    Grid->SetBounds(0, 1, 305, 305);
+    Grid->SetColCount(12);
+    Grid->SetRowCount(12);
+    Grid->SetDefaultColWidth(24);
+    Grid->SetFixedCols(0);
+    Grid->SetFixedRows(0);
+    Grid->SetOptions({goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine});
+    Grid->OnDrawCell = [this](TObject*, Integer C, Integer R, TRect Rect, TGridDrawState S) {
+      Probe.Drawn.push_back({C, R});
+      if (C == 3 && R == 2) Probe.UnderCell = Grid->Canvas()->GetPixel(Rect.Left + 5, Rect.Top + 5);
+      if (S.Contains(gdSelected)) return;
+      Grid->Canvas()->Brush()->SetColor(RGB(C * 20, R * 20, 7));
+      Grid->Canvas()->FillRect(Rect);
+    };
+    Grid->OnSelectCell = [this](TObject*, Integer C, Integer R, bool& CanSelect) {
+      Probe.Asked.push_back({C, R});
+      EXPECT_TRUE(CanSelect);
+      CanSelect = Probe.Allow;
+    };
+  }
+  // The middle of a cell in widget coordinates (inside the border).
+  QPoint CellPoint(int C, int R) const {
+    const TRect Rc = Grid->CellRect(C, R);
+    return QPoint(2 + (Rc.Left + Rc.Right) / 2, 2 + (Rc.Top + Rc.Bottom) / 2);
+  }
+  TDrawGrid* Grid = nullptr;
+  TGridProbe Probe;
+};
+
+TEST_F(GridTest, CellsFitTheSizesOfTheColorDialogWithoutScrolling) {
+  struct {
+    int Cols, Rows, W, H;
+  } Cases[] = {{12, 12, 305, 305}, {9, 6, 229, 153}, {14, 2, 353, 53}};
+  for (const auto& C : Cases) {
+    Grid->SetBounds(0, 0, C.W, C.H);
+    Grid->SetColCount(C.Cols);
+    Grid->SetRowCount(C.Rows);
+    EXPECT_EQ(Grid->DefaultRowHeight(), 24);
+    const TRect Last = Grid->CellRect(C.Cols - 1, C.Rows - 1);
+    EXPECT_LE(Last.Right, Grid->ClientWidth()) << C.Cols << "x" << C.Rows;
+    EXPECT_LE(Last.Bottom, Grid->ClientHeight()) << C.Cols << "x" << C.Rows;
+  }
+}
+
+TEST_F(GridTest, MouseToCellGivesMinusOneOutsideEveryCell) {
+  struct {
+    int X, Y, Col, Row;
+  } Cases[] = {
+      {0, 0, 0, 0},     {23, 23, 0, 0},       {24, 0, 0, 0},  // a grid line belongs to the cell
+                                                              // before
+      {25, 0, 1, 0},    {0, 25, 0, 1},        {299, 299, 11, 11}, {-1, 5, -1, -1},
+      {5, -1, -1, -1},  {300, 5, -1, -1},  // right of the last column, in a valid row
+      {5, 300, -1, -1}, {1000, 1000, -1, -1},
+  };
+  for (const auto& C : Cases) {
+    Integer Col = 99, Row = 99;
+    Grid->MouseToCell(C.X, C.Y, Col, Row);
+    EXPECT_EQ(Col, C.Col) << C.X << "," << C.Y;
+    EXPECT_EQ(Row, C.Row) << C.X << "," << C.Y;
+  }
+  EXPECT_EQ(Grid->CellRect(1, 2), Rect(25, 50, 49, 74));
+}
+
+TEST_F(GridTest, DrawCellRunsForEveryCellAfterTheDefaultPainting) {
+  Form->Show();
+  EXPECT_EQ(Probe.Drawn.size(), 144u);
+  EXPECT_EQ(Probe.UnderCell, ColorToRGB(clWindow));  // the grid's own fill came first
+  const TRect R = Grid->CellRect(3, 2);
+  EXPECT_EQ(Grid->Canvas()->GetPixel(R.Left, R.Top), RGB(60, 40, 7));
+  EXPECT_EQ(Grid->Canvas()->GetPixel(R.Right - 1, R.Bottom - 1), RGB(60, 40, 7));
+  // Drawing is clipped to the cell: the grid line right of it is the grid's.
+  EXPECT_NE(Grid->Canvas()->GetPixel(R.Right, R.Top), RGB(60, 40, 7));
+  Probe.Drawn.clear();
+  Grid->Repaint();
+  EXPECT_EQ(Probe.Drawn.size(), 144u);
+}
+
+TEST_F(GridTest, ClickAndArrowKeysAskBeforeMovingAndRedrawOnlyTwoCells) {
+  Form->Show();
+  EXPECT_EQ(Grid->Col(), 0);
+  EXPECT_EQ(Grid->Row(), 0);
+  Probe.Drawn.clear();
+  QTest::mouseClick(Grid->Widget(), Qt::LeftButton, Qt::NoModifier, CellPoint(4, 1));
+  EXPECT_EQ(Probe.Asked, (std::vector<std::pair<int, int>>{{4, 1}}));
+  EXPECT_EQ(Grid->Col(), 4);
+  EXPECT_EQ(Grid->Row(), 1);
+  // Only the old and the new current cell are drawn again (the old one once
+  // more if the click also brought the focus).
+  std::set<std::pair<int, int>> Redrawn(Probe.Drawn.begin(), Probe.Drawn.end());
+  EXPECT_EQ(Redrawn, (std::set<std::pair<int, int>>{{0, 0}, {4, 1}}));
+  EXPECT_LE(Probe.Drawn.size(), 4u);
+
+  struct {
+    Qt::Key Key;
+    int Col, Row;
+  } Keys[] = {{Qt::Key_Right, 5, 1}, {Qt::Key_Down, 5, 2}, {Qt::Key_Left, 4, 2},
+              {Qt::Key_Up, 4, 1},    {Qt::Key_Home, 0, 1}, {Qt::Key_Left, 0, 1}};
+  for (const auto& K : Keys) {
+    QTest::keyClick(Grid->Widget(), K.Key);
+    EXPECT_EQ(Grid->Col(), K.Col) << K.Key;
+    EXPECT_EQ(Grid->Row(), K.Row) << K.Key;
+  }
+  // Left from the first column asks nothing: there is nowhere to go.
+  EXPECT_EQ(Probe.Asked.back(), std::make_pair(0, 1));
+  EXPECT_EQ(Probe.Asked.size(), 6u);
+}
+
+TEST_F(GridTest, AVetoedMoveKeepsTheCurrentCell) {
+  Form->Show();
+  Probe.Allow = false;
+  Probe.Drawn.clear();
+  QTest::mouseClick(Grid->Widget(), Qt::LeftButton, Qt::NoModifier, CellPoint(7, 7));
+  QTest::keyClick(Grid->Widget(), Qt::Key_Right);
+  Grid->SetCol(3);
+  EXPECT_EQ(Probe.Asked, (std::vector<std::pair<int, int>>{{7, 7}, {1, 0}, {3, 0}}));
+  EXPECT_EQ(Grid->Col(), 0);
+  EXPECT_EQ(Grid->Row(), 0);
+  EXPECT_TRUE(Probe.Drawn.empty());
+}
+
+TEST_F(GridTest, AnExceptionInASelectHandlerIsReportedAndTheCellStays) {
+  Form->Show();
+  String Reported;
+  Application->OnException = [&](TObject*, const Exception& E) { Reported = E.Message; };
+  Grid->OnSelectCell = [](TObject*, Integer, Integer, bool&) {
+    throw EConvertError("'bad' is not a valid integer value");
+  };
+  QTest::mouseClick(Grid->Widget(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 2));
+  Application->OnException = TExceptionEvent();
+  EXPECT_EQ(Reported, "'bad' is not a valid integer value");
+  EXPECT_EQ(Grid->Col(), 0);
+}
+
+}  // namespace

@@ -27,11 +27,17 @@ class TValueDelegate : public QStyledItemDelegate {
   void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
              const QModelIndex& Index) const override {
     if (Index.column() != 1) return QStyledItemDelegate::paint(Painter, Option, Index);
-    const int Row = Index.data(RowRole).toInt();
+    const int Row = Index.siblingAtColumn(0).data(RowRole).toInt();
     const bool Current = FView->currentIndex().row() == Index.row() &&
                          FView->currentIndex().parent() == Index.parent();
     Painter->drawImage(Option.rect.topLeft(),
                        FView->PaintValueCell(Row, Option.rect.size(), Current));
+  }
+  // Room for the editors' text, drawn one pixel in from the cell's corner,
+  // and for a swatch as high as the row.
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    const QSize Base = QStyledItemDelegate::sizeHint(Option, Index);
+    return QSize(Base.width(), std::max(Base.height(), QFontMetrics(FView->font()).height() + 4));
   }
 
  private:

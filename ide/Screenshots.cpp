@@ -75,9 +75,8 @@ std::vector<String> WriteScreenshots(TDesignerWindow& Window, const String& Dir)
   Settle();
   int ColorRow = -1;
   if (Planner) {
-    Inspector->FindRow("Header.Color");
     Inspector->FindRow("SideBar.Color");
-    ColorRow = Inspector->FindRow("Color");
+    ColorRow = Inspector->FindRow("Header.Color");
     Inspector->SetCurrentRow(ColorRow);
   }
   Settle();

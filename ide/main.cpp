@@ -1,9 +1,11 @@
 // designer: the form designer that loads design-time packages.
 #include <iostream>
 
+#include "ide/DesignerMain.h"
 #include "ide/PackageCommands.h"
 
 int main(int argc, char** argv) {
   std::vector<String> Args(argv + 1, argv + argc);
+  if (!IsPackageCommand(Args)) return RunDesigner(argc, argv);
   return RunPackageCommand(Args, std::cout, std::cerr);
 }

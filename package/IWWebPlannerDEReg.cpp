@@ -29,6 +29,9 @@ void IWWebPlannerDEReg_Register() {
                          TPlannerFieldNameProperty::StaticClass());
   RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "ResourceField",
                          TPlannerFieldNameProperty::StaticClass());
+  RegisterPropertyEditor(TIPicture::StaticClass()->TypeInfo(),
+                         TORXIWCustomWebPlanner::StaticClass(), "Background",
+                         TORXIWPlanImageProperty::StaticClass());
   RegisterComponentEditor(TORXIWWebPlanner::StaticClass(), TIWWebPlannerEditor::StaticClass());
 }
 

@@ -5,6 +5,7 @@
 #include "db/DB.h"
 #include "plannerrt/IWDBWebPlanner.h"
 #include "rtl/SysInit.h"
+#include "vcl/ExtDlgs.h"
 
 namespace {
 TUnitInitCount InitCount;
@@ -54,4 +55,44 @@ void TPlannerFieldNameProperty::GetValues(const TGetStrProc& Proc) const {
   DataSet->GetFieldNames(Names.get());
   const int Count = Names->Count();
   for (int I = 0; I < Count; ++I) Proc(Names->Get(I));
+}
+
+// TORXIWPlanImageProperty
+
+namespace {
+const char* const PictureFilter =
+    "All (*.jpg;*.jpeg;*.gif;*.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
+    "JPEG Image File (*.jpeg)|*.jpeg|GIF files (*.gif)|*.gif|Bitmap files (*.bmp)|*.bmp|";
+}
+
+TClass TORXIWPlanImageProperty::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TORXIWPlanImageProperty, TClassProperty>("TORXIWPlanImageProperty").Build();
+  return &Meta;
+}
+
+TIPicture* TORXIWPlanImageProperty::Picture() const {
+  return As<TIPicture>(reinterpret_cast<TObject*>(GetOrdValue()));
+}
+
+void TORXIWPlanImageProperty::Edit() const {
+  TClassProperty::Edit();
+  auto Dialog = std::make_unique<TOpenPictureDialog>(nullptr);
+  Dialog->SetFilter(PictureFilter);
+  if (!Dialog->Execute()) return;
+  Picture()->LoadFromFile(Dialog->FileName());
+  Designer()->Modified();
+}
+
+TPropertyAttributes TORXIWPlanImageProperty::GetAttributes() const { return {paDialog}; }
+
+String TORXIWPlanImageProperty::GetValue() const {
+  return Picture()->IsEmpty() ? "(None)" : "(TPicture)";
+}
+
+void TORXIWPlanImageProperty::SetValue(const String& Value) const {
+  TClassProperty::SetValue(Value);
+  if (!Value.empty()) return;
+  Picture()->Assign(nullptr);
+  Designer()->Modified();
 }

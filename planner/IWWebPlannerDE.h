@@ -4,6 +4,8 @@
 
 #include "designide/DesignEditors.h"
 
+class TIPicture;
+
 // Double-clicking a planner opens the editor of its "ITEMS" property and
 // does nothing else; it adds no verbs.
 class TIWWebPlannerEditor : public TDefaultEditor {
@@ -34,6 +36,32 @@ class TPlannerFieldNameProperty : public TStringProperty {
   // data set's order; nothing without a data source or a data set. A failure
   // of the data set to list its fields, or of Proc, reaches the host.
   void GetValues(const TGetStrProc& Proc) const override;
+};
+
+// The planner's background picture: shows whether a picture is set, loads
+// one from a file chosen in an open-picture dialog and clears it when the
+// value text is emptied. The picture object held by the property is changed
+// in place, never replaced.
+class TORXIWPlanImageProperty : public TClassProperty {
+ public:
+  using TClassProperty::TClassProperty;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // Asks for a JPEG, GIF or bitmap file and loads it into the picture, then
+  // tells the designer. Cancelling changes nothing; a failed load reaches the
+  // host and the designer hears nothing.
+  void Edit() const override;
+  // [paDialog]: an ellipsis, no sub-properties, no list, one planner only.
+  TPropertyAttributes GetAttributes() const override;
+  // "(None)" for an empty picture, "(TPicture)" otherwise.
+  String GetValue() const override;
+  // Empty text clears the picture and tells the designer, also when it was
+  // empty already; any other text changes nothing.
+  void SetValue(const String& Value) const override;
+
+ private:
+  TIPicture* Picture() const;
 };
 
 extern "C" {

@@ -131,7 +131,8 @@ class TFormReader {
     try {
       FRoot->SetName(OldName);
     } catch (const Exception&) {
-      // The old name was valid before the read; only a rename race could fail here.
+      // Back to the empty or the unchanged name; an override refusing that
+      // must not hide the read error being reported.
     }
   }
 
@@ -160,9 +161,10 @@ class TFormReader {
     TComponent* C = nullptr;
     Guard(Node.Line, "creating " + Node.ClassName,
           [&] { C = static_cast<TComponent*>(Cls->Factory(FRoot)); });
+    if (!C) Fail(Node.Line, "class " + Node.ClassName + " cannot be created");
     FCreated.push_back(C);
     FLoadLines.push_back(Node.Line);
-    if (!C->Owner()) FRoot->InsertComponent(C);
+    if (!C->Owner()) Guard(Node.Line, "owner of " + Label(C), [&] { FRoot->InsertComponent(C); });
     C->SetLoading(true);
     Guard(Node.Line, "component name " + Node.Name, [&] { C->SetName(Node.Name); });
     Guard(Node.Line, "parent of " + Label(C), [&] { C->SetParentComponent(Parent); });
@@ -387,6 +389,7 @@ TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String
   std::unique_ptr<TComponent> Root;
   try {
     Root.reset(static_cast<TComponent*>(Cls->Factory(Owner)));
+    if (!Root) throw EInvalidOperation("its factory made nothing");
     Root->SetName(Tree.Name);
   } catch (const EReadError&) {
     throw;

@@ -299,11 +299,18 @@ TEST_F(GridTest, MouseToCellGivesMinusOneOutsideEveryCell) {
   struct {
     int X, Y, Col, Row;
   } Cases[] = {
-      {0, 0, 0, 0},     {23, 23, 0, 0},       {24, 0, 0, 0},  // a grid line belongs to the cell
-                                                              // before
-      {25, 0, 1, 0},    {0, 25, 0, 1},        {299, 299, 11, 11}, {-1, 5, -1, -1},
-      {5, -1, -1, -1},  {300, 5, -1, -1},  // right of the last column, in a valid row
-      {5, 300, -1, -1}, {1000, 1000, -1, -1},
+      {0, 0, 0, 0},
+      {23, 23, 0, 0},
+      {24, 0, 0, 0},  // a grid line belongs to the cell
+                      // before
+      {25, 0, 1, 0},
+      {0, 25, 0, 1},
+      {299, 299, 11, 11},
+      {-1, 5, -1, -1},
+      {5, -1, -1, -1},
+      {300, 5, -1, -1},  // right of the last column, in a valid row
+      {5, 300, -1, -1},
+      {1000, 1000, -1, -1},
   };
   for (const auto& C : Cases) {
     Integer Col = 99, Row = 99;

@@ -9,6 +9,23 @@ namespace {
 // The plane at its fixed brightness of 150/200 never changes, so it is
 // computed once per process, pixel for pixel by the color model, and copied
 // on every paint.
+// The web page shows the table's first 143 entries, whatever its length.
+constexpr Integer LastWebColor = 142;
+
+Integer CellIndex(const TDrawGrid* Grid, Integer ACol, Integer ARow) {
+  return ARow * Grid->ColCount() + ACol;
+}
+
+// A cell without a color: a black cross corner to corner over whatever the
+// cell holds.
+void DrawCellCross(TCanvas* Canvas, const TRect& R) {
+  Canvas->Pen()->SetColor(clBlack);
+  Canvas->MoveTo(R.Left, R.Top);
+  Canvas->LineTo(R.Right, R.Bottom);
+  Canvas->MoveTo(R.Right, R.Top);
+  Canvas->LineTo(R.Left, R.Bottom);
+}
+
 const QImage& PlaneImage() {
   static const QImage Image = [] {
     QImage I(HueCount, SatCount, QImage::Format_RGB32);
@@ -77,6 +94,15 @@ TClass TREZODURUDColorForm::StaticClass() {
           .Method("editGreenChange", &C::editGreenChange)
           .Method("editBlueChange", &C::editBlueChange)
           .Method("TrackBrightChange", &C::TrackBrightChange)
+          .Method("WebColorsGridDrawCell", &C::WebColorsGridDrawCell)
+          .Method("WebColorsGridMouseMove", &C::WebColorsGridMouseMove)
+          .Method("WebColorsGridSelectCell", &C::WebColorsGridSelectCell)
+          .Method("SysColorsGridDrawCell", &C::SysColorsGridDrawCell)
+          .Method("SysColorsGridMouseMove", &C::SysColorsGridMouseMove)
+          .Method("SysColorsGridSelectCell", &C::SysColorsGridSelectCell)
+          .Method("GridCustomColorsDrawCell", &C::GridCustomColorsDrawCell)
+          .Method("GridCustomColorsSelectCell", &C::GridCustomColorsSelectCell)
+          .Method("ButtonAddClick", &C::ButtonAddClick)
           .Build();
   return &Meta;
 }
@@ -351,4 +377,102 @@ void TREZODURUDColorForm::TrackBrightChange(TObject*) {
   if (FIsInternalUICommand) return;
   SetBright(TrackBright->Position());
   CalcPickedColor(false);
+}
+
+// The web and system color pages.
+
+bool TREZODURUDColorForm::WebIdentifier(Integer Index, String& Ident) const {
+  if (Index < 0 || Index > LastWebColor) return false;
+  Ident = IWColors[static_cast<size_t>(Index)].Name;
+  return true;
+}
+
+bool TREZODURUDColorForm::SysIdentifier(Integer Index, String& Ident) const {
+  if (Index < 0 || Index >= FSysColors->Count()) return false;
+  Ident = FSysColors->Get(Index);
+  return true;
+}
+
+void TREZODURUDColorForm::WebColorsGridDrawCell(TObject*, Integer ACol, Integer ARow, TRect Rect,
+                                                TGridDrawState) {
+  TCanvas* Canvas = WebColorsGrid->Canvas();
+  const Integer Index = CellIndex(WebColorsGrid, ACol, ARow);
+  if (Index < 0 || Index > LastWebColor) {
+    DrawCellCross(Canvas, Rect);
+    return;
+  }
+  Canvas->Brush()->SetColor(IWColors[static_cast<size_t>(Index)].Value);
+  Canvas->FillRect(Rect);
+}
+
+void TREZODURUDColorForm::SysColorsGridDrawCell(TObject*, Integer ACol, Integer ARow, TRect Rect,
+                                                TGridDrawState) {
+  TCanvas* Canvas = SysColorsGrid->Canvas();
+  String Ident;
+  if (!SysIdentifier(CellIndex(SysColorsGrid, ACol, ARow), Ident)) {
+    DrawCellCross(Canvas, Rect);
+    return;
+  }
+  // Every entry came from the platform's own list, so the conversion holds.
+  Integer Color = 0;
+  IdentToColor(Ident, Color);
+  Canvas->Brush()->SetColor(Color);
+  Canvas->FillRect(Rect);
+}
+
+void TREZODURUDColorForm::WebColorsGridMouseMove(TObject*, TShiftState, Integer X, Integer Y) {
+  Integer ACol = -1, ARow = -1;
+  WebColorsGrid->MouseToCell(X, Y, ACol, ARow);
+  String Ident;
+  StatusBar1->SetSimpleText(WebIdentifier(CellIndex(WebColorsGrid, ACol, ARow), Ident) ? Ident
+                                                                                       : "");
+}
+
+void TREZODURUDColorForm::SysColorsGridMouseMove(TObject*, TShiftState, Integer X, Integer Y) {
+  Integer ACol = -1, ARow = -1;
+  SysColorsGrid->MouseToCell(X, Y, ACol, ARow);
+  String Ident;
+  StatusBar1->SetSimpleText(SysIdentifier(CellIndex(SysColorsGrid, ACol, ARow), Ident) ? Ident
+                                                                                       : "");
+}
+
+void TREZODURUDColorForm::WebColorsGridSelectCell(TObject*, Integer ACol, Integer ARow, bool&) {
+  String Ident;
+  if (WebIdentifier(CellIndex(WebColorsGrid, ACol, ARow), Ident)) SetSelectedIdentifier(Ident);
+}
+
+void TREZODURUDColorForm::SysColorsGridSelectCell(TObject*, Integer ACol, Integer ARow, bool&) {
+  String Ident;
+  if (SysIdentifier(CellIndex(SysColorsGrid, ACol, ARow), Ident)) SetSelectedIdentifier(Ident);
+}
+
+// The custom palette. FormCreate filled the list to the grid's cell count
+// and only Add writes non-empty entries, so cells index it without a bound
+// test and entries convert without a guard.
+
+void TREZODURUDColorForm::GridCustomColorsDrawCell(TObject*, Integer ACol, Integer ARow, TRect Rect,
+                                                   TGridDrawState) {
+  TCanvas* Canvas = GridCustomColors->Canvas();
+  const Integer Index = CellIndex(GridCustomColors, ACol, ARow);
+  if (Index >= 0 && Index < FCustomColors->Count() && !FCustomColors->Get(Index).empty()) {
+    Canvas->Brush()->SetColor(StrToInt(FCustomColors->Get(Index)));
+    Canvas->FillRect(Rect);
+    return;
+  }
+  Canvas->Brush()->SetColor(clWhite);
+  Canvas->FillRect(Rect);
+  DrawCellCross(Canvas, Rect);
+}
+
+void TREZODURUDColorForm::GridCustomColorsSelectCell(TObject*, Integer ACol, Integer ARow, bool&) {
+  const Integer Index = CellIndex(GridCustomColors, ACol, ARow);
+  if (FCustomColors->Get(Index).empty()) return;
+  SetSelectedIdentifier(FCustomColors->Get(Index));
+}
+
+void TREZODURUDColorForm::ButtonAddClick(TObject*) {
+  const Integer Index =
+      CellIndex(GridCustomColors, GridCustomColors->Col(), GridCustomColors->Row());
+  FCustomColors->Put(Index, "$" + IntToHex(FPickedColor, 8));
+  GridCustomColors->Repaint();
 }

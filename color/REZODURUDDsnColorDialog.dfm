@@ -69,6 +69,9 @@ object REZODURUDColorForm: TREZODURUDColorForm
         FixedRows = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine]
         TabOrder = 0
+        OnDrawCell = WebColorsGridDrawCell
+        OnMouseMove = WebColorsGridMouseMove
+        OnSelectCell = WebColorsGridSelectCell
       end
     end
     object TabSheetSys: TTabSheet
@@ -86,6 +89,9 @@ object REZODURUDColorForm: TREZODURUDColorForm
         FixedRows = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine]
         TabOrder = 0
+        OnDrawCell = SysColorsGridDrawCell
+        OnMouseMove = SysColorsGridMouseMove
+        OnSelectCell = SysColorsGridSelectCell
       end
     end
     object TabSheet1: TTabSheet
@@ -203,6 +209,8 @@ object REZODURUDColorForm: TREZODURUDColorForm
         FixedRows = 0
         Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine]
         TabOrder = 4
+        OnDrawCell = GridCustomColorsDrawCell
+        OnSelectCell = GridCustomColorsSelectCell
       end
       object ButtonAdd: TButton
         Left = 280
@@ -211,6 +219,7 @@ object REZODURUDColorForm: TREZODURUDColorForm
         Height = 25
         Caption = 'Add'
         TabOrder = 5
+        OnClick = ButtonAddClick
       end
       object editRed: TEdit
         Left = 320

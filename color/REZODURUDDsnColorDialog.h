@@ -81,6 +81,18 @@ class TREZODURUDColorForm : public TForm {
   void editGreenChange(TObject* Sender);
   void editBlueChange(TObject* Sender);
   void TrackBrightChange(TObject* Sender);
+  void WebColorsGridDrawCell(TObject* Sender, Integer ACol, Integer ARow, TRect Rect,
+                             TGridDrawState State);
+  void WebColorsGridMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);
+  void WebColorsGridSelectCell(TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect);
+  void SysColorsGridDrawCell(TObject* Sender, Integer ACol, Integer ARow, TRect Rect,
+                             TGridDrawState State);
+  void SysColorsGridMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);
+  void SysColorsGridSelectCell(TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect);
+  void GridCustomColorsDrawCell(TObject* Sender, Integer ACol, Integer ARow, TRect Rect,
+                                TGridDrawState State);
+  void GridCustomColorsSelectCell(TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect);
+  void ButtonAddClick(TObject* Sender);
 
  private:
   friend class TREZODURUDColorFormAccess;
@@ -100,6 +112,10 @@ class TREZODURUDColorForm : public TForm {
   static Integer SatToY(Integer Sat) { return ::SatToY(Sat); }
   static Integer YToSat(Integer Y) { return ::YToSat(Y); }
 
+  // The identifier a named-color grid shows at Index, or false for a cell
+  // without an entry (the web grid's last cell, the system grid's tail).
+  bool WebIdentifier(Integer Index, String& Ident) const;
+  bool SysIdentifier(Integer Index, String& Ident) const;
   void DrawMarker();
   void DrawCross(TCanvas* Canvas, Integer X, Integer Y);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "color/REZODURUDDsnColorDialog.h"
@@ -489,6 +490,304 @@ TEST_F(ColorDialog, SettersGiveTheFlagBack) {
   Access::Internal(F.get()) = true;
   EXPECT_THROW(Access::SetBright(F.get(), 30), EInvalidOperation);
   EXPECT_TRUE(Access::Internal(F.get()));
+}
+
+// The web, system and palette grids.
+
+class ColorGrids : public ColorDialog {
+ protected:
+  void SetUp() override {
+    ColorDialog::SetUp();
+    ShowForm();
+  }
+  void ShowPage(int Index) {
+    F->PageControl1->SetActivePageIndex(Index);
+    QApplication::processEvents();
+  }
+  static TPoint CellCentre(TDrawGrid* Grid, Integer ACol, Integer ARow) {
+    const TRect R = Grid->CellRect(ACol, ARow);
+    return Point((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
+  // Real input at a client point of the grid (its widget adds the border).
+  static void MoveOver(TControl* Control, TPoint Client) {
+    QWidget* W = Control->Widget();
+    const Integer Border = (Control->Width() - Control->ClientWidth()) / 2;
+    const QPointF Local(Client.X + Border, Client.Y + Border);
+    QMouseEvent E(QEvent::MouseMove, Local, W->mapToGlobal(Local), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(W, &E);
+  }
+  static void Click(TControl* Control, TPoint Client) {
+    const Integer Border = (Control->Width() - Control->ClientWidth()) / 2;
+    QTest::mouseClick(Control->Widget(), Qt::LeftButton, {},
+                      QPoint(Client.X + Border, Client.Y + Border));
+  }
+  static void ClickCell(TDrawGrid* Grid, Integer ACol, Integer ARow) {
+    Click(Grid, CellCentre(Grid, ACol, ARow));
+  }
+  // A crossed cell: black along both diagonals, the rest untouched by the cross.
+  static bool IsCrossed(TDrawGrid* Grid, Integer ACol, Integer ARow) {
+    const TRect R = Grid->CellRect(ACol, ARow);
+    TCanvas* C = Grid->Canvas();
+    const Integer N = R.Width() - 1;
+    for (Integer K = 1; K < N; ++K)
+      if (C->GetPixel(R.Left + K, R.Top + K) != clBlack ||
+          C->GetPixel(R.Left + N - K + 1, R.Top + K) != clBlack)
+        return false;
+    return C->GetPixel(R.Left + N / 2, R.Top + 2) != clBlack;
+  }
+  static TColor CellColor(TDrawGrid* Grid, Integer ACol, Integer ARow) {
+    const TRect R = Grid->CellRect(ACol, ARow);
+    return Grid->Canvas()->GetPixel(R.Left + R.Width() / 2, R.Top + 3);
+  }
+  void TypeChannels(const char* R, const char* G, const char* B) {
+    F->editRed->SetText(R);
+    F->editGreen->SetText(G);
+    F->editBlue->SetText(B);
+  }
+  int SysCount() const { return Access::SysColors(F.get())->Count(); }
+  String Sys(int I) const { return Access::SysColors(F.get())->Get(I); }
+};
+
+TEST_F(ColorGrids, CellIndexIsRowTimesColumnCountPlusColumn) {
+  ShowPage(0);
+  ClickCell(F->WebColorsGrid, 0, 1);
+  EXPECT_EQ(F->SelectedIdentifier(), IWColors[12].Name);
+  ClickCell(F->WebColorsGrid, 5, 3);
+  EXPECT_EQ(F->SelectedIdentifier(), IWColors[41].Name);
+  EXPECT_EQ(Access::SelectedColor(F.get()), IWColors[41].Value);
+  ShowPage(1);
+  ClickCell(F->SysColorsGrid, 0, 1);
+  EXPECT_EQ(F->SelectedIdentifier(), Sys(9));
+  EXPECT_EQ(F->PageControl1->ActivePageIndex(), 1);
+}
+
+TEST_F(ColorGrids, WebCellsShowTheTableAndTheLastIsCrossed) {
+  ShowPage(0);
+  TDrawGrid* G = F->WebColorsGrid;
+  for (Integer I = 0; I < 143; ++I)
+    ASSERT_EQ(CellColor(G, I % 12, I / 12), ColorToRGB(IWColors[I].Value)) << I;
+  EXPECT_TRUE(IsCrossed(G, 11, 11));
+  EXPECT_FALSE(IsCrossed(G, 10, 11));
+
+  MoveOver(G, CellCentre(G, 10, 11));
+  EXPECT_EQ(F->StatusBar1->SimpleText(), IWColors[142].Name);
+  MoveOver(G, CellCentre(G, 11, 11));
+  EXPECT_EQ(F->StatusBar1->SimpleText(), "");
+
+  ClickCell(G, 3, 0);
+  ClickCell(G, 11, 11);
+  EXPECT_EQ(F->SelectedIdentifier(), IWColors[3].Name);
+  EXPECT_EQ(G->Col(), 11);
+  EXPECT_EQ(G->Row(), 11);
+}
+
+TEST_F(ColorGrids, SystemCellsFromTheListsCountAreCrossed) {
+  ShowPage(1);
+  TDrawGrid* G = F->SysColorsGrid;
+  ASSERT_GT(SysCount(), 9);
+  ASSERT_LT(SysCount(), 54);
+  for (Integer I = 0; I < 54; ++I) {
+    SCOPED_TRACE(I);
+    if (I < SysCount()) {
+      Integer Color = 0;
+      ASSERT_TRUE(IdentToColor(Sys(I), Color));
+      EXPECT_EQ(CellColor(G, I % 9, I / 9), ColorToRGB(Color));
+    } else {
+      EXPECT_TRUE(IsCrossed(G, I % 9, I / 9));
+    }
+  }
+  const Integer Last = SysCount() - 1, Empty = SysCount();
+  MoveOver(G, CellCentre(G, Last % 9, Last / 9));
+  EXPECT_EQ(F->StatusBar1->SimpleText(), Sys(Last));
+  MoveOver(G, CellCentre(G, Empty % 9, Empty / 9));
+  EXPECT_EQ(F->StatusBar1->SimpleText(), "");
+  ClickCell(G, Last % 9, Last / 9);
+  ClickCell(G, Empty % 9, Empty / 9);
+  EXPECT_EQ(F->SelectedIdentifier(), Sys(Last));
+  EXPECT_EQ(G->Col(), Empty % 9);
+}
+
+TEST_F(ColorGrids, HoverTextStaysOverTheSheetAndClearsOverTheForm) {
+  ShowPage(0);
+  MoveOver(F->WebColorsGrid, CellCentre(F->WebColorsGrid, 1, 0));
+  EXPECT_EQ(F->StatusBar1->SimpleText(), IWColors[1].Name);
+  MoveOver(F->TabSheetWeb, Point(F->TabSheetWeb->ClientWidth() - 5, 20));
+  EXPECT_EQ(F->StatusBar1->SimpleText(), IWColors[1].Name);
+  MoveOver(F.get(), Point(4, 400));  // the form's own surface, left of the buttons
+  EXPECT_EQ(F->StatusBar1->SimpleText(), "");
+}
+
+TEST_F(ColorGrids, WebColorLeavesTheCustomFieldsAlone) {
+  F->SetSelectedIdentifier("$00336699");
+  ShowPage(0);
+  ClickCell(F->WebColorsGrid, 2, 2);
+  EXPECT_EQ(F->SelectedIdentifier(), IWColors[26].Name);
+  EXPECT_EQ(F->editRed->Text(), "153");
+  EXPECT_EQ(F->editGreen->Text(), "102");
+  EXPECT_EQ(F->editBlue->Text(), "51");
+  EXPECT_EQ(F->EditHue->Text(), "17");
+  EXPECT_EQ(F->EditSat->Text(), "133");
+  EXPECT_EQ(F->EditBright->Text(), "120");
+  EXPECT_EQ(F->PageControl1->ActivePageIndex(), 0);
+}
+
+TEST_F(ColorGrids, SystemColorPreviewIsTheLivePalettesColor) {
+  ShowPage(1);
+  Integer Index = -1;
+  for (int I = 0; I < SysCount(); ++I)
+    if (Sys(I) == "clBtnFace") Index = I;
+  ASSERT_GE(Index, 0);
+  ClickCell(F->SysColorsGrid, Index % 9, Index / 9);
+  EXPECT_EQ(F->SelectedIdentifier(), "clBtnFace");
+  EXPECT_EQ(Access::SelectedColor(F.get()), clBtnFace);
+  EXPECT_EQ(F->PaintBoxSelection->Canvas()->GetPixel(5, 5), ColorToRGB(clBtnFace));
+  EXPECT_EQ(F->PageControl1->ActivePageIndex(), 1);
+}
+
+TEST_F(ColorGrids, EverySystemColorSelects) {
+  ShowPage(1);
+  for (int I = 0; I < SysCount(); ++I) {
+    ClickCell(F->SysColorsGrid, I % 9, I / 9);
+    EXPECT_EQ(F->SelectedIdentifier(), Sys(I));
+    Integer Want = 0;
+    IdentToColor(Sys(I), Want);
+    EXPECT_EQ(Access::SelectedColor(F.get()), Want) << Sys(I);
+  }
+}
+
+TEST_F(ColorGrids, PaletteStartsCrossedAndAddStoresThePickedColor) {
+  TDrawGrid* G = F->GridCustomColors;
+  for (Integer I = 0; I < 28; ++I) {
+    ASSERT_TRUE(IsCrossed(G, I % 14, I / 14)) << I;
+    const TRect R = G->CellRect(I % 14, I / 14);
+    EXPECT_EQ(G->Canvas()->GetPixel(R.Left + R.Width() / 2, R.Top + 2), clWhite) << I;
+  }
+  TypeChannels("255", "128", "0");
+  ASSERT_EQ(Access::Picked(F.get()), 0x000080FF);
+  const String SelectedBefore = F->SelectedIdentifier();
+
+  ClickCell(G, 2, 1);  // an empty cell: current, nothing selected or loaded
+  EXPECT_EQ(F->SelectedIdentifier(), SelectedBefore);
+  EXPECT_EQ(Access::Picked(F.get()), 0x000080FF);
+  QTest::mouseClick(F->ButtonAdd->Widget(), Qt::LeftButton);
+  EXPECT_EQ(Custom[16], "$000080FF");
+  EXPECT_EQ(CellColor(G, 2, 1), 0x000080FF);
+  EXPECT_FALSE(IsCrossed(G, 2, 1));
+  EXPECT_EQ(F->SelectedIdentifier(), SelectedBefore) << "Add does not select";
+
+  // Moving onto the filled cell selects it and loads the custom page.
+  TypeChannels("1", "2", "3");
+  ClickCell(G, 0, 0);
+  ClickCell(G, 2, 1);
+  EXPECT_EQ(F->SelectedIdentifier(), "$000080FF");
+  EXPECT_EQ(F->LabelIdent->Caption(), "Identifier: $000080FF");
+  EXPECT_EQ(F->editRed->Text(), "255");
+  EXPECT_EQ(F->editGreen->Text(), "128");
+  EXPECT_EQ(F->editBlue->Text(), "0");
+  EXPECT_EQ(Access::Picked(F.get()), 0x000080FF);
+}
+
+TEST_F(ColorGrids, AddReplacesAndMayRepeatAColor) {
+  TDrawGrid* G = F->GridCustomColors;
+  TypeChannels("10", "20", "30");
+  G->SetCol(5);
+  F->ButtonAdd->Click();
+  TypeChannels("40", "50", "60");
+  F->ButtonAdd->Click();  // the same cell: replaced
+  EXPECT_EQ(Custom[5], "$003C3228");
+  G->SetCol(6);
+  F->ButtonAdd->Click();
+  EXPECT_EQ(Custom[6], "$003C3228");
+  EXPECT_EQ(CellColor(G, 5, 0), 0x003C3228);
+  EXPECT_EQ(CellColor(G, 6, 0), 0x003C3228);
+  for (int I = 0; I < 28; ++I)
+    if (I != 5 && I != 6) {
+      EXPECT_EQ(Custom[I], "") << I;
+    }
+}
+
+TEST_F(ColorGrids, AColorAddedSurvivesACancelledDialog) {
+  TypeChannels("255", "128", "0");
+  F->GridCustomColors->SetCol(2);
+  F->GridCustomColors->SetRow(1);
+  TModalResult Result = mrNone;
+  F->Hide();
+  QTimer::singleShot(0, [&] {
+    F->ButtonAdd->Click();
+    QTest::keyClick(F->EditHue->Widget(), Qt::Key_Escape);
+  });
+  Result = F->ShowModal();
+  EXPECT_EQ(Result, mrCancel);
+  F.reset();
+  EXPECT_EQ(Custom[16], "$000080FF");
+
+  FormPtr Second = MakeForm(&Custom);
+  Second->Show();
+  QApplication::processEvents();
+  EXPECT_EQ(Custom.Count(), 28);
+  EXPECT_EQ(CellColor(Second->GridCustomColors, 2, 1), 0x000080FF);
+  EXPECT_TRUE(IsCrossed(Second->GridCustomColors, 1, 1));
+}
+
+TEST_F(ColorGrids, ArrowKeysWalkAllThreeGrids) {
+  ShowPage(0);
+  F->WebColorsGrid->SetFocus();
+  QWidget* W = F->WebColorsGrid->Widget();
+  QTest::keyClick(W, Qt::Key_Right);
+  EXPECT_EQ(F->SelectedIdentifier(), IWColors[1].Name);
+  QTest::keyClick(W, Qt::Key_Down);
+  EXPECT_EQ(F->SelectedIdentifier(), IWColors[13].Name);
+  QTest::keyClick(W, Qt::Key_Left);
+  EXPECT_EQ(F->SelectedIdentifier(), IWColors[12].Name);
+
+  ShowPage(1);
+  W = F->SysColorsGrid->Widget();
+  QTest::keyClick(W, Qt::Key_Down);
+  EXPECT_EQ(F->SelectedIdentifier(), Sys(9));
+  QTest::keyClick(W, Qt::Key_Right);
+  EXPECT_EQ(F->SelectedIdentifier(), Sys(10));
+
+  ShowPage(2);
+  TypeChannels("0", "0", "255");
+  F->GridCustomColors->SetCol(1);
+  F->ButtonAdd->Click();
+  W = F->GridCustomColors->Widget();
+  QTest::keyClick(W, Qt::Key_Right);  // empty: nothing selected
+  EXPECT_EQ(F->SelectedIdentifier(), Sys(10));
+  EXPECT_EQ(F->GridCustomColors->Col(), 2);
+  QTest::keyClick(W, Qt::Key_Left);
+  EXPECT_EQ(F->SelectedIdentifier(), "$00FF0000");
+}
+
+// Modal runs: the queued action runs inside ShowModal's own loop.
+
+TEST_F(ColorGrids, EnterIsOkAndEscapeCancelFromAnywhere) {
+  F->Hide();
+  const std::pair<std::function<TWinControl*()>, std::pair<Qt::Key, TModalResult>> Runs[] = {
+      {[&] { return static_cast<TWinControl*>(F->EditHue); }, {Qt::Key_Return, mrOk}},
+      {[&] { return static_cast<TWinControl*>(F->EditHue); }, {Qt::Key_Escape, mrCancel}},
+      {[&] { return static_cast<TWinControl*>(F->GridCustomColors); }, {Qt::Key_Return, mrOk}},
+      {[&] { return static_cast<TWinControl*>(F->TrackBright); }, {Qt::Key_Escape, mrCancel}},
+      {[&] { return static_cast<TWinControl*>(F->editBlue); }, {Qt::Key_Enter, mrOk}},
+  };
+  for (const auto& [Focus, Expect] : Runs) {
+    QTimer::singleShot(0, [&, Focus = Focus, Key = Expect.first] {
+      Focus()->SetFocus();
+      QTest::keyClick(Focus()->Widget(), Key);
+    });
+    EXPECT_EQ(F->ShowModal(), Expect.second);
+  }
+}
+
+TEST_F(ColorGrids, TabFollowsTheTabOrder) {
+  F->EditHue->SetFocus();
+  TWinControl* const Order[] = {F->EditSat,   F->EditBright, F->TrackBright, F->GridCustomColors,
+                                F->ButtonAdd, F->editRed,    F->editGreen,   F->editBlue};
+  for (TWinControl* Next : Order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(Next->Focused()) << Next->GetName();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "package/IWWebPlannerDEReg.h"
 
+#include "color/REZODURUDDsnColor.h"
 #include "designide/DesignIntf.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWDBWebPlanner.h"
@@ -33,6 +34,20 @@ void IWWebPlannerDEReg_Register() {
                          TORXIWCustomWebPlanner::StaticClass(), "Background",
                          TORXIWPlanImageProperty::StaticClass());
   RegisterComponentEditor(TORXIWWebPlanner::StaticClass(), TIWWebPlannerEditor::StaticClass());
+  RegisterPropertyEditor(TypeInfo_TIWColor(), TPopupEdit::StaticClass(), "",
+                         TREZODURUDColorEditor::StaticClass());
+  RegisterPropertyEditor(TypeInfo_TIWColor(), TBands::StaticClass(), "",
+                         TREZODURUDColorEditor::StaticClass());
+  RegisterPropertyEditor(TypeInfo_TIWColor(), TPositionProp::StaticClass(), "",
+                         TREZODURUDColorEditor::StaticClass());
+  RegisterPropertyEditor(TypeInfo_TIWColor(), TPlannerSideBar::StaticClass(), "",
+                         TREZODURUDColorEditor::StaticClass());
+  RegisterPropertyEditor(TypeInfo_TIWColor(), TPlannerDisplay::StaticClass(), "",
+                         TREZODURUDColorEditor::StaticClass());
+  RegisterPropertyEditor(TypeInfo_TIWColor(), TPlannerHeader::StaticClass(), "",
+                         TREZODURUDColorEditor::StaticClass());
+  RegisterPropertyEditor(TypeInfo_TIWColor(), TPlannerItem::StaticClass(), "",
+                         TREZODURUDColorEditor::StaticClass());
 }
 
 }  // extern "C"

@@ -274,8 +274,23 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
+  // A stream sets the four values one by one; the widget gets them once,
+  // when the control has been read.
+  if (ComponentState().Contains(csLoading)) {
+    FBoundsPending = true;
+    return;
+  }
   ApplyBounds();
   if (Sized) Resized();
+  if (FParent && FAlign != alNone) FParent->AlignControls();
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  if (!FBoundsPending) return;
+  FBoundsPending = false;
+  ApplyBounds();
+  BoundsLoaded();
   if (FParent && FAlign != alNone) FParent->AlignControls();
 }
 
@@ -600,6 +615,14 @@ void TWinControl::FontChanged() {
 void TWinControl::ColorChanged() {
   TControl::ColorChanged();
   for (TControl* C : FControls) C->ParentColorChanged();
+}
+
+void TWinControl::BoundsLoaded() {
+  // The children were read in the coordinates of this size: nothing to anchor.
+  const TRect R = ClientRect();
+  FLastClientWidth = R.Width();
+  FLastClientHeight = R.Height();
+  AlignControls();
 }
 
 void TWinControl::Resized() {

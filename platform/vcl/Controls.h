@@ -165,6 +165,10 @@ class TControl : public TComponent {
   virtual void ColorChanged();
   // Called after the size changed, from a property write or from Qt.
   virtual void Resized() {}
+  // Called when a control read from a stream gets its bounds; the default
+  // treats it as a resize.
+  virtual void BoundsLoaded() { Resized(); }
+  void Loaded() override;
   // Where in the widget the client area starts (a border's width).
   virtual TPoint ClientOrigin() const { return Point(0, 0); }
   // The color under the control: the first parent's color.
@@ -196,6 +200,7 @@ class TControl : public TComponent {
   bool FParentFont = true;
   bool FCopyingFont = false;
   bool FLeftPressed = false;
+  bool FBoundsPending = false;
 };
 
 // A control without keyboard focus of its own (labels, paint boxes).
@@ -246,6 +251,7 @@ class TWinControl : public TControl {
   // raises OnKeyDown. Setting Key to 0 stops the control's own handling.
   virtual void KeyDown(Word& Key, TShiftState Shift);
   void Resized() override;
+  void BoundsLoaded() override;
   void FontChanged() override;
   void ColorChanged() override;
   // Applies Align and Anchors of the children to the current client size.

@@ -220,7 +220,8 @@ void TForm::SetVisible(bool Value) {
   if (Value) {
     ApplyPosition();
     W->show();
-    W->raise();
+    // The offscreen platform (tests, screenshots) has no stacking to change.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) W->raise();
     W->activateWindow();
     OnShow(this);
   } else {

@@ -113,17 +113,15 @@ TInspectorView::TInspectorView(QWidget* Parent) : QTreeWidget(Parent) {
   setIndentation(12);
   connect(this, &QTreeWidget::currentItemChanged, this, [this] { CurrentItemChanged(); });
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* Item) {
-    const int Row = RowOfItem(Item);
-    Later([this, Row] { SetRowExpanded(Row, true); });
+    LaterOnRow(RowOfItem(Item), [this](int Row) { SetRowExpanded(Row, true); });
   });
   connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* Item) {
-    const int Row = RowOfItem(Item);
-    Later([this, Row] { SetRowExpanded(Row, false); });
+    LaterOnRow(RowOfItem(Item), [this](int Row) { SetRowExpanded(Row, false); });
   });
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item, int Column) {
     const int Row = RowOfItem(Item);
     if (Column == 1 && Row >= 0 && FModel.Row(Row).HasEllipsis())
-      Later([this, Row] { EditRow(Row); });
+      LaterOnRow(Row, [this](int R) { EditRow(R); });
   });
 }
 
@@ -134,6 +132,16 @@ void TInspectorView::SetErrorHandler(std::function<void(const QString&)> Handler
 }
 
 void TInspectorView::Later(std::function<void()> Fn) { QTimer::singleShot(0, this, std::move(Fn)); }
+
+// The row is found again by its path when the request runs: rows asked for
+// meanwhile (an expansion, a refresh) may have moved it, or taken it away.
+void TInspectorView::LaterOnRow(int Row, std::function<void(int Row)> Fn) {
+  if (Row < 0 || Row >= FModel.RowCount()) return;
+  Later([this, Path = FModel.Row(Row).Path, Fn = std::move(Fn)] {
+    const int Now = FModel.FindRow(Path);
+    if (Now >= 0) Fn(Now);
+  });
+}
 
 void TInspectorView::Inspect(std::vector<TPersistent*> Objects, IDesigner* Designer) {
   if (FBusy > 0) {
@@ -291,10 +299,10 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
   auto Commit = [this, Row](const QString& Text) {
     if (FEditorHost && FEditorHost->property("commitQueued").toBool()) return;
     if (FEditorHost) FEditorHost->setProperty("commitQueued", true);
-    Later([this, Row, Text] {
+    Later([this] {
       if (FEditorHost) FEditorHost->setProperty("commitQueued", false);
-      CommitValue(Row, Text.toStdString());
     });
+    LaterOnRow(Row, [this, Text](int R) { CommitValue(R, Text.toStdString()); });
   };
   if (R.HasValueList()) {
     FCombo = new QComboBox;
@@ -333,7 +341,7 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
     FEllipsis->setObjectName(QStringLiteral("Ellipsis"));
     FEllipsis->setText(QStringLiteral("..."));
     connect(FEllipsis, &QToolButton::clicked, this,
-            [this, Row] { Later([this, Row] { EditRow(Row); }); });
+            [this, Row] { LaterOnRow(Row, [this](int R) { EditRow(R); }); });
     Layout->addWidget(FEllipsis);
   }
   setItemWidget(Item, 1, FEditorHost);

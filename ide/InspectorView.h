@@ -69,6 +69,7 @@ class TInspectorView : public QTreeWidget {
   void CloseInPlaceEditor();
   void Report(const String& Message);
   void Later(std::function<void()> Fn);
+  void LaterOnRow(int Row, std::function<void(int Row)> Fn);
   void PrepareCanvas(class TCanvas& Canvas, bool Selected, bool ListEntry) const;
   TObjectInspector FModel;
   std::vector<QTreeWidgetItem*> FItems;  // by model row

@@ -270,6 +270,23 @@ TEST_F(DesignerWindow, DoubleClickRunsTheComponentEditor) {
   EXPECT_NE(Window->CollectionEditorFor(Items), nullptr);
 }
 
+// The data set names its database relative to the form, so the field names
+// come from the database beside the copied form.
+TEST_F(DesignerWindow, FieldNamesComeFromTheDatabaseBesideTheForm) {
+  fs::copy_file(fs::path(std::getenv("PD_LIB_DIR")) / ".." / "examples" / "schedule.db",
+                File.parent_path() / "schedule.db");
+  Select({"ItemSource1"});
+  const int Row = Inspector().Model().FindRow("SubjectField");
+  ASSERT_GE(Row, 0);
+  Inspector().SetCurrentRow(Row);
+  QComboBox* List = Inspector().ValueList();
+  ASSERT_NE(List, nullptr);
+  QStringList Names;
+  for (int I = 0; I < List->count(); ++I) Names << List->itemText(I);
+  for (const char* Field : {"Key", "StartTime", "EndTime", "Subject", "Notes", "Resource"})
+    EXPECT_TRUE(Names.contains(QString::fromLatin1(Field))) << Field;
+}
+
 TEST_F(DesignerWindow, PackagesDialogShowsTheLoadedPackage) {
   TPackagesDialog Dialog(*Loader);
   ASSERT_EQ(Dialog.PackageList()->topLevelItemCount(), 1);

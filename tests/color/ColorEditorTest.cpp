@@ -226,7 +226,10 @@ TEST_F(ColorEditor, EditWritesTheIdentifierBackOnOkOnly) {
       [&](TREZODURUDColorForm& F) {
         Shown = F.SelectedIdentifier();
         F.SetSelectedIdentifier("clWebOrchid");
-        F.SetModalResult(mrCancel);
+        // A custom color stored in the palette, then Cancel: the palette
+        // keeps it, the property does not get it.
+        F.ButtonAdd->Click();
+        F.Button2->Click();
       },
       Ran);
   E->Edit();
@@ -235,6 +238,7 @@ TEST_F(ColorEditor, EditWritesTheIdentifierBackOnOkOnly) {
   EXPECT_EQ(GetColor(Header), 0x004763FF);
   EXPECT_EQ(Designer.Notices, 0);
   EXPECT_EQ(Application->ComponentCount(), Before) << "dialog not freed after Cancel";
+  ASSERT_NE(SharedCustomColors->IndexOf("$00BFBFBF"), -1) << SharedCustomColors->Text();
 
   Ran = false;
   WhenDialogShows(

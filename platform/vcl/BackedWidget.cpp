@@ -38,6 +38,9 @@ void TBackedWidget::Detach() {
 }
 
 void TBackedWidget::EnsurePainted(bool Force) {
+  // A paint handler that asks for a repaint of its own control gets the
+  // drawing it is making.
+  if (FDrawing) return;
   const QSize S = ClientSize();
   if (!Force && !FDirty && Image.size() == S) return;
   if (Image.size() != S) Image = QImage(S, QImage::Format_RGB32);
@@ -64,7 +67,7 @@ void TBackedWidget::resizeEvent(QResizeEvent* Event) {
 
 void TBackedWidget::paintEvent(QPaintEvent*) {
   const QSize S = ClientSize();
-  if (FDirty || Image.size() != S) {
+  if (!FDrawing && (FDirty || Image.size() != S)) {
     // Only reached when Qt paints a widget that was never shown (a grab of
     // a hidden control): draw it once without asking for another paint.
     if (Image.size() != S) Image = QImage(S, QImage::Format_RGB32);

@@ -31,7 +31,7 @@ class TBackedWidget : public QWidget {
   void RepaintNow();
   // True when the image matches the client area and holds a finished
   // drawing, so parts of it can be drawn again on their own.
-  bool Ready() const { return !FDirty && Image.size() == ClientSize() && isVisible(); }
+  bool Ready() const { return !FDirty && !FDrawing && Image.size() == ClientSize() && isVisible(); }
   // Shows a change of the image: at once while the owner is not drawing.
   void ImageChanged();
   void Detach();

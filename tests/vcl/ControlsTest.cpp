@@ -211,6 +211,20 @@ TEST_F(ControlsTest, PaintBoxPaintsWhenShownResizedAndRepaintedOnly) {
   EXPECT_EQ(Paints, 3);
 }
 
+TEST_F(ControlsTest, APaintHandlerThatRepaintsItsOwnBoxDoesNotRecurse) {
+  TPaintBox* P = Make<TPaintBox>();
+  int Paints = 0;
+  P->OnPaint = [&](TObject*) {
+    ++Paints;
+    P->Repaint();
+    P->Canvas()->Pixels(0, 0) = clRed;
+  };
+  Form->Show();
+  P->Widget()->repaint();
+  EXPECT_EQ(Paints, 1);
+  EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clRed);
+}
+
 TEST_F(ControlsTest, MouseEventsCarryButtonShiftAndClientPosition) {
   TPaintBox* P = Make<TPaintBox>();
   P->SetBounds(20, 20, 50, 50);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include "designide/ObjectInspectorModel.h"
 #include "package/IWWebPlannerDEReg.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWWebPlanner.h"
@@ -260,17 +261,43 @@ TEST_F(PlanImagePropertyTest, RefusedFileReachesTheHost) {
   }
 }
 
-TEST_F(PlanImagePropertyTest, NotOfferedForSeveralPlanners) {
+// The whole cycle as the Object Inspector runs it: the row, a load through
+// the ellipsis, a refused file reported to the user, clearing by text.
+TEST_F(PlanImagePropertyTest, InspectorRowLoadsReportsAndClears) {
+  TObjectInspector Inspector;
+  Inspector.Inspect({Planner}, &Designer);
+  const int Row = Inspector.FindRow("Background");
+  ASSERT_GE(Row, 0);
+  EXPECT_EQ(Inspector.Row(Row).Value, "(None)");
+  EXPECT_TRUE(Inspector.Row(Row).HasEllipsis());
+  EXPECT_FALSE(Inspector.Row(Row).Expandable());
+  EXPECT_FALSE(Inspector.Row(Row).HasValueList());
+  EXPECT_FALSE(Inspector.Row(Row).ReadOnly());
+
+  AnswerFileDialog(Write("small.bmp", Encode("bmp", 6, 4)));
+  EXPECT_TRUE(Inspector.Edit(Row).Ok);
+  EXPECT_EQ(Inspector.Row(Row).Value, "(TPicture)");
+  EXPECT_EQ(Designer.ModifiedCount, 1);
+
+  const String Cut = Write("cut.bmp", Picture().Data().substr(0, 40));
+  AnswerFileDialog(Cut);
+  const TInspectorResult Refused = Inspector.Edit(Row);
+  EXPECT_FALSE(Refused.Ok);
+  EXPECT_NE(Refused.Message.find(Cut), String::npos) << Refused.Message;
+  EXPECT_NE(Refused.Message.find("truncated"), String::npos) << Refused.Message;
+  EXPECT_EQ(Inspector.Row(Row).Value, "(TPicture)");
+  EXPECT_EQ(Designer.ModifiedCount, 1);
+
+  EXPECT_TRUE(Inspector.CommitValue(Row, "anything").Ok);
+  EXPECT_EQ(Inspector.Row(Row).Value, "(TPicture)");
+  EXPECT_EQ(Designer.ModifiedCount, 1);
+  EXPECT_TRUE(Inspector.CommitValue(Row, "").Ok);
+  EXPECT_EQ(Inspector.Row(Row).Value, "(None)");
+  EXPECT_EQ(Designer.ModifiedCount, 2);
+
   auto* Other = new TORXIWWebPlanner(&Form);
-  auto Offers = [&](std::vector<TPersistent*> Selection) {
-    bool Found = false;
-    GetComponentProperties(Selection, PropertyTypeKinds(), &Designer, [&](const IProperty& P) {
-      if (P.GetName() == "Background") Found = true;
-    });
-    return Found;
-  };
-  EXPECT_TRUE(Offers({Planner}));
-  EXPECT_FALSE(Offers({Planner, Other}));
+  Inspector.Inspect({Planner, Other}, &Designer);
+  EXPECT_EQ(Inspector.FindRow("Background"), -1);
 }
 
 // Register makes the fifteen calls of the package's table, in table order,

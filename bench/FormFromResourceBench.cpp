@@ -129,7 +129,7 @@ String ResourceText() {
 
 class TBenchForm : public TForm {
  public:
-  explicit TBenchForm(TComponent* AOwner) : TForm(AOwner, StaticClass()) {}
+  explicit TBenchForm(TComponent* AOwner) : TForm(AOwner) { InitResource(StaticClass()); }
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
   void ButtonClick(TObject* S) { Handlers.ButtonClick(S); }

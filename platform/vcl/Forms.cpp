@@ -90,9 +90,7 @@ TClass TForm::StaticClass() {
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, MakeFormWidget()) { Init(); }
 
-TForm::TForm(TComponent* AOwner, TClass ResourceClass)
-    : TWinControl(AOwner, MakeFormWidget()), FResourceClass(ResourceClass) {
-  Init();
+void TForm::InitResource(TClass ResourceClass) {
   if (!InitComponentFromResource(this, ResourceClass))
     throw EResNotFound("Resource " + UpperCase(ResourceClass->ClassName) + " not found");
 }
@@ -112,8 +110,6 @@ TForm::~TForm() {
   if (FModalLoop) FModalLoop->quit();
   static_cast<TFormWidget*>(Widget())->Form = nullptr;
 }
-
-TClass TForm::ClassType() const { return FResourceClass ? FResourceClass : StaticClass(); }
 
 void TForm::AfterConstruction() {
   if (FCreated) return;

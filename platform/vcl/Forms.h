@@ -1,25 +1,22 @@
 // Forms and the application object.
 //
-// A designed form is a class derived from TForm whose constructor passes its
-// own class to the protected TForm(AOwner, ResourceClass) constructor; that
-// constructor loads the form resource named after the class (its name in
-// upper case), creating the controls, setting their properties, binding the
-// events to the form's published methods and pointing its published fields
-// at the controls:
+// A designed form is a class derived from TForm whose constructor loads the
+// form resource named after its class (the name in upper case) first thing
+// in its body, with InitResource: that creates the controls, sets their
+// properties, binds the events to the form's published methods and points
+// its published fields at the controls. It has to be the derived
+// constructor's body, not TForm's constructor: only there does the object
+// already have the derived class's fields and methods.
 //
 //   class TMyForm : public TForm {
 //    public:
-//     explicit TMyForm(TComponent* AOwner) : TForm(AOwner, StaticClass()) {}
+//     explicit TMyForm(TComponent* AOwner) : TForm(AOwner) { InitResource(StaticClass()); }
 //     static TClass StaticClass();
 //     TClass ClassType() const override { return StaticClass(); }
-//     TButton* Button1;   // set by the resource: no initialiser here
+//     TButton* Button1 = nullptr;   // set by the resource
 //   };
 //
 //   TMyForm* Form = CreateForm<TMyForm>(Application);
-//
-// The published control fields are written while the base constructor runs,
-// so they must not have default member initialisers (those would run later
-// and overwrite them).
 //
 // Forms are made with CreateForm<F>(arguments...) (or
 // Application->CreateForm). It constructs the form, then runs OnCreate once
@@ -53,9 +50,7 @@ class TForm : public TWinControl {
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
   static TClass StaticClass();
-  // The class given to the constructor, so that the resource reader sees
-  // the designed class's published members while the base constructor runs.
-  TClass ClassType() const override;
+  TClass ClassType() const override { return StaticClass(); }
 
   const String& Caption() const { return FCaption; }
   void SetCaption(const String& Value);
@@ -101,10 +96,10 @@ class TForm : public TWinControl {
   TNotifyEvent OnHide;
 
  protected:
-  // Loads the form resource of ResourceClass into the new form; raises
+  // Loads the form resource of ResourceClass into this form; raises
   // EResNotFound when no loaded library links it, and the reader's errors
-  // when it is damaged.
-  TForm(TComponent* AOwner, TClass ResourceClass);
+  // (with nothing of the resource left behind) when it is damaged.
+  void InitResource(TClass ResourceClass);
   void ColorChanged() override;
   void Resized() override;
 
@@ -117,7 +112,6 @@ class TForm : public TWinControl {
   void WindowClosing();
   TButton* FindButton(bool Default) const;
 
-  TClass FResourceClass = nullptr;
   String FCaption;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TPosition FPosition = poDesigned;

@@ -24,23 +24,24 @@
 // every event kind.
 class TVclTestForm : public TForm {
  public:
-  explicit TVclTestForm(TComponent* AOwner) : TForm(AOwner, StaticClass()) {
+  explicit TVclTestForm(TComponent* AOwner) : TForm(AOwner) {
+    InitResource(StaticClass());
     ConstructorDone = true;
   }
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
 
-  TLabel* Label1;
-  TPaintBox* PaintBox1;
-  TStatusBar* StatusBar1;
-  TPageControl* PageControl1;
-  TTabSheet* TabSheet1;
-  TDrawGrid* DrawGrid1;
-  TTabSheet* TabSheet2;
-  TEdit* Edit1;
-  TTrackBar* TrackBar1;
-  TButton* Button1;
-  TButton* Button2;
+  TLabel* Label1 = nullptr;
+  TPaintBox* PaintBox1 = nullptr;
+  TStatusBar* StatusBar1 = nullptr;
+  TPageControl* PageControl1 = nullptr;
+  TTabSheet* TabSheet1 = nullptr;
+  TDrawGrid* DrawGrid1 = nullptr;
+  TTabSheet* TabSheet2 = nullptr;
+  TEdit* Edit1 = nullptr;
+  TTrackBar* TrackBar1 = nullptr;
+  TButton* Button1 = nullptr;
+  TButton* Button2 = nullptr;
 
   void FormCreate(TObject*) { CreateSawConstructorDone = ConstructorDone; }
   void FormDestroy(TObject*) {
@@ -108,7 +109,7 @@ TClass TVclTestForm::StaticClass() {
 // A designed form class that no library links a resource for.
 class TNoResourceForm : public TForm {
  public:
-  explicit TNoResourceForm(TComponent* AOwner) : TForm(AOwner, StaticClass()) {}
+  explicit TNoResourceForm(TComponent* AOwner) : TForm(AOwner) { InitResource(StaticClass()); }
   static TClass StaticClass() {
     static const TClassMeta Meta = TClassBuilder<TNoResourceForm, TForm>("TNoResourceForm").Build();
     return &Meta;

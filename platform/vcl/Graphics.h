@@ -108,8 +108,9 @@ constexpr TColor clDefault = 0x20000000;  // the control's default; resolves to 
 TColor ColorToRGB(TColor Color);
 
 // Reports every color identifier of the platform, one call each: the
-// standard colors first, then the system colors, then clNone and clDefault.
-// There are at most 54, so they fit a grid of nine by six.
+// standard colors first, then the system colors with clNone and clDefault,
+// in alphabetical order. There are at most 54, so they fit a grid of nine
+// by six.
 void GetColorValues(const TGetStrProc& Proc);
 bool IdentToColor(const String& Ident, Integer& Color);  // ignores letter case
 bool ColorToIdent(Integer Color, String& Ident);

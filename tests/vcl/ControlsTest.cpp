@@ -136,6 +136,23 @@ TEST_F(ControlsTest, PageControlPagesAndActivePage) {
   EXPECT_EQ(Children, (std::vector<TComponent*>{B, C}));
 }
 
+TEST_F(ControlsTest, TabMovesFocusInTabOrder) {
+  TEdit* A = Make<TEdit>();
+  TEdit* B = Make<TEdit>();
+  TButton* C = Make<TButton>();
+  A->SetTabOrder(2);
+  B->SetTabOrder(0);
+  C->SetTabOrder(1);
+  Form->Show();
+  QApplication::setActiveWindow(Form->Widget());
+  B->SetFocus();
+  ASSERT_TRUE(B->Focused());
+  QTest::keyClick(B->Widget(), Qt::Key_Tab);
+  EXPECT_TRUE(C->Focused());
+  QTest::keyClick(C->Widget(), Qt::Key_Tab);
+  EXPECT_TRUE(A->Focused());
+}
+
 TEST_F(ControlsTest, StatusBarShowsSimpleText) {
   TStatusBar* S = Make<TStatusBar>();
   S->SetSimplePanel(true);

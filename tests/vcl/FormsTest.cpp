@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -193,6 +194,9 @@ TEST(FormResource, ShownFormPaintsAndRoutesInput) {
   TFormPtr F = MakeForm();
   F->PageControl1->SetActivePage(F->TabSheet1);
   F->Show();
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(F->Left(), Screen.x() + (Screen.width() - 320) / 2);  // poDesktopCenter
+  EXPECT_EQ(F->Top(), Screen.y() + (Screen.height() - 300) / 2);
   EXPECT_EQ(F->Paints, 1);
   EXPECT_EQ(F->CellsDrawn, 54);
   QTest::mouseClick(F->PaintBox1->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 4));

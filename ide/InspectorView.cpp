@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -336,6 +337,8 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
     // on top of it.
     Layout->addStretch(1);
   }
+  // Escape takes back what was typed (see eventFilter).
+  if (FLineEdit) FLineEdit->installEventFilter(this);
   if (R.HasEllipsis()) {
     FEllipsis = new QToolButton;
     FEllipsis->setObjectName(QStringLiteral("Ellipsis"));
@@ -345,6 +348,16 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
     Layout->addWidget(FEllipsis);
   }
   setItemWidget(Item, 1, FEditorHost);
+}
+
+bool TInspectorView::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == FLineEdit && Event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape && FEditorRow >= 0 &&
+      FEditorRow < FModel.RowCount()) {
+    FLineEdit->setText(Q(FModel.Row(FEditorRow).Value));
+    return true;
+  }
+  return QTreeWidget::eventFilter(Watched, Event);
 }
 
 bool TInspectorView::CommitValue(int Row, const String& Text) {

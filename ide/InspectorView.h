@@ -59,6 +59,9 @@ class TInspectorView : public QTreeWidget {
   QImage PaintListEntry(int Row, const String& Value, const QSize& Size, bool Selected) const;
   QSize ListEntrySize(int Row, const String& Value) const;
 
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
   class TBusy;
   void Rebuild();

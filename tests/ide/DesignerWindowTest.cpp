@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -163,6 +164,12 @@ TEST_F(DesignerWindow, TypedValuesCommitOnEnterAndRefusedOnesKeepTheOldValue) {
   EXPECT_EQ(OrdProp(Planner, "Positions"), 5);
   EXPECT_TRUE(Window->isWindowModified());
   EXPECT_TRUE(Errors.empty());
+
+  // Escape takes back what was typed.
+  Inspector().ValueEditor()->setText("77");
+  QKeyEvent Escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Inspector().ValueEditor(), &Escape);
+  EXPECT_EQ(Inspector().ValueEditor()->text(), "5");
 
   Inspector().ValueEditor()->setText("0");
   QMetaObject::invokeMethod(Inspector().ValueEditor(), "returnPressed");

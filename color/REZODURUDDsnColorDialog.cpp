@@ -1,6 +1,7 @@
 #include "color/REZODURUDDsnColorDialog.h"
 
 #include "iwcolor/IWColor.h"
+#include "rtl/Streaming.h"
 
 TREZODURUDColorForm* IWColorForm = nullptr;
 
@@ -108,7 +109,12 @@ TClass TREZODURUDColorForm::StaticClass() {
 }
 
 TREZODURUDColorForm::TREZODURUDColorForm(TComponent* AOWner, TStrings* CustomProperties)
-    : TForm(AOWner, StaticClass()), FCustomColors(CustomProperties) {
+    : TForm(AOWner), FCustomColors(CustomProperties) {
+  // The resource is read here rather than by the base constructor, so that
+  // it binds fields and handlers of a form whose own construction is under
+  // way, not of an object that is still only a TForm.
+  if (!InitComponentFromResource(this, StaticClass()))
+    throw EResNotFound("Resource TREZODURUDCOLORFORM not found");
   FX = -1;
   FY = -1;
   FIsMarkerEnabled = false;

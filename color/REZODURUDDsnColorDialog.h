@@ -31,38 +31,37 @@ class TREZODURUDColorForm : public TForm {
   const String& SelectedIdentifier() const { return FSelectedIdentifier; }
   void SetSelectedIdentifier(const String& Value);
 
-  // Published controls, pointed at the controls by the form resource while
-  // the base constructor runs (so no initialisers here).
-  TStatusBar* StatusBar1;
-  TLabel* LabelSelection;
-  TPaintBox* PaintBoxSelection;
-  TLabel* LabelIdent;
-  TPageControl* PageControl1;
-  TTabSheet* TabSheetWeb;
-  TTabSheet* TabSheetSys;
-  TDrawGrid* WebColorsGrid;
-  TDrawGrid* SysColorsGrid;
-  TButton* Button1;
-  TButton* Button2;
-  TTabSheet* TabSheet1;
-  TPaintBox* PaintBoxColor;
-  TLabel* Label1;
-  TLabel* Label2;
-  TLabel* Label3;
-  TEdit* EditHue;
-  TEdit* EditSat;
-  TEdit* EditBright;
-  TTrackBar* TrackBright;
-  TDrawGrid* GridCustomColors;
-  TButton* ButtonAdd;
-  TPaintBox* PaintBoxPickedColor;
-  TLabel* Label4;
-  TLabel* LabelR;
-  TLabel* LabelG;
-  TLabel* LabelB;
-  TEdit* editRed;
-  TEdit* editGreen;
-  TEdit* editBlue;
+  // Published controls, pointed at the controls by the form resource.
+  TStatusBar* StatusBar1 = nullptr;
+  TLabel* LabelSelection = nullptr;
+  TPaintBox* PaintBoxSelection = nullptr;
+  TLabel* LabelIdent = nullptr;
+  TPageControl* PageControl1 = nullptr;
+  TTabSheet* TabSheetWeb = nullptr;
+  TTabSheet* TabSheetSys = nullptr;
+  TDrawGrid* WebColorsGrid = nullptr;
+  TDrawGrid* SysColorsGrid = nullptr;
+  TButton* Button1 = nullptr;
+  TButton* Button2 = nullptr;
+  TTabSheet* TabSheet1 = nullptr;
+  TPaintBox* PaintBoxColor = nullptr;
+  TLabel* Label1 = nullptr;
+  TLabel* Label2 = nullptr;
+  TLabel* Label3 = nullptr;
+  TEdit* EditHue = nullptr;
+  TEdit* EditSat = nullptr;
+  TEdit* EditBright = nullptr;
+  TTrackBar* TrackBright = nullptr;
+  TDrawGrid* GridCustomColors = nullptr;
+  TButton* ButtonAdd = nullptr;
+  TPaintBox* PaintBoxPickedColor = nullptr;
+  TLabel* Label4 = nullptr;
+  TLabel* LabelR = nullptr;
+  TLabel* LabelG = nullptr;
+  TLabel* LabelB = nullptr;
+  TEdit* editRed = nullptr;
+  TEdit* editGreen = nullptr;
+  TEdit* editBlue = nullptr;
 
   // Published handlers, bound by name from the form resource.
   void FormCreate(TObject* Sender);

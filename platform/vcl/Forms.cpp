@@ -88,14 +88,12 @@ TClass TForm::StaticClass() {
   return &Meta;
 }
 
-TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, MakeFormWidget()) { Init(); }
-
 void TForm::InitResource(TClass ResourceClass) {
   if (!InitComponentFromResource(this, ResourceClass))
     throw EResNotFound("Resource " + UpperCase(ResourceClass->ClassName) + " not found");
 }
 
-void TForm::Init() {
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, MakeFormWidget()) {
   static_cast<TFormWidget*>(Widget())->Form = this;
   FVisible = false;
   Widget()->setAutoFillBackground(true);
@@ -173,8 +171,6 @@ void TForm::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeig
   if (Fixed) Widget()->setFixedSize(std::max(0, AWidth), std::max(0, AHeight));
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
-
-void TForm::Resized() { TWinControl::Resized(); }
 
 void TForm::ColorChanged() {
   TWinControl::ColorChanged();

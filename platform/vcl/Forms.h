@@ -101,11 +101,9 @@ class TForm : public TWinControl {
   // (with nothing of the resource left behind) when it is damaged.
   void InitResource(TClass ResourceClass);
   void ColorChanged() override;
-  void Resized() override;
 
  private:
   friend class TFormWidget;
-  void Init();
   void ApplyBorderStyle();
   void ApplyPosition();
   void KeyPressed(int Key, bool& Used);

@@ -190,6 +190,19 @@ TEST(FormResource, BuildsEveryControlWithItsSettingsAndEvents) {
                                         "Button1", "Button2"}));
 }
 
+TEST(FormResource, WritingTheReadFormGivesTextThatReadsBackTheSame) {
+  TFormPtr F = MakeForm();
+  const String Text = WriteComponent(F.get());
+  // A second form of the class, emptied, reads the written text.
+  TFormPtr Again(CreateForm<TVclTestForm>(nullptr));
+  for (int I = Again->ComponentCount() - 1; I >= 0; --I) delete Again->Components(I);
+  Again->SetName("");
+  ReadRootComponent(Text, Again.get(), "again");
+  EXPECT_EQ(Again->ComponentCount(), F->ComponentCount());
+  EXPECT_EQ(Again->TrackBar1->Position(), F->TrackBar1->Position());
+  EXPECT_EQ(WriteComponent(Again.get()), Text);
+}
+
 TEST(FormResource, ShownFormPaintsAndRoutesInput) {
   TFormPtr F = MakeForm();
   F->PageControl1->SetActivePage(F->TabSheet1);

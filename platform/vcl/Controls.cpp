@@ -472,6 +472,8 @@ bool TControl::HandleEvent(QEvent* Event) {
       return false;
     }
     case QEvent::Move:
+      // A window keeps the position the program gave it: the window system
+      // reports its frame, which differs by decoration.
       if (!Widget()->isWindow()) {
         FLeft = Widget()->x();
         FTop = Widget()->y();

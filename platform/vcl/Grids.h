@@ -56,7 +56,8 @@ struct TEventTypeOf<void(TObject*, Integer, Integer, bool&)> {
 // grid (its color, the highlight of the current cell, the grid lines) and
 // then by OnDrawCell, with drawing clipped to the cell. Only the cells whose
 // look changes are drawn again: the old and the new current cell when it
-// moves, everything on Repaint.
+// moves, everything on Repaint. The selection is always the current cell
+// alone (no ranges, whatever goRangeSelect says).
 class TDrawGrid : public TWinControl {
  public:
   explicit TDrawGrid(TComponent* AOwner);

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TRun {
+  int ExitCode = -1;
+  QString Out, Err;
+};
+
+// The designer as a separate process, the way scripts/run starts it.
+TRun RunDesigner(const QStringList& Args) {
+  QProcess P;
+  P.start(QStringLiteral(PD_DESIGNER), Args);
+  EXPECT_TRUE(P.waitForFinished(120000)) << "designer did not finish";
+  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
+          QString::fromUtf8(P.readAllStandardError())};
+}
+
+TEST(DesignerProcess, ScreenshotModeWritesEveryPictureAndExitsCleanly) {
+  QTemporaryDir Dir;
+  const QString Shots = Dir.filePath("shots");
+  const TRun R = RunDesigner({"--screenshot", Shots, QStringLiteral(PD_EXAMPLE_FORM)});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  const QStringList Files = QDir(Shots).entryList({"*.png"}, QDir::Files, QDir::Name);
+  EXPECT_EQ(Files,
+            (QStringList{"color-dialog-custom.png", "color-dialog-system.png",
+                         "color-dialog-web.png", "designer.png", "inspector-color-list.png"}));
+  // One line per picture written, naming it.
+  EXPECT_EQ(R.Out.split('\n', Qt::SkipEmptyParts).size(), 5) << R.Out.toStdString();
+}
+
+TEST(DesignerProcess, FailuresAreOneLineAndAnExitCode) {
+  QTemporaryDir Dir;
+  TRun R = RunDesigner({"--screenshot", Dir.filePath("shots"), Dir.filePath("absent.dfm")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_TRUE(R.Err.contains("designer: Cannot open form file") && R.Err.contains("absent.dfm"))
+      << R.Err.toStdString();
+
+  R = RunDesigner({"--package", Dir.filePath("nosuch.so"), "--screenshot", Dir.filePath("shots"),
+                   QStringLiteral(PD_EXAMPLE_FORM)});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_TRUE(R.Err.contains("nosuch")) << R.Err.toStdString();
+
+  R = RunDesigner({"--bogus"});
+  EXPECT_EQ(R.ExitCode, 2);
+  EXPECT_TRUE(R.Err.contains("usage: designer")) << R.Err.toStdString();
+}
+
+}  // namespace

@@ -71,27 +71,12 @@ class TListEntryDelegate : public QStyledItemDelegate {
 }  // namespace
 
 // Marks the time an editor of this view is at work: selection changes and
-// refreshes asked for meanwhile wait until it has returned, so that no row,
-// item or in-place editor it is using goes away under it.
+// refreshes asked for meanwhile wait (see AfterAction), so that no row, item
+// or in-place editor it is using goes away under it.
 class TInspectorView::TBusy {
  public:
   explicit TBusy(TInspectorView& View) : FView(View) { ++FView.FBusy; }
-  ~TBusy() {
-    if (--FView.FBusy > 0) return;
-    if (FView.FInspectPending) {
-      FView.FInspectPending = false;
-      FView.FRefreshPending = false;
-      FView.FModel.Inspect(std::move(FView.FPendingObjects), FView.FPendingDesigner);
-      FView.FPendingObjects.clear();
-      FView.Rebuild();
-    } else if (FView.FRefreshPending) {
-      FView.FRefreshPending = false;
-      FView.FModel.Refresh();
-      FView.Synchronise();
-    } else {
-      FView.Synchronise();
-    }
-  }
+  ~TBusy() { --FView.FBusy; }
   TBusy(const TBusy&) = delete;
   TBusy& operator=(const TBusy&) = delete;
 
@@ -145,23 +130,41 @@ void TInspectorView::LaterOnRow(int Row, std::function<void(int Row)> Fn) {
 }
 
 void TInspectorView::Inspect(std::vector<TPersistent*> Objects, IDesigner* Designer) {
-  if (FBusy > 0) {
-    FInspectPending = true;
-    FPendingObjects = std::move(Objects);
-    FPendingDesigner = Designer;
-    return;
-  }
-  FModel.Inspect(std::move(Objects), Designer);
-  Rebuild();
+  FInspectPending = true;
+  FPendingObjects = std::move(Objects);
+  FPendingDesigner = Designer;
+  if (FBusy == 0) AfterAction();
 }
 
 void TInspectorView::Refresh() {
-  if (FBusy > 0) {
-    FRefreshPending = true;
-    return;
+  FRefreshPending = true;
+  if (FBusy == 0) AfterAction();
+}
+
+// Brings the rows up to date once no editor is at work any more: the
+// selection asked for last, else the values read again. An editor that
+// fails while its value is read is reported, not thrown into Qt's event
+// dispatch, which called the view.
+void TInspectorView::AfterAction() {
+  if (FBusy > 0) return;
+  try {
+    if (FInspectPending) {
+      FInspectPending = false;
+      FRefreshPending = false;
+      std::vector<TPersistent*> Objects = std::move(FPendingObjects);
+      FPendingObjects.clear();
+      FModel.Inspect(std::move(Objects), FPendingDesigner);
+      Rebuild();
+      return;
+    }
+    if (FRefreshPending) {
+      FRefreshPending = false;
+      FModel.Refresh();
+    }
+    Synchronise();
+  } catch (const std::exception& E) {
+    Report(E.what());
   }
-  FModel.Refresh();
-  Synchronise();
 }
 
 QTreeWidgetItem* TInspectorView::ItemOfRow(int Row) const {
@@ -367,6 +370,7 @@ bool TInspectorView::CommitValue(int Row, const String& Text) {
     TBusy Busy(*this);
     Result = FModel.CommitValue(Row, Text);
   }
+  AfterAction();
   if (!Result.Ok) Report(Result.Message);
   return Result.Ok;
 }
@@ -378,13 +382,18 @@ bool TInspectorView::EditRow(int Row) {
     TBusy Busy(*this);
     Result = FModel.Edit(Row);
   }
+  AfterAction();
   if (!Result.Ok) Report(Result.Message);
   return Result.Ok;
 }
 
 void TInspectorView::SetRowExpanded(int Row, bool Expanded) {
   if (Row < 0 || Row >= FModel.RowCount() || FModel.Row(Row).Expanded == Expanded) return;
-  FModel.SetExpanded(Row, Expanded);
+  try {
+    FModel.SetExpanded(Row, Expanded);
+  } catch (const std::exception& E) {
+    Report(E.what());
+  }
   Rebuild();
 }
 

@@ -64,6 +64,7 @@ class TInspectorView : public QTreeWidget {
 
  private:
   class TBusy;
+  void AfterAction();
   void Rebuild();
   void UpdateTexts();
   void Synchronise();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -780,13 +781,21 @@ TEST_F(ColorGrids, EnterIsOkAndEscapeCancelFromAnywhere) {
   }
 }
 
+// The page control takes the focus on its tab bar.
+bool HasFocus(TWinControl* Control) {
+  QWidget* Focus = QApplication::focusWidget();
+  return Control->Focused() ||
+         (qobject_cast<QTabBar*>(Focus) && Focus->parentWidget() == Control->Widget());
+}
+
 TEST_F(ColorGrids, TabFollowsTheTabOrder) {
   F->EditHue->SetFocus();
-  TWinControl* const Order[] = {F->EditSat,   F->EditBright, F->TrackBright, F->GridCustomColors,
-                                F->ButtonAdd, F->editRed,    F->editGreen,   F->editBlue};
+  TWinControl* const Order[] = {F->EditSat,   F->EditBright, F->TrackBright,  F->GridCustomColors,
+                                F->ButtonAdd, F->editRed,    F->editGreen,    F->editBlue,
+                                F->Button1,   F->Button2,    F->PageControl1, F->EditHue};
   for (TWinControl* Next : Order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(Next->Focused()) << Next->GetName();
+    EXPECT_TRUE(HasFocus(Next)) << Next->GetName();
   }
 }
 

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -292,6 +294,41 @@ TEST_F(DesignerWindow, FieldNamesComeFromTheDatabaseBesideTheForm) {
   for (int I = 0; I < List->count(); ++I) Names << List->itemText(I);
   for (const char* Field : {"Key", "StartTime", "EndTime", "Subject", "Notes", "Resource"})
     EXPECT_TRUE(Names.contains(QString::fromLatin1(Field))) << Field;
+}
+
+TEST_F(DesignerWindow, AFormThatCannotBeReadLeavesTheOpenOneInPlace) {
+  const fs::path Bad = File.parent_path() / "bad.dfm";
+  std::ofstream(Bad)
+      << "object Broken: TDataModule\n  object X: TNoSuchClassAnywhere\n  end\nend\n";
+  EXPECT_THROW(Window->OpenForm(Bad.string()), Exception);
+  EXPECT_EQ(Window->Document()->FileName(), File.string());
+  EXPECT_NE(Component("Planner1"), nullptr);
+  EXPECT_EQ(Window->ComponentTree()->topLevelItem(0)->childCount(), 4);
+}
+
+// Closing with unsaved changes asks first; the answer is given in the real
+// message box, from inside its modal loop.
+TEST_F(DesignerWindow, ClosingWithChangesAsksToSave) {
+  Window->show();
+  Select({"Planner1"});
+  ASSERT_TRUE(Inspector().CommitValue(Inspector().Model().FindRow("Positions"), "2"));
+  ASSERT_TRUE(Window->isWindowModified());
+  auto Answer = [](QMessageBox::StandardButton Button) {
+    QTimer::singleShot(0, [Button] {
+      auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(Box, nullptr);
+      Box->button(Button)->click();
+    });
+  };
+  Answer(QMessageBox::Cancel);
+  EXPECT_FALSE(Window->close());
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_NE(ReadBytes(File).find("Positions = 3"), String::npos);
+
+  Answer(QMessageBox::Save);
+  EXPECT_TRUE(Window->close());
+  EXPECT_NE(ReadBytes(File).find("Positions = 2"), String::npos);
+  EXPECT_FALSE(Window->isWindowModified());
 }
 
 TEST_F(DesignerWindow, PackagesDialogShowsTheLoadedPackage) {

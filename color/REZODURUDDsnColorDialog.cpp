@@ -394,7 +394,8 @@ bool TREZODURUDColorForm::WebIdentifier(Integer Index, String& Ident) const {
 }
 
 bool TREZODURUDColorForm::SysIdentifier(Integer Index, String& Ident) const {
-  if (Index < 0 || Index >= FSysColors->Count()) return false;
+  // FormDestroy has freed the list when a late event arrives.
+  if (!FSysColors || Index < 0 || Index >= FSysColors->Count()) return false;
   Ident = FSysColors->Get(Index);
   return true;
 }
@@ -452,16 +453,20 @@ void TREZODURUDColorForm::SysColorsGridSelectCell(TObject*, Integer ACol, Intege
   if (SysIdentifier(CellIndex(SysColorsGrid, ACol, ARow), Ident)) SetSelectedIdentifier(Ident);
 }
 
-// The custom palette. FormCreate filled the list to the grid's cell count
-// and only Add writes non-empty entries, so cells index it without a bound
-// test and entries convert without a guard.
+// The custom palette. FormCreate filled the list to the grid's cell count,
+// so selecting and adding index it without a bound test. Only Add writes
+// entries here, but the list is the caller's: an entry that is not a number
+// is drawn as an empty cell, since an error escaping a paint would take the
+// host down with it.
 
 void TREZODURUDColorForm::GridCustomColorsDrawCell(TObject*, Integer ACol, Integer ARow, TRect Rect,
                                                    TGridDrawState) {
   TCanvas* Canvas = GridCustomColors->Canvas();
   const Integer Index = CellIndex(GridCustomColors, ACol, ARow);
-  if (Index >= 0 && Index < FCustomColors->Count() && !FCustomColors->Get(Index).empty()) {
-    Canvas->Brush()->SetColor(StrToInt(FCustomColors->Get(Index)));
+  Integer Color = 0;
+  if (Index >= 0 && Index < FCustomColors->Count() &&
+      TryStrToInt(FCustomColors->Get(Index), Color)) {
+    Canvas->Brush()->SetColor(Color);
     Canvas->FillRect(Rect);
     return;
   }

@@ -689,6 +689,21 @@ TEST_F(ColorGrids, PaletteStartsCrossedAndAddStoresThePickedColor) {
   EXPECT_EQ(Access::Picked(F.get()), 0x000080FF);
 }
 
+TEST(ColorDialogPalette, AnEntryThatIsNoNumberDrawsAsEmpty) {
+  TStringList List;
+  List.Add("$000000FF");
+  List.Add("not a color");
+  FormPtr F = MakeForm(&List);
+  F->Show();
+  QApplication::processEvents();
+  TDrawGrid* G = F->GridCustomColors;
+  const TRect First = G->CellRect(0, 0), Second = G->CellRect(1, 0);
+  EXPECT_EQ(G->Canvas()->GetPixel(First.Left + 12, First.Top + 3), 0x000000FF);
+  EXPECT_EQ(G->Canvas()->GetPixel(Second.Left + 12, Second.Top + 3), clWhite);
+  EXPECT_EQ(G->Canvas()->GetPixel(Second.Left + 3, Second.Top + 3), clBlack);
+  EXPECT_EQ(List[1], "not a color");
+}
+
 TEST_F(ColorGrids, AddReplacesAndMayRepeatAColor) {
   TDrawGrid* G = F->GridCustomColors;
   TypeChannels("10", "20", "30");

@@ -65,6 +65,8 @@ BENCHMARK(BM_TreeWidgetRow);
 // usual; CPU time, because the machine may be busy with other work.
 class TRecordingReporter : public benchmark::ConsoleReporter {
  public:
+  // Without colors, so that no terminal code runs into the ratio line.
+  TRecordingReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& Runs) override {
     ConsoleReporter::ReportRuns(Runs);
     for (const Run& R : Runs)

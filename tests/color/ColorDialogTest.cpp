@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTest>
@@ -406,11 +407,17 @@ TEST_F(ColorDialog, TypingAcceptsOnlyIntegersInRange) {
   }
 }
 
-TEST_F(ColorDialog, ProgramWrittenTextIsCanonicalised) {
+TEST_F(ColorDialog, AcceptedTextIsShownCanonically) {
   ShowForm();
-  F->editRed->SetText("007");
+  // Pasted over the whole field: one change, to "007".
+  QGuiApplication::clipboard()->setText("007");
+  QTest::keyClick(F->editRed->Widget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(F->editRed->Widget(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Access::Red(F.get()), 7);
   EXPECT_EQ(F->editRed->Text(), "7");
+  F->editRed->SetText("0012");
+  EXPECT_EQ(Access::Red(F.get()), 12);
+  EXPECT_EQ(F->editRed->Text(), "12");
   F->editRed->SetText("$10");
   EXPECT_EQ(Access::Red(F.get()), 16);
   EXPECT_EQ(F->editRed->Text(), "16");

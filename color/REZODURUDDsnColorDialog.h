@@ -16,8 +16,9 @@ class TREZODURUDColorFormAccess;  // the tests' window onto private state
 class TREZODURUDColorForm : public TForm {
  public:
   // CustomProperties is the palette list, used but never owned; without one
-  // the form makes a list of its own and frees it with itself.
-  TREZODURUDColorForm(TComponent* AOWner, TStrings* CustomProperties = nullptr);
+  // the form makes a list of its own and frees it with itself. Made with
+  // CreateForm, so that FormCreate and FormDestroy run.
+  explicit TREZODURUDColorForm(TComponent* AOWner, TStrings* CustomProperties = nullptr);
   ~TREZODURUDColorForm() override;
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }

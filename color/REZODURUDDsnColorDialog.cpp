@@ -7,9 +7,6 @@ TREZODURUDColorForm* IWColorForm = nullptr;
 
 namespace {
 
-// The plane at its fixed brightness of 150/200 never changes, so it is
-// computed once per process, pixel for pixel by the color model, and copied
-// on every paint.
 // The web page shows the table's first 143 entries, whatever its length.
 constexpr Integer LastWebColor = 142;
 
@@ -27,6 +24,9 @@ void DrawCellCross(TCanvas* Canvas, const TRect& R) {
   Canvas->LineTo(R.Left, R.Bottom);
 }
 
+// The plane at its fixed brightness of 150/200 never changes, so it is
+// computed once per process, pixel for pixel by the color model, and copied
+// on every paint.
 const QImage& PlaneImage() {
   static const QImage Image = [] {
     QImage I(HueCount, SatCount, QImage::Format_RGB32);

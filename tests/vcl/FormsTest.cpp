@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,13 +125,29 @@ using TFormPtr = std::unique_ptr<TVclTestForm>;
 
 TFormPtr MakeForm() { return TFormPtr(CreateForm<TVclTestForm>(Application)); }
 
+// Whether the modal window W has been given no result yet: a form whose
+// loop is still to end, or a dialog still showing.
+bool StillWaiting(QWidget* W) {
+  for (int I = 0; I < Application->ComponentCount(); ++I)
+    if (auto* F = dynamic_cast<TForm*>(Application->Components(I)); F && F->Widget() == W)
+      return F->Modal() && F->ModalResult() == mrNone;
+  return W->isVisible();
+}
+
 // Runs Action once the modal loop that follows has started, on the active
-// modal window, as a user's input would arrive.
+// modal window, as a user's input would arrive. The input is delivered
+// synchronously, so a window still modal at the next turn of the loop has
+// ignored it: that fails the test and closes the window instead of hanging.
 void WhenModal(std::function<void(QWidget*)> Action) {
   QTimer::singleShot(0, [Action = std::move(Action)] {
     QWidget* W = QApplication::activeModalWidget();
     ASSERT_NE(W, nullptr);
     Action(W);
+    QTimer::singleShot(0, [P = QPointer<QWidget>(W)] {
+      if (!P || !StillWaiting(P)) return;
+      ADD_FAILURE() << "the window ignored the input and is still modal";
+      P->close();
+    });
   });
 }
 
@@ -265,6 +282,7 @@ TEST(ShowModal, ReturnsTheModalResultOfTheButtonThatClosedIt) {
        mrRetry},
   };
   for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
     TFormPtr F = MakeForm();
     TVclTestForm* Raw = F.get();
     WhenModal([&C, Raw](QWidget* W) {

@@ -79,9 +79,8 @@ TEST_F(PackageTest, StartUpTableRunsUnitsInDependencyOrder) {
                                  "IWWebPlannerDE", "IWWebPlannerDEReg", "iw14orxplandedXE9upd"}));
 }
 
-// The registration table. An editor family whose class is not registered at
-// all is not written yet and its rows are passed over; every row of a family
-// that is registered must be there, in table order, and nothing else.
+// The registration table: exactly these fifteen calls, in table order, all
+// tagged with the package's module.
 TEST_F(PackageTest, RegisterMakesTheRowsInTableOrder) {
   TPackageLoader Loader;
   TPackage& Package = Loader.Load(PD_PACKAGE_FILE);
@@ -110,22 +109,14 @@ TEST_F(PackageTest, RegisterMakesTheRowsInTableOrder) {
       {rkProperty, "TIWColor", "TPlannerItem", "", "TREZODURUDColorEditor"},
   };
   const auto Made = RegistrationsOf(Package.Module());
-  auto Registered = [&](const String& Editor) {
-    return std::any_of(Made.begin(), Made.end(),
-                       [&](const auto& R) { return R.EditorClass == Editor; });
-  };
-  std::vector<TRow> Expected;
-  for (const TRow& Row : Table)
-    if (Registered(Row.EditorClass)) Expected.push_back(Row);
-  ASSERT_TRUE(Registered("TIWWebPlannerEditor"));
-  ASSERT_EQ(Made.size(), Expected.size());
+  ASSERT_EQ(Made.size(), std::size(Table));
   for (size_t I = 0; I < Made.size(); ++I) {
-    SCOPED_TRACE("row " + IntToStr(static_cast<Int64>(I)));
-    EXPECT_EQ(Made[I].Kind, Expected[I].Kind);
-    EXPECT_EQ(Made[I].PropertyType, Expected[I].PropertyType);
-    EXPECT_EQ(Made[I].ComponentClass, Expected[I].ComponentClass);
-    EXPECT_EQ(Made[I].PropertyName, Expected[I].PropertyName);
-    EXPECT_EQ(Made[I].EditorClass, Expected[I].EditorClass);
+    SCOPED_TRACE("row " + IntToStr(static_cast<Int64>(I + 1)));
+    EXPECT_EQ(Made[I].Kind, Table[I].Kind);
+    EXPECT_EQ(Made[I].PropertyType, Table[I].PropertyType);
+    EXPECT_EQ(Made[I].ComponentClass, Table[I].ComponentClass);
+    EXPECT_EQ(Made[I].PropertyName, Table[I].PropertyName);
+    EXPECT_EQ(Made[I].EditorClass, Table[I].EditorClass);
   }
 }
 

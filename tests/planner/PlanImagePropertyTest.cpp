@@ -300,47 +300,4 @@ TEST_F(PlanImagePropertyTest, InspectorRowLoadsReportsAndClears) {
   EXPECT_EQ(Inspector.FindRow("Background"), -1);
 }
 
-// Register makes the fifteen calls of the package's table, in table order,
-// and nothing else.
-TEST(PlannerRegistrationTest, RegisterMakesTheFifteenCallsInOrder) {
-  static int Module = 0;
-  {
-    TRegisteringModuleScope Scope(&Module);
-    IWWebPlannerDEReg_Register();
-  }
-  std::vector<TEditorRegistration> Made;
-  for (const TEditorRegistration& R : EditorRegistrations())
-    if (R.Module == &Module) Made.push_back(R);
-  UnregisterModuleEditors(&Module);
-
-  const String Color = "TREZODURUDColorEditor", Field = "TPlannerFieldNameProperty";
-  const TEditorRegistration Table[] = {
-      {rkProperty, "string", "TORXIWDBItemSource", "StartTimeField", Field, &Module},
-      {rkProperty, "string", "TORXIWDBItemSource", "EndTimeField", Field, &Module},
-      {rkProperty, "string", "TORXIWDBItemSource", "KeyField", Field, &Module},
-      {rkProperty, "string", "TORXIWDBItemSource", "NotesField", Field, &Module},
-      {rkProperty, "string", "TORXIWDBItemSource", "SubjectField", Field, &Module},
-      {rkProperty, "string", "TORXIWDBItemSource", "ResourceField", Field, &Module},
-      {rkProperty, "TIPicture", "TORXIWCustomWebPlanner", "Background", "TORXIWPlanImageProperty",
-       &Module},
-      {rkComponent, "", "TORXIWWebPlanner", "", "TIWWebPlannerEditor", &Module},
-      {rkProperty, "TIWColor", "TPopupEdit", "", Color, &Module},
-      {rkProperty, "TIWColor", "TBands", "", Color, &Module},
-      {rkProperty, "TIWColor", "TPositionProp", "", Color, &Module},
-      {rkProperty, "TIWColor", "TPlannerSideBar", "", Color, &Module},
-      {rkProperty, "TIWColor", "TPlannerDisplay", "", Color, &Module},
-      {rkProperty, "TIWColor", "TPlannerHeader", "", Color, &Module},
-      {rkProperty, "TIWColor", "TPlannerItem", "", Color, &Module},
-  };
-  ASSERT_EQ(Made.size(), std::size(Table));
-  for (size_t I = 0; I < Made.size(); ++I) {
-    SCOPED_TRACE("row " + std::to_string(I + 1));
-    EXPECT_EQ(Made[I].Kind, Table[I].Kind);
-    EXPECT_EQ(Made[I].PropertyType, Table[I].PropertyType);
-    EXPECT_EQ(Made[I].ComponentClass, Table[I].ComponentClass);
-    EXPECT_EQ(Made[I].PropertyName, Table[I].PropertyName);
-    EXPECT_EQ(Made[I].EditorClass, Table[I].EditorClass);
-  }
-}
-
 }  // namespace

@@ -1,5 +1,8 @@
 #include "vcl/ExtDlgs.h"
 
+#include <cstdlib>
+
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QImageReader>
@@ -24,12 +27,33 @@ std::vector<String> Split(const String& S, char Sep) {
   return Parts;
 }
 
+// The picture kinds the preview decodes, told apart by their first bytes:
+// a highlighted file never reaches any other installed image plugin.
+QByteArray PictureFormat(const QString& Path) {
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly)) return {};
+  const QByteArray Head = File.read(4);
+  if (Head.startsWith("\xFF\xD8\xFF")) return "jpeg";
+  if (Head.startsWith("GIF8")) return "gif";
+  if (Head.startsWith("BM")) return "bmp";
+  return {};
+}
+
+// A picture whose header declares more pixels than this is not previewed:
+// decoding it on every highlight would stall the dialog.
+constexpr qint64 MaxPreviewPixels = 40'000'000;
+
 // A scaled preview of the file, decoded at preview size so a large picture
 // costs no more than a small one; empty when it is no picture.
 QPixmap Preview(const QString& Path) {
-  QImageReader Reader(Path);
+  const QByteArray Format = PictureFormat(Path);
+  if (Format.isEmpty()) return QPixmap();
+  QImageReader Reader(Path, Format);
+  Reader.setAutoDetectImageFormat(false);
+  Reader.setDecideFormatFromContent(false);
   const QSize Full = Reader.size();
-  if (!Full.isValid()) return QPixmap();
+  if (!Full.isValid() || qint64(Full.width()) * std::abs(Full.height()) > MaxPreviewPixels)
+    return QPixmap();
   Reader.setScaledSize(
       Full.scaled(QSize(PreviewSize, PreviewSize), Qt::KeepAspectRatio).boundedTo(Full));
   const QImage Image = Reader.read();

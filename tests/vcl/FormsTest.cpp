@@ -353,19 +353,22 @@ class OpenPictureDialogTest : public ::testing::Test {
     QImage Red(40, 20, QImage::Format_RGB32);
     Red.fill(Qt::red);
     ASSERT_TRUE(Red.save(Picture, "BMP"));
+    OtherKind = Dir.filePath("red.png");
+    ASSERT_TRUE(Red.save(OtherKind, "PNG"));
     Dialog.SetFilter(
         "All (*.jpg;*.jpeg;*.gif;*.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|Bitmap files (*.bmp)|*.bmp|");
     Dialog.SetInitialDir(Dir.path().toStdString());
   }
   QTemporaryDir Dir;
   QString Picture;
+  QString OtherKind;  // a picture of a kind the preview does not decode
   TOpenPictureDialog Dialog{nullptr};
 };
 
 TEST_F(OpenPictureDialogTest, TypingAFileNameAndEnterChoosesIt) {
   TForm Anchor(nullptr);  // makes the QApplication
   QStringList Filters, Selected, Shown;
-  bool Previewed = false;
+  bool Previewed = false, OtherKindPreviewed = true;
   WhenModal([&](QWidget* W) {
     auto* D = qobject_cast<QFileDialog*>(W);
     ASSERT_NE(D, nullptr);
@@ -380,6 +383,8 @@ TEST_F(OpenPictureDialogTest, TypingAFileNameAndEnterChoosesIt) {
     emit D->currentChanged(Picture);
     auto* Preview = D->findChild<QLabel*>("previewLabel");
     Previewed = Preview && !Preview->pixmap().isNull();
+    emit D->currentChanged(OtherKind);
+    OtherKindPreviewed = Preview && !Preview->pixmap().isNull();
     Edit->setText("red.bmp");
     QTest::keyClick(Edit, Qt::Key_Return);
   });
@@ -390,6 +395,8 @@ TEST_F(OpenPictureDialogTest, TypingAFileNameAndEnterChoosesIt) {
   EXPECT_EQ(Selected.value(0), "All (*.jpg;*.jpeg;*.gif;*.bmp)");
   EXPECT_EQ(Shown, (QStringList{"All (*.jpg;*.jpeg;*.gif;*.bmp)", "Bitmap files (*.bmp)"}));
   EXPECT_TRUE(Previewed);
+  // Only JPEG, GIF and bitmap files reach a decoder, chosen by their first bytes.
+  EXPECT_FALSE(OtherKindPreviewed);
   EXPECT_EQ(Dialog.Dialog(), nullptr);
 }
 

@@ -263,10 +263,22 @@ TClass TIntegerProperty::StaticClass() {
   return &Meta;
 }
 
-String TIntegerProperty::GetValue() const { return IntToStr(GetOrdValue()); }
+// An integer type with named constants (a color type, a character set) shows
+// and takes its names, as its form files do; other values stay numbers.
+String TIntegerProperty::GetValue() const {
+  const Integer V = static_cast<Integer>(GetOrdValue());
+  String Ident;
+  if (const PTypeInfo Type = GetPropType(); Type->IntToIdent && Type->IntToIdent(V, Ident))
+    return Ident;
+  return IntToStr(V);
+}
 
 void TIntegerProperty::SetValue(const String& Value) const {
   Integer V = 0;
+  if (const PTypeInfo Type = GetPropType(); Type->IdentToInt && Type->IdentToInt(Value, V)) {
+    SetOrdValue(V);
+    return;
+  }
   try {
     V = StrToInt(Value);
   } catch (const EConvertError& E) {

@@ -83,6 +83,18 @@ TEST_F(EditorsTest, IntegerTakesDecimalAndHexAndRefusesRubbish) {
   EXPECT_EQ(Designer.ModifiedCount, 2);
 }
 
+TEST_F(EditorsTest, IntegerTypeWithNamedConstantsShowsAndTakesTheNames) {
+  WithEditor({A}, &Designer, "Weight", [&](const TPropertyEditor& E) {
+    EXPECT_EQ(E.GetValue(), "0");
+    E.SetValue("WTHEAVY");
+    EXPECT_EQ(E.GetValue(), "wtHeavy");
+    E.SetValue("7");
+    EXPECT_EQ(E.GetValue(), "7");
+    EXPECT_THROW(E.SetValue("wtLight"), EPropertyError);
+  });
+  EXPECT_EQ(A->Weight, 7);
+}
+
 TEST_F(EditorsTest, EnumerationListsNamesAndEditCyclesThem) {
   WithEditor({A}, &Designer, "Shape", [&](const TPropertyEditor& E) {
     EXPECT_EQ(E.GetAttributes(), (TPropertyAttributes{paValueList, paMultiSelect}));

@@ -14,11 +14,22 @@ PTypeInfo TypeInfo_TShapes() {
   return &T;
 }
 
+// An integer type with one named constant, wtHeavy = 100.
 PTypeInfo TypeInfo_TWeight() {
   static const TTypeInfo T = [] {
     TTypeInfo I;
     I.Kind = tkInteger;
     I.Name = "TWeight";
+    I.IdentToInt = [](const String& Ident, Integer& Value) {
+      if (!SameText(Ident, "wtHeavy")) return false;
+      Value = 100;
+      return true;
+    };
+    I.IntToIdent = [](Integer Value, String& Ident) {
+      if (Value != 100) return false;
+      Ident = "wtHeavy";
+      return true;
+    };
     return I;
   }();
   return &T;

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 
-#include "bench/ColorBench.h"
+#include "bench/RatioReporter.h"
 #include "color/REZODURUDDsnColorDialog.h"
 
 namespace {
@@ -36,6 +36,8 @@ BENCHMARK(BM_QColorDialogOpen);
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
+  const TBenchRatio Ratio{"dialog_open", "BM_ColorDialogOpen", "BM_QColorDialogOpen", "1.0",
+                          TBenchClock::Cpu};
   {
     // The dialog must open as designed before its time means anything.
     TStringList Palette;
@@ -43,12 +45,9 @@ int main(int argc, char** argv) {
     F->Show();
     QApplication::processEvents();
     if (F->EditBright->Text() != "150" || Palette.Count() != 28) {
-      std::printf("dialog did not open as designed\nratio dialog_open unmeasured (target ≤ 1.0)\n");
-      return 1;
+      std::printf("dialog did not open as designed\n");
+      return PrintUnmeasured(Ratio);
     }
   }
-  TColorBenchReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-  return PrintRatio(Reporter, "dialog_open", "BM_ColorDialogOpen", "BM_QColorDialogOpen", "1.0");
+  return RunAndPrintRatio(Ratio);
 }

@@ -6,10 +6,9 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 
+#include "bench/RatioReporter.h"
 #include "db/SQLiteDataSet.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWDBWebPlanner.h"
@@ -107,31 +106,10 @@ void BM_SQLiteColumnNames(benchmark::State& State) {
 }
 BENCHMARK(BM_SQLiteColumnNames);
 
-// Keeps the time per iteration of every benchmark while printing as usual.
-class TRecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (!R.error_occurred && R.iterations > 0)
-        PerIteration[R.run_name.function_name] = R.GetAdjustedRealTime();
-  }
-  std::map<String, double> PerIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TRecordingReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-  const auto Editor = Reporter.PerIteration.find("BM_EditorGetValues");
-  const auto Reference = Reporter.PerIteration.find("BM_SQLiteColumnNames");
-  if (Editor == Reporter.PerIteration.end() || Reference == Reporter.PerIteration.end()) {
-    std::printf("ratio field_list unmeasured (target ≤ 1.2)\n");
-    return 1;
-  }
-  std::printf("ratio field_list %.3f (target ≤ 1.2)\n", Editor->second / Reference->second);
-  return 0;
+  return RunAndPrintRatio(
+      {"field_list", "BM_EditorGetValues", "BM_SQLiteColumnNames", "1.2", TBenchClock::Real});
 }

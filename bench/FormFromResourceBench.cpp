@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "bench/RatioReporter.h"
 #include "rtl/Resources.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -259,41 +260,21 @@ void BM_FormInCode(benchmark::State& State) {
 }
 BENCHMARK(BM_FormInCode)->Unit(benchmark::kMillisecond);
 
-// Keeps the CPU time per iteration of every benchmark while printing as usual.
-class TRecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (!R.error_occurred && R.iterations > 0)
-        PerIteration[R.run_name.function_name] = R.GetAdjustedCPUTime();
-  }
-  std::map<String, double> PerIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
+  const TBenchRatio Ratio{"form_from_resource", "BM_FormFromResource", "BM_FormInCode", "1.5",
+                          TBenchClock::Cpu};
   const TResourceRegistration Registration("TBENCHFORM", Resource().data(), Resource().size());
   try {
     // Both ways must give the same form before their times mean anything.
     std::unique_ptr<TBenchForm> F(CreateForm<TBenchForm>(nullptr));
     if (F->ComponentCount() != static_cast<int>(std::size(Specs))) throw Exception("wrong count");
   } catch (const std::exception& E) {
-    std::printf("%s\nratio form_from_resource unmeasured (target ≤ 1.5)\n", E.what());
-    return 1;
+    std::printf("%s\n", E.what());
+    return PrintUnmeasured(Ratio);
   }
-  TRecordingReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-  const auto Read = Reporter.PerIteration.find("BM_FormFromResource");
-  const auto Code = Reporter.PerIteration.find("BM_FormInCode");
-  if (Read == Reporter.PerIteration.end() || Code == Reporter.PerIteration.end()) {
-    std::printf("ratio form_from_resource unmeasured (target ≤ 1.5)\n");
-    return 1;
-  }
-  std::printf("ratio form_from_resource %.3f (target ≤ 1.5)\n", Read->second / Code->second);
-  return 0;
+  return RunAndPrintRatio(Ratio);
 }

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QTreeWidget>
 #include <cstdio>
-#include <map>
 
+#include "bench/RatioReporter.h"
 #include "designide/ObjectInspectorModel.h"
 #include "ide/PackageLoader.h"
 
@@ -61,26 +61,14 @@ void BM_TreeWidgetRow(benchmark::State& State) {
 }
 BENCHMARK(BM_TreeWidgetRow);
 
-// Keeps the CPU time per iteration of every benchmark while printing as
-// usual; CPU time, because the machine may be busy with other work.
-class TRecordingReporter : public benchmark::ConsoleReporter {
- public:
-  // Without colors, so that no terminal code runs into the ratio line.
-  TRecordingReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (!R.error_occurred && R.iterations > 0)
-        PerIteration[R.run_name.function_name] = R.GetAdjustedCPUTime();
-  }
-  std::map<String, double> PerIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
+  // CPU time, because the machine may be busy with other work.
+  const TBenchRatio Ratio{"inspector_row", "BM_InspectorRows", "BM_TreeWidgetRow", "3.0",
+                          TBenchClock::Cpu};
   TPackageLoader Loader;
   TComponent Root(nullptr);
   try {
@@ -88,22 +76,13 @@ int main(int argc, char** argv) {
     TClass PlannerClass = FindClass("TORXIWWebPlanner");
     Planner = static_cast<TComponent*>(PlannerClass->Factory(&Root));
   } catch (const std::exception& E) {
-    std::printf("%s\nratio inspector_row unmeasured (target ≤ 3.0)\n", E.what());
-    return 1;
+    std::printf("%s\n", E.what());
+    return PrintUnmeasured(Ratio);
   }
-  TRecordingReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
+  TRatioReporter Reporter(Ratio.Clock);
+  Reporter.RunSpecified();
   // The planner's classes go with the package; the planner goes first.
   delete Planner;
-  const auto Rows = Reporter.PerIteration.find("BM_InspectorRows");
-  const auto Reference = Reporter.PerIteration.find("BM_TreeWidgetRow");
-  if (Rows == Reporter.PerIteration.end() || Reference == Reporter.PerIteration.end() ||
-      RowCount == 0) {
-    std::printf("ratio inspector_row unmeasured (target ≤ 3.0)\n");
-    return 1;
-  }
-  std::printf("ratio inspector_row %.3f (target ≤ 3.0)\n",
-              Rows->second / RowCount / Reference->second);
-  return 0;
+  // The measured benchmark builds and draws every row at once: per row.
+  return PrintRatio(Reporter, Ratio, RowCount);
 }

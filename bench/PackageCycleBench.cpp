@@ -10,8 +10,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 
+#include "bench/RatioReporter.h"
 #include "designide/DesignIntf.h"
 #include "ide/PackageLoader.h"
 
@@ -50,22 +50,12 @@ void BM_BareDlopen(benchmark::State& State) {
 }
 BENCHMARK(BM_BareDlopen)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time per iteration of every benchmark while printing as usual.
-class TRecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (!R.error_occurred && R.iterations > 0)
-        PerIteration[R.run_name.function_name] = R.GetAdjustedRealTime();
-  }
-  std::map<String, double> PerIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const TBenchRatio Ratio{"package_cycle", "BM_PackageCycle", "BM_BareDlopen", "2.0",
+                          TBenchClock::Real};
 
   bool MemoryOk = true;
   try {
@@ -80,19 +70,9 @@ int main(int argc, char** argv) {
     MemoryOk = After1000 - After10 <= 1024;
   } catch (const Exception& E) {
     std::printf("cannot cycle the package: %s\n", E.Message.c_str());
-    std::printf("ratio package_cycle unmeasured (target ≤ 2.0)\n");
-    return 1;
+    return PrintUnmeasured(Ratio);
   }
 
-  TRecordingReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-  const auto Package = Reporter.PerIteration.find("BM_PackageCycle");
-  const auto Reference = Reporter.PerIteration.find("BM_BareDlopen");
-  if (Package == Reporter.PerIteration.end() || Reference == Reporter.PerIteration.end()) {
-    std::printf("ratio package_cycle unmeasured (target ≤ 2.0)\n");
-    return 1;
-  }
-  std::printf("ratio package_cycle %.3f (target ≤ 2.0)\n", Package->second / Reference->second);
-  return MemoryOk ? 0 : 1;
+  const int Measured = RunAndPrintRatio(Ratio);
+  return Measured != 0 || !MemoryOk ? 1 : 0;
 }

@@ -7,10 +7,9 @@
 
 #include <QImageReader>
 #include <QImageWriter>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 
+#include "bench/RatioReporter.h"
 #include "plannerrt/IWWebPlanImg.h"
 
 namespace fs = std::filesystem;
@@ -73,31 +72,10 @@ void BM_QImageReaderRead(benchmark::State& State) {
 }
 BENCHMARK(BM_QImageReaderRead)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every benchmark while printing as usual.
-class TRecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& Runs) override {
-    ConsoleReporter::ReportRuns(Runs);
-    for (const Run& R : Runs)
-      if (!R.error_occurred && R.iterations > 0)
-        PerIteration[R.run_name.function_name] = R.GetAdjustedRealTime();
-  }
-  std::map<String, double> PerIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TRecordingReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-  const auto Picture = Reporter.PerIteration.find("BM_PictureLoadFromFile");
-  const auto Reference = Reporter.PerIteration.find("BM_QImageReaderRead");
-  if (Picture == Reporter.PerIteration.end() || Reference == Reporter.PerIteration.end()) {
-    std::printf("ratio picture_load unmeasured (target ≤ 1.1)\n");
-    return 1;
-  }
-  std::printf("ratio picture_load %.3f (target ≤ 1.1)\n", Picture->second / Reference->second);
-  return 0;
+  return RunAndPrintRatio(
+      {"picture_load", "BM_PictureLoadFromFile", "BM_QImageReaderRead", "1.1", TBenchClock::Real});
 }

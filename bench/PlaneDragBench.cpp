@@ -6,7 +6,7 @@
 #include <QColorDialog>
 #include <QMouseEvent>
 
-#include "bench/ColorBench.h"
+#include "bench/RatioReporter.h"
 #include "color/REZODURUDDsnColorDialog.h"
 
 namespace {
@@ -76,6 +76,8 @@ BENCHMARK(BM_QColorDialogDrag)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
+  const TBenchRatio Ratio{"plane_drag", "BM_PlaneDrag", "BM_QColorDialogDrag", "1.0",
+                          TBenchClock::Cpu};
   {
     // Both drags must change what their dialogs show before their times
     // mean anything.
@@ -96,12 +98,9 @@ int main(int argc, char** argv) {
     }
     if (F->EditHue->Text() != "50" || F->EditSat->Text() != "119" || !Qt ||
         D.currentColor() == Before) {
-      std::printf("a drag did not pick a color\nratio plane_drag unmeasured (target ≤ 1.0)\n");
-      return 1;
+      std::printf("a drag did not pick a color\n");
+      return PrintUnmeasured(Ratio);
     }
   }
-  TColorBenchReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
-  return PrintRatio(Reporter, "plane_drag", "BM_PlaneDrag", "BM_QColorDialogDrag", "1.0");
+  return RunAndPrintRatio(Ratio);
 }

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QImage>
 
-#include "bench/ColorBench.h"
+#include "bench/RatioReporter.h"
 #include "color/REZODURUDDsnColorDialog.h"
 
 namespace {
@@ -37,6 +37,7 @@ BENCHMARK(BM_ImageFill)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
+  const TBenchRatio Ratio{"plane_paint", "BM_PlanePaint", "BM_ImageFill", "300", TBenchClock::Cpu};
   {
     // The painted plane must be the model's before its time means anything.
     TStringList Palette;
@@ -45,13 +46,12 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     TCanvas* C = F->PaintBoxColor->Canvas();
     if (C->GetPixel(1, 80) != RGB(191, 76, 76) || C->GetPixel(0, 0) != clWhite) {
-      std::printf("plane not painted as designed\nratio plane_paint unmeasured (target ≤ 300)\n");
-      return 1;
+      std::printf("plane not painted as designed\n");
+      return PrintUnmeasured(Ratio);
     }
   }
-  TColorBenchReporter Reporter;
-  benchmark::RunSpecifiedBenchmarks(&Reporter);
-  benchmark::Shutdown();
+  TRatioReporter Reporter(Ratio.Clock);
+  Reporter.RunSpecified();
   std::printf("plane_paint %.1f us per paint (aim < 1000)\n", Reporter.Time("BM_PlanePaint"));
-  return PrintRatio(Reporter, "plane_paint", "BM_PlanePaint", "BM_ImageFill", "300");
+  return PrintRatio(Reporter, Ratio);
 }

@@ -48,6 +48,9 @@ function(pd_add_bench name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  if(TARGET pd_bench_support)
+    target_link_libraries(${name} PRIVATE pd_bench_support)
+  endif()
 endfunction()
 
 # pd_add_fuzz(NAME SOURCES... LIBS libs...): one libFuzzer target (fuzz preset).

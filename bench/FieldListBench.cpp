@@ -4,16 +4,12 @@
 // result column names.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "bench/RatioReporter.h"
+#include "bench/ScratchFolder.h"
 #include "db/SQLiteDataSet.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWDBWebPlanner.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,11 +32,8 @@ class TBenchDesigner : public IDesigner {
 
 // The database, made once for the whole run in a folder of its own.
 struct TWideTable {
-  TWideTable() {
-    String Template = (fs::temp_directory_path() / "fieldbench-XXXXXX").string();
-    if (!mkdtemp(Template.data())) throw std::runtime_error("cannot make a temporary folder");
-    Dir = Template;
-    Path = (Dir / "wide.db").string();
+  TWideTable() : Folder("fieldbench") {
+    Path = (Folder.Dir / "wide.db").string();
     String Sql = "CREATE TABLE wide (";
     for (int I = 0; I < ColumnCount; ++I)
       Sql += (I ? ", " : "") + String("Column") + std::to_string(I) + " VARCHAR(20)";
@@ -51,11 +44,7 @@ struct TWideTable {
     sqlite3_close(Db);
     if (Rc != SQLITE_OK) throw std::runtime_error("cannot make the table");
   }
-  ~TWideTable() {
-    std::error_code Ignored;
-    fs::remove_all(Dir, Ignored);
-  }
-  fs::path Dir;
+  TScratchFolder Folder;
   String Path;
 };
 

@@ -3,16 +3,13 @@
 // read with its cap, structure walk, header size check) and its copy of the
 // bytes must cost little next to the decode itself.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QImageReader>
 #include <QImageWriter>
-#include <filesystem>
 
 #include "bench/RatioReporter.h"
+#include "bench/ScratchFolder.h"
 #include "plannerrt/IWWebPlanImg.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,11 +19,8 @@ constexpr int Width = 4000, Height = 3000;
 // smooth gradient with fine detail, so that the coded data is of a camera's
 // order of size rather than that of a flat area.
 struct TPhoto {
-  TPhoto() {
-    String Template = (fs::temp_directory_path() / "picturebench-XXXXXX").string();
-    if (!mkdtemp(Template.data())) throw std::runtime_error("cannot make a temporary folder");
-    Dir = Template;
-    Path = (Dir / "photo.jpg").string();
+  TPhoto() : Folder("picturebench") {
+    Path = (Folder.Dir / "photo.jpg").string();
     QImage Image(Width, Height, QImage::Format_RGB32);
     for (int Y = 0; Y < Height; ++Y) {
       auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
@@ -37,11 +31,7 @@ struct TPhoto {
     Writer.setQuality(90);
     if (!Writer.write(Image)) throw std::runtime_error("cannot write the photograph");
   }
-  ~TPhoto() {
-    std::error_code Ignored;
-    fs::remove_all(Dir, Ignored);
-  }
-  fs::path Dir;
+  TScratchFolder Folder;
   String Path;
 };
 

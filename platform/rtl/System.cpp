@@ -45,6 +45,14 @@ TTypeInfo MakeSetTypeInfo(String Name, PTypeInfo Element) {
 
 TTypeInfo MakeMethodTypeInfo(String Name) { return MakeSimple(tkMethod, std::move(Name)); }
 
+TTypeInfo MakeIntegerTypeInfo(String Name, bool (*IdentToInt)(const String&, Integer&),
+                              bool (*IntToIdent)(Integer, String&)) {
+  TTypeInfo T = MakeSimple(tkInteger, std::move(Name));
+  T.IdentToInt = IdentToInt;
+  T.IntToIdent = IntToIdent;
+  return T;
+}
+
 bool TClassMeta::InheritsFrom(TClass Other) const {
   for (TClass C = this; C; C = C->Parent)
     if (C == Other) return true;

@@ -60,6 +60,9 @@ PTypeInfo TypeInfo_String();
 TTypeInfo MakeEnumTypeInfo(String Name, std::vector<String> Names);
 TTypeInfo MakeSetTypeInfo(String Name, PTypeInfo Element);
 TTypeInfo MakeMethodTypeInfo(String Name);
+// An integer type whose values may have names (colors, say).
+TTypeInfo MakeIntegerTypeInfo(String Name, bool (*IdentToInt)(const String&, Integer&),
+                              bool (*IntToIdent)(Integer, String&));
 
 // The value of an event property as the streaming system sees it: the object
 // whose published method is bound and that method's name. Name is empty when

@@ -8,16 +8,6 @@
 
 #include "vcl/QtBridge.h"
 
-namespace {
-
-template <class W>
-W* MakeWidget() {
-  EnsureQtApplication();
-  return new W();
-}
-
-}  // namespace
-
 PTypeInfo TypeInfo_TTrackBarOrientation() {
   static const TTypeInfo T =
       MakeEnumTypeInfo("TTrackBarOrientation", {"trHorizontal", "trVertical"});

@@ -83,14 +83,8 @@ bool ModalResultIntToIdent(Integer Value, String& Ident) {
 }  // namespace
 
 PTypeInfo TypeInfo_TModalResult() {
-  static const TTypeInfo T = [] {
-    TTypeInfo I;
-    I.Kind = tkInteger;
-    I.Name = "TModalResult";
-    I.IdentToInt = ModalResultIdentToInt;
-    I.IntToIdent = ModalResultIntToIdent;
-    return I;
-  }();
+  static const TTypeInfo T =
+      MakeIntegerTypeInfo("TModalResult", ModalResultIdentToInt, ModalResultIntToIdent);
   return &T;
 }
 

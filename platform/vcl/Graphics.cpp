@@ -219,14 +219,7 @@ QRgb Combine(TPenMode Mode, QRgb P, QRgb D) {
 }  // namespace
 
 PTypeInfo TypeInfo_TColor() {
-  static const TTypeInfo T = [] {
-    TTypeInfo I;
-    I.Kind = tkInteger;
-    I.Name = "TColor";
-    I.IdentToInt = ColorIdentToInt;
-    I.IntToIdent = ColorIntToIdent;
-    return I;
-  }();
+  static const TTypeInfo T = MakeIntegerTypeInfo("TColor", ColorIdentToInt, ColorIntToIdent);
   return &T;
 }
 
@@ -297,14 +290,8 @@ PTypeInfo TypeInfo_TFontStyles() {
 }
 
 PTypeInfo TypeInfo_TFontCharset() {
-  static const TTypeInfo T = [] {
-    TTypeInfo I;
-    I.Kind = tkInteger;
-    I.Name = "TFontCharset";
-    I.IdentToInt = CharsetIdentToInt;
-    I.IntToIdent = CharsetIntToIdent;
-    return I;
-  }();
+  static const TTypeInfo T =
+      MakeIntegerTypeInfo("TFontCharset", CharsetIdentToInt, CharsetIntToIdent);
   return &T;
 }
 

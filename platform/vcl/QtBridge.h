@@ -16,6 +16,13 @@ inline String FromQString(const QString& S) { return S.toStdString(); }
 // made its own before the first control.
 void EnsureQtApplication();
 
+// A new parentless widget of type W, the application made first.
+template <class W>
+W* MakeWidget() {
+  EnsureQtApplication();
+  return new W();
+}
+
 // Runs Fn for an event that comes from Qt's event dispatch. An exception may
 // not cross Qt's event loop, so it ends here and goes to
 // Application->HandleException, which reports it.

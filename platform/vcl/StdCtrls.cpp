@@ -9,16 +9,6 @@
 #include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
 
-namespace {
-
-template <class W>
-W* MakeWidget() {
-  EnsureQtApplication();
-  return new W();
-}
-
-}  // namespace
-
 // TLabel
 
 TClass TLabel::StaticClass() {

@@ -44,14 +44,7 @@ PTypeInfo TypeInfo_TFontStyles() {
 }
 
 PTypeInfo TypeInfo_TTestColor() {
-  static const TTypeInfo T = [] {
-    TTypeInfo I;
-    I.Kind = tkInteger;
-    I.Name = "TTestColor";
-    I.IdentToInt = IdentToTestColor;
-    I.IntToIdent = TestColorToIdent;
-    return I;
-  }();
+  static const TTypeInfo T = MakeIntegerTypeInfo("TTestColor", IdentToTestColor, TestColorToIdent);
   return &T;
 }
 

@@ -597,11 +597,17 @@ std::unique_ptr<TPropertyEditor> CreatePropertyEditor(TClass EditorClass, IDesig
       static_cast<TPropertyEditor*>(EditorClass->Factory(&Args)));
 }
 
-void GetComponentProperties(std::vector<TPersistent*> Components, TTypeKinds Filter,
-                            IDesigner* Designer, const TGetPropProc& Proc) {
+namespace {
+
+// The walk behind GetComponentProperties. Proc answers whether the walk goes
+// on; once it says no, no further editor is even created. True when the walk
+// ran to its end.
+bool WalkComponentProperties(const std::vector<TPersistent*>& Components, TTypeKinds Filter,
+                             IDesigner* Designer,
+                             const std::function<bool(const IProperty&)>& Proc) {
   if (Components.empty() ||
       std::find(Components.begin(), Components.end(), nullptr) != Components.end())
-    return;
+    return true;
   const int Count = static_cast<int>(Components.size());
   TClass FirstClass = Components[0]->ClassType();
   for (const TPropInfo* P : FirstClass->AllProperties()) {
@@ -623,8 +629,19 @@ void GetComponentProperties(std::vector<TPersistent*> Components, TTypeKinds Fil
     for (int I = 0; I < Count; ++I) Editor->SetPropEntry(I, Components[I], Infos[I]);
     Editor->Initialize();
     if (Count > 1 && !Editor->GetAttributes().Contains(paMultiSelect)) continue;
-    Proc(*Editor);
+    if (!Proc(*Editor)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+void GetComponentProperties(std::vector<TPersistent*> Components, TTypeKinds Filter,
+                            IDesigner* Designer, const TGetPropProc& Proc) {
+  WalkComponentProperties(Components, Filter, Designer, [&Proc](const IProperty& Prop) {
+    Proc(Prop);
+    return true;
+  });
 }
 
 // TComponentEditorArgs
@@ -672,11 +689,16 @@ TClass TDefaultEditor::StaticClass() {
 
 void TDefaultEditor::Edit() {
   FBestEvent.clear();
-  bool Continue = true;
-  GetComponentProperties({Component()}, AllTypeKinds(), Designer(), [&](const IProperty& Prop) {
-    if (Continue) EditProperty(Prop, Continue);
-  });
-  if (!FBestEvent.empty() && Designer()) Designer()->ShowMethod(Component(), FBestEvent);
+  // A walk ended by EditProperty has done what the double-click asked for;
+  // the remembered event is shown only when no property took the action.
+  const bool RanToTheEnd = WalkComponentProperties({Component()}, AllTypeKinds(), Designer(),
+                                                   [&](const IProperty& Prop) {
+                                                     bool Continue = true;
+                                                     EditProperty(Prop, Continue);
+                                                     return Continue;
+                                                   });
+  if (RanToTheEnd && !FBestEvent.empty() && Designer())
+    Designer()->ShowMethod(Component(), FBestEvent);
 }
 
 void TDefaultEditor::EditProperty(const IProperty& Prop, bool&) {

@@ -343,8 +343,9 @@ class TDefaultEditor : public TComponentEditor {
   TClass ClassType() const override { return StaticClass(); }
 
   // Presents every property and event of the component, one after the other,
-  // to EditProperty, until Continue comes back false; then asks the designer
-  // to show the event remembered by the default EditProperty, if any.
+  // to EditProperty, until Continue comes back false. When the walk ran to
+  // its end, asks the designer to show the event remembered by the default
+  // EditProperty, if any.
   void Edit() override;
   // Called by Edit for each property, with Continue true; set it to false to
   // end the walk. The default remembers the component's OnCreate, else

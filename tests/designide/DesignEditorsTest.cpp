@@ -261,6 +261,56 @@ TEST_F(EditorsTest, EditPropertyWalkStopsAtTheFirstMatch) {
   EXPECT_EQ(Designer.ModifiedCount, 0);
 }
 
+// An editor of the last property that cannot even be set up: reached only
+// when the walk goes on past the point where it was ended.
+class TBrokenEditor : public TClassProperty {
+ public:
+  using TClassProperty::TClassProperty;
+  static TClass StaticClass() {
+    static const TClassMeta Meta =
+        TClassBuilder<TBrokenEditor, TClassProperty>("TBrokenEditor").Build();
+    return &Meta;
+  }
+  TClass ClassType() const override { return StaticClass(); }
+  void Initialize() override { throw EPropertyError("set up after the walk ended"); }
+};
+
+// Keeps the default's choice of event, and ends the walk at StopAt.
+class TStopAtEditor : public TDefaultEditor {
+ public:
+  TStopAtEditor(TComponent* AComponent, IDesigner* ADesigner, const String& AStopAt)
+      : TDefaultEditor(AComponent, ADesigner), FStopAt(AStopAt) {}
+  void EditProperty(const IProperty& Prop, bool& Continue) override {
+    TDefaultEditor::EditProperty(Prop, Continue);
+    if (Prop.GetName() == FStopAt) Continue = false;
+  }
+
+ private:
+  String FStopAt;
+};
+
+// Ending the walk ends it: no later property is set up, and the event the
+// default remembered before is not shown.
+TEST_F(EditorsTest, AnEndedWalkSetsUpNothingMoreAndShowsNoEvent) {
+  static int Module;
+  TTwinGadget* Twin = new TTwinGadget(&Form);
+  {
+    TRegisteringModuleScope Scope(&Module);
+    RegisterPropertyEditor(TCollection::StaticClass()->TypeInfo(), TTwinGadget::StaticClass(),
+                           "Items2", TBrokenEditor::StaticClass());
+  }
+  TStopAtEditor Editor(Twin, &Designer, "OnChange");
+  EXPECT_NO_THROW(Editor.Edit());
+  EXPECT_TRUE(Designer.ShownMethods.empty());
+  UnregisterModuleEditors(&Module);
+
+  // Run to its end, the same walk shows the event.
+  TStopAtEditor Whole(A, &Designer, "");
+  Whole.Edit();
+  ASSERT_EQ(Designer.ShownMethods.size(), 1u);
+  EXPECT_EQ(Designer.ShownMethods[0].second, "OnChange");
+}
+
 TEST_F(EditorsTest, DefaultEditorShowsTheBestEvent) {
   struct TCase {
     TComponent* Component;

@@ -15,7 +15,6 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "ide/CollectionEditor.h"
 #include "ide/DesignerWindow.h"
@@ -23,17 +22,11 @@
 #include "ide/PackagesDialog.h"
 #include "ide/Screenshots.h"
 #include "iwcolor/IWColor.h"
+#include "tests/ide/FileBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-String ReadBytes(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::ostringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
 
 Int64 OrdProp(TPersistent* Object, const String& Path) {
   TPersistent* O = Object;

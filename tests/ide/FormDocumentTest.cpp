@@ -7,22 +7,15 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "db/SQLiteDataSet.h"
 #include "ide/FormDocument.h"
 #include "plannerrt/IWDBWebPlanner.h"
+#include "tests/ide/FileBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-String ReadBytes(const fs::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  std::ostringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
 
 fs::path ExampleForm() {
   return fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm";

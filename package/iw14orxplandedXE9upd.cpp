@@ -3,8 +3,6 @@
 #include <iterator>
 
 #include "color/REZODURUDDsnColor.h"
-#include "package/IWWebPlannerDEReg.h"
-#include "planner/IWWebPlannerDE.h"
 
 namespace {
 
@@ -24,13 +22,13 @@ constexpr TPackageContainedUnit Contains[] = {
 
 // Start-up order follows the units' uses: SysInit first, each unit before its
 // users, the package's main unit last. Units without start-up work have
-// empty entries.
+// empty entries, even where the unit exports counting entries of its own.
 constexpr TPackageUnitEntry Units[] = {
     {"SysInit", nullptr, nullptr},
     {"REZODURUDDsnColorDialog", nullptr, nullptr},
     {"REZODURUDDsnColor", REZODURUDDsnColor_Initialization, REZODURUDDsnColor_Finalization},
-    {"IWWebPlannerDE", IWWebPlannerDE_Initialization, IWWebPlannerDE_Finalization},
-    {"IWWebPlannerDEReg", IWWebPlannerDEReg_Initialization, IWWebPlannerDEReg_Finalization},
+    {"IWWebPlannerDE", nullptr, nullptr},
+    {"IWWebPlannerDEReg", nullptr, nullptr},
     {"iw14orxplandedXE9upd", nullptr, nullptr},
 };
 

@@ -77,6 +77,17 @@ TEST_F(PackageTest, StartUpTableRunsUnitsInDependencyOrder) {
   EXPECT_EQ(Order,
             (std::vector<String>{"SysInit", "REZODURUDDsnColorDialog", "REZODURUDDsnColor",
                                  "IWWebPlannerDE", "IWWebPlannerDEReg", "iw14orxplandedXE9upd"}));
+  // Only the color editor's unit has work at start-up and shut-down; the
+  // other units keep their exported entries out of the table.
+  for (size_t I = 0; I < Info->UnitCount; ++I) {
+    const TPackageUnitEntry& U = Info->Units[I];
+    const bool Works = String(U.Name) == "REZODURUDDsnColor";
+    EXPECT_EQ(U.Initialization != nullptr, Works) << U.Name;
+    EXPECT_EQ(U.Finalization != nullptr, Works) << U.Name;
+  }
+  for (const char* Unit : {"REZODURUDDsnColor", "IWWebPlannerDEReg", "IWWebPlannerDE"})
+    for (const char* Entry : {"_Initialization", "_Finalization"})
+      EXPECT_NE(Export<TPackageProc>((String(Unit) + Entry).c_str()), nullptr) << Unit << Entry;
 }
 
 // The registration table: exactly these fifteen calls, in table order, all

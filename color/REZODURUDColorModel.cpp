@@ -87,29 +87,32 @@ void RGBToHSB(Integer R, Integer G, Integer B, Extended& Hue, Extended& Sat, Ext
   // for any other input.
   const int64_t Max = std::max(std::max(R, G), B);
   const int64_t Min = std::min(std::min(R, G), B);
-  Bright = static_cast<Extended>(Max) / 255.0L;
-  Sat = Max == 0 ? 0.0L : static_cast<Extended>(Max - Min) / static_cast<Extended>(Max);
-  if (Sat == 0.0L) {
-    Hue = 0.0L;
-    return;
+  const Extended V = static_cast<Extended>(Max) / 255.0L;
+  const Extended S =
+      Max == 0 ? 0.0L : static_cast<Extended>(Max - Min) / static_cast<Extended>(Max);
+  Extended H = 0.0L;
+  if (S != 0.0L) {
+    const Extended D = static_cast<Extended>(Max - Min);
+    const Extended RedDistance = static_cast<Extended>(Max - R) / D;
+    const Extended GreenDistance = static_cast<Extended>(Max - G) / D;
+    const Extended BlueDistance = static_cast<Extended>(Max - B) / D;
+    if (R == Max) {
+      H = BlueDistance - GreenDistance;
+    } else if (G == Max) {
+      const Extended Shifted = RedDistance + 2.0L;
+      H = Shifted - BlueDistance;
+    } else {
+      const Extended Shifted = GreenDistance + 4.0L;
+      H = Shifted - RedDistance;
+    }
+    H = H / 6.0L;
+    if (H < 0.0L) H = H + 1.0L;
   }
-  const Extended D = static_cast<Extended>(Max - Min);
-  const Extended RedDistance = static_cast<Extended>(Max - R) / D;
-  const Extended GreenDistance = static_cast<Extended>(Max - G) / D;
-  const Extended BlueDistance = static_cast<Extended>(Max - B) / D;
-  Extended H;
-  if (R == Max) {
-    H = BlueDistance - GreenDistance;
-  } else if (G == Max) {
-    const Extended Shifted = RedDistance + 2.0L;
-    H = Shifted - BlueDistance;
-  } else {
-    const Extended Shifted = GreenDistance + 4.0L;
-    H = Shifted - RedDistance;
-  }
-  H = H / 6.0L;
-  if (H < 0.0L) H = H + 1.0L;
+  // Stored last and in the order hue, saturation, brightness: a caller that
+  // passes one variable for two results gets the later one.
   Hue = H;
+  Sat = S;
+  Bright = V;
 }
 
 Integer FractionToStep(Extended Value, Integer Count) {

@@ -67,6 +67,15 @@ TEST(ColorModel, ExactFractionsOfOne) {
   EXPECT_EQ(Sat, 0.0L);  // max 0: no division
 }
 
+TEST(ColorModel, RGBToHSBStoresHueThenSatThenBright) {
+  // Visible only when the results share a variable: the later store wins.
+  long double All = -1, HueSat = -1, Bright = -1;
+  RGBToHSB(51, 153, 102, All, All, All);
+  ExpectNear(All, {3, 5}, "brightness, stored last");
+  RGBToHSB(51, 153, 102, HueSat, HueSat, Bright);
+  ExpectNear(HueSat, {2, 3}, "saturation, stored after hue");
+}
+
 struct ToRGBCase {
   Integer Hue, Sat, Bright;  // steps, passed as step / 200
   RGB Out;

@@ -42,6 +42,7 @@ const ToHSBCase kToHSB[] = {
     {"red with a trace of blue", {255, 0, 1}, {1529, 1530}, {1, 1}, {1, 1}, 200, 200, 200},
     {"yellow ties take red", {255, 255, 0}, {1, 6}, {1, 1}, {1, 1}, 33, 200, 200},
     {"magenta wraps below zero", {255, 0, 255}, {5, 6}, {1, 1}, {1, 1}, 167, 200, 200},
+    {"hue step on a tie rounds to even", {0, 1, 40}, {53, 80}, {1, 1}, {8, 51}, 132, 200, 31},
 };
 
 TEST(ColorModel, RGBToHSB) {

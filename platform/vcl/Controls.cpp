@@ -588,7 +588,15 @@ void TWinControl::UpdateTabOrder() {
     QWidget::setTabOrder(Chain[I - 1]->Widget(), Chain[I]->Widget());
 }
 
-bool TWinControl::Focused() const { return Widget() && QApplication::focusWidget() == Widget(); }
+bool TWinControl::Focused() const {
+  QWidget* F = QApplication::focusWidget();
+  if (!Widget() || !F || (F != Widget() && !Widget()->isAncestorOf(F))) return false;
+  // Parts of this control's own widget (a tab bar, a grid's surface) count;
+  // a child control's widget and everything in it are the child's.
+  for (const TControl* C : FControls)
+    if (C->Widget() && (C->Widget() == F || C->Widget()->isAncestorOf(F))) return false;
+  return true;
+}
 
 bool TWinControl::CanFocus() const {
   return Widget() && Widget()->isVisible() && Widget()->isEnabled() &&

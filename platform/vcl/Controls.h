@@ -231,6 +231,8 @@ class TWinControl : public TControl {
   void SetTabOrder(Integer Value);
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
+  // True while the focus is in this control's own widget or one of its
+  // parts, not in a child control.
   bool Focused() const;
   bool CanFocus() const;
   void SetFocus();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSlider>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -151,6 +152,26 @@ TEST_F(ControlsTest, TabMovesFocusInTabOrder) {
   EXPECT_TRUE(C->Focused());
   QTest::keyClick(C->Widget(), Qt::Key_Tab);
   EXPECT_TRUE(A->Focused());
+}
+
+// A control whose widget has parts of its own (the page control's tab bar)
+// holds the focus while a part does; a child control's focus is the child's.
+TEST_F(ControlsTest, FocusedCountsOwnPartsNotChildControls) {
+  TPageControl* P = Make<TPageControl>();
+  TTabSheet* Page = Make<TTabSheet>(P);
+  TEdit* E = Make<TEdit>(Page);
+  Form->Show();
+  QApplication::setActiveWindow(Form->Widget());
+  QTabBar* Bar = P->Widget()->findChild<QTabBar*>();
+  ASSERT_NE(Bar, nullptr);
+  Bar->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), Bar);
+  EXPECT_TRUE(P->Focused());
+  EXPECT_FALSE(Form->Focused());
+  E->SetFocus();
+  EXPECT_TRUE(E->Focused());
+  EXPECT_FALSE(P->Focused());
+  EXPECT_FALSE(Page->Focused());
 }
 
 TEST_F(ControlsTest, StatusBarShowsSimpleText) {

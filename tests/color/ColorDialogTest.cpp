@@ -430,9 +430,14 @@ TEST_F(ColorDialog, AcceptedTextIsShownCanonically) {
 
 TEST_F(ColorDialog, ChannelsAt255GiveBrightness200) {
   ShowForm();
-  Retype(F->editRed, "255");
-  Retype(F->editGreen, "255");
+  // Each channel sets hue and saturation anew, and the marker follows them.
+  Retype(F->editRed, "255");  // 255, 191, 191: saturation step 50
+  EXPECT_EQ(Access::Y(F.get()), SatToY(50));
+  Retype(F->editGreen, "255");  // 255, 255, 191: hue step 33
+  EXPECT_EQ(Access::X(F.get()), HueToX(33));
   Retype(F->editBlue, "255");
+  EXPECT_EQ(Access::X(F.get()), HueToX(0));
+  EXPECT_EQ(Access::Y(F.get()), SatToY(0));
   EXPECT_EQ(Access::Hue(F.get()), 0);
   EXPECT_EQ(Access::Sat(F.get()), 0);
   EXPECT_EQ(Access::Bright(F.get()), 200);

@@ -56,10 +56,6 @@ TREZODURUDColorForm* Form() {
 
 }  // namespace
 
-// Font lookups keep allocations inside fontconfig for the life of the
-// process; they are the system's, not the dialog's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A fuzz run has no display; the tests get the same from CTest.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

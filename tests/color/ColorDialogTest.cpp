@@ -215,6 +215,13 @@ TEST_F(ColorDialog, SelectingACustomColorLoadsTheCustomPage) {
   EXPECT_EQ(Access::Picked(F.get()), 0x00336699);
   EXPECT_EQ(F->PaintBoxPickedColor->Canvas()->GetPixel(5, 5), 0x00336699);
   EXPECT_EQ(F->PaintBoxSelection->Canvas()->GetPixel(5, 5), 0x00336699);
+  // Loading does not touch the plane: the marker moves at its next paint.
+  QApplication::processEvents();
+  EXPECT_EQ(Access::X(F.get()), HueToX(0));
+  EXPECT_EQ(Access::Y(F.get()), SatToY(0));
+  PaintBoxColor()->Repaint();
+  EXPECT_EQ(Access::X(F.get()), HueToX(17));
+  EXPECT_EQ(Access::Y(F.get()), SatToY(133));
 
   // The high byte is not part of the picked color.
   F->SetSelectedIdentifier("$12000080");

@@ -72,9 +72,17 @@ TSQLiteDataSet::TSQLiteDataSet(TComponent* AOwner) : TDataSet(AOwner) {}
 String TSQLiteDataSet::DatabasePath() const {
   namespace fs = std::filesystem;
   fs::path Path(FDatabaseName);
-  if (Path.is_relative())
-    Path =
-        fs::absolute(FBaseDirectory.empty() ? fs::current_path() : fs::path(FBaseDirectory)) / Path;
+  if (Path.is_relative()) {
+    // Resolving needs the working folder, which may have been removed.
+    std::error_code Error;
+    const fs::path Base =
+        fs::absolute(FBaseDirectory.empty() ? fs::path(".") : fs::path(FBaseDirectory), Error);
+    if (Error)
+      DatabaseError(
+          "cannot resolve " + FDatabaseName + " against the working folder: " + Error.message(),
+          this);
+    Path = Base / Path;
+  }
   return Path.lexically_normal().string();
 }
 

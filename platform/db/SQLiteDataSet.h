@@ -36,7 +36,8 @@ class TSQLiteDataSet : public TDataSet {
   const String& GetBaseDirectory() const { return FBaseDirectory; }
   void SetBaseDirectory(const String& Value) { FBaseDirectory = Value; }
 
-  // The absolute path of the file SQLite is given.
+  // The absolute path of the file SQLite is given. Raises EDatabaseError when
+  // a relative name cannot be resolved (the working folder is gone).
   String DatabasePath() const;
 
   // Reads the column names and declared types of the table or query. A

@@ -272,6 +272,27 @@ TEST_F(SQLiteDataSetTest, ARelativeNameIsResolvedAgainstTheFormFolder) {
   EXPECT_EQ(Names(), ItemColumns);
 }
 
+// A relative name needs the working folder; when that folder has gone, the
+// failure is still the data set's own.
+TEST_F(SQLiteDataSetTest, ARelativeNameWithoutAWorkingFolderIsADataSetError) {
+  const fs::path Previous = fs::current_path();
+  const fs::path Gone = Dir / "gone";
+  fs::create_directory(Gone);
+  fs::current_path(Gone);
+  fs::remove(Gone);
+  DataSet.SetDatabaseName("schedule.db");
+  DataSet.SetTableName("items");
+  String Message;
+  try {
+    Message = FailureMessage();
+  } catch (const std::exception& E) {
+    ADD_FAILURE() << "not a data set error: " << E.what();
+  }
+  fs::current_path(Previous);
+  EXPECT_EQ(Message.rfind("Schedule: ", 0), 0u) << Message;
+  EXPECT_NE(Message.find("schedule.db"), String::npos) << Message;
+}
+
 TEST_F(SQLiteDataSetTest, ANameThatLooksLikeAURIIsAFileName) {
   // Were it read as a URI, mode=rwc would ask SQLite to create the file.
   DataSet.SetBaseDirectory(Dir.string());

@@ -89,6 +89,11 @@ int RunDesigner(int argc, char** argv) {
       Window.show();
       Result = QApplication::exec();
     } else {
+      // Nobody is there to answer a message box: a handler's error fails the run.
+      Application->OnException = [&](TObject*, const Exception& E) {
+        Fail(E.Message);
+        Result = 1;
+      };
       try {
         for (const String& File : WriteScreenshots(Window, *Options->ScreenshotDir))
           std::cout << File << "\n";

@@ -1,5 +1,6 @@
 #include "ide/DesignerWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -55,9 +56,18 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   });
   resize(420, 720);
   UpdateTitle();
+  FPreviousOnException = Application->OnException;
+  Application->OnException = [this](TObject*, const Exception& E) {
+    QWidget* Over = QApplication::activeModalWidget();
+    QMessageBox::warning(Over ? Over : this, QStringLiteral("Designer"),
+                         QString::fromStdString(E.Message));
+  };
 }
 
-TDesignerWindow::~TDesignerWindow() { CloseForm(); }
+TDesignerWindow::~TDesignerWindow() {
+  Application->OnException = FPreviousOnException;
+  CloseForm();
+}
 
 void TDesignerWindow::CreateMenus() {
   QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));

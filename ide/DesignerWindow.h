@@ -9,12 +9,16 @@
 
 #include "ide/FormDocument.h"
 #include "ide/PackageLoader.h"
+#include "vcl/Forms.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
 
+// While the window exists, errors that handlers raise during the user's
+// input (in an editor's dialog, say) are shown in a message box over the
+// window or the dialog that was in use.
 class TDesignerWindow : public QMainWindow {
  public:
   explicit TDesignerWindow(TPackageLoader& Loader, QWidget* Parent = nullptr);
@@ -59,4 +63,6 @@ class TDesignerWindow : public QMainWindow {
   TInspectorView* FInspector;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
   bool FSyncingSelection = false;
+  // The application's error reporter before this window put its own in.
+  TExceptionEvent FPreviousOnException;
 };

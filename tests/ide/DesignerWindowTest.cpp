@@ -23,6 +23,8 @@
 #include "ide/Screenshots.h"
 #include "iwcolor/IWColor.h"
 #include "tests/ide/FileBytes.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 namespace fs = std::filesystem;
 
@@ -322,6 +324,37 @@ TEST_F(DesignerWindow, ClosingWithChangesAsksToSave) {
   EXPECT_TRUE(Window->close());
   EXPECT_NE(ReadBytes(File).find("Positions = 2"), String::npos);
   EXPECT_FALSE(Window->isWindowModified());
+}
+
+// An error that a handler raises during the user's input in a dialog (a
+// color that does not convert, say) is shown in a message box over it, and
+// the dialog stays open; the window's reporter goes with the window.
+TEST_F(DesignerWindow, HandlerErrorsDuringInputAreShownInAMessageBox) {
+  Window->show();
+  std::unique_ptr<TForm> Dialog(CreateForm<TForm>(nullptr));
+  auto* Pick = new TButton(Dialog.get());
+  Pick->SetParent(Dialog.get());
+  Pick->OnClick = [](TObject*) { throw EConvertError("'clNoSuchColor' is not a valid integer"); };
+  QString Shown;
+  bool StayedOpen = false;
+  QTimer::singleShot(0, [&] {
+    // The message box runs its own loop inside the click: answer it there.
+    QTimer::singleShot(0, [&] {
+      if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Shown = Box->text();
+        Box->accept();
+      }
+    });
+    static_cast<QPushButton*>(Pick->Widget())->click();
+    StayedOpen = QApplication::activeModalWidget() == Dialog->Widget();
+    Dialog->Close();
+  });
+  EXPECT_EQ(Dialog->ShowModal(), mrCancel);
+  QApplication::processEvents();
+  EXPECT_EQ(Shown, "'clNoSuchColor' is not a valid integer");
+  EXPECT_TRUE(StayedOpen);
+  Window.reset();
+  EXPECT_FALSE(Application->OnException);
 }
 
 TEST_F(DesignerWindow, PackagesDialogShowsTheLoadedPackage) {

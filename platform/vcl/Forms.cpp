@@ -287,7 +287,9 @@ void TForm::KeyPressed(int Key, bool& Used) {
   TButton* Target = nullptr;
   if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
     // A focused button takes Enter itself; otherwise the default button does.
-    QWidget* Focus = QApplication::focusWidget();
+    // The key came to this window, so its own focus child is the one that
+    // had it, whether or not the window system counts the window active.
+    QWidget* Focus = Widget()->focusWidget();
     ForEachControl(this, [&](TControl* C) {
       if (auto* B = dynamic_cast<TButton*>(C); B && B->Widget() == Focus) Target = B;
     });

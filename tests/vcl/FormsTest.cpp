@@ -269,6 +269,12 @@ TEST(ShowModal, ReturnsTheModalResultOfTheButtonThatClosedIt) {
        mrOk},
       {"Enter on the form", [](TVclTestForm*, QWidget* W) { QTest::keyClick(W, Qt::Key_Enter); },
        mrOk},
+      {"Enter on a focused button presses that one",
+       [](TVclTestForm* F, QWidget*) {
+         F->Button2->SetFocus();
+         QTest::keyClick(F->Button2->Widget(), Qt::Key_Return);
+       },
+       mrCancel},
       {"Escape presses the cancel button",
        [](TVclTestForm*, QWidget* W) { QTest::keyClick(W, Qt::Key_Escape); }, mrCancel},
       {"clicking OK",

@@ -2,10 +2,13 @@
 
 #include "iwcolor/IWColor.h"
 #include "rtl/Streaming.h"
+#include "rtl/SysInit.h"
 
 TREZODURUDColorForm* IWColorForm = nullptr;
 
 namespace {
+
+TUnitInitCount InitCount;
 
 // The web page shows the table's first 143 entries, whatever its length.
 constexpr Integer LastWebColor = 142;
@@ -45,6 +48,13 @@ const QImage& PlaneImage() {
 }
 
 }  // namespace
+
+extern "C" {
+
+void REZODURUDDsnColorDialog_Initialization() { InitCount.Startup(); }
+void REZODURUDDsnColorDialog_Finalization() { InitCount.Shutdown(); }
+
+}  // extern "C"
 
 TClass TREZODURUDColorForm::StaticClass() {
   using C = TREZODURUDColorForm;

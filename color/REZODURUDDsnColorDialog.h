@@ -156,3 +156,9 @@ class TREZODURUDColorForm : public TForm {
 // Kept for the units that expect the platform's usual form variable; the
 // package neither assigns nor reads it.
 extern TREZODURUDColorForm* IWColorForm;
+
+// The unit's counted start-up and shut-down; it has no work of its own.
+extern "C" {
+void REZODURUDDsnColorDialog_Initialization();
+void REZODURUDDsnColorDialog_Finalization();
+}

@@ -85,7 +85,8 @@ TEST_F(PackageTest, StartUpTableRunsUnitsInDependencyOrder) {
     EXPECT_EQ(U.Initialization != nullptr, Works) << U.Name;
     EXPECT_EQ(U.Finalization != nullptr, Works) << U.Name;
   }
-  for (const char* Unit : {"REZODURUDDsnColor", "IWWebPlannerDEReg", "IWWebPlannerDE"})
+  for (const char* Unit :
+       {"REZODURUDDsnColorDialog", "REZODURUDDsnColor", "IWWebPlannerDEReg", "IWWebPlannerDE"})
     for (const char* Entry : {"_Initialization", "_Finalization"})
       EXPECT_NE(Export<TPackageProc>((String(Unit) + Entry).c_str()), nullptr) << Unit << Entry;
 }

@@ -1,7 +1,6 @@
 #include "color/REZODURUDDsnColorDialog.h"
 
 #include "iwcolor/IWColor.h"
-#include "rtl/Streaming.h"
 #include "rtl/SysInit.h"
 
 TREZODURUDColorForm* IWColorForm = nullptr;
@@ -120,11 +119,7 @@ TClass TREZODURUDColorForm::StaticClass() {
 
 TREZODURUDColorForm::TREZODURUDColorForm(TComponent* AOWner, TStrings* CustomProperties)
     : TForm(AOWner), FCustomColors(CustomProperties) {
-  // The resource is read here rather than by the base constructor, so that
-  // it binds fields and handlers of a form whose own construction is under
-  // way, not of an object that is still only a TForm.
-  if (!InitComponentFromResource(this, StaticClass()))
-    throw EResNotFound("Resource TREZODURUDCOLORFORM not found");
+  InitResource(StaticClass());
   FX = -1;
   FY = -1;
   FIsMarkerEnabled = false;

@@ -10,25 +10,11 @@
 #include "db/SQLiteDataSet.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWDBWebPlanner.h"
+#include "tests/support/RecordingDesigner.h"
 
 namespace {
 
 constexpr int ColumnCount = 200;
-
-class TBenchDesigner : public IDesigner {
- public:
-  explicit TBenchDesigner(TComponent* ARoot) : FRoot(ARoot) {}
-  void Modified() override {}
-  TComponent* GetRoot() const override { return FRoot; }
-  void SelectComponent(TPersistent*) override {}
-  void EditCollection(TCollection*, const String&) override {}
-  void ShowMethod(TPersistent*, const String&) override {}
-  String GetComponentName(TComponent* Component) const override { return Component->GetName(); }
-  TComponent* GetComponent(const String& Name) const override { return FRoot->FindComponent(Name); }
-
- private:
-  TComponent* FRoot;
-};
 
 // The database, made once for the whole run in a folder of its own.
 struct TWideTable {
@@ -62,7 +48,7 @@ void BM_EditorGetValues(benchmark::State& State) {
   DataSource->SetDataSet(DataSet);
   auto* Source = new TORXIWDBItemSource(&Form);
   Source->SetDataSource(DataSource);
-  TBenchDesigner Designer(&Form);
+  TRecordingDesigner Designer(&Form);
   TPlannerFieldNameProperty Editor(&Designer, 1);
   Editor.SetPropEntry(0, Source, Source->ClassType()->FindProperty("SubjectField"));
   Editor.Initialize();

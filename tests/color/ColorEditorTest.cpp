@@ -11,22 +11,10 @@
 #include "iwcolor/IWColor.h"
 #include "package/IWWebPlannerDEReg.h"
 #include "plannerrt/IWWebPlanner.h"
+#include "tests/support/RecordingDesigner.h"
 #include "vcl/Forms.h"
 
 namespace {
-
-// The designer side of an edit: counts the modification notices.
-class TNoticeDesigner : public IDesigner {
- public:
-  void Modified() override { ++Notices; }
-  TComponent* GetRoot() const override { return nullptr; }
-  void SelectComponent(TPersistent*) override {}
-  void EditCollection(TCollection*, const String&) override {}
-  void ShowMethod(TPersistent*, const String&) override {}
-  String GetComponentName(TComponent* C) const override { return C ? C->GetName() : String(); }
-  TComponent* GetComponent(const String&) const override { return nullptr; }
-  int Notices = 0;
-};
 
 void SetColor(TPersistent& Object, TIWColor Value) {
   Object.ClassType()->FindProperty("Color")->SetOrd(&Object, Value);
@@ -61,7 +49,7 @@ class ColorEditor : public ::testing::Test {
     return *As<TREZODURUDColorEditor>(static_cast<TObject*>(&E));
   }
 
-  TNoticeDesigner Designer;
+  TRecordingDesigner Designer;
   TPlannerHeader Header{nullptr};
   TPlannerHeader Other{nullptr};
 };
@@ -182,10 +170,10 @@ TEST_F(ColorEditor, SetValueTriesTheFrameworkNamesFirst) {
   auto E = Editor({&Header});
   for (const TCase& C : Accepted) {
     SCOPED_TRACE(C.Text);
-    const int Before = Designer.Notices;
+    const int Before = Designer.ModifiedCount;
     E->SetValue(C.Text);
     EXPECT_EQ(GetColor(Header), C.Expected);
-    EXPECT_EQ(Designer.Notices, Before + 1);
+    EXPECT_EQ(Designer.ModifiedCount, Before + 1);
   }
   SetColor(Header, 0x00FF8000);
   for (const char* Text : {"", "tomato", "clWeb", "$", "#FF80"}) {
@@ -236,7 +224,7 @@ TEST_F(ColorEditor, EditWritesTheIdentifierBackOnOkOnly) {
   EXPECT_TRUE(Ran);
   EXPECT_EQ(Shown, "clWebTomato");
   EXPECT_EQ(GetColor(Header), 0x004763FF);
-  EXPECT_EQ(Designer.Notices, 0);
+  EXPECT_EQ(Designer.ModifiedCount, 0);
   EXPECT_EQ(Application->ComponentCount(), Before) << "dialog not freed after Cancel";
   ASSERT_NE(SharedCustomColors->IndexOf("$00BFBFBF"), -1) << SharedCustomColors->Text();
 
@@ -250,7 +238,7 @@ TEST_F(ColorEditor, EditWritesTheIdentifierBackOnOkOnly) {
   E->Edit();
   EXPECT_TRUE(Ran);
   EXPECT_EQ(GetColor(Header), 0x00123456);
-  EXPECT_EQ(Designer.Notices, 1);
+  EXPECT_EQ(Designer.ModifiedCount, 1);
   EXPECT_EQ(Application->ComponentCount(), Before) << "dialog not freed after OK";
 
   // OK writes even an unchanged value: the notice comes again.
@@ -258,7 +246,7 @@ TEST_F(ColorEditor, EditWritesTheIdentifierBackOnOkOnly) {
   WhenDialogShows([](TREZODURUDColorForm& F) { F.SetModalResult(mrOk); }, Ran);
   E->Edit();
   EXPECT_EQ(GetColor(Header), 0x00123456);
-  EXPECT_EQ(Designer.Notices, 2);
+  EXPECT_EQ(Designer.ModifiedCount, 2);
   // The palette the dialogs share has been extended and stays.
   EXPECT_EQ(SharedCustomColors->Count(), 28);
 }
@@ -283,7 +271,7 @@ TEST_F(ColorEditor, IdentifierTheDialogRefusesEndsEditBeforeShowing) {
   EXPECT_FALSE(Ran) << "the dialog was shown";
   EXPECT_EQ(Application->ComponentCount(), Before) << "dialog not freed";
   EXPECT_EQ(GetColor(Header), 0x004763FF);
-  EXPECT_EQ(Designer.Notices, 0);
+  EXPECT_EQ(Designer.ModifiedCount, 0);
 }
 
 // The registrations reach every TIWColor property of the seven classes and

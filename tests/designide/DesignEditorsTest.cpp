@@ -16,7 +16,7 @@ class EditorsTest : public ::testing::Test {
   TGadget* A = new TGadget(&Form);
   TGadget* B = new TGadget(&Form);
   TDock* Dock = new TDock(&Form);
-  TTestDesigner Designer{&Form};
+  TRecordingDesigner Designer{&Form};
 };
 
 TEST_F(EditorsTest, DefaultEditorPerKind) {

@@ -219,7 +219,7 @@ TEST_F(RegistryTest, ComponentEditorLookup) {
   TTestForm Form(nullptr);
   TFancierGadget Gadget(&Form);
   TDock Dock(&Form);
-  TTestDesigner Designer(&Form);
+  TRecordingDesigner Designer(&Form);
   std::unique_ptr<TComponentEditor> Editor = GetComponentEditor(&Gadget, &Designer);
   EXPECT_EQ(Editor->ClassType(), TGadgetEditor::StaticClass());
   EXPECT_EQ(Editor->Component(), &Gadget);

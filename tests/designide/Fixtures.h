@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "designide/DesignEditors.h"
+#include "tests/support/RecordingDesigner.h"
 
 enum TShape { shCircle, shSquare, shTriangle };
 PTypeInfo TypeInfo_TShape();
@@ -92,32 +93,6 @@ class TTestForm : public TComponent {
   TClass ClassType() const override { return StaticClass(); }
   void GadgetClick(TObject*) {}
   void GadgetChange(TObject*) {}
-};
-
-// A working designer over one form, recording what editors ask of it.
-class TTestDesigner : public IDesigner {
- public:
-  explicit TTestDesigner(TComponent* ARoot) : Root(ARoot) {}
-  void Modified() override { ++ModifiedCount; }
-  TComponent* GetRoot() const override { return Root; }
-  void SelectComponent(TPersistent* Instance) override { Selected = Instance; }
-  void EditCollection(TCollection* Collection, const String& PropertyPath) override {
-    EditedCollections.push_back({Collection, PropertyPath});
-  }
-  void ShowMethod(TPersistent* Instance, const String& EventName) override {
-    ShownMethods.push_back({Instance, EventName});
-  }
-  String GetComponentName(TComponent* Component) const override { return Component->GetName(); }
-  TComponent* GetComponent(const String& Name) const override {
-    if (SameText(Root->GetName(), Name)) return Root;
-    return Root->FindComponent(Name);
-  }
-
-  TComponent* Root;
-  int ModifiedCount = 0;
-  TPersistent* Selected = nullptr;
-  std::vector<std::pair<TCollection*, String>> EditedCollections;
-  std::vector<std::pair<TPersistent*, String>> ShownMethods;
 };
 
 // Text drawing and dialogs need a Qt application; the tests make one, once.

@@ -40,7 +40,7 @@ class InspectorTest : public ::testing::Test {
   TTestForm Form{nullptr};
   TPaintedGadget* A = new TPaintedGadget(&Form);
   TPaintedGadget* B = new TPaintedGadget(&Form);
-  TTestDesigner Designer{&Form};
+  TRecordingDesigner Designer{&Form};
   TObjectInspector Model;
 };
 
@@ -134,11 +134,11 @@ TEST_F(InspectorTest, EllipsisRunsTheEditorsEdit) {
 
 // A host that moves the inspector to another selection from inside an
 // editor's action.
-class TReselectingDesigner : public TTestDesigner {
+class TReselectingDesigner : public TRecordingDesigner {
  public:
-  using TTestDesigner::TTestDesigner;
+  using TRecordingDesigner::TRecordingDesigner;
   void ShowMethod(TPersistent* Instance, const String& EventName) override {
-    TTestDesigner::ShowMethod(Instance, EventName);
+    TRecordingDesigner::ShowMethod(Instance, EventName);
     Model->Inspect({Next}, this);
   }
   TObjectInspector* Model = nullptr;

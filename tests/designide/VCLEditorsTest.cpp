@@ -41,7 +41,7 @@ class ColorPropertyTest : public ::testing::Test {
   TTestForm Form{nullptr};
   TSwatch* A = new TSwatch(&Form);
   TSwatch* B = new TSwatch(&Form);
-  TTestDesigner Designer{&Form};
+  TRecordingDesigner Designer{&Form};
 };
 
 TEST_F(ColorPropertyTest, SetValueTable) {

@@ -9,6 +9,7 @@
 #include "package/IWWebPlannerDEReg.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWDBWebPlanner.h"
+#include "tests/support/RecordingDesigner.h"
 
 namespace fs = std::filesystem;
 
@@ -52,22 +53,6 @@ class TScriptedDataSet : public TDataSet {
   }
   bool Fail = false;
   bool HandedAFreshDefaultList = false;
-};
-
-class TTestDesigner : public IDesigner {
- public:
-  explicit TTestDesigner(TComponent* ARoot) : FRoot(ARoot) {}
-  void Modified() override { ++ModifiedCount; }
-  TComponent* GetRoot() const override { return FRoot; }
-  void SelectComponent(TPersistent*) override {}
-  void EditCollection(TCollection*, const String&) override {}
-  void ShowMethod(TPersistent*, const String&) override {}
-  String GetComponentName(TComponent* Component) const override { return Component->GetName(); }
-  TComponent* GetComponent(const String& Name) const override { return FRoot->FindComponent(Name); }
-  int ModifiedCount = 0;
-
- private:
-  TComponent* FRoot;
 };
 
 // A form with an item source, its data source and a data set; the package's
@@ -117,7 +102,7 @@ class FieldNamePropertyTest : public ::testing::Test {
 
   static inline int Module = 0;
   TComponent Form{nullptr};
-  TTestDesigner Designer{&Form};
+  TRecordingDesigner Designer{&Form};
   TORXIWDBItemSource* Source = nullptr;
   TDataSource* DataSource = nullptr;
   TScriptedDataSet* DataSet = nullptr;

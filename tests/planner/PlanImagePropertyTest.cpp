@@ -15,25 +15,10 @@
 #include "package/IWWebPlannerDEReg.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWWebPlanner.h"
+#include "tests/support/RecordingDesigner.h"
 #include "vcl/ExtDlgs.h"
 
 namespace {
-
-class TTestDesigner : public IDesigner {
- public:
-  explicit TTestDesigner(TComponent* ARoot) : FRoot(ARoot) {}
-  void Modified() override { ++ModifiedCount; }
-  TComponent* GetRoot() const override { return FRoot; }
-  void SelectComponent(TPersistent*) override {}
-  void EditCollection(TCollection*, const String&) override {}
-  void ShowMethod(TPersistent*, const String&) override {}
-  String GetComponentName(TComponent* Component) const override { return Component->GetName(); }
-  TComponent* GetComponent(const String& Name) const override { return FRoot->FindComponent(Name); }
-  int ModifiedCount = 0;
-
- private:
-  TComponent* FRoot;
-};
 
 std::string Encode(const char* Format, int Width, int Height) {
   QImage Image(Width, Height, QImage::Format_RGB32);
@@ -122,7 +107,7 @@ class PlanImagePropertyTest : public ::testing::Test {
   static inline int Module = 0;
   QTemporaryDir Dir;
   TComponent Form{nullptr};
-  TTestDesigner Designer{&Form};
+  TRecordingDesigner Designer{&Form};
   TORXIWWebPlanner* Planner = nullptr;
 };
 

@@ -6,40 +6,9 @@
 #include "package/IWWebPlannerDEReg.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWWebPlanner.h"
+#include "tests/support/RecordingDesigner.h"
 
 namespace {
-
-// Records what the editors ask of the form designer.
-class TRecordingDesigner : public IDesigner {
- public:
-  explicit TRecordingDesigner(TComponent* ARoot) : FRoot(ARoot) {}
-  void Modified() override { ++ModifiedCount; }
-  TComponent* GetRoot() const override { return FRoot; }
-  void SelectComponent(TPersistent*) override {}
-  void EditCollection(TCollection* Collection, const String& PropertyPath) override {
-    if (FailCollectionEditor) throw Exception("the collection editor failed");
-    Collections.push_back({Collection, PropertyPath});
-  }
-  void ShowMethod(TPersistent*, const String& EventName) override {
-    ShownMethods.push_back(EventName);
-  }
-  String GetComponentName(TComponent* Component) const override { return Component->GetName(); }
-  TComponent* GetComponent(const String& Name) const override {
-    return SameText(Name, FRoot->GetName()) ? FRoot : FRoot->FindComponent(Name);
-  }
-
-  struct TCollectionCall {
-    TCollection* Collection;
-    String Path;
-  };
-  std::vector<TCollectionCall> Collections;
-  std::vector<String> ShownMethods;
-  int ModifiedCount = 0;
-  bool FailCollectionEditor = false;
-
- private:
-  TComponent* FRoot;
-};
 
 class TMyPlanner : public TORXIWWebPlanner {
  public:
@@ -101,15 +70,15 @@ TEST_F(PlannerEditorTest, DoubleClickOnAPlannerOrADerivedPlannerOpensItsItems) {
   for (TORXIWWebPlanner* Planner : Planners) {
     SCOPED_TRACE(Planner->ClassName());
     Planner->SetName("Planner" + IntToStr(Planner->ComponentIndex() + 1));
-    FDesigner.Collections.clear();
+    FDesigner.EditedCollections.clear();
     std::unique_ptr<TComponentEditor> Editor = GetComponentEditor(Planner, &FDesigner);
     ASSERT_EQ(Editor->ClassType(), TIWWebPlannerEditor::StaticClass());
     EXPECT_EQ(Editor->GetVerbCount(), 0);
 
     Editor->Edit();
-    ASSERT_EQ(FDesigner.Collections.size(), 1u);
-    EXPECT_EQ(FDesigner.Collections[0].Collection, Planner->GetItems());
-    EXPECT_EQ(FDesigner.Collections[0].Path, Planner->GetName() + ".Items");
+    ASSERT_EQ(FDesigner.EditedCollections.size(), 1u);
+    EXPECT_EQ(FDesigner.EditedCollections[0].first, Planner->GetItems());
+    EXPECT_EQ(FDesigner.EditedCollections[0].second, Planner->GetName() + ".Items");
     EXPECT_TRUE(FDesigner.ShownMethods.empty());
     EXPECT_EQ(FDesigner.ModifiedCount, 0);
   }
@@ -130,10 +99,10 @@ TEST_P(PlannerEditorNames, EditsOnlyThePropertyNamedItemsInAnyLetterCase) {
   Holder->SetName("Holder");
   TIWWebPlannerEditor Editor(Holder, &FDesigner);
   Editor.Edit();
-  ASSERT_EQ(FDesigner.Collections.size(), GetParam().Edited ? 1u : 0u);
+  ASSERT_EQ(FDesigner.EditedCollections.size(), GetParam().Edited ? 1u : 0u);
   if (GetParam().Edited) {
-    EXPECT_EQ(FDesigner.Collections[0].Collection, Holder->GetList());
-    EXPECT_EQ(FDesigner.Collections[0].Path, String("Holder.") + GetParam().Name);
+    EXPECT_EQ(FDesigner.EditedCollections[0].first, Holder->GetList());
+    EXPECT_EQ(FDesigner.EditedCollections[0].second, String("Holder.") + GetParam().Name);
   }
   EXPECT_TRUE(FDesigner.ShownMethods.empty());
   EXPECT_EQ(FDesigner.ModifiedCount, 0);
@@ -156,7 +125,7 @@ TEST_F(PlannerEditorTest, TheWalkEndsAtTheItemsProperty) {
   EXPECT_EQ(Editor.Presented.back(), "Items");
   EXPECT_EQ(std::count(Editor.Presented.begin(), Editor.Presented.end(), "OnClick"), 1);
   EXPECT_EQ(std::count(Editor.Presented.begin(), Editor.Presented.end(), "Notes"), 0);
-  EXPECT_EQ(FDesigner.Collections.size(), 1u);
+  EXPECT_EQ(FDesigner.EditedCollections.size(), 1u);
 }
 
 // Without an Items property a double-click has no effect at all; in
@@ -166,7 +135,7 @@ TEST_F(PlannerEditorTest, AComponentWithoutItemsIsLeftAlone) {
   TWatchedPlannerEditor Editor(Holder, &FDesigner);
   Editor.Edit();
   EXPECT_EQ(Editor.Presented.back(), "Notes");  // the whole walk ran
-  EXPECT_TRUE(FDesigner.Collections.empty());
+  EXPECT_TRUE(FDesigner.EditedCollections.empty());
   EXPECT_TRUE(FDesigner.ShownMethods.empty());
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 // One control of the form: where it goes and what it shows.
-struct TControlSpec {
+struct TControlLayout {
   const char* Class;
   const char* Name;
   const char* Parent;  // null: the form
@@ -28,7 +28,7 @@ struct TControlSpec {
   const char* Caption;
 };
 
-constexpr TControlSpec Specs[] = {
+constexpr TControlLayout Layouts[] = {
     {"TPageControl", "PageControl1", nullptr, 8, 8, 369, 337, 0, 0, nullptr},
     {"TTabSheet", "TabSheet1", "PageControl1", 0, 0, 0, 0, 0, 0, "Web Colors"},
     {"TTabSheet", "TabSheet2", "PageControl1", 0, 0, 0, 0, 0, 0, "Custom Colors"},
@@ -60,7 +60,7 @@ constexpr TControlSpec Specs[] = {
     {"TButton", "Button4", "TabSheet1", 310, 240, 50, 25, 0, 0, "Clear"},
     {"TStatusBar", "StatusBar1", nullptr, 0, 434, 385, 19, 0, 0, nullptr},
 };
-static_assert(std::size(Specs) == 30);
+static_assert(std::size(Layouts) == 30);
 
 // The handlers both forms bind.
 class TBenchHandlers {
@@ -90,7 +90,7 @@ String ResourceText() {
       "  ClientHeight = 453\n  ClientWidth = 385\n  Color = clBtnFace\n"
       "  Font.Height = -11\n  Font.Name = 'MS Sans Serif'\n  OldCreateOrder = False\n"
       "  Position = poDesktopCenter\n  PixelsPerInch = 96\n  TextHeight = 13\n";
-  auto Body = [&](const TControlSpec& S, const String& In) {
+  auto Body = [&](const TControlLayout& S, const String& In) {
     const String Cls = S.Class;
     T += In + "object " + S.Name + ": " + S.Class + "\n";
     if (Cls != "TTabSheet")
@@ -116,7 +116,7 @@ String ResourceText() {
   };
   std::function<void(const char*, const String&)> Children = [&](const char* Parent,
                                                                  const String& In) {
-    for (const TControlSpec& S : Specs) {
+    for (const TControlLayout& S : Layouts) {
       if ((Parent == nullptr) != (S.Parent == nullptr)) continue;
       if (Parent && String(Parent) != S.Parent) continue;
       Body(S, In);
@@ -169,7 +169,7 @@ TForm* BuildInCode(TBenchHandlers& H) {
   F->Font()->SetName("MS Sans Serif");
   F->SetPosition(poDesktopCenter);
   std::map<String, TWinControl*> Parents;
-  for (const TControlSpec& S : Specs) {
+  for (const TControlLayout& S : Layouts) {
     TWinControl* Parent = S.Parent ? Parents.at(S.Parent) : F;
     const String Cls = S.Class;
     TControl* C = nullptr;
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
   try {
     // Both ways must give the same form before their times mean anything.
     std::unique_ptr<TBenchForm> F(CreateForm<TBenchForm>(nullptr));
-    if (F->ComponentCount() != static_cast<int>(std::size(Specs))) throw Exception("wrong count");
+    if (F->ComponentCount() != static_cast<int>(std::size(Layouts))) throw Exception("wrong count");
   } catch (const std::exception& E) {
     std::printf("%s\n", E.what());
     return PrintUnmeasured(Ratio);

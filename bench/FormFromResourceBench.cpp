@@ -82,7 +82,7 @@ class TBenchHandlers {
 
 String Quoted(const char* S) { return "'" + String(S) + "'"; }
 
-// The form resource of the specs, in the text form format.
+// The form resource of the layouts, in the text form format.
 String ResourceText() {
   String T =
       "object BenchForm: TBenchForm\n"

@@ -179,14 +179,7 @@ bool IWColorToIdent(Integer Color, String& Ident) {
 }  // namespace
 
 PTypeInfo TypeInfo_TIWColor() {
-  static const TTypeInfo Info = [] {
-    TTypeInfo T;
-    T.Kind = tkInteger;
-    T.Name = "TIWColor";
-    T.IdentToInt = &IdentToIWColor;
-    T.IntToIdent = &IWColorToIdent;
-    return T;
-  }();
+  static const TTypeInfo Info = MakeIntegerTypeInfo("TIWColor", &IdentToIWColor, &IWColorToIdent);
   return &Info;
 }
 

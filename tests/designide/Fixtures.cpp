@@ -16,22 +16,18 @@ PTypeInfo TypeInfo_TShapes() {
 
 // An integer type with one named constant, wtHeavy = 100.
 PTypeInfo TypeInfo_TWeight() {
-  static const TTypeInfo T = [] {
-    TTypeInfo I;
-    I.Kind = tkInteger;
-    I.Name = "TWeight";
-    I.IdentToInt = [](const String& Ident, Integer& Value) {
-      if (!SameText(Ident, "wtHeavy")) return false;
-      Value = 100;
-      return true;
-    };
-    I.IntToIdent = [](Integer Value, String& Ident) {
-      if (Value != 100) return false;
-      Ident = "wtHeavy";
-      return true;
-    };
-    return I;
-  }();
+  static const TTypeInfo T = MakeIntegerTypeInfo(
+      "TWeight",
+      [](const String& Ident, Integer& Value) {
+        if (!SameText(Ident, "wtHeavy")) return false;
+        Value = 100;
+        return true;
+      },
+      [](Integer Value, String& Ident) {
+        if (Value != 100) return false;
+        Ident = "wtHeavy";
+        return true;
+      });
   return &T;
 }
 

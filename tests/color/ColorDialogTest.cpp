@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
@@ -63,6 +65,15 @@ FormPtr MakeForm(TStrings* Custom) { return FormPtr(CreateForm<Form>(nullptr, Cu
 
 Integer Channels(Integer R, Integer G, Integer B) { return R | (G << 8) | (B << 16); }
 
+// The six fields of the custom page, in the order hue, saturation,
+// brightness, red, green, blue.
+void ExpectCustomFields(const Form* F, const std::array<const char*, 6>& Expected) {
+  const TEdit* Fields[] = {F->EditHue, F->EditSat,   F->EditBright,
+                           F->editRed, F->editGreen, F->editBlue};
+  for (size_t I = 0; I < Expected.size(); ++I)
+    EXPECT_EQ(Fields[I]->Text(), Expected[I]) << Fields[I]->GetName();
+}
+
 class ColorDialog : public testing::Test {
  protected:
   void SetUp() override { F = MakeForm(&Custom); }
@@ -115,12 +126,7 @@ TEST_F(ColorDialog, FreshDialog) {
   EXPECT_EQ(F->BorderStyle(), bsDialog);
   EXPECT_EQ(F->ClientWidth(), 385);
   EXPECT_EQ(F->ClientHeight(), 453);
-  EXPECT_EQ(F->EditHue->Text(), "0");
-  EXPECT_EQ(F->EditSat->Text(), "0");
-  EXPECT_EQ(F->EditBright->Text(), "150");
-  EXPECT_EQ(F->editRed->Text(), "191");
-  EXPECT_EQ(F->editGreen->Text(), "191");
-  EXPECT_EQ(F->editBlue->Text(), "191");
+  ExpectCustomFields(F.get(), {"0", "0", "150", "191", "191", "191"});
   EXPECT_EQ(F->TrackBright->Min(), 0);
   EXPECT_EQ(F->TrackBright->Max(), 199);
   EXPECT_EQ(F->TrackBright->Frequency(), 10);
@@ -204,13 +210,8 @@ TEST_F(ColorDialog, SelectingACustomColorLoadsTheCustomPage) {
   F->PageControl1->SetActivePageIndex(0);
   F->SetSelectedIdentifier("$00336699");
   EXPECT_EQ(F->PageControl1->ActivePageIndex(), 2);
-  EXPECT_EQ(F->editRed->Text(), "153");
-  EXPECT_EQ(F->editGreen->Text(), "102");
-  EXPECT_EQ(F->editBlue->Text(), "51");
   // 153, 102, 51: hue 1/12, saturation 2/3, brightness 3/5.
-  EXPECT_EQ(F->EditHue->Text(), "17");
-  EXPECT_EQ(F->EditSat->Text(), "133");
-  EXPECT_EQ(F->EditBright->Text(), "120");
+  ExpectCustomFields(F.get(), {"17", "133", "120", "153", "102", "51"});
   EXPECT_EQ(F->TrackBright->Position(), 120);
   EXPECT_EQ(Access::Picked(F.get()), 0x00336699);
   EXPECT_EQ(F->PaintBoxPickedColor->Canvas()->GetPixel(5, 5), 0x00336699);
@@ -643,12 +644,7 @@ TEST_F(ColorGrids, WebColorLeavesTheCustomFieldsAlone) {
   ShowPage(0);
   ClickCell(F->WebColorsGrid, 2, 2);
   EXPECT_EQ(F->SelectedIdentifier(), IWColors[26].Name);
-  EXPECT_EQ(F->editRed->Text(), "153");
-  EXPECT_EQ(F->editGreen->Text(), "102");
-  EXPECT_EQ(F->editBlue->Text(), "51");
-  EXPECT_EQ(F->EditHue->Text(), "17");
-  EXPECT_EQ(F->EditSat->Text(), "133");
-  EXPECT_EQ(F->EditBright->Text(), "120");
+  ExpectCustomFields(F.get(), {"17", "133", "120", "153", "102", "51"});
   EXPECT_EQ(F->PageControl1->ActivePageIndex(), 0);
 }
 

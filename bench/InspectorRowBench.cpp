@@ -11,7 +11,7 @@
 
 #include "bench/RatioReporter.h"
 #include "designide/ObjectInspectorModel.h"
-#include "ide/PackageLoader.h"
+#include "ide/packages/PackageLoader.h"
 
 namespace {
 

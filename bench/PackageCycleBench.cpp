@@ -13,7 +13,7 @@
 
 #include "bench/RatioReporter.h"
 #include "designide/DesignIntf.h"
-#include "ide/PackageLoader.h"
+#include "ide/packages/PackageLoader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "designide/DesignIntf.h"
-#include "ide/PackageLoader.h"
+#include "ide/packages/PackageLoader.h"
 
 namespace {
 

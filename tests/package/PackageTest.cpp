@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "designide/DesignIntf.h"
-#include "ide/PackageLoader.h"
+#include "ide/packages/PackageLoader.h"
 
 namespace {
 

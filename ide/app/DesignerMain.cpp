@@ -1,4 +1,4 @@
-#include "ide/DesignerMain.h"
+#include "ide/app/DesignerMain.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,8 +6,8 @@
 #include <iostream>
 #include <optional>
 
-#include "ide/DesignerWindow.h"
-#include "ide/Screenshots.h"
+#include "ide/window/DesignerWindow.h"
+#include "ide/app/Screenshots.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "db/SQLiteDataSet.h"
-#include "ide/FormDocument.h"
+#include "ide/document/FormDocument.h"
 #include "plannerrt/IWDBWebPlanner.h"
 #include "tests/ide/FileBytes.h"
 

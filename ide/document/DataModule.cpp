@@ -1,4 +1,4 @@
-#include "ide/DataModule.h"
+#include "ide/document/DataModule.h"
 
 TClass TDataModule::StaticClass() {
   static const TClassMeta Meta = TClassBuilder<TDataModule, TComponent>("TDataModule").Build();

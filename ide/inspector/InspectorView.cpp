@@ -1,4 +1,4 @@
-#include "ide/InspectorView.h"
+#include "ide/inspector/InspectorView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ide/Screenshots.h"
+#include "ide/app/Screenshots.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "ide/DesignerWindow.h"
-#include "ide/InspectorView.h"
+#include "ide/window/DesignerWindow.h"
+#include "ide/inspector/InspectorView.h"
 #include "rtl/SysUtils.h"
 
 namespace {

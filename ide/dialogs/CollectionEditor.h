@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "ide/FormDocument.h"
+#include "ide/document/FormDocument.h"
 
 class QListWidget;
 class QPushButton;

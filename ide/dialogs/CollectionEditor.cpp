@@ -1,4 +1,4 @@
-#include "ide/CollectionEditor.h"
+#include "ide/dialogs/CollectionEditor.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

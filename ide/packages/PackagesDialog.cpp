@@ -1,4 +1,4 @@
-#include "ide/PackagesDialog.h"
+#include "ide/packages/PackagesDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <sstream>
 
-#include "ide/PackageCommands.h"
+#include "ide/packages/PackageCommands.h"
 
 TPackagesDialog::TPackagesDialog(const TPackageLoader& Loader, QWidget* Parent)
     : QDialog(Parent), FLoader(Loader) {

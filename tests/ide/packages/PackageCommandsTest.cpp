@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "ide/PackageCommands.h"
+#include "ide/packages/PackageCommands.h"
 
 namespace {
 

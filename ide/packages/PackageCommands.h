@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "designide/DesignIntf.h"
-#include "ide/PackageLoader.h"
+#include "ide/packages/PackageLoader.h"
 
 void WriteIdentity(const TPackageIdentity& Identity, std::ostream& Out);
 // One row per registration, in the order made.

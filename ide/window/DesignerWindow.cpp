@@ -1,4 +1,4 @@
-#include "ide/DesignerWindow.h"
+#include "ide/window/DesignerWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 
 #include "designide/DesignEditors.h"
-#include "ide/CollectionEditor.h"
-#include "ide/InspectorView.h"
-#include "ide/PackagesDialog.h"
+#include "ide/dialogs/CollectionEditor.h"
+#include "ide/inspector/InspectorView.h"
+#include "ide/packages/PackagesDialog.h"
 
 namespace {
 

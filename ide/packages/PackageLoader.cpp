@@ -1,4 +1,4 @@
-#include "ide/PackageLoader.h"
+#include "ide/packages/PackageLoader.h"
 
 #include <dlfcn.h>
 #include <link.h>

@@ -1,4 +1,4 @@
-#include "ide/FormDocument.h"
+#include "ide/document/FormDocument.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "db/SQLiteDataSet.h"
-#include "ide/DataModule.h"
+#include "ide/document/DataModule.h"
 #include "rtl/Streaming.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ide/PackageCommands.h"
+#include "ide/packages/PackageCommands.h"
 
 #include <algorithm>
 #include <array>

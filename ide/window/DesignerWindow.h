@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "ide/FormDocument.h"
-#include "ide/PackageLoader.h"
+#include "ide/document/FormDocument.h"
+#include "ide/packages/PackageLoader.h"
 #include "vcl/Forms.h"
 
 class QTreeWidget;

@@ -1,8 +1,8 @@
 // designer: the form designer that loads design-time packages.
 #include <iostream>
 
-#include "ide/DesignerMain.h"
-#include "ide/PackageCommands.h"
+#include "ide/app/DesignerMain.h"
+#include "ide/packages/PackageCommands.h"
 
 int main(int argc, char** argv) {
   std::vector<String> Args(argv + 1, argv + argc);

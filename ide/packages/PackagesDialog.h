@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "ide/PackageLoader.h"
+#include "ide/packages/PackageLoader.h"
 
 class QTreeWidget;
 class QPlainTextEdit;

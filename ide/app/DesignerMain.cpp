@@ -6,8 +6,8 @@
 #include <iostream>
 #include <optional>
 
-#include "ide/window/DesignerWindow.h"
 #include "ide/app/Screenshots.h"
+#include "ide/window/DesignerWindow.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "ide/window/DesignerWindow.h"
 #include "ide/inspector/InspectorView.h"
+#include "ide/window/DesignerWindow.h"
 #include "rtl/SysUtils.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ide/app/Screenshots.h"
 #include "ide/dialogs/CollectionEditor.h"
-#include "ide/window/DesignerWindow.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
-#include "ide/app/Screenshots.h"
+#include "ide/window/DesignerWindow.h"
 #include "iwcolor/IWColor.h"
 #include "tests/ide/FileBytes.h"
 #include "vcl/Forms.h"

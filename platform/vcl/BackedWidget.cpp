@@ -47,7 +47,7 @@ void TBackedWidget::EnsurePainted(bool Force) {
   FDirty = false;
   if (S.isEmpty() || !PaintAll) return;
   FDrawing = true;
-  DispatchEvent(PaintAll);
+  GuardQtEntry(PaintAll);
   FDrawing = false;
   update();
 }
@@ -74,7 +74,7 @@ void TBackedWidget::paintEvent(QPaintEvent*) {
     FDirty = false;
     if (!S.isEmpty() && PaintAll) {
       FDrawing = true;
-      DispatchEvent(PaintAll);
+      GuardQtEntry(PaintAll);
       FDrawing = false;
     }
   }
@@ -85,16 +85,16 @@ void TBackedWidget::paintEvent(QPaintEvent*) {
 
 void TBackedWidget::focusInEvent(QFocusEvent* Event) {
   QWidget::focusInEvent(Event);
-  if (FocusChanged) DispatchEvent(FocusChanged);
+  if (FocusChanged) GuardQtEntry(FocusChanged);
 }
 
 void TBackedWidget::focusOutEvent(QFocusEvent* Event) {
   QWidget::focusOutEvent(Event);
-  if (FocusChanged) DispatchEvent(FocusChanged);
+  if (FocusChanged) GuardQtEntry(FocusChanged);
 }
 
 void TBackedWidget::keyPressEvent(QKeyEvent* Event) {
   bool Used = false;
-  if (KeyPressed) DispatchEvent([&] { Used = KeyPressed(Event); });
+  if (KeyPressed) GuardQtEntry([&] { Used = KeyPressed(Event); });
   if (!Used) QWidget::keyPressEvent(Event);
 }

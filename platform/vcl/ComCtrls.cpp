@@ -38,7 +38,7 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QSlide
   QObject::connect(Slider(), &QSlider::valueChanged, [this](int Value) {
     if (Value == FPosition) return;
     FPosition = Value;
-    DispatchEvent([this] { Changed(); });
+    GuardQtEntry([this] { Changed(); });
   });
   SetOrientation(trHorizontal);
   ApplyRange();
@@ -155,7 +155,7 @@ TClass TPageControl::StaticClass() {
 TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QTabWidget>()) {
   Tabs()->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(Tabs(), &QTabWidget::currentChanged,
-                   [this](int) { DispatchEvent([this] { OnChange(this); }); });
+                   [this](int) { GuardQtEntry([this] { OnChange(this); }); });
   SetBounds(0, 0, 289, 193);
   FontChanged();
 }

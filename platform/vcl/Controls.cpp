@@ -432,7 +432,7 @@ bool TControl::HandleEvent(QEvent* Event) {
       const Integer X = P.x() - O.X, Y = P.y() - O.Y;
       TShiftState Shift = ShiftStateFromQt(M->modifiers(), M->buttons());
       if (Event->type() == QEvent::MouseMove) {
-        DispatchEvent([&] { MouseMove(Shift, X, Y); });
+        GuardQtEntry([&] { MouseMove(Shift, X, Y); });
         return false;
       }
       TMouseButton Button;
@@ -441,7 +441,7 @@ bool TControl::HandleEvent(QEvent* Event) {
         const bool Inside = Widget()->rect().contains(P);
         const bool Clicked = Button == mbLeft && FLeftPressed && Inside && ClicksOnMouseUp();
         if (Button == mbLeft) FLeftPressed = false;
-        DispatchEvent([&] {
+        GuardQtEntry([&] {
           MouseUp(Button, Shift, X, Y);
           if (Clicked) Click();
         });
@@ -450,7 +450,7 @@ bool TControl::HandleEvent(QEvent* Event) {
       const bool Double = Event->type() == QEvent::MouseButtonDblClick;
       if (Double) Shift.Include(ssDouble);
       if (Button == mbLeft) FLeftPressed = true;
-      DispatchEvent([&] {
+      GuardQtEntry([&] {
         MouseDown(Button, Shift, X, Y);
         if (Double && Button == mbLeft) OnDblClick(this);
       });
@@ -461,7 +461,7 @@ bool TControl::HandleEvent(QEvent* Event) {
       if (R->size().width() != FWidth || R->size().height() != FHeight) {
         FWidth = R->size().width();
         FHeight = R->size().height();
-        DispatchEvent([&] { Resized(); });
+        GuardQtEntry([&] { Resized(); });
       }
       return false;
     }
@@ -480,7 +480,7 @@ bool TControl::HandleEvent(QEvent* Event) {
       Word Key = VirtualKeyFromQt(K->key());
       if (!Key) return false;
       const Word Original = Key;
-      DispatchEvent([&] { WC->KeyDown(Key, ShiftStateFromQt(K->modifiers(), Qt::NoButton)); });
+      GuardQtEntry([&] { WC->KeyDown(Key, ShiftStateFromQt(K->modifiers(), Qt::NoButton)); });
       return Key == 0 && Original != 0;
     }
     case QEvent::KeyRelease: {
@@ -489,14 +489,14 @@ bool TControl::HandleEvent(QEvent* Event) {
       auto* K = static_cast<QKeyEvent*>(Event);
       Word Key = VirtualKeyFromQt(K->key());
       if (!Key) return false;
-      DispatchEvent([&] { WC->OnKeyUp(WC, Key, ShiftStateFromQt(K->modifiers(), Qt::NoButton)); });
+      GuardQtEntry([&] { WC->OnKeyUp(WC, Key, ShiftStateFromQt(K->modifiers(), Qt::NoButton)); });
       return false;
     }
     case QEvent::FocusIn:
-      if (auto* WC = dynamic_cast<TWinControl*>(this)) DispatchEvent([&] { WC->OnEnter(WC); });
+      if (auto* WC = dynamic_cast<TWinControl*>(this)) GuardQtEntry([&] { WC->OnEnter(WC); });
       return false;
     case QEvent::FocusOut:
-      if (auto* WC = dynamic_cast<TWinControl*>(this)) DispatchEvent([&] { WC->OnExit(WC); });
+      if (auto* WC = dynamic_cast<TWinControl*>(this)) GuardQtEntry([&] { WC->OnExit(WC); });
       return false;
     default:
       return false;

@@ -50,7 +50,7 @@ void ForEachControl(const TWinControl* Parent, const std::function<void(TControl
 
 }  // namespace
 
-void DispatchEvent(const std::function<void()>& Fn) {
+void GuardQtEntry(const std::function<void()>& Fn) {
   try {
     Fn();
   } catch (...) {
@@ -119,7 +119,7 @@ void TForm::BeforeDestruction() {
   if (!FCreated || FDestroyed) return;
   FDestroyed = true;
   // A destructor cannot pass an exception on; the application reports it.
-  DispatchEvent([this] { OnDestroy(this); });
+  GuardQtEntry([this] { OnDestroy(this); });
 }
 
 void TForm::SetCaption(const String& Value) {
@@ -269,7 +269,7 @@ void TForm::WindowClosing() {
     if (FModalResult == mrNone) SetModalResult(mrCancel);
   } else {
     FVisible = false;
-    DispatchEvent([this] { OnHide(this); });
+    GuardQtEntry([this] { OnHide(this); });
   }
 }
 
@@ -299,7 +299,7 @@ void TForm::KeyPressed(int Key, bool& Used) {
   }
   if (!Target) return;
   Used = true;
-  DispatchEvent([Target] { Target->Click(); });
+  GuardQtEntry([Target] { Target->Click(); });
 }
 
 TForm* GetParentForm(const TControl* Control) {

@@ -242,7 +242,7 @@ void TDrawGrid::RedrawCell(Integer ACol, Integer ARow) {
     Surface()->Invalidate();
     return;
   }
-  DispatchEvent([&] { PaintCell(ACol, ARow); });
+  GuardQtEntry([&] { PaintCell(ACol, ARow); });
   Surface()->ImageChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <Qt>
 
 #include "vcl/Controls.h"
+#include "vcl/QtEntry.h"
 
 inline QString ToQString(const String& S) {
   return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
@@ -22,11 +23,6 @@ W* MakeWidget() {
   EnsureQtApplication();
   return new W();
 }
-
-// Runs Fn for an event that comes from Qt's event dispatch. An exception may
-// not cross Qt's event loop, so it ends here and goes to
-// Application->HandleException, which reports it.
-void DispatchEvent(const std::function<void()>& Fn);
 
 TShiftState ShiftStateFromQt(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
 // The virtual key code of a Qt key, or 0 for keys without one.

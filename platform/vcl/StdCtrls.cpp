@@ -76,7 +76,7 @@ TClass TButton::StaticClass() {
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QPushButton>()) {
   Button()->setAutoDefault(false);
   Button()->setFocusPolicy(Qt::StrongFocus);
-  QObject::connect(Button(), &QPushButton::clicked, [this] { DispatchEvent([this] { Click(); }); });
+  QObject::connect(Button(), &QPushButton::clicked, [this] { GuardQtEntry([this] { Click(); }); });
   SetBounds(0, 0, 75, 25);
   FontChanged();
 }
@@ -121,7 +121,7 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QLineEdit>()) 
     String Value = FromQString(NewText);
     if (Value == FText) return;
     FText = std::move(Value);
-    DispatchEvent([this] { Change(); });
+    GuardQtEntry([this] { Change(); });
   });
   SetColor(clWindow);
   SetBounds(0, 0, 121, 21);

@@ -3,20 +3,23 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "ide/app/Screenshots.h"
 #include "ide/window/DesignerWindow.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-constexpr const char* PackageFileName = "iw14orxplandedXE9upd.so";
 constexpr const char* Usage =
     "usage: designer [--package PATH] [FORM]\n"
     "       designer [--package PATH] --screenshot DIR [FORM]\n"
     "       designer --package PATH --info\n"
-    "       designer --package PATH --registrations\n";
+    "       designer --package PATH --registrations\n"
+    "       designer --version | --help\n";
 
 struct TOptions {
   String Package;
@@ -40,7 +43,36 @@ std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
   return O;
 }
 
+// The packages the designer loads without --package: every library of its
+// packages folder, in name order.
+std::vector<String> DefaultPackages(const String& Dir) {
+  std::vector<String> Files;
+  std::error_code Ec;
+  for (const fs::directory_entry& E : fs::directory_iterator(Dir, Ec))
+    if (E.path().extension() == ".so" && E.is_regular_file(Ec)) Files.push_back(E.path().string());
+  std::sort(Files.begin(), Files.end());
+  return Files;
+}
+
 }  // namespace
+
+String DefaultPackagesDir(const TPackageLoader& Loader) {
+  return Loader.HostLibDir() + "/" + PD_PACKAGES_DIR;
+}
+
+std::optional<int> RunInfoOption(const std::vector<String>& Args, std::ostream& Out) {
+  if (Args.size() != 1) return std::nullopt;
+  if (Args[0] == "--version") {
+    Out << "designer " << PD_VERSION << "\n";
+    return 0;
+  }
+  if (Args[0] == "--help") {
+    Out << Usage << "\nWithout --package the designer loads every package in its packages folder,\n"
+        << DefaultPackagesDir(TPackageLoader()) << "\n";
+    return 0;
+  }
+  return std::nullopt;
+}
 
 bool IsPackageCommand(const std::vector<String>& Args) {
   return std::any_of(Args.begin(), Args.end(),
@@ -63,15 +95,22 @@ int RunDesigner(int argc, char** argv) {
   };
 
   TPackageLoader Loader;
-  const String PackagePath =
-      Options->Package.empty() ? Loader.HostLibDir() + "/" + PackageFileName : Options->Package;
-  try {
-    Loader.Load(PackagePath);
-  } catch (const std::exception& E) {
-    // Without its package the designer still opens forms of the classes the
-    // host knows; the screenshots need the editors, so they stop here.
-    Fail(E.what());
+  const String PackagesDir = DefaultPackagesDir(Loader);
+  const std::vector<String> Packages =
+      Options->Package.empty() ? DefaultPackages(PackagesDir) : std::vector{Options->Package};
+  if (Packages.empty()) {
+    Fail("no packages in " + PackagesDir);
     if (!Interactive) return 1;
+  }
+  for (const String& Package : Packages) {
+    try {
+      Loader.Load(Package);
+    } catch (const std::exception& E) {
+      // Without its packages the designer still opens forms of the classes
+      // the host knows; the screenshots need the editors, so they stop here.
+      Fail(E.what());
+      if (!Interactive) return 1;
+    }
   }
 
   int Result = 0;

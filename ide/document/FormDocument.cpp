@@ -51,7 +51,11 @@ String FolderOf(const String& FileName) {
 }
 
 TFormDocument::TFormDocument(String FileName, std::unique_ptr<TComponent> Root)
-    : FFileName(std::move(FileName)), FRoot(std::move(Root)) {}
+    : FFileName(std::move(FileName)),
+      FRoot(std::move(Root)),
+      FHistory(std::make_unique<TFormHistory>(FRoot.get())) {
+  WatchHistory();
+}
 
 TFormDocument::~TFormDocument() {
   // Editors and views hold raw pointers into the selection; they must be gone
@@ -69,14 +73,14 @@ std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName) {
 
 void TFormDocument::Save() {
   WriteWholeFile(FFileName, WriteComponent(FRoot.get()));
-  SetModified(false);
+  FHistory->Stack().setClean();
 }
 
 void TFormDocument::SaveAs(const String& FileName) {
   WriteWholeFile(FileName, WriteComponent(FRoot.get()));
   FFileName = FileName;
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
-  SetModified(false);
+  FHistory->Stack().setClean();
 }
 
 void TFormDocument::SetSelection(std::vector<TPersistent*> Objects) {
@@ -92,7 +96,8 @@ void TFormDocument::SetModified(bool Value) {
 }
 
 void TFormDocument::Modified() {
-  SetModified(true);
+  if (FHistory->IsApplying()) return;
+  FHistory->Changed(FSelection);
   if (FListener.ObjectsChanged) FListener.ObjectsChanged();
 }
 

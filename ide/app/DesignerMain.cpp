@@ -48,8 +48,12 @@ std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
 std::vector<String> DefaultPackages(const String& Dir) {
   std::vector<String> Files;
   std::error_code Ec;
-  for (const fs::directory_entry& E : fs::directory_iterator(Dir, Ec))
-    if (E.path().extension() == ".so" && E.is_regular_file(Ec)) Files.push_back(E.path().string());
+  // A folder that cannot be read lists nothing, which the caller reports.
+  for (fs::directory_iterator It(Dir, Ec), End; !Ec && It != End; It.increment(Ec)) {
+    std::error_code EntryEc;
+    if (It->path().extension() == ".so" && It->is_regular_file(EntryEc))
+      Files.push_back(It->path().string());
+  }
   std::sort(Files.begin(), Files.end());
   return Files;
 }

@@ -174,6 +174,20 @@ TEST(BitmapTest, RunLengthSkipsStayTransparent) {
   }
 }
 
+// Every image up to the cap loads, whatever an image library's own limit.
+TEST(BitmapTest, AnImageAtThePixelCapLoads) {
+  TBitmapSpec Spec;
+  Spec.Width = 8000;
+  Spec.Height = static_cast<int>(TIPicture::MaxPixels / 8000);
+  Spec.BitCount = 1;
+  Spec.Palette = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+  Spec.Pixels = std::string(size_t{1000} * Spec.Height, '\x0F');
+  const QImage Image = Decoded(WriteBitmap(Spec));
+  ASSERT_EQ(Image.size(), QSize(8000, Spec.Height));
+  EXPECT_EQ(Image.pixel(3, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(Image.pixel(7999, Spec.Height - 1), qRgb(255, 255, 255));
+}
+
 TEST(BitmapTest, BytesAfterThePixelsAreKept) {
   TBitmapSpec Spec;
   Spec.Pixels = PackRows({{0x123456}}, 24);

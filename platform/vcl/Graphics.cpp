@@ -269,7 +269,7 @@ TColor StringToColor(const String& S) {
 String ColorToString(TColor Color) {
   String Ident;
   if (ColorToIdent(Color, Ident)) return Ident;
-  return "$" + IntToHex(Color, 8);
+  return String("$").append(IntToHex(Color, 8));
 }
 
 QRgb ColorToQRgb(TColor Color) {

@@ -23,7 +23,11 @@ String FolderOf(const String& FileName) {
 }
 
 TFormDocument::TFormDocument(String FileName, std::unique_ptr<TComponent> Root)
-    : FFileName(std::move(FileName)), FRoot(std::move(Root)) {}
+    : FFileName(std::move(FileName)),
+      FRoot(std::move(Root)),
+      FHistory(std::make_unique<TFormHistory>(FRoot.get())) {
+  WatchHistory();
+}
 
 TFormDocument::~TFormDocument() {
   // Editors and views hold raw pointers into the selection; they must be gone
@@ -45,20 +49,22 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
   Root->SetDesigning(true);
   SetFormBaseDirectory(Root.get(), FolderOf(FileName));
   std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(Root)));
-  Doc->FModified = Modified;
+  // A restored form differs from its file until it is saved, so no undo or
+  // redo may bring the modified mark back to clean before then.
+  if (Modified) Doc->FHistory->Stack().resetClean();
   return Doc;
 }
 
 void TFormDocument::Save() {
   SaveFormFile(FFileName, WriteComponent(FRoot.get()));
-  SetModified(false);
+  FHistory->Stack().setClean();
 }
 
 void TFormDocument::SaveAs(const String& FileName) {
   SaveFormFile(FileName, WriteComponent(FRoot.get()));
   FFileName = FileName;
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
-  SetModified(false);
+  FHistory->Stack().setClean();
 }
 
 void TFormDocument::SetSelection(std::vector<TPersistent*> Objects) {
@@ -74,7 +80,8 @@ void TFormDocument::SetModified(bool Value) {
 }
 
 void TFormDocument::Modified() {
-  SetModified(true);
+  if (FHistory->IsApplying()) return;
+  FHistory->Changed(FSelection);
   if (FListener.ObjectsChanged) FListener.ObjectsChanged();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designide/DesignIntf.h"
+#include "ide/document/FormHistory.h"
 
 class TFormDocument : public IDesigner {
  public:
@@ -44,6 +45,13 @@ class TFormDocument : public IDesigner {
   void Save();
   void SaveAs(const String& FileName);
 
+  // The form's undo history; Modified records into it (FormHistory.h).
+  TFormHistory& History() { return *FHistory; }
+  // Undo and redo one change, keeping the selection on the same objects by
+  // their paths. Raise what could not be put back.
+  void Undo();
+  void Redo();
+
   const std::vector<TPersistent*>& Selection() const { return FSelection; }
   void SetSelection(std::vector<TPersistent*> Objects);
 
@@ -61,8 +69,11 @@ class TFormDocument : public IDesigner {
   static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
                                                  bool Modified);
   void SetModified(bool Value);
+  void WatchHistory();
   String FFileName;
   std::unique_ptr<TComponent> FRoot;
+  std::unique_ptr<TFormHistory> FHistory;  // refers to FRoot, so goes first
+  std::vector<String> FSelectionPaths;     // the selection while undo works
   std::vector<TPersistent*> FSelection;
   bool FModified = false;
   TListener FListener;

@@ -299,7 +299,7 @@ TEST(Collection, AddDeleteMoveClearAssign) {
 
   TStringList NotACollection;
   EXPECT_THROW(Copy.Assign(&NotACollection), EConvertError);
-  EXPECT_THROW(TCollection(TComponent::StaticClass()), EInvalidOperation);
+  EXPECT_THROW(TCollection{TComponent::StaticClass()}, EInvalidOperation);
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ TEST_F(Recovery, TheKeeperFollowsTheUnsavedChanges) {
   Keeper->Changed();
   EXPECT_TRUE(CopiesIn(State).empty()) << "a save removes the copy";
 
+  Planner->SetPositions(Planner->GetPositions() + 1);
   Doc->Modified();
   Keeper->WriteNow();
   EXPECT_EQ(CopiesIn(State).size(), 1u);

@@ -23,7 +23,8 @@ class TFormDocument : public IDesigner {
   };
 
   // Reads FileName with the text form reader; the classes come from the class
-  // registry. Raises EFOpenError for a file that cannot be read, and the
+  // registry. Raises EFOpenError for a file that cannot be opened (or is no
+  // regular file, or is too large), EInOutError for a read error, and the
   // reader's EReadError or EClassNotFound for a damaged form; nothing stays
   // half-built.
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
@@ -36,7 +37,8 @@ class TFormDocument : public IDesigner {
   // Writes the form to FileName (Save) or to another file (SaveAs, which then
   // becomes the document's file). The text goes to a temporary file in the
   // target's folder, renamed over the target only once complete, so a failed
-  // save never damages the file. Raises EFCreateError naming the file.
+  // save never damages the file; a text the reader would refuse is never
+  // written. Raises EFCreateError naming the file and the reason.
   void Save();
   void SaveAs(const String& FileName);
 

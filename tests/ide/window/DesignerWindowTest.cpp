@@ -92,7 +92,7 @@ TPackageLoader* DesignerWindow::Loader = nullptr;
 TEST_F(DesignerWindow, TreeListsTheRootAndItsComponents) {
   QTreeWidget* Tree = Window->ComponentTree();
   ASSERT_EQ(Tree->topLevelItemCount(), 1);
-  EXPECT_EQ(Tree->topLevelItem(0)->text(0), "ScheduleModule: TDataModule");
+  EXPECT_EQ(Tree->topLevelItem(0)->text(0), "ScheduleForm: TIWWebForm");
   QStringList Children;
   for (int I = 0; I < Tree->topLevelItem(0)->childCount(); ++I)
     Children << Tree->topLevelItem(0)->child(I)->text(0);

@@ -17,6 +17,7 @@
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
 #include "ide/surface/DesignSurface.h"
+#include "vcl/QtEntry.h"
 
 namespace {
 
@@ -63,9 +64,10 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   statusBar();
   CreateMenus();
 
-  connect(FTree, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
+  connect(FTree, &QTreeWidget::itemSelectionChanged, this,
+          Guarded([this] { TreeSelectionChanged(); }));
   connect(FTree, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); });
+          Guarded([this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); }));
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
     QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
@@ -87,19 +89,22 @@ TDesignerWindow::~TDesignerWindow() {
 
 void TDesignerWindow::CreateMenus() {
   QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
-  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { FileOpen(); });
-  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { SaveForm(); });
-  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] {
-    if (!FDocument) return;
-    const QString Name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Form As"), QString::fromStdString(FDocument->FileName()),
-        QStringLiteral("Form files (*.dfm);;All files (*)"));
-    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
-  });
+  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
+                  Guarded([this] { FileOpen(); }));
+  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
+                  Guarded([this] { SaveForm(); }));
+  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, Guarded([this] {
+                    if (!FDocument) return;
+                    const QString Name = QFileDialog::getSaveFileName(
+                        this, QStringLiteral("Save Form As"),
+                        QString::fromStdString(FDocument->FileName()),
+                        QStringLiteral("Form files (*.dfm);;All files (*)"));
+                    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
+                  }));
   File->addSeparator();
-  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
   QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
-  Component->addAction(QStringLiteral("&Packages..."), this, [this] { ShowPackages(); });
+  Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
@@ -262,8 +267,10 @@ bool TDesignerWindow::MayDiscard() {
   return Answer == QMessageBox::Discard;
 }
 
+// A failure while asking keeps the window open: nothing is discarded unasked.
 void TDesignerWindow::closeEvent(QCloseEvent* Event) {
-  if (MayDiscard())
+  const bool Close = GuardQtEntry(false, [this] { return MayDiscard(); });
+  if (Close)
     Event->accept();
   else
     Event->ignore();

@@ -316,6 +316,12 @@ class TCanvas : public TPersistent {
 
  private:
   void Plot(Integer X, Integer Y, QRgb Pen);
+  // The pen combined in its mode with the pixels [X0, X1) of row Y, or
+  // [Y0, Y1) of column X, clipped once for the whole run: lines along a row
+  // or a column, frames and outlines.
+  void RowRun(Integer Y, Integer X0, Integer X1, QRgb Pen);
+  void ColumnRun(Integer X, Integer Y0, Integer Y1, QRgb Pen);
+  void Run(QRgb* First, int Count, qsizetype Step, QRgb Pen);
   void Fill(const TRect& R, QRgb Color, bool UsePenMode);
   void DrawText(const TRect* Clip, Integer X, Integer Y, const String& Text);
   void Changed() { OnChange(this); }

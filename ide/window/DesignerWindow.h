@@ -1,5 +1,6 @@
-// The designer's main window: the component tree of the open form, the
-// Object Inspector, the File and Component menus.
+// The designer's main window: the component palette, the component tree of
+// the open form and the Object Inspector beside the design surface, the File
+// and Component menus.
 #pragma once
 
 #include <QMainWindow>
@@ -17,6 +18,8 @@ class TInspectorView;
 class TCollectionEditor;
 class TRecoveryKeeper;
 class TRecoveryStore;
+class TDesignSurface;
+class TComponentPalette;
 
 // While the window exists, errors that handlers raise during the user's
 // input (in an editor's dialog, say) are shown in a message box over the
@@ -45,6 +48,8 @@ class TDesignerWindow : public QMainWindow {
   TFormDocument* Document() const { return FDocument.get(); }
   QTreeWidget* ComponentTree() const { return FTree; }
   TInspectorView* Inspector() const { return FInspector; }
+  TDesignSurface* Surface() const { return FSurface; }
+  TComponentPalette* Palette() const { return FPalette; }
   // The collection editor open on Collection, or null.
   TCollectionEditor* CollectionEditorFor(const TCollection* Collection) const;
   // Runs the component editor of the component shown by the tree item (a
@@ -59,6 +64,8 @@ class TDesignerWindow : public QMainWindow {
   void CreateMenus();
   void ShowDocument(std::unique_ptr<TFormDocument> Next);
   void FillTree();
+  // Refills the tree when components came or went.
+  void SyncTree();
   void TreeSelectionChanged();
   void DocumentSelectionChanged();
   void UpdateTitle();
@@ -72,6 +79,8 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
   QTreeWidget* FTree;
   TInspectorView* FInspector;
+  TDesignSurface* FSurface;
+  TComponentPalette* FPalette;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
   bool FSyncingSelection = false;
   // The application's error reporter before this window put its own in.

@@ -1,13 +1,18 @@
 #include "ide/app/DesignerMain.h"
 
+#include <signal.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
+#include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
+#include "ide/document/RecoveryStore.h"
 #include "ide/window/DesignerWindow.h"
 
 namespace fs = std::filesystem;
@@ -84,6 +89,9 @@ bool IsPackageCommand(const std::vector<String>& Args) {
 }
 
 int RunDesigner(int argc, char** argv) {
+  // A file-size limit makes a save fail with "File too large", which the
+  // designer reports; the signal's default would end it with the work unsaved.
+  signal(SIGXFSZ, SIG_IGN);
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("designer"));
   const std::optional<TOptions> Options = ParseOptions(QApplication::arguments());
@@ -117,9 +125,20 @@ int RunDesigner(int argc, char** argv) {
     }
   }
 
+  // Screenshot runs change nothing, so they keep no recovery copies.
+  std::unique_ptr<TRecoveryStore> Recovery;
+  if (Interactive) {
+    try {
+      Recovery = std::make_unique<TRecoveryStore>(DefaultRecoveryFolder());
+    } catch (const std::exception& E) {
+      Fail(String(E.what()) + "\nUnsaved changes will not be kept for recovery.");
+    }
+  }
+
   int Result = 0;
   {
     TDesignerWindow Window(Loader);
+    Window.SetRecoveryStore(Recovery.get());
     if (!Options->Form.empty()) {
       try {
         Window.OpenForm(Options->Form);
@@ -130,6 +149,7 @@ int RunDesigner(int argc, char** argv) {
     }
     if (Interactive) {
       Window.show();
+      if (Recovery) OfferRecovery(Window, *Recovery);
       Result = QApplication::exec();
     } else {
       // Nobody is there to answer a message box: a handler's error fails the run.

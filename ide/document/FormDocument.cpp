@@ -44,6 +44,7 @@ std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName) {
 }
 
 void TFormDocument::Save() {
+  if (FFileName.empty()) throw EFCreateError("The form has no file yet; save it with Save As");
   SaveFormFile(FFileName, WriteComponent(FRoot.get()));
   FHistory->Stack().setClean();
 }

@@ -28,6 +28,8 @@ class TFormDocument : public IDesigner {
   // reader's EReadError or EClassNotFound for a damaged form; nothing stays
   // half-built.
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
+  // An empty form with no file yet: FileName is empty until SaveAs.
+  static std::unique_ptr<TFormDocument> CreateEmpty();
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }

@@ -6,14 +6,17 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
 
 #include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
+#include "ide/dialogs/ScreenFit.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
+#include "ide/window/EditActions.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -56,7 +59,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
     statusBar()->showMessage(Message, 10000);
     QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
   });
-  resize(420, 720);
+  FitToScreen(this, QSize(420, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
@@ -73,43 +76,46 @@ TDesignerWindow::~TDesignerWindow() {
 
 void TDesignerWindow::CreateMenus() {
   QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
+  File->addAction(QStringLiteral("&New"), QKeySequence::New, this, Guarded([this] {
+                    if (MayDiscard()) NewForm();
+                  }));
   File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
                   Guarded([this] { FileOpen(); }));
-  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
-                  Guarded([this] { SaveForm(); }));
-  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, Guarded([this] {
-                    if (!FDocument) return;
-                    const QString Name = QFileDialog::getSaveFileName(
-                        this, QStringLiteral("Save Form As"),
-                        QString::fromStdString(FDocument->FileName()),
-                        QStringLiteral("Form files (*.dfm);;All files (*)"));
-                    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
-                  }));
+  FRecentMenu = File->addMenu(QStringLiteral("Open &Recent"));
+  FRecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+  FSave = File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
+                          Guarded([this] { SaveForm(); }));
+  FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
+                            Guarded([this] { FileSaveAs(); }));
   File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
+  QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {
+    try {
+      Fn();
+    } catch (const std::exception& E) {
+      ReportError(QStringLiteral("Undo"), E);
+    }
+  });
   QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
   Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
+  UpdateRecentMenu();
+  UpdateFileActions();
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  std::unique_ptr<TFormDocument> Next = TFormDocument::Open(FileName);
+  AttachDocument(TFormDocument::Open(FileName));
+  FRecent.Add(QString::fromStdString(FileName));
+  UpdateRecentMenu();
+}
+
+void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
   TFormDocument::TListener L;
   L.ModifiedChanged = [this](bool) { UpdateTitle(); };
   L.SelectionChanged = [this] { DocumentSelectionChanged(); };
-  L.ObjectsChanged = [this] {
-    FInspector->Refresh();
-    // Names and display names may have changed.
-    for (int I = 0; I < FTree->topLevelItemCount(); ++I) {
-      QTreeWidgetItem* Root = FTree->topLevelItem(I);
-      Root->setText(0, ComponentText(ComponentOf(Root)));
-      for (int J = 0; J < Root->childCount(); ++J)
-        Root->child(J)->setText(0, ComponentText(ComponentOf(Root->child(J))));
-    }
-    for (const auto& E : FCollectionEditors)
-      if (E) E->Refresh();
-  };
+  L.ObjectsChanged = [this] { ObjectsChanged(); };
   L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
   L.ShowMethod = [this](TPersistent*, const String& EventName) {
     statusBar()->showMessage(
@@ -117,8 +123,10 @@ void TDesignerWindow::OpenForm(const String& FileName) {
         5000);
   };
   FDocument->SetListener(std::move(L));
+  FEdit->Bind(FDocument.get());
   FillTree();
   UpdateTitle();
+  UpdateFileActions();
   FDocument->SelectComponent(FDocument->GetRoot());
 }
 
@@ -131,8 +139,10 @@ void TDesignerWindow::CloseForm() {
     const QSignalBlocker Block(FTree);
     FTree->clear();
   }
+  if (FEdit) FEdit->Bind(nullptr);
   FDocument.reset();
   UpdateTitle();
+  UpdateFileActions();
 }
 
 void TDesignerWindow::FillTree() {
@@ -182,13 +192,19 @@ void TDesignerWindow::UpdateTitle() {
     setWindowModified(false);
     return;
   }
-  setWindowTitle(QStringLiteral("%1[*] - Designer")
-                     .arg(QFileInfo(QString::fromStdString(FDocument->FileName())).fileName()));
+  const QString Name = FDocument->FileName().empty()
+                           ? QStringLiteral("Untitled")
+                           : QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  setWindowTitle(QStringLiteral("%1[*] - Designer").arg(Name));
   setWindowModified(FDocument->IsModified());
 }
 
 bool TDesignerWindow::SaveForm() {
   if (!FDocument) return false;
+  if (FDocument->FileName().empty()) {
+    FileSaveAs();
+    return !FDocument->FileName().empty() && !FDocument->IsModified();
+  }
   try {
     FDocument->Save();
   } catch (const std::exception& E) {
@@ -208,14 +224,17 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
     ReportError(QStringLiteral("Save As"), E);
     return false;
   }
+  FRecent.Add(QString::fromStdString(FileName));
+  UpdateRecentMenu();
   UpdateTitle();
+  statusBar()->showMessage(QStringLiteral("Saved %1").arg(QString::fromStdString(FileName)), 5000);
   return true;
 }
 
 void TDesignerWindow::FileOpen() {
   if (!MayDiscard()) return;
   const QString Name =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), QString(),
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), FRecent.LastFolder(),
                                    QStringLiteral("Form files (*.dfm);;All files (*)"));
   if (Name.isEmpty()) return;
   try {
@@ -227,12 +246,20 @@ void TDesignerWindow::FileOpen() {
 
 bool TDesignerWindow::MayDiscard() {
   if (!FDocument || !FDocument->IsModified()) return true;
-  const auto Answer = QMessageBox::question(
-      this, QStringLiteral("Designer"),
-      QStringLiteral("Save changes to %1?").arg(QString::fromStdString(FDocument->FileName())),
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-  if (Answer == QMessageBox::Save) return SaveForm();
-  return Answer == QMessageBox::Discard;
+  const QString Name = FDocument->FileName().empty()
+                           ? QStringLiteral("Untitled")
+                           : QString::fromStdString(FDocument->FileName());
+  QMessageBox Box(QMessageBox::Question, QStringLiteral("Designer"),
+                  QStringLiteral("Save changes to %1?").arg(Name), QMessageBox::NoButton, this);
+  Box.setObjectName(QStringLiteral("SaveChangesPrompt"));
+  QPushButton* Save = Box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
+  QPushButton* Discard = Box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+  QPushButton* Cancel = Box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+  Box.setDefaultButton(Save);
+  Box.setEscapeButton(Cancel);
+  Box.exec();
+  if (Box.clickedButton() == Save) return SaveForm();
+  return Box.clickedButton() == Discard;
 }
 
 // A failure while asking keeps the window open: nothing is discarded unasked.
@@ -261,6 +288,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
+    PlaceBeside(Editor);
   }
   Editor->show();
   Editor->raise();
@@ -270,6 +298,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
 void TDesignerWindow::EditComponent(TComponent* Component) {
   if (!FDocument || !Component) return;
   try {
+    TFormChange Change(FDocument->History(), "Edit " + Component->GetName(), {Component});
     GetComponentEditor(Component, FDocument.get())->Edit();
   } catch (const std::exception& E) {
     ReportError(QStringLiteral("Edit"), E);

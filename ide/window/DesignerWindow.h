@@ -9,12 +9,16 @@
 
 #include "ide/document/FormDocument.h"
 #include "ide/packages/PackageLoader.h"
+#include "ide/window/RecentFiles.h"
 #include "vcl/Forms.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
+class TEditActions;
+class QAction;
+class QMenu;
 
 // While the window exists, errors that handlers raise during the user's
 // input (in an editor's dialog, say) are shown in a message box over the
@@ -27,6 +31,8 @@ class TDesignerWindow : public QMainWindow {
   // Replaces the open form by FileName; the failure of the reader propagates
   // and leaves the open form as it was.
   void OpenForm(const String& FileName);
+  // Replaces the open form by an empty one with no file yet (File > New).
+  void NewForm();
   // Closes the open form without asking.
   void CloseForm();
   // Save and Save As; false (after telling the user) when the file could not
@@ -43,6 +49,15 @@ class TDesignerWindow : public QMainWindow {
   // double-click on it).
   void EditComponent(TComponent* Component);
   void ShowPackages();
+  // The Edit menu's Undo and Redo, and File's Save and Recent.
+  const TEditActions& EditActions() const { return *FEdit; }
+  QAction* SaveAction() const { return FSave; }
+  QAction* SaveAsAction() const { return FSaveAs; }
+  QMenu* RecentMenu() const { return FRecentMenu; }
+  TRecentFiles& RecentFiles() { return FRecent; }
+  // Where the Items editor of the planner goes: beside the window, on the
+  // screen, never over the Object Inspector.
+  void PlaceBeside(QWidget* Dialog) const;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -55,6 +70,12 @@ class TDesignerWindow : public QMainWindow {
   void UpdateTitle();
   void OpenCollectionEditor(TCollection* Collection, const String& PropertyPath);
   void FileOpen();
+  void FileSaveAs();
+  void OpenRecent(const QString& File);
+  void UpdateRecentMenu();
+  void UpdateFileActions();
+  void AttachDocument(std::unique_ptr<TFormDocument> Next);
+  void ObjectsChanged();
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
@@ -62,6 +83,11 @@ class TDesignerWindow : public QMainWindow {
   QTreeWidget* FTree;
   TInspectorView* FInspector;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
+  std::unique_ptr<TEditActions> FEdit;
+  QAction* FSave = nullptr;
+  QAction* FSaveAs = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  TRecentFiles FRecent;
   bool FSyncingSelection = false;
   // The application's error reporter before this window put its own in.
   TExceptionEvent FPreviousOnException;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ide/document/FormDocument.h"
+#include "ide/packages/FrameworkEditors.h"
 #include "ide/packages/PackageLoader.h"
 #include "ide/window/RecentFiles.h"
 #include "vcl/Forms.h"
@@ -79,6 +80,8 @@ class TDesignerWindow : public QMainWindow {
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
+  // Registered while the window lives, before any form is inspected.
+  TFrameworkEditors FFrameworkEditors;
   std::unique_ptr<TFormDocument> FDocument;
   QTreeWidget* FTree;
   TInspectorView* FInspector;

@@ -14,8 +14,11 @@
 #include "ide/inspector/InspectorView.h"
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
+#include "iwcolor/IWColor.h"
+#include "plannerrt/IWWebPlanner.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/FileBytes.h"
+#include "vcl/Graphics.h"
 
 namespace fs = std::filesystem;
 
@@ -229,6 +232,49 @@ TEST(RecentFiles, KeepsTheLastEightNewestFirstWithoutRepeats) {
   EXPECT_TRUE(Files[1].endsWith("f9.dfm"));
   EXPECT_EQ(Files.count(Config.path() + QStringLiteral("/f5.dfm")), 1);
   EXPECT_FALSE(Files.contains(Config.path() + QStringLiteral("/f1.dfm")));
+}
+
+}  // namespace
+
+namespace {
+
+// The framework's editor covers every web color; the package's own
+// registrations for its classes are nearer and win.
+TEST_F(WindowUndo, BothColorEditorsAreFoundByTheLookupRule) {
+  const TClass Planner = Component("Planner1")->ClassType();
+  const TClass General = FindPropertyEditorClass(TypeInfo_TIWColor(), Planner, "Color");
+  ASSERT_NE(General, nullptr);
+  EXPECT_EQ(General->ClassName, "TIWColorProperty");
+  const TClass Header = As<TORXIWWebPlanner>(Component("Planner1"))->GetHeader()->ClassType();
+  const TClass Own = FindPropertyEditorClass(TypeInfo_TIWColor(), Header, "Color");
+  ASSERT_NE(Own, nullptr);
+  EXPECT_NE(Own, General);
+  EXPECT_EQ(Own->ClassName, "TREZODURUDColorEditor");
+}
+
+// The planner's own Color through the general editor: a name, a swatch,
+// the framework's names in the list, typed names and numbers, and a clear
+// refusal of anything else.
+TEST_F(WindowUndo, ThePlannersOwnColorIsEditedAsAWebColor) {
+  Select("Planner1");
+  const int Row = Inspector().FindRow("Color");
+  ASSERT_GE(Row, 0);
+  EXPECT_EQ(Inspector().Model().Row(Row).Value, "clWebLavender");
+  EXPECT_TRUE(Inspector().Model().Row(Row).CustomValueDrawing);
+  const std::vector<String> Values = Inspector().Model().Values(Row);
+  EXPECT_NE(std::find(Values.begin(), Values.end(), "clWebTomato"), Values.end());
+  const QImage Cell = Inspector().PaintValueCell(Row, QSize(120, 16), false);
+  Integer Lavender = 0;
+  ASSERT_TRUE(IdentToIWColor("clWebLavender", Lavender));
+  EXPECT_EQ(QRgbToColor(Cell.pixel(7, 7)), Lavender);
+
+  ASSERT_TRUE(Inspector().CommitValue(Row, "clwebtomato"));
+  EXPECT_EQ(Inspector().Model().Row(Inspector().Model().FindRow("Color")).Value, "clWebTomato");
+  ASSERT_TRUE(Inspector().CommitValue(Inspector().Model().FindRow("Color"), "$00123456"));
+  EXPECT_EQ(Inspector().Model().Row(Inspector().Model().FindRow("Color")).Value, "$00123456");
+  EXPECT_FALSE(Inspector().CommitValue(Inspector().Model().FindRow("Color"), "notacolor"));
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find("Invalid property value"), String::npos) << Errors[0];
 }
 
 }  // namespace

@@ -70,7 +70,9 @@ class TFormDocument : public IDesigner {
   String FFileName;
   std::unique_ptr<TComponent> FRoot;
   std::unique_ptr<TFormHistory> FHistory;  // refers to FRoot, so goes first
-  std::vector<String> FSelectionPaths;     // the selection while undo works
+  // The selection while undo works: each object's path and where its
+  // component was in the form's list.
+  std::vector<std::pair<String, int>> FSelectionPaths;
   std::vector<TPersistent*> FSelection;
   bool FModified = false;
   TListener FListener;

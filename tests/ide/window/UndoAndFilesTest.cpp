@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 
@@ -23,6 +27,19 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Answers the next modal file dialog once its loop runs, as a user would:
+// the file's name typed into its field, then Enter.
+void AnswerFileDialog(const QString& Path) {
+  QTimer::singleShot(0, [Path] {
+    auto* Dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!Dialog || !Dialog->isVisible()) return AnswerFileDialog(Path);
+    auto* Edit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(Edit, nullptr);
+    Edit->setText(Path);
+    QTest::keyClick(Edit, Qt::Key_Return);
+  });
+}
 
 // The window with the package loaded and the example form. CTest points the
 // settings (recent files, last folder) at a folder in the build tree.
@@ -143,6 +160,16 @@ const TWindowChange WindowChanges[] = {
        E->ItemList()->setCurrentRow(0);
        WindowUndo::Settle();
        ASSERT_TRUE(T.Inspector().CommitValue(T.Inspector().FindRow("Subject"), "Planning"));
+     }},
+    {"PictureLoadedByItsEditor", "Background",
+     [](WindowUndo& T) {
+       QImage Image(4, 3, QImage::Format_RGB32);
+       Image.fill(Qt::blue);
+       const QString Path = QString::fromStdString((T.File.parent_path() / "blue.bmp").string());
+       ASSERT_TRUE(Image.save(Path, "BMP"));
+       T.Select("Planner1");
+       AnswerFileDialog(Path);
+       ASSERT_TRUE(T.Inspector().EditRow(T.Inspector().FindRow("Background")));
      }},
     {"ReportedByAPackage", "ItemSource1",
      [](WindowUndo& T) {

@@ -76,13 +76,19 @@ String UniqueComponentName(const TComponent* Root, const String& Base,
 }
 
 void SetControlBounds(TFormDocument& Doc, const std::vector<TBoundsChange>& Changes) {
-  bool Changed = false;
-  for (const TBoundsChange& C : Changes) {
-    if (C.Control->BoundsRect() == C.Bounds) continue;
+  std::vector<TPersistent*> Scope;
+  bool Sized = false;
+  for (const TBoundsChange& C : Changes)
+    if (C.Control->BoundsRect() != C.Bounds) {
+      Scope.push_back(C.Control);
+      Sized = Sized || C.Control->GetWidth() != C.Bounds.Width() ||
+              C.Control->GetHeight() != C.Bounds.Height();
+    }
+  if (Scope.empty()) return;
+  const TFormChange Change(Doc.History(), Sized ? "Size" : "Move", Scope);
+  for (const TBoundsChange& C : Changes)
     C.Control->SetBounds(C.Bounds.Left, C.Bounds.Top, C.Bounds.Width(), C.Bounds.Height());
-    Changed = true;
-  }
-  if (Changed) Doc.Modified();
+  Doc.Modified();
 }
 
 void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Components) {
@@ -91,6 +97,8 @@ void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
   for (TComponent* C : Components)
     if (C && C != Root && C->Owner() == Root) Doomed.push_back(C);
   if (Doomed.empty()) return;
+  const TFormChange Change(Doc.History(), "Delete",
+                           std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   Doc.SelectComponent(Root);
   for (TComponent* C : Doomed) delete C;
   Doc.Modified();
@@ -105,6 +113,7 @@ TComponent* PlaceComponent(TFormDocument& Doc, TClass Class, TPoint At) {
     throw EInvalidOperation("A " + (Class ? Class->ClassName : String("null class")) +
                             " cannot be placed on a form");
   TComponent* Root = Doc.GetRoot();
+  const TFormChange Change(Doc.History(), "Place " + Class->ClassName);
   std::unique_ptr<TComponent> C(static_cast<TComponent*>(Class->Factory(Root)));
   String Base = Class->ClassName;
   if (Base.size() > 1 && (Base[0] == 'T' || Base[0] == 't')) Base.erase(0, 1);
@@ -195,6 +204,7 @@ std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text)
   }
   Wrapped += "end\n";
 
+  const TFormChange Change(Doc.History(), "Paste");
   const int Before = Root->ComponentCount();
   ReadRootComponent(Wrapped, Root, "the clipboard");
   std::vector<TComponent*> Pasted;

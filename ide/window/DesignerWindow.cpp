@@ -58,6 +58,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Sides->addWidget(Splitter);
   Sides->addWidget(SurfaceArea);
   Sides->setStretchFactor(1, 1);
+  Sides->setSizes({400, 700});
   setCentralWidget(Sides);
   FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
@@ -72,7 +73,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
     statusBar()->showMessage(Message, 10000);
     QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
   });
-  resize(1000, 720);
+  resize(1100, 720);
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {

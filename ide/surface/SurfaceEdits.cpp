@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ide/document/DataModule.h"
+#include "ide/document/FormFile.h"
 #include "ide/surface/SurfaceGeometry.h"
 #include "iwcolor/IWForm.h"
 #include "rtl/Streaming.h"
@@ -150,6 +151,10 @@ String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
 
 std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text) {
   TComponent* Root = Doc.GetRoot();
+  if (Text.size() > MaxFormFileSize)
+    throw EReadError("The clipboard holds " + IntToStr(Int64(Text.size())) +
+                     " bytes, more than a form file may (" + IntToStr(Int64(MaxFormFileSize)) +
+                     ")");
   std::vector<String> Source = Lines(Text);
   std::vector<TPastedBlock> Blocks;
   std::vector<String> NewNames;

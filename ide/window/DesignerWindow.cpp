@@ -13,6 +13,7 @@
 
 #include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
+#include "ide/document/ComponentState.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
@@ -126,8 +127,9 @@ void TDesignerWindow::OpenForm(const String& FileName) {
       for (int J = 0; J < Root->childCount(); ++J)
         Root->child(J)->setText(0, ComponentText(ComponentOf(Root->child(J))));
     }
+    CloseOrphanedCollectionEditors();
     for (const auto& E : FCollectionEditors)
-      if (E) E->Refresh();
+      if (E.Editor) E.Editor->Refresh();
   };
   L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
   L.ShowMethod = [this](TPersistent*, const String& EventName) {
@@ -144,7 +146,7 @@ void TDesignerWindow::OpenForm(const String& FileName) {
 
 void TDesignerWindow::CloseForm() {
   for (auto& E : FCollectionEditors)
-    if (E) delete E.data();
+    if (E.Editor) delete E.Editor.data();
   FCollectionEditors.clear();
   FInspector->Inspect({}, nullptr);
   FSurface->SetDocument(nullptr);
@@ -179,6 +181,15 @@ void TDesignerWindow::SyncTree() {
   if (Same) return;
   FillTree();
   DocumentSelectionChanged();
+}
+
+void TDesignerWindow::CloseOrphanedCollectionEditors() {
+  std::erase_if(FCollectionEditors, [this](const TOpenCollection& E) {
+    if (!E.Editor) return true;
+    if (FindObjectPath(E.Path, FDocument->GetRoot()) == E.Editor->Collection()) return false;
+    delete E.Editor.data();
+    return true;
+  });
 }
 
 void TDesignerWindow::TreeSelectionChanged() {
@@ -284,7 +295,7 @@ void TDesignerWindow::ReportError(const QString& What, const std::exception& E) 
 
 TCollectionEditor* TDesignerWindow::CollectionEditorFor(const TCollection* Collection) const {
   for (const auto& E : FCollectionEditors)
-    if (E && E->Collection() == Collection) return E.data();
+    if (E.Editor && E.Editor->Collection() == Collection) return E.Editor.data();
   return nullptr;
 }
 
@@ -293,7 +304,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
   if (!Editor) {
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
-    FCollectionEditors.emplace_back(Editor);
+    FCollectionEditors.push_back({Editor, ObjectPath(Collection, FDocument->GetRoot())});
   }
   Editor->show();
   Editor->raise();

@@ -57,6 +57,7 @@ class TDesignerWindow : public QMainWindow {
   void FillTree();
   // Refills the tree when components came or went.
   void SyncTree();
+  void CloseOrphanedCollectionEditors();
   void TreeSelectionChanged();
   void DocumentSelectionChanged();
   void UpdateTitle();
@@ -70,7 +71,14 @@ class TDesignerWindow : public QMainWindow {
   TInspectorView* FInspector;
   TDesignSurface* FSurface;
   TComponentPalette* FPalette;
-  std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
+  // Each open collection editor with the path of its collection in the form,
+  // by which an editor whose collection went away (its component deleted) is
+  // found without touching the freed collection.
+  struct TOpenCollection {
+    QPointer<TCollectionEditor> Editor;
+    String Path;
+  };
+  std::vector<TOpenCollection> FCollectionEditors;
   bool FSyncingSelection = false;
   // The application's error reporter before this window put its own in.
   TExceptionEvent FPreviousOnException;

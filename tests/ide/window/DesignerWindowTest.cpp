@@ -407,6 +407,31 @@ TEST_F(DesignerWindow, PaletteSurfaceTreeAndInspectorWorkTogether) {
   EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Component("Planner1")});
 }
 
+// Deleting a component on the surface closes the collection editors of its
+// collections, which would otherwise show freed items.
+TEST_F(DesignerWindow, DeletingAPlannerClosesItsItemsEditor) {
+  auto* Planner = static_cast<TIWControl*>(Component("Planner1"));
+  TCollection* Items =
+      static_cast<TCollection*>(Planner->ClassType()->FindProperty("Items")->GetObj(Planner));
+  TDesignSurface* Surface = Window->Surface();
+  const TRect R = Surface->Layout().ControlRect(Planner);
+  const QPoint At(R.Left + 100, R.Top + 200);
+  Click(Surface, At);
+  QMouseEvent Double(QEvent::MouseButtonDblClick, At, Surface->mapToGlobal(At), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Surface, &Double);
+  ASSERT_NE(Window->CollectionEditorFor(Items), nullptr);
+  QKeyEvent Delete(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(Surface, &Delete);
+  EXPECT_EQ(Component("Planner1"), nullptr);
+  EXPECT_EQ(Window->CollectionEditorFor(Items), nullptr);
+  EXPECT_EQ(TreeItem("Planner1"), nullptr);
+  Window->Document()->Undo();
+  ASSERT_NE(Component("Planner1"), nullptr);
+  EXPECT_NE(TreeItem("Planner1"), nullptr);
+  EXPECT_EQ(Surface->Layout().Controls().size(), 1u);
+}
+
 TEST_F(DesignerWindow, ScreenshotsShowTheWindowTheListAndTheDialogPages) {
   QTemporaryDir Shots;
   const std::vector<String> Files =

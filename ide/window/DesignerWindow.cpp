@@ -14,6 +14,7 @@
 #include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/document/ComponentState.h"
+#include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
@@ -110,13 +111,27 @@ void TDesignerWindow::CreateMenus() {
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  std::unique_ptr<TFormDocument> Next = TFormDocument::Open(FileName);
+  ShowDocument(TFormDocument::Open(FileName));
+}
+
+void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
+  ShowDocument(TFormDocument::Restore(FileName, Text));
+  if (FRecovery) FRecovery->WriteNow();
+}
+
+void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
+
+void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
   TFormDocument::TListener L;
-  L.ModifiedChanged = [this](bool) { UpdateTitle(); };
+  L.ModifiedChanged = [this](bool) {
+    UpdateTitle();
+    if (FRecovery) FRecovery->Changed();
+  };
   L.SelectionChanged = [this] { DocumentSelectionChanged(); };
   L.ObjectsChanged = [this] {
+    if (FRecovery) FRecovery->Changed();
     SyncTree();
     FSurface->Refresh();
     FInspector->Refresh();
@@ -138,6 +153,11 @@ void TDesignerWindow::OpenForm(const String& FileName) {
         5000);
   };
   FDocument->SetListener(std::move(L));
+  if (FRecoveryStore)
+    FRecovery = std::make_unique<TRecoveryKeeper>(
+        *FDocument, *FRecoveryStore, [this](const String& Message) {
+          statusBar()->showMessage(QString::fromStdString(Message), 10000);
+        });
   FillTree();
   FSurface->SetDocument(FDocument.get());
   UpdateTitle();
@@ -149,6 +169,7 @@ void TDesignerWindow::CloseForm() {
     if (E.Editor) delete E.Editor.data();
   FCollectionEditors.clear();
   FInspector->Inspect({}, nullptr);
+  FRecovery.reset();
   FSurface->SetDocument(nullptr);
   {
     const QSignalBlocker Block(FTree);

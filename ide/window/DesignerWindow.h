@@ -16,6 +16,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
+class TRecoveryKeeper;
+class TRecoveryStore;
 class TDesignSurface;
 class TComponentPalette;
 
@@ -30,6 +32,12 @@ class TDesignerWindow : public QMainWindow {
   // Replaces the open form by FileName; the failure of the reader propagates
   // and leaves the open form as it was.
   void OpenForm(const String& FileName);
+  // Opens the form of FileName as a recovery copy's Text has it, with its
+  // unsaved changes (and a fresh recovery copy of them at once).
+  void RestoreForm(const String& FileName, const String& Text);
+  // Where the open form's recovery copies go; null (the default) keeps none.
+  // The store outlives the window.
+  void SetRecoveryStore(TRecoveryStore* Store);
   // Closes the open form without asking.
   void CloseForm();
   // Save and Save As; false (after telling the user) when the file could not
@@ -54,6 +62,7 @@ class TDesignerWindow : public QMainWindow {
 
  private:
   void CreateMenus();
+  void ShowDocument(std::unique_ptr<TFormDocument> Next);
   void FillTree();
   // Refills the tree when components came or went.
   void SyncTree();
@@ -67,6 +76,8 @@ class TDesignerWindow : public QMainWindow {
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
   std::unique_ptr<TFormDocument> FDocument;
+  TRecoveryStore* FRecoveryStore = nullptr;
+  std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
   QTreeWidget* FTree;
   TInspectorView* FInspector;
   TDesignSurface* FSurface;

@@ -415,7 +415,15 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
       FDocument->SelectComponent(FDocument->GetRoot());
     return true;
   }
+  if (Ctrl && !Alt && (Key == Qt::Key_Y || (Key == Qt::Key_Z && Shift))) {
+    FDocument->Redo();
+    return true;
+  }
   if (!Ctrl || Shift || Alt) return false;
+  if (Key == Qt::Key_Z) {
+    FDocument->Undo();
+    return true;
+  }
   if (Key == Qt::Key_C || Key == Qt::Key_X) {
     const std::vector<TComponent*> Selected = SelectedComponents();
     if (Selected.empty()) return true;

@@ -367,13 +367,16 @@ TEST_P(SurfaceUndo, EachActionIsOneStepUndoneAndRedone) {
   const String After = WriteComponent(Form->Doc->GetRoot());
   ASSERT_NE(After, Before);
   EXPECT_EQ(Stack.count(), Steps + 1);
-  Form->Doc->Undo();
+  Form->Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before);
   EXPECT_FALSE(Form->Doc->IsModified());
   EXPECT_EQ(Form->Surface.Layout().Controls().size() + Form->Surface.Layout().Icons().size(),
             size_t(Form->Doc->GetRoot()->ComponentCount()))
       << "the surface shows the components put back";
-  Form->Doc->Redo();
+  Form->Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
+  Form->Key(Qt::Key_Z, Qt::ControlModifier);
+  Form->Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
 }
 

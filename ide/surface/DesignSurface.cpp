@@ -223,6 +223,11 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
   if (FPlacement) {
     TPoint At = FLayout->ToForm(P);
     if (!(Modifiers & Qt::AltModifier)) At = Point(SnapToGrid(At.X), SnapToGrid(At.Y));
+    // A click beside the page still places on it.
+    if (FLayout->HasPage()) {
+      const TRect Page = FLayout->PageRect();
+      At = Point(std::clamp(At.X, 0, Page.Width() - 1), std::clamp(At.Y, 0, Page.Height() - 1));
+    }
     const TClass Class = FPlacement;
     SetPlacementClass(nullptr);
     try {

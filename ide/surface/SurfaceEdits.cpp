@@ -4,11 +4,13 @@
 #include <memory>
 #include <sstream>
 
+#include "db/DB.h"
 #include "ide/document/DataModule.h"
 #include "ide/document/FormFile.h"
 #include "ide/surface/SurfaceGeometry.h"
 #include "iwcolor/IWForm.h"
 #include "rtl/Streaming.h"
+#include "vcl/Controls.h"
 
 namespace {
 
@@ -67,6 +69,14 @@ struct TPastedBlock {
 };
 
 }  // namespace
+
+bool IsPlaceableClass(TClass Class) {
+  return Class && Class->Factory && Class->InheritsFrom(TComponent::StaticClass()) &&
+         !Class->InheritsFrom(TControl::StaticClass()) &&
+         !Class->InheritsFrom(TField::StaticClass()) &&
+         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
+         !Class->InheritsFrom(TDataModule::StaticClass());
+}
 
 String UniqueComponentName(const TComponent* Root, const String& Base,
                            const std::vector<String>& Taken) {
@@ -163,6 +173,8 @@ std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text)
     String ClassName;
     if (!ParseHeader(L, 0, B.OldName, ClassName)) continue;
     B.Class = GetClass(ClassName);
+    if (B.Class && !IsPlaceableClass(B.Class))
+      throw EReadError("A " + B.Class->ClassName + " cannot be pasted into a form");
     B.NewName = B.OldName;
     if (NameTaken(Root, B.NewName, NewNames)) {
       String Base = B.OldName;

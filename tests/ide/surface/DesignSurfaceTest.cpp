@@ -295,7 +295,8 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
        {String("object Planner9: TORXIWWebPlanner\n  Header.Height = 'tall'\nend\n"),
         "object Planner9: TORXIWWebPlanner\n  Items = <\n    item\n      Subject = '" + Huge +
             "'\n    end>\nend\n",
-        String("object Nothing: TNoSuchClass\nend\n"), String("not form text")}) {
+        String("object Nothing: TNoSuchClass\nend\n"), String("not form text"),
+        String("object Inner: TIWWebForm\nend\n"), String("object F: TField\nend\n")}) {
     Errors.clear();
     QApplication::clipboard()->setText(QString::fromStdString(Text));
     Form->Key(Qt::Key_V, Qt::ControlModifier);
@@ -323,6 +324,13 @@ TEST_F(DesignSurface, PlacesTheChosenClassOnTheGridWithAUniqueName) {
   EXPECT_EQ(Done, 1);
   EXPECT_EQ(Form->Surface.PlacementClass(), nullptr);
   EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"ORXIWWebPlanner1"});
+
+  Form->Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
+  Form->Click(Form->OnPage(-6, 600));
+  auto* Beside = dynamic_cast<TIWControl*>(Form->Component("ORXIWWebPlanner2"));
+  ASSERT_NE(Beside, nullptr);
+  EXPECT_EQ(Beside->GetLeft(), 0) << "a click beside the page places on its edge";
+  EXPECT_EQ(Beside->GetTop(), 495);
 
   Form->Surface.SetPlacementClass(GetClass("TDataSource"));
   Form->Click(Form->OnPage(300, 300));

@@ -49,7 +49,6 @@ TDesignSurface::TDesignSurface(QWidget* Parent)
     : QWidget(Parent), FLayout(std::make_unique<TSurfaceLayout>(nullptr)) {
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(false);
   Draw();
 }
 

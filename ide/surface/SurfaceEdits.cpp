@@ -34,9 +34,10 @@ bool IsIdentChar(char C) {
   return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_';
 }
 
-// "object Name: TClass" at the start of a line (after Indent spaces).
-bool ParseHeader(const String& Line, size_t Indent, String& Name, String& ClassName) {
-  const String Key = String(Indent, ' ') + "object ";
+// "object Name: TClass" at the very start of a line: the head of a block the
+// clipboard holds (the blocks inside it are indented).
+bool ParseHeader(const String& Line, String& Name, String& ClassName) {
+  const String Key = "object ";
   if (Line.compare(0, Key.size(), Key) != 0) return false;
   const size_t Colon = Line.find(':', Key.size());
   if (Colon == String::npos) return false;
@@ -116,11 +117,7 @@ void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
 }
 
 TComponent* PlaceComponent(TFormDocument& Doc, TClass Class, TPoint At) {
-  const bool Placeable = Class && Class->Factory &&
-                         Class->InheritsFrom(TComponent::StaticClass()) &&
-                         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
-                         !Class->InheritsFrom(TDataModule::StaticClass());
-  if (!Placeable)
+  if (!IsPlaceableClass(Class))
     throw EInvalidOperation("A " + (Class ? Class->ClassName : String("null class")) +
                             " cannot be placed on a form");
   TComponent* Root = Doc.GetRoot();
@@ -171,7 +168,7 @@ std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text)
   for (const String& L : Source) {
     TPastedBlock B;
     String ClassName;
-    if (!ParseHeader(L, 0, B.OldName, ClassName)) continue;
+    if (!ParseHeader(L, B.OldName, ClassName)) continue;
     B.Class = GetClass(ClassName);
     if (B.Class && !IsPlaceableClass(B.Class))
       throw EReadError("A " + B.Class->ClassName + " cannot be pasted into a form");
@@ -195,11 +192,12 @@ std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text)
   // Rewrites the block headers, and the references written directly in a
   // block ("ItemSource = ItemSource1"), which the class's type information
   // tells apart from identifiers of other kinds.
-  String Wrapped = "object " + Root->GetName() + ": " + Root->ClassName() + "\n";
+  String Wrapped = "object " + (Root->GetName().empty() ? "" : Root->GetName() + ": ") +
+                   Root->ClassName() + "\n";
   const TPastedBlock* Current = nullptr;
   for (const String& L : Source) {
     String Name, ClassName;
-    if (ParseHeader(L, 0, Name, ClassName)) {
+    if (ParseHeader(L, Name, ClassName)) {
       Current = Renamed(Name);
       Wrapped += "object " + Current->NewName + ": " + ClassName + "\n";
       continue;

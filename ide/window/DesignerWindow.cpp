@@ -62,6 +62,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Sides->addWidget(Splitter);
   Sides->addWidget(SurfaceArea);
   Sides->setStretchFactor(1, 1);
+  Sides->setSizes({400, 700});
   setCentralWidget(Sides);
   FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };

@@ -136,9 +136,13 @@ TEST(JpegTest, DamagedOrUnshownCodingIsRefused) {
   BadCode += "\xFF\xD9";
   std::string Arithmetic = Clean;
   Arithmetic[Marker(Clean, 0xC0) + 1] = '\xC9';
+  std::string TwelveBit = Clean;
+  TwelveBit[Marker(Clean, 0xC0) + 4] = 12;
   for (const auto& [Name, Bytes, Reason] :
        {std::tuple{"bad Huffman code", BadCode, "corrupt (Corrupt JPEG data: bad Huffman code)"},
-        std::tuple{"arithmetic coding", Arithmetic, "process SOF9, which browsers do not show"}}) {
+        std::tuple{"arithmetic coding", Arithmetic, "process SOF9, which browsers do not show"},
+        std::tuple{"twelve bits", TwelveBit,
+                   "not supported (Unsupported JPEG data precision 12)"}}) {
     SCOPED_TRACE(Name);
     const std::string Message = Refusal(Bytes);
     EXPECT_NE(Message.find(Reason), std::string::npos) << Message;

@@ -1,13 +1,10 @@
 #include "ide/document/FormDocument.h"
 
-#include <QSaveFile>
-#include <QString>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "db/SQLiteDataSet.h"
 #include "ide/document/DataModule.h"
+#include "ide/document/FormFile.h"
 #include "rtl/Streaming.h"
 
 namespace {
@@ -19,31 +16,6 @@ struct TDesignRootRegistration {
   ~TDesignRootRegistration() { UnRegisterClass(TDataModule::StaticClass()); }
 } DesignRootRegistration;
 
-String ReadWholeFile(const String& FileName) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) throw EFOpenError("Cannot open form file " + FileName);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  if (In.bad()) throw EFOpenError("Cannot read form file " + FileName);
-  return Text.str();
-}
-
-// QSaveFile writes next to the target and renames only on commit, so the
-// old file stays as it was until the new text is completely on disk.
-void WriteWholeFile(const String& FileName, const String& Text) {
-  QSaveFile File(QString::fromStdString(FileName));
-  // Unbuffered, so that a short write (a full disk, a size limit) shows in
-  // write's result; a buffered write reports the whole text as taken, and
-  // the flush inside commit would not stop the rename of a cut file.
-  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    throw EFCreateError("Cannot save form file " + FileName + ": " +
-                        File.errorString().toStdString());
-  const auto Size = static_cast<qint64>(Text.size());
-  if (File.write(Text.data(), Size) != Size || !File.commit())
-    throw EFCreateError("Cannot save form file " + FileName + ": " +
-                        File.errorString().toStdString());
-}
-
 }  // namespace
 
 String FolderOf(const String& FileName) {
@@ -51,7 +23,11 @@ String FolderOf(const String& FileName) {
 }
 
 TFormDocument::TFormDocument(String FileName, std::unique_ptr<TComponent> Root)
-    : FFileName(std::move(FileName)), FRoot(std::move(Root)) {}
+    : FFileName(std::move(FileName)),
+      FRoot(std::move(Root)),
+      FHistory(std::make_unique<TFormHistory>(FRoot.get())) {
+  WatchHistory();
+}
 
 TFormDocument::~TFormDocument() {
   // Editors and views hold raw pointers into the selection; they must be gone
@@ -60,23 +36,35 @@ TFormDocument::~TFormDocument() {
 }
 
 std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName) {
-  const String Text = ReadWholeFile(FileName);
+  return FromText(FileName, ReadFormFile(FileName), false);
+}
+
+std::unique_ptr<TFormDocument> TFormDocument::Restore(const String& FileName, const String& Text) {
+  return FromText(FileName, Text, true);
+}
+
+std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, const String& Text,
+                                                       bool Modified) {
   std::unique_ptr<TComponent> Root(ReadComponent(Text, nullptr, FileName));
   Root->SetDesigning(true);
   SetFormBaseDirectory(Root.get(), FolderOf(FileName));
-  return std::unique_ptr<TFormDocument>(new TFormDocument(FileName, std::move(Root)));
+  std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(Root)));
+  // A restored form differs from its file until it is saved, so no undo or
+  // redo may bring the modified mark back to clean before then.
+  if (Modified) Doc->FHistory->Stack().resetClean();
+  return Doc;
 }
 
 void TFormDocument::Save() {
-  WriteWholeFile(FFileName, WriteComponent(FRoot.get()));
-  SetModified(false);
+  SaveFormFile(FFileName, WriteComponent(FRoot.get()));
+  FHistory->Stack().setClean();
 }
 
 void TFormDocument::SaveAs(const String& FileName) {
-  WriteWholeFile(FileName, WriteComponent(FRoot.get()));
+  SaveFormFile(FileName, WriteComponent(FRoot.get()));
   FFileName = FileName;
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
-  SetModified(false);
+  FHistory->Stack().setClean();
 }
 
 void TFormDocument::SetSelection(std::vector<TPersistent*> Objects) {
@@ -92,7 +80,8 @@ void TFormDocument::SetModified(bool Value) {
 }
 
 void TFormDocument::Modified() {
-  SetModified(true);
+  if (FHistory->IsApplying()) return;
+  FHistory->Changed(FSelection);
   if (FListener.ObjectsChanged) FListener.ObjectsChanged();
 }
 

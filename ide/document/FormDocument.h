@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designide/DesignIntf.h"
+#include "ide/document/FormHistory.h"
 
 class TFormDocument : public IDesigner {
  public:
@@ -22,10 +23,14 @@ class TFormDocument : public IDesigner {
   };
 
   // Reads FileName with the text form reader; the classes come from the class
-  // registry. Raises EFOpenError for a file that cannot be read, and the
+  // registry. Raises EFOpenError for a file that cannot be opened (or is no
+  // regular file, or is too large), EInOutError for a read error, and the
   // reader's EReadError or EClassNotFound for a damaged form; nothing stays
   // half-built.
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
+  // The form of FileName as a recovery copy's Text has it, with unsaved
+  // changes; the file itself is not read. Fails as Open does for a damaged text.
+  static std::unique_ptr<TFormDocument> Restore(const String& FileName, const String& Text);
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }
@@ -35,9 +40,17 @@ class TFormDocument : public IDesigner {
   // Writes the form to FileName (Save) or to another file (SaveAs, which then
   // becomes the document's file). The text goes to a temporary file in the
   // target's folder, renamed over the target only once complete, so a failed
-  // save never damages the file. Raises EFCreateError naming the file.
+  // save never damages the file; a text the reader would refuse is never
+  // written. Raises EFCreateError naming the file and the reason.
   void Save();
   void SaveAs(const String& FileName);
+
+  // The form's undo history; Modified records into it (FormHistory.h).
+  TFormHistory& History() { return *FHistory; }
+  // Undo and redo one change, keeping the selection on the same objects by
+  // their paths. Raise what could not be put back.
+  void Undo();
+  void Redo();
 
   const std::vector<TPersistent*>& Selection() const { return FSelection; }
   void SetSelection(std::vector<TPersistent*> Objects);
@@ -53,9 +66,14 @@ class TFormDocument : public IDesigner {
 
  private:
   TFormDocument(String FileName, std::unique_ptr<TComponent> Root);
+  static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
+                                                 bool Modified);
   void SetModified(bool Value);
+  void WatchHistory();
   String FFileName;
   std::unique_ptr<TComponent> FRoot;
+  std::unique_ptr<TFormHistory> FHistory;  // refers to FRoot, so goes first
+  std::vector<String> FSelectionPaths;     // the selection while undo works
   std::vector<TPersistent*> FSelection;
   bool FModified = false;
   TListener FListener;

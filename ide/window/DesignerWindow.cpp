@@ -12,8 +12,10 @@
 
 #include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
+#include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
+#include "vcl/QtEntry.h"
 
 namespace {
 
@@ -47,9 +49,10 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   statusBar();
   CreateMenus();
 
-  connect(FTree, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
+  connect(FTree, &QTreeWidget::itemSelectionChanged, this,
+          Guarded([this] { TreeSelectionChanged(); }));
   connect(FTree, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); });
+          Guarded([this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); }));
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
     QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
@@ -71,29 +74,46 @@ TDesignerWindow::~TDesignerWindow() {
 
 void TDesignerWindow::CreateMenus() {
   QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
-  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { FileOpen(); });
-  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { SaveForm(); });
-  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] {
-    if (!FDocument) return;
-    const QString Name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Form As"), QString::fromStdString(FDocument->FileName()),
-        QStringLiteral("Form files (*.dfm);;All files (*)"));
-    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
-  });
+  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
+                  Guarded([this] { FileOpen(); }));
+  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
+                  Guarded([this] { SaveForm(); }));
+  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, Guarded([this] {
+                    if (!FDocument) return;
+                    const QString Name = QFileDialog::getSaveFileName(
+                        this, QStringLiteral("Save Form As"),
+                        QString::fromStdString(FDocument->FileName()),
+                        QStringLiteral("Form files (*.dfm);;All files (*)"));
+                    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
+                  }));
   File->addSeparator();
-  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
   QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
-  Component->addAction(QStringLiteral("&Packages..."), this, [this] { ShowPackages(); });
+  Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  std::unique_ptr<TFormDocument> Next = TFormDocument::Open(FileName);
+  ShowDocument(TFormDocument::Open(FileName));
+}
+
+void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
+  ShowDocument(TFormDocument::Restore(FileName, Text));
+  if (FRecovery) FRecovery->WriteNow();
+}
+
+void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
+
+void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
   TFormDocument::TListener L;
-  L.ModifiedChanged = [this](bool) { UpdateTitle(); };
+  L.ModifiedChanged = [this](bool) {
+    UpdateTitle();
+    if (FRecovery) FRecovery->Changed();
+  };
   L.SelectionChanged = [this] { DocumentSelectionChanged(); };
   L.ObjectsChanged = [this] {
+    if (FRecovery) FRecovery->Changed();
     FInspector->Refresh();
     // Names and display names may have changed.
     for (int I = 0; I < FTree->topLevelItemCount(); ++I) {
@@ -112,6 +132,11 @@ void TDesignerWindow::OpenForm(const String& FileName) {
         5000);
   };
   FDocument->SetListener(std::move(L));
+  if (FRecoveryStore)
+    FRecovery = std::make_unique<TRecoveryKeeper>(
+        *FDocument, *FRecoveryStore, [this](const String& Message) {
+          statusBar()->showMessage(QString::fromStdString(Message), 10000);
+        });
   FillTree();
   UpdateTitle();
   FDocument->SelectComponent(FDocument->GetRoot());
@@ -122,6 +147,7 @@ void TDesignerWindow::CloseForm() {
     if (E) delete E.data();
   FCollectionEditors.clear();
   FInspector->Inspect({}, nullptr);
+  FRecovery.reset();
   {
     const QSignalBlocker Block(FTree);
     FTree->clear();
@@ -230,8 +256,10 @@ bool TDesignerWindow::MayDiscard() {
   return Answer == QMessageBox::Discard;
 }
 
+// A failure while asking keeps the window open: nothing is discarded unasked.
 void TDesignerWindow::closeEvent(QCloseEvent* Event) {
-  if (MayDiscard())
+  const bool Close = GuardQtEntry(false, [this] { return MayDiscard(); });
+  if (Close)
     Event->accept();
   else
     Event->ignore();

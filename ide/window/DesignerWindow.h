@@ -15,6 +15,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
+class TRecoveryKeeper;
+class TRecoveryStore;
 
 // While the window exists, errors that handlers raise during the user's
 // input (in an editor's dialog, say) are shown in a message box over the
@@ -27,6 +29,12 @@ class TDesignerWindow : public QMainWindow {
   // Replaces the open form by FileName; the failure of the reader propagates
   // and leaves the open form as it was.
   void OpenForm(const String& FileName);
+  // Opens the form of FileName as a recovery copy's Text has it, with its
+  // unsaved changes (and a fresh recovery copy of them at once).
+  void RestoreForm(const String& FileName, const String& Text);
+  // Where the open form's recovery copies go; null (the default) keeps none.
+  // The store outlives the window.
+  void SetRecoveryStore(TRecoveryStore* Store);
   // Closes the open form without asking.
   void CloseForm();
   // Save and Save As; false (after telling the user) when the file could not
@@ -49,6 +57,7 @@ class TDesignerWindow : public QMainWindow {
 
  private:
   void CreateMenus();
+  void ShowDocument(std::unique_ptr<TFormDocument> Next);
   void FillTree();
   void TreeSelectionChanged();
   void DocumentSelectionChanged();
@@ -59,6 +68,8 @@ class TDesignerWindow : public QMainWindow {
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
   std::unique_ptr<TFormDocument> FDocument;
+  TRecoveryStore* FRecoveryStore = nullptr;
+  std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
   QTreeWidget* FTree;
   TInspectorView* FInspector;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;

@@ -103,6 +103,18 @@ int TComponent::ComponentIndex() const {
   return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
 }
 
+void TComponent::SetComponentIndex(int Value) {
+  if (!FOwner) return;
+  auto& L = FOwner->FComponents;
+  const int Last = static_cast<int>(L.size()) - 1;
+  Value = std::clamp(Value, 0, Last);
+  const int Cur = ComponentIndex();
+  if (Cur < Value)
+    std::rotate(L.begin() + Cur, L.begin() + Cur + 1, L.begin() + Value + 1);
+  else if (Cur > Value)
+    std::rotate(L.begin() + Value, L.begin() + Cur, L.begin() + Cur + 1);
+}
+
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
   for (TComponent* C : FComponents)

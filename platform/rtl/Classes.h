@@ -63,6 +63,9 @@ class TComponent : public TPersistent {
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int Index) const { return FComponents.at(Index); }
   int ComponentIndex() const;
+  // Moves this component to Value (clamped) in its owner's list, which is the
+  // order the writer stores components in; nobody is notified.
+  void SetComponentIndex(int Value);
   TComponent* FindComponent(const String& AName) const;
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);

@@ -45,7 +45,7 @@ void AppendUtf8(String& S, uint32_t Code) {
 String Printable(char C) {
   const auto U = static_cast<unsigned char>(C);
   if (U > ' ' && U < 127) return String("'") + C + "'";
-  return "#" + IntToStr(U);
+  return String("#").append(IntToStr(U));
 }
 
 class TLexer {

@@ -64,7 +64,8 @@ struct TFixup {
 
 class TFormReader {
  public:
-  TFormReader(const String& Source, TComponent* Root) : FSource(Source), FRoot(Root) {}
+  TFormReader(const String& Source, TComponent* Root, TComponent* Lookup)
+      : FSource(Source), FRoot(Root), FLookup(Lookup) {}
 
   void Read(const TFormObject& Tree, bool NameRoot) {
     TNestingGuard Nesting(FSource, Tree.Line);
@@ -278,7 +279,7 @@ class TFormReader {
   void BindEvent(TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
                  const String& Where) {
     const String& Name = P.Value.Text;
-    const TMethodInfo* M = FRoot->ClassType()->FindMethod(Name);
+    const TMethodInfo* M = FLookup->ClassType()->FindMethod(Name);
     const String Event = "event " + Where + "." + Prop->Name;
     if (!M) Fail(P.Line, Event + ": method " + Name + " does not exist in form " + FormLabel());
     if (M->MethodType != Prop->PropType)
@@ -286,7 +287,7 @@ class TFormReader {
                        (M->MethodType ? M->MethodType->Name : String("?")) + ", not a " +
                        Prop->PropType->Name);
     RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetMethod));
-    Guard(P.Line, Event, [&] { Prop->SetMethod(Target, FRoot, M); });
+    Guard(P.Line, Event, [&] { Prop->SetMethod(Target, FLookup, M); });
   }
 
   void ReadCollection(TComponent* Component, TPersistent* Target, const TPropInfo* Prop,
@@ -342,7 +343,7 @@ class TFormReader {
   void ResolveFixups() {
     for (const TFixup& F : FFixups) {
       TComponent* Ref =
-          SameText(F.RefName, FRoot->GetName()) ? FRoot : FRoot->FindComponent(F.RefName);
+          SameText(F.RefName, FLookup->GetName()) ? FLookup : FLookup->FindComponent(F.RefName);
       const String Prop = F.Where + "." + F.Prop->Name;
       if (!Ref)
         Fail(F.Line, "component " + F.RefName + " referenced by " + Prop + " does not exist");
@@ -364,6 +365,7 @@ class TFormReader {
 
   const String& FSource;
   TComponent* FRoot;
+  TComponent* FLookup;  // the form whose components references and events name
   std::vector<TComponent*> FCreated;
   std::vector<int> FLoadLines;  // the block line of the root, then of each created component
   std::vector<const TFieldInfo*> FFieldsSet;
@@ -374,7 +376,16 @@ class TFormReader {
 
 void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName) {
   const TFormObject Tree = ParseForm(Text, SourceName);
-  TFormReader(SourceName, Root).Read(Tree, true);
+  TFormReader(SourceName, Root, Root).Read(Tree, true);
+}
+
+void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
+                        const String& SourceName) {
+  const TFormObject Tree = ParseForm(Text, SourceName);
+  if (!Tree.Children.empty())
+    RaiseFormError(SourceName, Tree.Children.front().Line,
+                   "a component's state holds no components of its own");
+  TFormReader(SourceName, Component, Form).Read(Tree, false);
 }
 
 TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName) {
@@ -397,7 +408,7 @@ TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String
     RaiseFormError(SourceName, Tree.Line,
                    "creating " + Tree.ClassName + " " + Tree.Name + ": " + E.Message);
   }
-  TFormReader(SourceName, Root.get()).Read(Tree, false);
+  TFormReader(SourceName, Root.get(), Root.get()).Read(Tree, false);
   return Root.release();
 }
 

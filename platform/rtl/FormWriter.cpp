@@ -50,7 +50,7 @@ String Hex(std::string_view Bytes) {
 
 class TFormWriter {
  public:
-  explicit TFormWriter(TComponent* Root) : FRoot(Root) {}
+  TFormWriter(TComponent* Root, TComponent* Lookup) : FRoot(Root), FLookup(Lookup) {}
 
   String Write() {
     WriteObject(FRoot, 0);
@@ -129,7 +129,7 @@ class TFormWriter {
 
   // The name under which the stream can refer to C, or empty when it cannot.
   String ReferenceName(const TComponent* C) const {
-    if (C == FRoot || C->Owner() == FRoot) return C->GetName();
+    if (C == FLookup || C->Owner() == FLookup) return C->GetName();
     return String();
   }
 
@@ -155,7 +155,7 @@ class TFormWriter {
       case tkMethod: {
         if (!Prop->GetMethod || !Prop->SetMethod) return;
         const TMethodRef Ref = Prop->GetMethod(Obj);
-        if (Ref.Data == FRoot && !Ref.Name.empty()) Line(Indent, Name + " = " + Ref.Name);
+        if (Ref.Data == FLookup && !Ref.Name.empty()) Line(Indent, Name + " = " + Ref.Name);
         return;
       }
       case tkClass:
@@ -190,9 +190,14 @@ class TFormWriter {
   }
 
   TComponent* FRoot;
+  TComponent* FLookup;  // the form whose components references and events name
   String FOut;
 };
 
 }  // namespace
 
-String WriteComponent(TComponent* Root) { return TFormWriter(Root).Write(); }
+String WriteComponent(TComponent* Root) { return TFormWriter(Root, Root).Write(); }
+
+String WriteComponentState(TComponent* Component, TComponent* Form) {
+  return TFormWriter(Component, Form).Write();
+}

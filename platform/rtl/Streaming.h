@@ -68,6 +68,15 @@ TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String
 // dotted names, each level indented by two spaces.
 String WriteComponent(TComponent* Root);
 
+// One designed component on its own, for the designer's undo: written as
+// WriteComponent(Component) writes it, except that references and events
+// are named as Form (the component's owner) sees them, and read back into
+// Component with them resolved among Form's components. Reading raises like
+// ReadRootComponent and does not rename Component.
+String WriteComponentState(TComponent* Component, TComponent* Form);
+void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
+                        const String& SourceName);
+
 // Loads the form resource named after AClass (its class name in upper case)
 // into Root; false when no loaded library links such a resource. The form
 // classes call this from their constructors.

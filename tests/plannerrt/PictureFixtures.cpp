@@ -217,7 +217,7 @@ std::string WriteJpeg(const QImage& Image, int Orientation, bool BigEndianExif) 
 }
 
 std::string WriteCmykJpeg(int Width, int Height,
-                          const std::vector<std::array<unsigned char, 4>>& Inks) {
+                          const std::vector<std::array<unsigned char, 4>>& Inks, bool Ycck) {
   jpeg_compress_struct Info{};
   jpeg_error_mgr Error{};
   Info.err = jpeg_std_error(&Error);
@@ -230,6 +230,7 @@ std::string WriteCmykJpeg(int Width, int Height,
   Info.input_components = 4;
   Info.in_color_space = JCS_CMYK;
   jpeg_set_defaults(&Info);
+  if (Ycck) jpeg_set_colorspace(&Info, JCS_YCCK);
   jpeg_set_quality(&Info, 100, TRUE);
   for (int C = 0; C < 4; ++C) Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
   jpeg_start_compress(&Info, TRUE);

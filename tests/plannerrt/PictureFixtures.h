@@ -60,6 +60,7 @@ std::string WriteGif(const TGifSpec& Spec);
 // giving Orientation in big- or little-endian TIFF order right after SOI.
 std::string WriteJpeg(const QImage& Image, int Orientation = 0, bool BigEndianExif = false);
 // A four-channel JPEG (quality 100) of the inks C, M, Y, K per pixel (0 no
-// ink, 255 full), stored inverted under an Adobe marker as Adobe's writers do.
+// ink, 255 full), stored inverted under an Adobe marker as Adobe's writers
+// do; coded as YCCK when Ycck is set.
 std::string WriteCmykJpeg(int Width, int Height,
-                          const std::vector<std::array<unsigned char, 4>>& Inks);
+                          const std::vector<std::array<unsigned char, 4>>& Inks, bool Ycck = false);

@@ -414,7 +414,19 @@ void TInspectorView::PrepareCanvas(TCanvas& Canvas, bool Selected, bool ListEntr
 }
 
 QImage TInspectorView::PaintValueCell(int Row, const QSize& Size, bool Selected) const {
-  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1));
+  // One canvas for every value cell, so that its font is found once, not per
+  // cell. Each cell starts as on a new canvas: filled, with the pen, the
+  // brush and the clip as they are by default, whatever the last editor left.
+  if (!FCellCanvas) FCellCanvas = std::make_unique<TBitmapCanvas>(1, 1);
+  TBitmapCanvas& Canvas = *FCellCanvas;
+  if (Canvas.Width() != std::max(Size.width(), 1) || Canvas.Height() != std::max(Size.height(), 1))
+    Canvas.SetSize(std::max(Size.width(), 1), std::max(Size.height(), 1));
+  Canvas.SetClipRect(TRect{});
+  Canvas.SetPenPos(TPoint{});
+  Canvas.Pen()->SetColor(clBlack);
+  Canvas.Pen()->SetMode(pmCopy);
+  Canvas.Brush()->SetStyle(bsSolid);
+  Canvas.Font()->SetStyle(TFontStyles());
   PrepareCanvas(Canvas, Selected, false);
   const TRect Cell = Rect(0, 0, Canvas.Width(), Canvas.Height());
   Canvas.FillRect(Cell);

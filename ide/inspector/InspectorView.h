@@ -76,6 +76,7 @@ class TInspectorView : public QTreeWidget {
   void LaterOnRow(int Row, std::function<void(int Row)> Fn);
   void PrepareCanvas(class TCanvas& Canvas, bool Selected, bool ListEntry) const;
   TObjectInspector FModel;
+  mutable std::unique_ptr<class TBitmapCanvas> FCellCanvas;
   std::vector<QTreeWidgetItem*> FItems;  // by model row
   std::function<void(const QString&)> FErrorHandler;
   QWidget* FEditorHost = nullptr;

@@ -473,12 +473,25 @@ TClass TCanvas::StaticClass() {
   return &Meta;
 }
 
+struct TCanvas::TQtFont {
+  explicit TQtFont(const QFont& F) : Font(F), Metrics(F) {}
+  QFont Font;
+  QFontMetrics Metrics;
+};
+
 TCanvas::TCanvas()
     : FPen(std::make_unique<TPen>()),
       FBrush(std::make_unique<TBrush>()),
-      FFont(std::make_unique<TFont>()) {}
+      FFont(std::make_unique<TFont>()) {
+  FFont->OnChange = [this](TObject*) { FQtFont.reset(); };
+}
 
 TCanvas::~TCanvas() = default;
+
+const TCanvas::TQtFont& TCanvas::QtFont() const {
+  if (!FQtFont) FQtFont = std::make_unique<TQtFont>(FFont->ToQFont());
+  return *FQtFont;
+}
 
 TRect TCanvas::ClipRect() const {
   if (!FImage) return TRect{};
@@ -540,10 +553,13 @@ void TCanvas::Fill(const TRect& R, QRgb Color, bool UsePenMode) {
   const TRect C = ClipRect();
   const int L = std::max(R.Left, C.Left), T = std::max(R.Top, C.Top);
   const int Rt = std::min(R.Right, C.Right), B = std::min(R.Bottom, C.Bottom);
+  if (Rt <= L) return;
   for (int Y = T; Y < B; ++Y) {
-    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y));
-    for (int X = L; X < Rt; ++X)
-      Line[X] = UsePenMode ? Combine(FPen->Mode(), Color, Line[X]) : (Color | 0xFF000000u);
+    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y)) + L;
+    if (UsePenMode)
+      Run(Line, Rt - L, 1, Color);
+    else
+      std::fill(Line, Line + (Rt - L), Color | 0xFF000000u);
   }
 }
 
@@ -638,8 +654,8 @@ void TCanvas::SetPixel(Integer X, Integer Y, TColor Color) {
 
 void TCanvas::DrawText(const TRect* Clip, Integer X, Integer Y, const String& Text) {
   if (!FImage) return;
-  const QFont F = FFont->ToQFont();
-  const QFontMetrics M(F);
+  const QFont& F = QtFont().Font;
+  const QFontMetrics& M = QtFont().Metrics;
   const QString S = ToQString(Text);
   TRect C = ClipRect();
   if (Clip) {
@@ -678,10 +694,10 @@ void TCanvas::TextRect(const TRect& R, Integer X, Integer Y, const String& Text)
 }
 
 Integer TCanvas::TextWidth(const String& Text) const {
-  return QFontMetrics(FFont->ToQFont()).horizontalAdvance(ToQString(Text));
+  return QtFont().Metrics.horizontalAdvance(ToQString(Text));
 }
 
-Integer TCanvas::TextHeight(const String&) const { return QFontMetrics(FFont->ToQFont()).height(); }
+Integer TCanvas::TextHeight(const String&) const { return QtFont().Metrics.height(); }
 
 void TCanvas::Draw(Integer X, Integer Y, const QImage& Image) {
   if (!FImage) return;

@@ -34,6 +34,19 @@ TEST(DesignerProcess, ScreenshotModeWritesEveryPictureAndExitsCleanly) {
   EXPECT_EQ(R.Out.split('\n', Qt::SkipEmptyParts).size(), 5) << R.Out.toStdString();
 }
 
+TEST(DesignerProcess, FirstPaintModeSaysPaintedOnceAndEnds) {
+  TRun R = RunDesigner({"--first-paint", QStringLiteral(PD_EXAMPLE_FORM)});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, "painted\n");
+  // A start that fails says so instead of painting.
+  QTemporaryDir Dir;
+  R = RunDesigner({"--first-paint", Dir.filePath("absent.dfm")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_EQ(R.Out, "");
+  R = RunDesigner({"--first-paint", "--screenshot", Dir.filePath("shots")});
+  EXPECT_EQ(R.ExitCode, 2);
+}
+
 TEST(DesignerProcess, FailuresAreOneLineAndAnExitCode) {
   QTemporaryDir Dir;
   TRun R = RunDesigner({"--screenshot", Dir.filePath("shots"), Dir.filePath("absent.dfm")});

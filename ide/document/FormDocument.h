@@ -28,6 +28,9 @@ class TFormDocument : public IDesigner {
   // reader's EReadError or EClassNotFound for a damaged form; nothing stays
   // half-built.
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
+  // The form of FileName as a recovery copy's Text has it, with unsaved
+  // changes; the file itself is not read. Fails as Open does for a damaged text.
+  static std::unique_ptr<TFormDocument> Restore(const String& FileName, const String& Text);
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }
@@ -63,6 +66,8 @@ class TFormDocument : public IDesigner {
 
  private:
   TFormDocument(String FileName, std::unique_ptr<TComponent> Root);
+  static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
+                                                 bool Modified);
   void SetModified(bool Value);
   void WatchHistory();
   String FFileName;

@@ -493,9 +493,18 @@ const TCanvas::TQtFont& TCanvas::QtFont() const {
   return *FQtFont;
 }
 
+// Canvas coordinates are logical pixels; an image with a device pixel ratio
+// above 1 holds more pixels per logical one, and every operation covers all
+// the image pixels of the logical pixels it touches.
+Integer TCanvas::Device(Integer V) const {
+  const qreal Ratio = FImage ? FImage->devicePixelRatio() : 1.0;
+  return Ratio == 1.0 ? V : static_cast<Integer>(qRound(V * Ratio));
+}
+
 TRect TCanvas::ClipRect() const {
   if (!FImage) return TRect{};
-  TRect R{0, 0, FImage->width(), FImage->height()};
+  const QSizeF Logical = FImage->deviceIndependentSize();
+  TRect R{0, 0, static_cast<Integer>(Logical.width()), static_cast<Integer>(Logical.height())};
   if (FClip.Width() > 0 && FClip.Height() > 0) {
     R.Left = std::max(R.Left, FClip.Left);
     R.Top = std::max(R.Top, FClip.Top);
@@ -507,8 +516,11 @@ TRect TCanvas::ClipRect() const {
 
 void TCanvas::Plot(Integer X, Integer Y, QRgb Pen) {
   if (!ClipRect().Contains(Point(X, Y))) return;
-  QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y));
-  Line[X] = Combine(FPen->Mode(), Pen, Line[X]);
+  for (int DY = Device(Y); DY < Device(Y + 1); ++DY) {
+    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(DY));
+    for (int DX = Device(X); DX < Device(X + 1); ++DX)
+      Line[DX] = Combine(FPen->Mode(), Pen, Line[DX]);
+  }
 }
 
 void TCanvas::Run(QRgb* First, int Count, qsizetype Step, QRgb Pen) {
@@ -536,7 +548,9 @@ void TCanvas::RowRun(Integer Y, Integer X0, Integer X1, QRgb Pen) {
   X0 = std::max(X0, C.Left);
   X1 = std::min(X1, C.Right);
   if (X1 <= X0) return;
-  Run(reinterpret_cast<QRgb*>(FImage->scanLine(Y)) + X0, X1 - X0, 1, Pen);
+  for (int DY = Device(Y); DY < Device(Y + 1); ++DY)
+    Run(reinterpret_cast<QRgb*>(FImage->scanLine(DY)) + Device(X0), Device(X1) - Device(X0), 1,
+        Pen);
 }
 
 void TCanvas::ColumnRun(Integer X, Integer Y0, Integer Y1, QRgb Pen) {
@@ -545,21 +559,23 @@ void TCanvas::ColumnRun(Integer X, Integer Y0, Integer Y1, QRgb Pen) {
   Y0 = std::max(Y0, C.Top);
   Y1 = std::min(Y1, C.Bottom);
   if (Y1 <= Y0) return;
-  Run(reinterpret_cast<QRgb*>(FImage->scanLine(Y0)) + X, Y1 - Y0,
-      FImage->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)), Pen);
+  for (int DX = Device(X); DX < Device(X + 1); ++DX)
+    Run(reinterpret_cast<QRgb*>(FImage->scanLine(Device(Y0))) + DX, Device(Y1) - Device(Y0),
+        FImage->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)), Pen);
 }
 
 void TCanvas::Fill(const TRect& R, QRgb Color, bool UsePenMode) {
   const TRect C = ClipRect();
   const int L = std::max(R.Left, C.Left), T = std::max(R.Top, C.Top);
   const int Rt = std::min(R.Right, C.Right), B = std::min(R.Bottom, C.Bottom);
-  if (Rt <= L) return;
-  for (int Y = T; Y < B; ++Y) {
-    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y)) + L;
+  const int DL = Device(L), DRt = Device(Rt);
+  if (DRt <= DL) return;
+  for (int Y = Device(T); Y < Device(B); ++Y) {
+    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y)) + DL;
     if (UsePenMode)
-      Run(Line, Rt - L, 1, Color);
+      Run(Line, DRt - DL, 1, Color);
     else
-      std::fill(Line, Line + (Rt - L), Color | 0xFF000000u);
+      std::fill(Line, Line + (DRt - DL), Color | 0xFF000000u);
   }
 }
 
@@ -642,13 +658,17 @@ void TCanvas::FrameRect(const TRect& R) {
 }
 
 TColor TCanvas::GetPixel(Integer X, Integer Y) const {
-  if (!FImage || X < 0 || Y < 0 || X >= FImage->width() || Y >= FImage->height()) return -1;
-  return QRgbToColor(FImage->pixel(X, Y));
+  if (!FImage || X < 0 || Y < 0 || Device(X) >= FImage->width() || Device(Y) >= FImage->height())
+    return -1;
+  return QRgbToColor(FImage->pixel(Device(X), Device(Y)));
 }
 
 void TCanvas::SetPixel(Integer X, Integer Y, TColor Color) {
   if (!FImage || !ClipRect().Contains(Point(X, Y))) return;
-  reinterpret_cast<QRgb*>(FImage->scanLine(Y))[X] = ColorToQRgb(Color);
+  const QRgb C = ColorToQRgb(Color);
+  for (int DY = Device(Y); DY < Device(Y + 1); ++DY)
+    for (int DX = Device(X); DX < Device(X + 1); ++DX)
+      reinterpret_cast<QRgb*>(FImage->scanLine(DY))[DX] = C;
   Changed();
 }
 
@@ -702,7 +722,8 @@ Integer TCanvas::TextHeight(const String&) const { return QtFont().Metrics.heigh
 void TCanvas::Draw(Integer X, Integer Y, const QImage& Image) {
   if (!FImage) return;
   const TRect C = ClipRect();
-  if (Image.format() == QImage::Format_RGB32 && FImage->format() == QImage::Format_RGB32) {
+  if (Image.format() == QImage::Format_RGB32 && FImage->format() == QImage::Format_RGB32 &&
+      FImage->devicePixelRatio() == 1.0 && Image.devicePixelRatio() == 1.0) {
     // Opaque pixels in the canvas's own format: a copy of the clipped rows.
     const int L = std::max(X, C.Left), T = std::max(Y, C.Top);
     const int R = std::min(X + Image.width(), C.Right), B = std::min(Y + Image.height(), C.Bottom);
@@ -727,12 +748,17 @@ TClass TBitmapCanvas::StaticClass() {
   return &Meta;
 }
 
-TBitmapCanvas::TBitmapCanvas(Integer Width, Integer Height) {
+TBitmapCanvas::TBitmapCanvas(Integer Width, Integer Height, qreal PixelRatio)
+    : FPixelRatio(PixelRatio > 0 ? PixelRatio : 1.0) {
   SetSize(Width, Height);
   SetImage(&FBitmap);
 }
 
 void TBitmapCanvas::SetSize(Integer Width, Integer Height) {
-  FBitmap = QImage(std::max(0, Width), std::max(0, Height), QImage::Format_RGB32);
+  FWidth = std::max(0, Width);
+  FHeight = std::max(0, Height);
+  FBitmap =
+      QImage(qRound(FWidth * FPixelRatio), qRound(FHeight * FPixelRatio), QImage::Format_RGB32);
+  FBitmap.setDevicePixelRatio(FPixelRatio);
   FBitmap.fill(qRgb(255, 255, 255));
 }

@@ -15,6 +15,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
+class TErrorReports;
 class TRecoveryKeeper;
 class TRecoveryStore;
 
@@ -70,6 +71,7 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TFormDocument> FDocument;
   TRecoveryStore* FRecoveryStore = nullptr;
   std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
+  std::unique_ptr<TErrorReports> FReports;
   QTreeWidget* FTree;
   TInspectorView* FInspector;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;

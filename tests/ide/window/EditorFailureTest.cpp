@@ -190,6 +190,29 @@ void DoubleClickTarget(TDesignerWindow& W) {
   }
 }
 
+void PaintInspector(TDesignerWindow& W) {
+  SelectTarget(W);
+  W.Inspector()->viewport()->grab();
+}
+
+// F4 on the probe row's combo box, as the keyboard opens a drop-down.
+void OpenProbeList(TDesignerWindow& W) {
+  SelectTarget(W);
+  FocusProbeRow(W);
+  QComboBox* List = W.Inspector()->ValueList();
+  ASSERT_NE(List, nullptr);
+  Key(List, Qt::Key_F4);
+  Settle();
+}
+
+void PaintProbeList(TDesignerWindow& W) {
+  OpenProbeList(W);
+  QComboBox* List = W.Inspector()->ValueList();
+  ASSERT_NE(List, nullptr);
+  List->view()->viewport()->grab();
+  List->hidePopup();
+}
+
 class EditorFailure : public ::testing::TestWithParam<TFailureCase> {
  protected:
   static void SetUpTestSuite() {
@@ -265,7 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_NE(W.Inspector()->EllipsisButton(), nullptr);
                                      W.Inspector()->EllipsisButton()->click();
                                    }},
-                      TFailureCase{"ComponentEditorEdit", opComponentEdit, DoubleClickTarget}),
+                      TFailureCase{"ComponentEditorEdit", opComponentEdit, DoubleClickTarget},
+                      TFailureCase{"PropDrawValue", opPropDrawValue, PaintInspector},
+                      TFailureCase{"GetValues", opGetValues, OpenProbeList},
+                      TFailureCase{"ListDrawValue", opListDrawValue, PaintProbeList}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace

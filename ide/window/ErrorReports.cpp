@@ -36,8 +36,9 @@ void TErrorReports::ShowPending() {
 
 // Input that answers a box on screen does not count as the user moving on.
 bool TErrorReports::eventFilter(QObject*, QEvent* Event) {
-  if (FShowing.isEmpty() &&
-      (Event->type() == QEvent::KeyPress || Event->type() == QEvent::MouseButtonPress))
-    FInputSinceLast = true;
+  if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::MouseButtonPress)
+    GuardQtEntry([this] {
+      if (FShowing.isEmpty()) FInputSinceLast = true;
+    });
   return false;
 }

@@ -21,6 +21,7 @@
 #include "ide/palette/ComponentPalette.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/EditActions.h"
+#include "ide/window/ErrorReports.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -39,7 +40,7 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
 }  // namespace
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
-    : QMainWindow(Parent), FLoader(Loader) {
+    : QMainWindow(Parent), FLoader(Loader), FReports(std::make_unique<TErrorReports>(this)) {
   setObjectName(QStringLiteral("DesignerWindow"));
   FTree = new QTreeWidget;
   FTree->setObjectName(QStringLiteral("ComponentTree"));
@@ -75,15 +76,13 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
           Guarded([this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); }));
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
-    QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
+    FReports->Report(QStringLiteral("Object Inspector"), Message);
   });
   FitToScreen(this, QSize(1000, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
-    QWidget* Over = QApplication::activeModalWidget();
-    QMessageBox::warning(Over ? Over : this, QStringLiteral("Designer"),
-                         QString::fromStdString(E.Message));
+    FReports->Report(QStringLiteral("Designer"), QString::fromStdString(E.Message));
   };
 }
 

@@ -50,8 +50,11 @@ String FolderOf(const String& FileName) {
   return std::filesystem::absolute(FileName).parent_path().string();
 }
 
-TFormDocument::TFormDocument(String FileName, std::unique_ptr<TComponent> Root)
-    : FFileName(std::move(FileName)), FRoot(std::move(Root)) {}
+TFormDocument::TFormDocument(String FileName, TFormFile File)
+    : FFileName(std::move(FileName)),
+      FRoot(std::move(File.Root)),
+      FSource(std::move(File.Source)),
+      FWasBinary(File.Binary) {}
 
 TFormDocument::~TFormDocument() {
   // Editors and views hold raw pointers into the selection; they must be gone
@@ -60,21 +63,32 @@ TFormDocument::~TFormDocument() {
 }
 
 std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName) {
-  const String Text = ReadWholeFile(FileName);
-  std::unique_ptr<TComponent> Root(ReadComponent(Text, nullptr, FileName));
-  Root->SetDesigning(true);
-  SetFormBaseDirectory(Root.get(), FolderOf(FileName));
-  return std::unique_ptr<TFormDocument>(new TFormDocument(FileName, std::move(Root)));
+  const String Bytes = ReadWholeFile(FileName);
+  TFormFile File = ReadFormFile(Bytes, FileName);
+  File.Root->SetDesigning(true);
+  SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
+  return std::unique_ptr<TFormDocument>(new TFormDocument(FileName, std::move(File)));
+}
+
+String TFormDocument::FormText() const { return WriteFormFile(FRoot.get(), FSource.get()); }
+
+// The file now holds Text: the next save compares against it.
+void TFormDocument::Written(const String& Text) {
+  FSource = MakeFormSource(Text, FRoot.get(), FFileName);
 }
 
 void TFormDocument::Save() {
-  WriteWholeFile(FFileName, WriteComponent(FRoot.get()));
+  const String Text = FormText();
+  WriteWholeFile(FFileName, Text);
+  Written(Text);
   SetModified(false);
 }
 
 void TFormDocument::SaveAs(const String& FileName) {
-  WriteWholeFile(FileName, WriteComponent(FRoot.get()));
+  const String Text = FormText();
+  WriteWholeFile(FileName, Text);
   FFileName = FileName;
+  Written(Text);
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
   SetModified(false);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designide/DesignIntf.h"
+#include "rtl/Streaming.h"
 
 class TFormDocument : public IDesigner {
  public:
@@ -21,14 +22,19 @@ class TFormDocument : public IDesigner {
     std::function<void(TPersistent* Instance, const String& EventName)> ShowMethod;
   };
 
-  // Reads FileName with the text form reader; the classes come from the class
-  // registry. Raises EFOpenError for a file that cannot be read, and the
-  // reader's EReadError or EClassNotFound for a damaged form; nothing stays
-  // half-built.
+  // Reads FileName, a text or binary form file; the classes come from the
+  // class registry, and what the designer has no class or property for is
+  // kept (ReadFormFile). Raises EFOpenError for a file that cannot be read,
+  // and the reader's EReadError for a damaged form; nothing stays half-built.
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }
+  // The file was a binary form file; it is saved as text.
+  bool WasBinary() const { return FWasBinary; }
+  // The text Save would write now: unchanged parts keep the bytes of the
+  // file as last read or saved.
+  String FormText() const;
   bool IsModified() const { return FModified; }
   void SetListener(TListener Listener) { FListener = std::move(Listener); }
 
@@ -52,10 +58,13 @@ class TFormDocument : public IDesigner {
   TComponent* GetComponent(const String& Name) const override;
 
  private:
-  TFormDocument(String FileName, std::unique_ptr<TComponent> Root);
+  TFormDocument(String FileName, TFormFile File);
   void SetModified(bool Value);
+  void Written(const String& Text);
   String FFileName;
   std::unique_ptr<TComponent> FRoot;
+  std::shared_ptr<const TFormSource> FSource;
+  bool FWasBinary = false;
   std::vector<TPersistent*> FSelection;
   bool FModified = false;
   TListener FListener;

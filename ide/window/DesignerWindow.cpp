@@ -14,12 +14,16 @@
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
+#include "rtl/Placeholder.h"
 
 namespace {
 
 constexpr int ObjectRole = Qt::UserRole;
 
 QString ComponentText(TComponent* C) {
+  if (auto* P = dynamic_cast<TPlaceholder*>(C))
+    return QStringLiteral("%1: %2 (not loaded)")
+        .arg(QString::fromStdString(C->GetName()), QString::fromStdString(P->FormClassName()));
   return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
                                       QString::fromStdString(C->ClassName()));
 }
@@ -177,8 +181,10 @@ void TDesignerWindow::UpdateTitle() {
     setWindowModified(false);
     return;
   }
-  setWindowTitle(QStringLiteral("%1[*] - Designer")
-                     .arg(QFileInfo(QString::fromStdString(FDocument->FileName())).fileName()));
+  const QString Name = QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  setWindowTitle(FDocument->WasBinary()
+                     ? QStringLiteral("%1 (binary, saved as text)[*] - Designer").arg(Name)
+                     : QStringLiteral("%1[*] - Designer").arg(Name));
   setWindowModified(FDocument->IsModified());
 }
 

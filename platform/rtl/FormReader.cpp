@@ -572,6 +572,15 @@ TFormFile ReadFormFile(std::string_view Bytes, const String& SourceName) {
   return File;
 }
 
+std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
+                                                  const String& SourceName) {
+  auto Source = std::make_shared<TFormSource>();
+  Source->Text = std::move(Text);
+  Source->Tree = ParseForm(Source->Text, SourceName);
+  Source->Written = BuildFormTree(Root);
+  return Source;
+}
+
 std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
                                       const String& SourceName) {
   const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName);

@@ -94,6 +94,11 @@ struct TFormFile {
 };
 TFormFile ReadFormFile(std::string_view Bytes, const String& SourceName);
 
+// What Text (just written from Root, or read into it) is, for the next
+// WriteFormFile to compare against.
+std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
+                                                  const String& SourceName);
+
 // Writes Root as text. With the Source it was read from, everything that has
 // not changed since is written with the file's own bytes (line breaks,
 // spellings of numbers and strings, continued strings, binary layout, order),

@@ -136,12 +136,12 @@ TEST_F(FormDocument, FailedSaveLeavesTheFileIntact) {
 
 TEST_F(FormDocument, DamagedFormIsRefusedWithTheFileAndLine) {
   const fs::path Bad = Folder / "bad.dfm";
-  std::ofstream(Bad) << "object Form1: TNoSuchClassAnywhere\nend\n";
+  std::ofstream(Bad) << "object Form1: TNoSuchClassAnywhere\n  Caption = 'open\nend\n";
   try {
     TFormDocument::Open(Bad.string());
-    ADD_FAILURE() << "opened a form of an unknown class";
+    ADD_FAILURE() << "opened a form with an unterminated string";
   } catch (const Exception& E) {
-    EXPECT_NE(E.Message.find("bad.dfm"), String::npos) << E.Message;
+    EXPECT_NE(E.Message.find("bad.dfm(2:"), String::npos) << E.Message;
   }
   EXPECT_THROW(TFormDocument::Open((Folder / "absent.dfm").string()), EFOpenError);
 }

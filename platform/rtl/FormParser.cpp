@@ -552,7 +552,10 @@ class TParser {
     V.Kind = fvList;
     Enter();
     Advance();
-    while (!IsSymbol(')')) V.List.push_back(ParseValue());
+    while (!IsSymbol(')')) {
+      if (FTok.Kind == TTok::Eof) Unexpected("')'");
+      V.List.push_back(ParseValue());
+    }
     Advance();
     --FDepth;
     return std::move(V);

@@ -186,7 +186,9 @@ class TFormReader {
   }
 
   void SetField(TComponent* C, const TFormObject& Node) {
-    const TFieldInfo* F = FRoot->ClassType()->FindField(Node.Name);
+    // A placeholder is of no class a field could hold.
+    if (C->Is<TPlaceholder>()) return;
+    const TFieldInfo* F = FRoot->ClassType()->FindField(C->GetName());
     if (!F) return;
     Guard(Node.Line, Node.Column, "field " + Node.Name + " of " + FormLabel(),
           [&] { F->Set(FRoot, C); });
@@ -478,6 +480,11 @@ class TFormReader {
             "component " + F.RefName + " referenced by " + Prop + " does not exist";
         if (!FKeep || !Target) Fail(F.Source, Error);
         KeepOrFail(Target, F.Source, F.Source.Path.size() - 1, Error);
+        continue;
+      }
+      // A placeholder may well be of the right class; that cannot be known.
+      if (FKeep && Target && Ref->Is<TPlaceholder>()) {
+        KeepOrFail(Target, F.Source, F.Source.Path.size() - 1, String());
         continue;
       }
       if (!Ref->InheritsFrom(F.Prop->PropType->ClassType))

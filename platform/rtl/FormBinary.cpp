@@ -107,9 +107,12 @@ class TBinaryReader {
     return S;
   }
   size_t Length(size_t Limit, const char* What) {
+    const size_t At = FPos;
     const auto N = Fixed<uint32_t>();
-    if (N > Limit)
+    if (N > Limit) {
+      FPos = At;
       Fail(String(What) + " longer than " + IntToStr(static_cast<Int64>(Limit)) + " bytes");
+    }
     return N;
   }
   String ShortString() { return String(Take(Byte())); }
@@ -193,6 +196,7 @@ class TBinaryReader {
   }
   String Wide(size_t Units) {
     String S;
+    const size_t Start = FPos;
     const std::string_view B = Take(Units * 2);
     for (size_t I = 0; I < Units; ++I) {
       uint32_t U = static_cast<uint8_t>(B[2 * I]) | (static_cast<uint8_t>(B[2 * I + 1]) << 8);
@@ -204,7 +208,10 @@ class TBinaryReader {
           ++I;
         }
       }
-      if (U >= 0xD800 && U <= 0xDFFF) Fail("wide string holds half a character");
+      if (U >= 0xD800 && U <= 0xDFFF) {
+        FPos = Start + 2 * I;
+        Fail("wide string holds half a character");
+      }
       AppendUtf8(S, U);
       if (S.size() > MaxFormString)
         Fail("string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
@@ -255,12 +262,8 @@ class TBinaryReader {
         return Text(Ansi(Take(Length(MaxFormString, "string"))));
       case vaUTF8String:
         return Text(String(Take(Length(MaxFormString, "string"))));
-      case vaWString: {
-        const auto Units = Fixed<uint32_t>();
-        if (Units > MaxFormString)
-          Fail("string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
-        return Text(Wide(Units));
-      }
+      case vaWString:
+        return Text(Wide(Length(MaxFormString, "string")));
       case vaIdent: {
         const String S = ShortString();
         if (S.empty()) Fail("empty identifier");

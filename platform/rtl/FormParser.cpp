@@ -237,7 +237,7 @@ class TLexer {
         ++FPos;
         for (;;) {
           if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r')
-            Fail("unterminated string");
+            FailAt(T, "unterminated string");
           const char C = FText[FPos];
           if (C == '\'') {
             if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {

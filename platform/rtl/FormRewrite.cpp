@@ -146,9 +146,14 @@ class TRewriter {
             {String(Lead(S.Span)) + Fresh(N, Own).substr(static_cast<size_t>(Own)), At});
       }
     }
-    // New lines go after the line of the property the writer puts before them.
+    // New lines go after the line of the property the writer puts before
+    // them. A value the file did not state and that has not changed since
+    // the read (one the class works out itself) stays unstated.
     for (size_t I = 0; I < Now.size(); ++I) {
       if (Done[I] || Now[I].Default) continue;
+      if (auto B = BeforeByName.find(Key(Now[I].Path));
+          B != BeforeByName.end() && (*Before)[B->second].Value.SameAs(Now[I].Value))
+        continue;
       size_t Pos = 0;
       for (size_t C = Chunks.size(); C-- > 0;)
         if (Chunks[C].Now >= 0 && Chunks[C].Now < static_cast<ptrdiff_t>(I)) {

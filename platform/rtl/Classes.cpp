@@ -33,6 +33,15 @@ const void*& CurrentModule() {
 
 }  // namespace
 
+size_t TNameHash::operator()(const String& S) const {
+  size_t H = 14695981039346656037ull;
+  for (char C : S) {
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    H = (H ^ static_cast<unsigned char>(C)) * 1099511628211ull;
+  }
+  return H;
+}
+
 PTypeInfo TypeInfo_TNotifyEvent() {
   static const TTypeInfo T = MakeMethodTypeInfo("TNotifyEvent");
   return &T;
@@ -105,8 +114,8 @@ void TComponent::SetName(const String& NewName) {
       throw EComponentError("A component named " + NewName + " already exists");
   }
   if (FOwner) {
-    if (!FName.empty()) FOwner->FNames.erase(UpperCase(FName));
-    if (!NewName.empty()) FOwner->FNames[UpperCase(NewName)] = this;
+    if (!FName.empty()) FOwner->FNames.erase(FName);
+    if (!NewName.empty()) FOwner->FNames[NewName] = this;
   }
   FName = NewName;
 }
@@ -119,19 +128,21 @@ int TComponent::ComponentIndex() const {
 
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
-  auto It = FNames.find(UpperCase(AName));
+  auto It = FNames.find(AName);
   return It == FNames.end() ? nullptr : It->second;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   // Checked before leaving the old owner, so a refused move changes nothing.
-  if (!AComponent->FName.empty() && FindComponent(AComponent->FName) &&
-      FindComponent(AComponent->FName) != AComponent)
-    throw EComponentError("A component named " + AComponent->FName + " already exists");
+  if (!AComponent->FName.empty()) {
+    TComponent* Existing = FindComponent(AComponent->FName);
+    if (Existing && Existing != AComponent)
+      throw EComponentError("A component named " + AComponent->FName + " already exists");
+  }
   if (AComponent->FOwner == this) return;
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
-  if (!AComponent->FName.empty()) FNames[UpperCase(AComponent->FName)] = AComponent;
+  if (!AComponent->FName.empty()) FNames[AComponent->FName] = AComponent;
   AComponent->FOwner = this;
   // What is made on a form being designed is designed too.
   if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
@@ -144,7 +155,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   // From the back: the owner frees newest first, so this finds at once.
   auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
   if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
-  if (!AComponent->FName.empty()) FNames.erase(UpperCase(AComponent->FName));
+  if (!AComponent->FName.empty()) FNames.erase(AComponent->FName);
   AComponent->FOwner = nullptr;
 }
 

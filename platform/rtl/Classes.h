@@ -18,6 +18,15 @@ struct TEventTypeOf<void(TObject*)> {
 };
 using TGetStrProc = std::function<void(const String& S)>;
 
+// Hashing and equality of names that ignore ASCII letter case, for maps
+// keyed by component names.
+struct TNameHash {
+  size_t operator()(const String& S) const;
+};
+struct TNameEqual {
+  bool operator()(const String& A, const String& B) const { return SameText(A, B); }
+};
+
 class TFiler;                // rtl/Streaming.h
 struct TKeptFormProperties;  // rtl/FormParser.h
 
@@ -120,9 +129,9 @@ class TComponent : public TPersistent {
   String FName;
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
-  // The owned components by upper-case name, so that name checks and
-  // lookups do not scan every sibling.
-  std::unordered_map<String, TComponent*> FNames;
+  // The owned components by name, so that name checks and lookups do not
+  // scan every sibling.
+  std::unordered_map<String, TComponent*, TNameHash, TNameEqual> FNames;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
 };

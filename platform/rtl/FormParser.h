@@ -68,8 +68,7 @@ struct TFormProperty {
   // The whole property; a collection's own line ends where its first item
   // (or its Close) begins.
   TFormSpan Span;
-  bool Default = false;  // made by the writer: the value is the default one
-  String Name() const;   // the dotted name as written
+  String Name() const;  // the dotted name as written
 };
 
 struct TFormObject {

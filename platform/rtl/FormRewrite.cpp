@@ -123,18 +123,17 @@ class TRewriter {
       const auto BIt = BeforeByName.find(K);
       const TFormProperty* B = BIt == BeforeByName.end() ? nullptr : &(*Before)[BIt->second];
       if (NIt == NowByName.end()) {
-        // Never written by the writer (kept bytes of something it does not
-        // model) stays; written at the read and not now is gone.
+        // Not written at the read either (a default the file states, or
+        // something the writer does not model) stays; written at the read
+        // and not now is back to its default and goes.
         if (!B) Chunks.push_back({String(Bytes(S.Span)), -1});
         continue;
       }
       Done[NIt->second] = true;
       const TFormProperty& N = Now[NIt->second];
       const auto At = static_cast<ptrdiff_t>(NIt->second);
-      if (B && B->Default == N.Default && B->Value.SameAs(N.Value)) {
+      if (B && B->Value.SameAs(N.Value)) {
         Chunks.push_back({String(Bytes(S.Span)), At});
-      } else if (N.Default) {
-        continue;  // back to its default: the line goes
       } else if (B && S.Value.Kind == fvCollection && N.Value.Kind == fvCollection &&
                  B->Value.Kind == fvCollection && S.Value.Items.size() == N.Value.Items.size() &&
                  B->Value.Items.size() == N.Value.Items.size()) {
@@ -150,7 +149,7 @@ class TRewriter {
     // them. A value the file did not state and that has not changed since
     // the read (one the class works out itself) stays unstated.
     for (size_t I = 0; I < Now.size(); ++I) {
-      if (Done[I] || Now[I].Default) continue;
+      if (Done[I]) continue;
       if (auto B = BeforeByName.find(Key(Now[I].Path));
           B != BeforeByName.end() && (*Before)[B->second].Value.SameAs(Now[I].Value))
         continue;

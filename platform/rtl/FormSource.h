@@ -11,14 +11,13 @@ struct TFormSource {
   TFormObject Written;  // what the writer made of the components just after the read
 };
 
-// The writer's view of Root and what it stores, every property included,
-// those holding their defaults marked Default. Raises EWriteError, naming
+// The writer's view of Root and what it stores: the properties that do not
+// hold their defaults, and what the objects keep. Raises EWriteError, naming
 // the component and the property, for a value the reader would refuse.
 TFormObject BuildFormTree(TComponent* Root);
 
-// The text of a tree, as the writer lays it out; properties marked Default
-// are left out. Eol ends each line; Ascii writes characters above 127 as
-// #nnn codes (for 8-bit files).
+// The text of a tree, as the writer lays it out. Eol ends each line; Ascii
+// writes characters above 127 as #nnn codes (for 8-bit files).
 String RenderFormTree(const TFormObject& Tree, const String& Eol = "\n", bool Ascii = false);
 
 // One object block or one property, each line indented by Indent spaces

@@ -88,8 +88,7 @@ class TTextWriter {
   }
 
   void Properties(const std::vector<TFormProperty>& Ps, int Indent) {
-    for (const TFormProperty& P : Ps)
-      if (!P.Default) Property(P, Indent);
+    for (const TFormProperty& P : Ps) Property(P, Indent);
   }
 
   void Property(const TFormProperty& P, int Indent) {

@@ -111,8 +111,8 @@ class TTreeBuilder {
     }
     const TKeptFormProperties* Kept = Obj->KeptFormProperties();
     if (!Kept) return;
-    // What the file said and the class could not take replaces the class's
-    // own default of the same name; a value set since wins over it.
+    // What the file said and the class could not take is written unless the
+    // class now holds a value of its own under that name.
     std::unordered_map<String, size_t> Known;
     for (size_t I = First; I < Out.size(); ++I) Known[UpperCase(Out[I].Name())] = I;
     for (const TFormProperty& K : Kept->Properties) {
@@ -122,20 +122,19 @@ class TTreeBuilder {
         Path.insert(Path.end(), K.Path.begin(), K.Path.end());
         P.Path = std::move(Path);
       }
-      auto It = Known.find(UpperCase(P.Name()));
-      if (It == Known.end())
-        Out.push_back(std::move(P));
-      else if (Out[It->second].Default)
-        Out[It->second] = std::move(P);
+      if (!Known.count(UpperCase(P.Name()))) Out.push_back(std::move(P));
     }
   }
 
+  // Adds a property unless it holds its default: defaults are never
+  // written, and leaving them out of the tree keeps it small for forms of
+  // many components.
   static void Push(std::vector<TFormProperty>& Out, const String& Name, TFormValue Value,
                    bool Default) {
+    if (Default) return;
     TFormProperty P;
     P.Path = SplitPath(Name);
     P.Value = std::move(Value);
-    P.Default = Default;
     Out.push_back(std::move(P));
   }
 

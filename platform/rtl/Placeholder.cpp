@@ -9,24 +9,17 @@ TClass TPlaceholder::StaticClass() {
 
 TPlaceholder::TPlaceholder(TComponent* AOwner) : TComponent(AOwner) {}
 
-TPlaceholder::~TPlaceholder() {
-  if (FParent) RemoveFreeNotification(FParent);
-}
+TPlaceholder::~TPlaceholder() = default;
 
-void TPlaceholder::SetParentComponent(TComponent* AParent) {
-  if (FParent == AParent) return;
-  if (FParent) RemoveFreeNotification(FParent);
-  FParent = AParent;
-  if (FParent) FreeNotification(FParent);
-}
+// The parent and the children are owned by the form's root, which tells its
+// components of every removal, so no free-notification link is needed (with
+// thousands of placeholders in one parent those links would cost a scan each).
+void TPlaceholder::SetParentComponent(TComponent* AParent) { FParent = AParent; }
 
 void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent*) const {
   for (TComponent* C : FChildren) Proc(C);
 }
 
-// The children are owned by the form's root, which tells its components of
-// every removal, so no free-notification link per child is needed (with
-// thousands of children those links would cost a scan each).
 void TPlaceholder::AddStoredChild(TComponent* Child) { FChildren.push_back(Child); }
 
 void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {

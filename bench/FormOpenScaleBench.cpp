@@ -71,7 +71,7 @@ String FormOf(int Count) {
 void OpenAndClose(benchmark::State& State, int Count) {
   const String Text = FormOf(Count);
   for (auto _ : State) {
-    TFormFile File = ReadFormFile(Text, "scale.dfm");
+    TFormFile File = ReadForm(Text, "scale.dfm");
     benchmark::DoNotOptimize(File.Root->ComponentCount());
   }
 }

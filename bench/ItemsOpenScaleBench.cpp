@@ -19,7 +19,7 @@ String PlannerOf(int Count) {
 void OpenAndClose(benchmark::State& State, int Count) {
   const String Text = PlannerOf(Count);
   for (auto _ : State) {
-    TFormFile File = ReadFormFile(Text, "planner.dfm");
+    TFormFile File = ReadForm(Text, "planner.dfm");
     benchmark::DoNotOptimize(File.Root.get());
   }
 }
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
                           TBenchClock::Real};
   {
     // Both sizes must read as planners with every item before times count.
-    TFormFile File = ReadFormFile(PlannerOf(3), "check.dfm");
+    TFormFile File = ReadForm(PlannerOf(3), "check.dfm");
     auto* P = dynamic_cast<TORXIWWebPlanner*>(File.Root.get());
     if (!P || P->GetItems()->Count() != 3) return PrintUnmeasured(Ratio);
   }

@@ -47,7 +47,77 @@ Integer Pack(Integer R, Integer G, Integer B) {
   return static_cast<Integer>(V);
 }
 
+// Channel() for the plane, where x * 255 + 0.5 lies in [0, 2^52): the same
+// product and sum, then the cut without switching the x87 unit to
+// truncation, which costs more than the rest of a pixel. Adding and
+// subtracting 2^63 rounds the sum to an integer (the significand has no
+// room for a fraction at that magnitude); that integer is exact in a double,
+// whose conversion is a plain instruction, and is one above the truncation
+// exactly when it lies above the sum.
+Integer PlaneChannel(Extended X) {
+  const Extended Scaled = X * 255.0L;
+  const Extended Shifted = Scaled + 0.5L;
+  constexpr Extended Magic = 0x1p63L;
+  const Extended Sum = Shifted + Magic;
+  const Extended Rounded = Sum - Magic;
+  const auto Whole = static_cast<int64_t>(static_cast<double>(Rounded));
+  return static_cast<Integer>(Whole - (Rounded > Shifted ? 1 : 0));
+}
+
 }  // namespace
+
+void HSBPlane(Extended Bright, Integer* Colors) {
+  // What depends on the hue step alone, once per column: the sector and the
+  // position within it.
+  struct TColumn {
+    Integer Sector;
+    Extended Position, Rest;
+  };
+  TColumn Columns[HueCount];
+  for (Integer X = 0; X < HueCount; ++X) {
+    const Extended Hue = static_cast<Extended>(X) / static_cast<Extended>(HueCount);
+    const Extended H = FractionalPart(Hue) * 6.0L;
+    const Extended Position = FractionalPart(H);
+    Columns[X] = {(H >= 0.0L && H < 7.0L) ? static_cast<Integer>(H) : -1, Position,
+                  1.0L - Position};
+  }
+  const Integer Full = PlaneChannel(Bright);
+  for (Integer N = SatCount - 1; N >= 0; --N) {
+    Integer* Row = Colors + static_cast<size_t>(SatCount - 1 - N) * HueCount;
+    const Extended Sat = static_cast<Extended>(N) / static_cast<Extended>(SatCount);
+    if (Sat == 0.0L) {
+      for (Integer X = 0; X < HueCount; ++X) Row[X] = Pack(Full, Full, Full);
+      continue;
+    }
+    const Integer Low = PlaneChannel((1.0L - Sat) * Bright);
+    for (Integer X = 0; X < HueCount; ++X) {
+      const TColumn& C = Columns[X];
+      // Only one of the falling and rising fractions shows in a sector.
+      switch (C.Sector) {
+        case 0:
+          Row[X] = Pack(Full, PlaneChannel((1.0L - C.Rest * Sat) * Bright), Low);
+          break;
+        case 1:
+          Row[X] = Pack(PlaneChannel((1.0L - Sat * C.Position) * Bright), Full, Low);
+          break;
+        case 2:
+          Row[X] = Pack(Low, Full, PlaneChannel((1.0L - C.Rest * Sat) * Bright));
+          break;
+        case 3:
+          Row[X] = Pack(Low, PlaneChannel((1.0L - Sat * C.Position) * Bright), Full);
+          break;
+        case 4:
+          Row[X] = Pack(PlaneChannel((1.0L - C.Rest * Sat) * Bright), Low, Full);
+          break;
+        case 5:
+          Row[X] = Pack(Full, Low, PlaneChannel((1.0L - Sat * C.Position) * Bright));
+          break;
+        default:
+          Row[X] = 0;
+      }
+    }
+  }
+}
 
 Integer HSBtoRGB(Extended Hue, Extended Sat, Extended Bright) {
   if (Sat == 0.0L) {

@@ -30,6 +30,15 @@ constexpr Integer BlueCount = 256;
 // are not checked; fractions in [0, 1] give channels in 0..255.
 Integer HSBtoRGB(Extended Hue, Extended Sat, Extended Bright);
 
+// The hue/saturation plane at brightness Bright: HueCount x SatCount color
+// values, row by row from the top (saturation step SatCount - 1) and left to
+// right within a row (hue step 0 first). Each value is bit for bit
+// HSBtoRGB(x / HueCount, n / SatCount, Bright) for its hue step x and
+// saturation step n, for any Bright in [0, 1]: the plane does the same
+// operations in the same order, only fewer times.
+constexpr Integer PlanePixelCount = HueCount * SatCount;
+void HSBPlane(Extended Bright, Integer* Colors);
+
 // Channels in, fractions out. Never divides by zero; when two or three
 // channels share the maximum, the first of red, green, blue decides the hue.
 void RGBToHSB(Integer R, Integer G, Integer B, Extended& Hue, Extended& Sat, Extended& Bright);

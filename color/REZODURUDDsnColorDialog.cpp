@@ -3,6 +3,8 @@
 #include "iwcolor/IWColor.h"
 #include "rtl/SysInit.h"
 
+#include <vector>
+
 TREZODURUDColorForm* IWColorForm = nullptr;
 
 namespace {
@@ -27,19 +29,17 @@ void DrawCellCross(TCanvas* Canvas, const TRect& R) {
 }
 
 // The plane at its fixed brightness of 150/200 never changes, so it is
-// computed once per process, pixel for pixel by the color model, and copied
-// on every paint.
+// computed once per process, at the first paint, by the color model, and
+// copied on every paint.
 const QImage& PlaneImage() {
   static const QImage Image = [] {
+    std::vector<Integer> Colors(PlanePixelCount);
+    HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors.data());
     QImage I(HueCount, SatCount, QImage::Format_RGB32);
-    const Extended Bright = static_cast<Extended>(150) / static_cast<Extended>(200);
-    for (Integer N = SatCount - 1; N >= 0; --N) {
-      QRgb* Row = reinterpret_cast<QRgb*>(I.scanLine(SatCount - N - 1));
-      const Extended Sat = static_cast<Extended>(N) / static_cast<Extended>(SatCount);
-      for (Integer H = 0; H < HueCount; ++H) {
-        const Extended Hue = static_cast<Extended>(H) / static_cast<Extended>(HueCount);
-        Row[H] = ColorToQRgb(HSBtoRGB(Hue, Sat, Bright));
-      }
+    for (Integer Y = 0; Y < SatCount; ++Y) {
+      QRgb* Row = reinterpret_cast<QRgb*>(I.scanLine(Y));
+      const Integer* From = Colors.data() + static_cast<size_t>(Y) * HueCount;
+      for (Integer X = 0; X < HueCount; ++X) Row[X] = ColorToQRgb(From[X]);
     }
     return I;
   }();
@@ -489,6 +489,6 @@ void TREZODURUDColorForm::GridCustomColorsSelectCell(TObject*, Integer ACol, Int
 void TREZODURUDColorForm::ButtonAddClick(TObject*) {
   const Integer Index =
       CellIndex(GridCustomColors, GridCustomColors->Col(), GridCustomColors->Row());
-  FCustomColors->Put(Index, "$" + IntToHex(FPickedColor, 8));
+  FCustomColors->Put(Index, String("$").append(IntToHex(FPickedColor, 8)));
   GridCustomColors->Repaint();
 }

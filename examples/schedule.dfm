@@ -1,5 +1,13 @@
-object ScheduleModule: TDataModule
+object ScheduleForm: TIWWebForm
+  Width = 440
+  Height = 496
+  Color = clWebWhiteSmoke
+  Title = 'Team schedule'
   object Planner1: TORXIWWebPlanner
+    Left = 16
+    Top = 16
+    Width = 408
+    Height = 464
     Color = clWebLavender
     Items = <
       item
@@ -27,6 +35,8 @@ object ScheduleModule: TDataModule
     Header.Color = clWebSteelBlue
     Header.FontColor = clWebWhite
     Display.Bands.Show = True
+    Display.DisplayStart = 16
+    Display.DisplayEnd = 37
     Display.ActiveColor = clWebHoneydew
     SideBar.Color = clWebLightSteelBlue
     PositionProp.BorderColor = clWebSlateGray

@@ -40,14 +40,14 @@ void ReadNewRootAndWriteIt(std::string_view Text) {
 void OpenAsFormFile(std::string_view Bytes) {
   TFormFile File;
   try {
-    File = ReadFormFile(Bytes, "file.dfm");
+    File = ReadForm(Bytes, "file.dfm");
   } catch (const Exception&) {
     return;
   }
-  const String Unchanged = WriteFormFile(File.Root.get(), File.Source.get());
+  const String Unchanged = WriteForm(File.Root.get(), File.Source.get());
   if (Unchanged != (File.Binary ? File.Source->Text : String(Bytes))) std::abort();
   const String Fresh = WriteComponent(File.Root.get());
-  TFormFile Again = ReadFormFile(Fresh, "fresh.dfm");
+  TFormFile Again = ReadForm(Fresh, "fresh.dfm");
   if (WriteComponent(Again.Root.get()) != Fresh) std::abort();
 }
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "color/REZODURUDDsnColor.h"
+#include "rtl/PackageNote.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ constexpr TPackageInfoTable Info = {
     Units,
     std::size(Units),
 };
+PD_PACKAGE_NOTE(Info);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The package's own unit: its identity and its entry points. The host reads
-// the identity through GetPackageInfoTable before any of the package's code
-// has run, then calls Initialize, each unit's Register, and at unload Finalize.
+// the identity from the package information note in the library file, loads
+// the required packages, maps the library, checks that GetPackageInfoTable
+// tells the same, then calls Initialize, each unit's Register, and at unload
+// Finalize.
 #pragma once
 
 #include "rtl/SysInit.h"

@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "vcl/QtEntry.h"
+
 TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Collection,
                                      const String& PropertyPath, QWidget* Parent)
     : QDialog(Parent), FDocument(Document), FCollection(Collection) {
@@ -26,12 +28,12 @@ TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Colle
   Layout->addWidget(FList);
   resize(320, 360);
 
-  connect(FAdd, &QPushButton::clicked, this, [this] { AddItem(); });
-  connect(FDelete, &QPushButton::clicked, this, [this] { DeleteItem(); });
-  connect(FUp, &QPushButton::clicked, this, [this] { MoveItem(-1); });
-  connect(FDown, &QPushButton::clicked, this, [this] { MoveItem(1); });
+  connect(FAdd, &QPushButton::clicked, this, Guarded([this] { AddItem(); }));
+  connect(FDelete, &QPushButton::clicked, this, Guarded([this] { DeleteItem(); }));
+  connect(FUp, &QPushButton::clicked, this, Guarded([this] { MoveItem(-1); }));
+  connect(FDown, &QPushButton::clicked, this, Guarded([this] { MoveItem(1); }));
   connect(FList, &QListWidget::currentRowChanged, this,
-          [this](int Row) { CurrentRowChanged(Row); });
+          Guarded([this](int Row) { CurrentRowChanged(Row); }));
   Refresh();
 }
 

@@ -1,13 +1,10 @@
 #include "ide/document/FormDocument.h"
 
-#include <QSaveFile>
-#include <QString>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "db/SQLiteDataSet.h"
 #include "ide/document/DataModule.h"
+#include "ide/document/FormFile.h"
 #include "rtl/Streaming.h"
 
 namespace {
@@ -19,31 +16,6 @@ struct TDesignRootRegistration {
   ~TDesignRootRegistration() { UnRegisterClass(TDataModule::StaticClass()); }
 } DesignRootRegistration;
 
-String ReadWholeFile(const String& FileName) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) throw EFOpenError("Cannot open form file " + FileName);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  if (In.bad()) throw EFOpenError("Cannot read form file " + FileName);
-  return Text.str();
-}
-
-// QSaveFile writes next to the target and renames only on commit, so the
-// old file stays as it was until the new text is completely on disk.
-void WriteWholeFile(const String& FileName, const String& Text) {
-  QSaveFile File(QString::fromStdString(FileName));
-  // Unbuffered, so that a short write (a full disk, a size limit) shows in
-  // write's result; a buffered write reports the whole text as taken, and
-  // the flush inside commit would not stop the rename of a cut file.
-  if (!File.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    throw EFCreateError("Cannot save form file " + FileName + ": " +
-                        File.errorString().toStdString());
-  const auto Size = static_cast<qint64>(Text.size());
-  if (File.write(Text.data(), Size) != Size || !File.commit())
-    throw EFCreateError("Cannot save form file " + FileName + ": " +
-                        File.errorString().toStdString());
-}
-
 }  // namespace
 
 String FolderOf(const String& FileName) {
@@ -54,7 +26,10 @@ TFormDocument::TFormDocument(String FileName, TFormFile File)
     : FFileName(std::move(FileName)),
       FRoot(std::move(File.Root)),
       FSource(std::move(File.Source)),
-      FWasBinary(File.Binary) {}
+      FWasBinary(File.Binary),
+      FHistory(std::make_unique<TFormHistory>(FRoot.get())) {
+  WatchHistory();
+}
 
 TFormDocument::~TFormDocument() {
   // Editors and views hold raw pointers into the selection; they must be gone
@@ -63,14 +38,36 @@ TFormDocument::~TFormDocument() {
 }
 
 std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName) {
-  const String Bytes = ReadWholeFile(FileName);
-  TFormFile File = ReadFormFile(Bytes, FileName);
-  File.Root->SetDesigning(true);
-  SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
-  return std::unique_ptr<TFormDocument>(new TFormDocument(FileName, std::move(File)));
+  return FromText(FileName, ReadFormFile(FileName), false);
 }
 
-String TFormDocument::FormText() const { return WriteFormFile(FRoot.get(), FSource.get()); }
+std::unique_ptr<TFormDocument> TFormDocument::Restore(const String& FileName, const String& Text) {
+  return FromText(FileName, Text, true);
+}
+
+std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, const String& Text,
+                                                       bool Modified) {
+  TFormFile File = ReadForm(Text, FileName);
+  if (Modified) {
+    // What the file holds, when it still reads, is what a save compares
+    // against; the restored components are what it writes.
+    try {
+      File.Source = ReadForm(ReadFormFile(FileName), FileName).Source;
+    } catch (const Exception&) {
+      // A missing or damaged file: the save writes the restored form afresh.
+      File.Source.reset();
+    }
+  }
+  File.Root->SetDesigning(true);
+  SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
+  std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(File)));
+  // A restored form differs from its file until it is saved, so no undo or
+  // redo may bring the modified mark back to clean before then.
+  if (Modified) Doc->FHistory->Stack().resetClean();
+  return Doc;
+}
+
+String TFormDocument::FormText() const { return WriteForm(FRoot.get(), FSource.get()); }
 
 // The file now holds Text: the next save compares against it.
 void TFormDocument::Written(const String& Text) {
@@ -79,18 +76,18 @@ void TFormDocument::Written(const String& Text) {
 
 void TFormDocument::Save() {
   const String Text = FormText();
-  WriteWholeFile(FFileName, Text);
+  SaveFormFile(FFileName, Text);
   Written(Text);
-  SetModified(false);
+  FHistory->Stack().setClean();
 }
 
 void TFormDocument::SaveAs(const String& FileName) {
   const String Text = FormText();
-  WriteWholeFile(FileName, Text);
+  SaveFormFile(FileName, Text);
   FFileName = FileName;
   Written(Text);
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
-  SetModified(false);
+  FHistory->Stack().setClean();
 }
 
 void TFormDocument::SetSelection(std::vector<TPersistent*> Objects) {
@@ -106,7 +103,8 @@ void TFormDocument::SetModified(bool Value) {
 }
 
 void TFormDocument::Modified() {
-  SetModified(true);
+  if (FHistory->IsApplying()) return;
+  FHistory->Changed(FSelection);
   if (FListener.ObjectsChanged) FListener.ObjectsChanged();
 }
 

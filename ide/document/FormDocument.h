@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designide/DesignIntf.h"
+#include "ide/document/FormHistory.h"
 #include "rtl/Streaming.h"
 
 class TFormDocument : public IDesigner {
@@ -24,9 +25,15 @@ class TFormDocument : public IDesigner {
 
   // Reads FileName, a text or binary form file; the classes come from the
   // class registry, and what the designer has no class or property for is
-  // kept (ReadFormFile). Raises EFOpenError for a file that cannot be read,
-  // and the reader's EReadError for a damaged form; nothing stays half-built.
+  // kept (ReadForm). Raises EFOpenError for a file that cannot be opened (or
+  // is no regular file, or is too large), EInOutError for a read error, and
+  // the reader's EReadError for a damaged form; nothing stays half-built.
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
+  // The form of FileName as a recovery copy's Text has it, with unsaved
+  // changes. The file itself, when it still reads, is only what saving
+  // compares against, so that unchanged parts keep its bytes. Fails as Open
+  // does for a damaged text.
+  static std::unique_ptr<TFormDocument> Restore(const String& FileName, const String& Text);
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }
@@ -41,9 +48,17 @@ class TFormDocument : public IDesigner {
   // Writes the form to FileName (Save) or to another file (SaveAs, which then
   // becomes the document's file). The text goes to a temporary file in the
   // target's folder, renamed over the target only once complete, so a failed
-  // save never damages the file. Raises EFCreateError naming the file.
+  // save never damages the file; a text the reader would refuse is never
+  // written. Raises EFCreateError naming the file and the reason.
   void Save();
   void SaveAs(const String& FileName);
+
+  // The form's undo history; Modified records into it (FormHistory.h).
+  TFormHistory& History() { return *FHistory; }
+  // Undo and redo one change, keeping the selection on the same objects by
+  // their paths. Raise what could not be put back.
+  void Undo();
+  void Redo();
 
   const std::vector<TPersistent*>& Selection() const { return FSelection; }
   void SetSelection(std::vector<TPersistent*> Objects);
@@ -59,12 +74,17 @@ class TFormDocument : public IDesigner {
 
  private:
   TFormDocument(String FileName, TFormFile File);
+  static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
+                                                 bool Modified);
   void SetModified(bool Value);
   void Written(const String& Text);
+  void WatchHistory();
   String FFileName;
   std::unique_ptr<TComponent> FRoot;
   std::shared_ptr<const TFormSource> FSource;
   bool FWasBinary = false;
+  std::unique_ptr<TFormHistory> FHistory;  // refers to FRoot, so goes first
+  std::vector<String> FSelectionPaths;     // the selection while undo works
   std::vector<TPersistent*> FSelection;
   bool FModified = false;
   TListener FListener;

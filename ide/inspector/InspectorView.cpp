@@ -1,72 +1,19 @@
 #include "ide/inspector/InspectorView.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QToolButton>
 
+#include "ide/document/FormDocument.h"
+#include "ide/inspector/InspectorDelegates.h"
 #include "vcl/Graphics.h"
+#include "vcl/QtEntry.h"
 
 namespace {
 
-constexpr int RowRole = Qt::UserRole;
-
 QString Q(const String& S) { return QString::fromStdString(S); }
-
-// Paints the value column through the row's editor; the name column stays
-// Qt's.
-class TValueDelegate : public QStyledItemDelegate {
- public:
-  explicit TValueDelegate(TInspectorView* View) : QStyledItemDelegate(View), FView(View) {}
-  void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
-             const QModelIndex& Index) const override {
-    if (Index.column() != 1) return QStyledItemDelegate::paint(Painter, Option, Index);
-    const int Row = Index.siblingAtColumn(0).data(RowRole).toInt();
-    const bool Current = FView->currentIndex().row() == Index.row() &&
-                         FView->currentIndex().parent() == Index.parent();
-    Painter->drawImage(Option.rect.topLeft(),
-                       FView->PaintValueCell(Row, Option.rect.size(), Current));
-  }
-  // Room for the editors' text, drawn one pixel in from the cell's corner,
-  // and for a swatch as high as the row.
-  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
-    const QSize Base = QStyledItemDelegate::sizeHint(Option, Index);
-    return QSize(Base.width(), std::max(Base.height(), QFontMetrics(FView->font()).height() + 4));
-  }
-
- private:
-  TInspectorView* FView;
-};
-
-// Paints the entries of a row's drop-down list through the row's editor.
-class TListEntryDelegate : public QStyledItemDelegate {
- public:
-  TListEntryDelegate(TInspectorView* View, int Row, QObject* Parent)
-      : QStyledItemDelegate(Parent), FView(View), FRow(Row) {}
-  void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
-             const QModelIndex& Index) const override {
-    const String Value = Index.data(Qt::DisplayRole).toString().toStdString();
-    const bool Selected = (Option.state & QStyle::State_Selected) != 0;
-    Painter->drawImage(Option.rect.topLeft(),
-                       FView->PaintListEntry(FRow, Value, Option.rect.size(), Selected));
-  }
-  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
-    const QSize Own =
-        FView->ListEntrySize(FRow, Index.data(Qt::DisplayRole).toString().toStdString());
-    return Own.expandedTo(QSize(Option.rect.width(), 0));
-  }
-
- private:
-  TInspectorView* FView;
-  int FRow;
-};
 
 }  // namespace
 
@@ -91,23 +38,22 @@ TInspectorView::TInspectorView(QWidget* Parent) : QTreeWidget(Parent) {
   header()->setSectionResizeMode(0, QHeaderView::Interactive);
   header()->setStretchLastSection(true);
   header()->resizeSection(0, 160);
-  setItemDelegate(new TValueDelegate(this));
+  setItemDelegate(new TInspectorCellDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformRowHeights(true);
   setAlternatingRowColors(false);
   setIndentation(12);
-  connect(this, &QTreeWidget::currentItemChanged, this, [this] { CurrentItemChanged(); });
+  connect(this, &QTreeWidget::currentItemChanged, this,
+          [this] { GuardQtEntry([this] { CurrentItemChanged(); }); });
+  // The children come from the model: an expansion asks it for them.
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* Item) {
-    LaterOnRow(RowOfItem(Item), [this](int Row) { SetRowExpanded(Row, true); });
+    GuardQtEntry(
+        [&] { LaterOnRow(RowOfItem(Item), [this](int Row) { SetRowExpanded(Row, true); }); });
   });
   connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* Item) {
-    LaterOnRow(RowOfItem(Item), [this](int Row) { SetRowExpanded(Row, false); });
-  });
-  connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item, int Column) {
-    const int Row = RowOfItem(Item);
-    if (Column == 1 && Row >= 0 && FModel.Row(Row).HasEllipsis())
-      LaterOnRow(Row, [this](int R) { EditRow(R); });
+    GuardQtEntry(
+        [&] { LaterOnRow(RowOfItem(Item), [this](int Row) { SetRowExpanded(Row, false); }); });
   });
 }
 
@@ -117,7 +63,15 @@ void TInspectorView::SetErrorHandler(std::function<void(const QString&)> Handler
   FErrorHandler = std::move(Handler);
 }
 
-void TInspectorView::Later(std::function<void()> Fn) { QTimer::singleShot(0, this, std::move(Fn)); }
+int TInspectorView::RowHeight() const {
+  // Room for the editors' text, drawn one pixel in from the cell's corner,
+  // and for a swatch as high as the row.
+  return std::max(18, QFontMetrics(font()).height() + 4);
+}
+
+void TInspectorView::Later(std::function<void()> Fn) {
+  QTimer::singleShot(0, this, [Fn = std::move(Fn)] { GuardQtEntry(Fn); });
+}
 
 // The row is found again by its path when the request runs: rows asked for
 // meanwhile (an expansion, a refresh) may have moved it, or taken it away.
@@ -153,7 +107,8 @@ void TInspectorView::AfterAction() {
       FRefreshPending = false;
       std::vector<TPersistent*> Objects = std::move(FPendingObjects);
       FPendingObjects.clear();
-      FModel.Inspect(std::move(Objects), FPendingDesigner);
+      FDesigner = FPendingDesigner;
+      FModel.Inspect(std::move(Objects), FDesigner);
       Rebuild();
       return;
     }
@@ -174,6 +129,8 @@ QTreeWidgetItem* TInspectorView::ItemOfRow(int Row) const {
 int TInspectorView::RowOfItem(const QTreeWidgetItem* Item) const {
   return Item ? Item->data(0, RowRole).toInt() : -1;
 }
+
+int TInspectorView::CurrentRow() const { return RowOfItem(currentItem()); }
 
 int TInspectorView::FindRow(const String& Path) {
   String Prefix;
@@ -207,19 +164,20 @@ void TInspectorView::Synchronise() {
 void TInspectorView::UpdateTexts() {
   for (int I = 0; I < FModel.RowCount(); ++I) {
     const TInspectorRow& R = FModel.Row(I);
-    QTreeWidgetItem* Item = FItems[I];
-    Item->setText(1, Q(R.Value));
-    QFont F = font();
-    F.setBold(!R.IsDefault);
-    Item->setFont(0, F);
+    FItems[I]->setText(1, Q(R.Value));
   }
   if (FEditorRow >= 0 && FEditorRow < FModel.RowCount()) {
     const QString Value = Q(FModel.Row(FEditorRow).Value);
-    if (FLineEdit && !FCombo) FLineEdit->setText(Value);
     if (FCombo) {
+      // The entries may depend on the new value; they are asked for again
+      // at the next opening.
       const QSignalBlocker Block(FCombo);
-      FCombo->setCurrentIndex(FCombo->findText(Value));
+      FCombo->Forget();
+      FCombo->clear();
+      FCombo->addItem(Value);
       if (FCombo->isEditable()) FCombo->setEditText(Value);
+    } else if (FLineEdit) {
+      FLineEdit->setText(Value);
     }
   }
   viewport()->update();
@@ -228,6 +186,7 @@ void TInspectorView::UpdateTexts() {
 void TInspectorView::Rebuild() {
   const QTreeWidgetItem* Old = currentItem();
   const QString CurrentPath = Old ? Old->data(1, RowRole).toString() : QString();
+  const bool HadFocus = hasFocus() || (FEditorHost && FEditorHost->isAncestorOf(focusWidget()));
   const int Scroll = verticalScrollBar()->value();
   CloseInPlaceEditor();
   const QSignalBlocker Block(this);
@@ -243,13 +202,8 @@ void TInspectorView::Rebuild() {
     Item->setText(1, Q(R.Value));
     Item->setData(0, RowRole, I);
     Item->setData(1, RowRole, Q(R.Path));
-    QFont F = font();
-    F.setBold(!R.IsDefault);
-    Item->setFont(0, F);
-    if (R.Expandable())
-      Item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    else
-      Item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    Item->setChildIndicatorPolicy(R.Expandable() ? QTreeWidgetItem::ShowIndicator
+                                                 : QTreeWidgetItem::DontShowIndicator);
     FItems.push_back(Item);
     Parents.push_back(Item);
     if (Q(R.Path).compare(CurrentPath, Qt::CaseInsensitive) == 0) Current = Item;
@@ -260,129 +214,37 @@ void TInspectorView::Rebuild() {
   if (Current) setCurrentItem(Current, 1);
   verticalScrollBar()->setValue(Scroll);
   OpenInPlaceEditor(RowOfItem(Current));
+  if (HadFocus) setFocus();
 }
 
 void TInspectorView::CurrentItemChanged() {
-  const int Row = RowOfItem(currentItem());
+  const int Row = CurrentRow();
   if (Row == FEditorRow) return;
+  CommitTyped(true);
   OpenInPlaceEditor(Row);
   if (Row >= 0) FModel.Activate(Row);
 }
 
-void TInspectorView::CloseInPlaceEditor() {
-  // The view deletes the widget it was given; every caller runs outside the
-  // widget's own signals (see Later).
-  if (FEditorHost) {
-    if (QTreeWidgetItem* Item = ItemOfRow(FEditorRow))
-      removeItemWidget(Item, 1);
-    else
-      delete FEditorHost;
-  }
-  FEditorHost = nullptr;
-  FLineEdit = nullptr;
-  FCombo = nullptr;
-  FEllipsis = nullptr;
-  FEditorRow = -1;
-}
-
-void TInspectorView::OpenInPlaceEditor(int Row) {
-  CloseInPlaceEditor();
-  QTreeWidgetItem* Item = ItemOfRow(Row);
-  if (!Item) return;
-  const TInspectorRow& R = FModel.Row(Row);
-  if (!R.HasValueList() && !R.HasEllipsis() && R.ReadOnly()) return;
-  FEditorRow = Row;
-  FEditorHost = new QWidget;
-  FEditorHost->setObjectName(QStringLiteral("InPlaceEditor"));
-  auto* Layout = new QHBoxLayout(FEditorHost);
-  Layout->setContentsMargins(0, 0, 0, 0);
-  Layout->setSpacing(0);
-  // Requests from the in-place widgets run once their signal has returned:
-  // the action may rebuild the rows and with them these widgets. A combo box
-  // can report Enter twice (return and activation); the first one counts.
-  auto Commit = [this, Row](const QString& Text) {
-    if (FEditorHost && FEditorHost->property("commitQueued").toBool()) return;
-    if (FEditorHost) FEditorHost->setProperty("commitQueued", true);
-    Later([this] {
-      if (FEditorHost) FEditorHost->setProperty("commitQueued", false);
-    });
-    LaterOnRow(Row, [this, Text](int R) { CommitValue(R, Text.toStdString()); });
-  };
-  if (R.HasValueList()) {
-    FCombo = new QComboBox;
-    FCombo->setObjectName(QStringLiteral("ValueList"));
-    FCombo->setEditable(!R.ReadOnly());
-    FCombo->setInsertPolicy(QComboBox::NoInsert);
-    FCombo->setFrame(false);
-    for (const String& V : FModel.Values(Row)) FCombo->addItem(Q(V));
-    if (R.CustomListDrawing) FCombo->setItemDelegate(new TListEntryDelegate(this, Row, FCombo));
-    FCombo->setCurrentIndex(FCombo->findText(Q(R.Value)));
-    if (FCombo->isEditable()) {
-      FCombo->setEditText(Q(R.Value));
-      FLineEdit = FCombo->lineEdit();
-      if (R.EditLimit > 0) FLineEdit->setMaxLength(R.EditLimit);
-      connect(FLineEdit, &QLineEdit::returnPressed, this,
-              [this, Commit] { Commit(FLineEdit->text()); });
-    }
-    connect(FCombo, &QComboBox::activated, this,
-            [this, Commit](int Index) { Commit(FCombo->itemText(Index)); });
-    Layout->addWidget(FCombo, 1);
-  } else if (!R.ReadOnly()) {
-    FLineEdit = new QLineEdit(Q(R.Value));
-    FLineEdit->setObjectName(QStringLiteral("ValueEditor"));
-    FLineEdit->setFrame(false);
-    if (R.EditLimit > 0) FLineEdit->setMaxLength(R.EditLimit);
-    connect(FLineEdit, &QLineEdit::returnPressed, this,
-            [this, Commit] { Commit(FLineEdit->text()); });
-    Layout->addWidget(FLineEdit, 1);
-  } else {
-    // The value cell stays the editor's own painting; only the button sits
-    // on top of it.
-    Layout->addStretch(1);
-  }
-  // Escape takes back what was typed (see eventFilter).
-  if (FLineEdit) FLineEdit->installEventFilter(this);
-  if (R.HasEllipsis()) {
-    FEllipsis = new QToolButton;
-    FEllipsis->setObjectName(QStringLiteral("Ellipsis"));
-    FEllipsis->setText(QStringLiteral("..."));
-    connect(FEllipsis, &QToolButton::clicked, this,
-            [this, Row] { LaterOnRow(Row, [this](int R) { EditRow(R); }); });
-    Layout->addWidget(FEllipsis);
-  }
-  setItemWidget(Item, 1, FEditorHost);
-}
-
-bool TInspectorView::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Watched == FLineEdit && Event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape && FEditorRow >= 0 &&
-      FEditorRow < FModel.RowCount()) {
-    FLineEdit->setText(Q(FModel.Row(FEditorRow).Value));
-    return true;
-  }
-  return QTreeWidget::eventFilter(Watched, Event);
-}
-
-bool TInspectorView::CommitValue(int Row, const String& Text) {
-  if (Row < 0 || Row >= FModel.RowCount()) return false;
+// A change through the view is one undoable change of the form, named after
+// the row's path.
+TInspectorResult TInspectorView::Act(const String& Label,
+                                     const std::function<TInspectorResult()>& Fn) {
   TInspectorResult Result;
   {
     TBusy Busy(*this);
-    Result = FModel.CommitValue(Row, Text);
+    auto* Document = dynamic_cast<TFormDocument*>(FDesigner);
+    std::vector<TPersistent*> Scope(FModel.Objects().begin(), FModel.Objects().end());
+    std::unique_ptr<TFormChange> Change;
+    if (Document) Change = std::make_unique<TFormChange>(Document->History(), Label, Scope);
+    Result = Fn();
   }
   AfterAction();
-  if (!Result.Ok) Report(Result.Message);
-  return Result.Ok;
+  return Result;
 }
 
 bool TInspectorView::EditRow(int Row) {
   if (Row < 0 || Row >= FModel.RowCount()) return false;
-  TInspectorResult Result;
-  {
-    TBusy Busy(*this);
-    Result = FModel.Edit(Row);
-  }
-  AfterAction();
+  const TInspectorResult Result = Act(FModel.Row(Row).Path, [&] { return FModel.Edit(Row); });
   if (!Result.Ok) Report(Result.Message);
   return Result.Ok;
 }
@@ -413,8 +275,23 @@ void TInspectorView::PrepareCanvas(TCanvas& Canvas, bool Selected, bool ListEntr
   Canvas.Font()->SetColor(QRgbToColor((Highlight ? P.highlightedText() : P.text()).color().rgb()));
 }
 
-QImage TInspectorView::PaintValueCell(int Row, const QSize& Size, bool Selected) const {
-  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1));
+QImage TInspectorView::PaintNameCell(int Row, const QSize& Size, bool Selected, qreal Ratio) const {
+  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1), Ratio);
+  // The current row's name is highlighted; bold names hold a value other
+  // than the default.
+  PrepareCanvas(Canvas, Selected, true);
+  const TRect Cell = Rect(0, 0, Canvas.Width(), Canvas.Height());
+  Canvas.FillRect(Cell);
+  if (Row >= 0 && Row < FModel.RowCount()) {
+    if (!FModel.Row(Row).IsDefault) Canvas.Font()->SetStyle(TFontStyles{fsBold});
+    FModel.DrawName(Row, &Canvas, Cell, Selected);
+  }
+  return Canvas.Bitmap();
+}
+
+QImage TInspectorView::PaintValueCell(int Row, const QSize& Size, bool Selected,
+                                      qreal Ratio) const {
+  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1), Ratio);
   PrepareCanvas(Canvas, Selected, false);
   const TRect Cell = Rect(0, 0, Canvas.Width(), Canvas.Height());
   Canvas.FillRect(Cell);
@@ -423,8 +300,8 @@ QImage TInspectorView::PaintValueCell(int Row, const QSize& Size, bool Selected)
 }
 
 QImage TInspectorView::PaintListEntry(int Row, const String& Value, const QSize& Size,
-                                      bool Selected) const {
-  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1));
+                                      bool Selected, qreal Ratio) const {
+  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1), Ratio);
   PrepareCanvas(Canvas, Selected, true);
   const TRect Cell = Rect(0, 0, Canvas.Width(), Canvas.Height());
   Canvas.FillRect(Cell);

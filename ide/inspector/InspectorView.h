@@ -1,7 +1,18 @@
 // The Object Inspector's Qt view: a two-column tree of the selection's
-// properties over the headless inspector model. Value cells and drop-down
-// entries are painted by the property editors themselves, on a canvas over
-// an image that the view then copies to the screen.
+// properties over the headless inspector model. Names, value cells and
+// drop-down entries are painted by the property editors themselves, on a
+// canvas over an image at the screen's pixel density, which the view then
+// copies to the screen.
+//
+// The keyboard: Up, Down, Page Up, Page Down, Home and End move between rows;
+// Right expands and Left collapses (or goes to the parent row); F2, Enter or
+// a typed character starts editing the value; Enter or leaving the field
+// commits, Escape takes back what was typed, Tab and Shift+Tab commit and
+// move to the next or previous value; Alt+Down opens the drop-down;
+// Ctrl+Enter runs the editor's Edit (the ellipsis). A double-click on a value
+// runs Edit for a dialog property and steps to the next entry of a list.
+// Every change made through the view is one undoable change named after the
+// property's path ("Header.Color") when the designer is a form document.
 #pragma once
 
 #include <QTreeWidget>
@@ -14,9 +25,12 @@
 class QComboBox;
 class QLineEdit;
 class QToolButton;
+class TValueCombo;
 
 class TInspectorView : public QTreeWidget {
  public:
+  static constexpr int RowRole = Qt::UserRole;
+
   explicit TInspectorView(QWidget* Parent = nullptr);
   ~TInspectorView() override;
 
@@ -39,28 +53,42 @@ class TInspectorView : public QTreeWidget {
   int FindRow(const String& Path);
   // Makes Row the current row, with its in-place editor.
   void SetCurrentRow(int Row);
+  int CurrentRow() const;
+  // The one height of every row.
+  int RowHeight() const;
 
   // What the user does in the value column, as the in-place editors do it.
-  // CommitValue returns false when the editor refused Text (reported, old
-  // value kept); EditRow likewise for the ellipsis button.
+  // CommitValue returns false when the editor refused Text (reported; the
+  // field keeps Text for correction); EditRow likewise for the ellipsis.
   bool CommitValue(int Row, const String& Text);
   bool EditRow(int Row);
   void SetRowExpanded(int Row, bool Expanded);
+  // A double-click on the value: Edit for a dialog, else the list's next entry.
+  void StepValue(int Row);
+  // Puts the keyboard in the current row's field, its text replaced by Typed
+  // when given, else all selected.
+  void BeginEditing(const QString& Typed = QString());
 
   // The in-place editor of the current row: a line edit for typed values, a
   // combo box when the property has a value list, and an ellipsis button for
   // a dialog. Null when the current row has none of them.
   QLineEdit* ValueEditor() const { return FLineEdit; }
-  QComboBox* ValueList() const { return FCombo; }
+  QComboBox* ValueList() const;
   QToolButton* EllipsisButton() const { return FEllipsis; }
-  // The pixels of Row's value cell as its editor paints them.
-  QImage PaintValueCell(int Row, const QSize& Size, bool Selected) const;
+  // The pixels of Row's cells as its editor paints them, at Ratio device
+  // pixels per logical pixel (the image carries that ratio).
+  QImage PaintNameCell(int Row, const QSize& Size, bool Selected, qreal Ratio = 1.0) const;
+  QImage PaintValueCell(int Row, const QSize& Size, bool Selected, qreal Ratio = 1.0) const;
   // The pixels of one drop-down entry of Row.
-  QImage PaintListEntry(int Row, const String& Value, const QSize& Size, bool Selected) const;
+  QImage PaintListEntry(int Row, const String& Value, const QSize& Size, bool Selected,
+                        qreal Ratio = 1.0) const;
   QSize ListEntrySize(int Row, const String& Value) const;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
 
  private:
   class TBusy;
@@ -71,16 +99,23 @@ class TInspectorView : public QTreeWidget {
   void CurrentItemChanged();
   void OpenInPlaceEditor(int Row);
   void CloseInPlaceEditor();
+  bool FillValueList(TValueCombo& Combo, int Row);
+  bool EditorKey(QKeyEvent* Event);
+  void CommitTyped(bool Leaving);
+  void MoveAfterCommit(const String& Path, const QString& Text, int Delta);
+  TInspectorResult Act(const String& Label, const std::function<TInspectorResult()>& Fn);
+  void QueueCommit(const String& Path, const QString& Text);
   void Report(const String& Message);
   void Later(std::function<void()> Fn);
   void LaterOnRow(int Row, std::function<void(int Row)> Fn);
   void PrepareCanvas(class TCanvas& Canvas, bool Selected, bool ListEntry) const;
   TObjectInspector FModel;
+  IDesigner* FDesigner = nullptr;
   std::vector<QTreeWidgetItem*> FItems;  // by model row
   std::function<void(const QString&)> FErrorHandler;
   QWidget* FEditorHost = nullptr;
   QLineEdit* FLineEdit = nullptr;
-  QComboBox* FCombo = nullptr;
+  TValueCombo* FCombo = nullptr;
   QToolButton* FEllipsis = nullptr;
   int FEditorRow = -1;
   int FBusy = 0;
@@ -88,4 +123,8 @@ class TInspectorView : public QTreeWidget {
   bool FInspectPending = false;
   std::vector<TPersistent*> FPendingObjects;
   IDesigner* FPendingDesigner = nullptr;
+  // A commit waiting for the event loop, and the last text refused, which
+  // leaving the field does not offer again (the message box takes the focus).
+  String FQueuedPath, FFailedPath;
+  QString FQueuedText, FFailedText;
 };

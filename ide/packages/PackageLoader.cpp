@@ -53,44 +53,24 @@ const TPackageInfoTable* FindInfo(void* Handle) {
   return Info;
 }
 
-TPackageIdentity CopyIdentity(const TPackageInfoTable& Info) {
-  TPackageIdentity Id;
-  Id.Name = Info.Name;
-  Id.Description = Info.Description ? Info.Description : "";
-  Id.Flags = Info.Flags;
-  Id.FileVersion = Info.FileVersion;
-  Id.ProductVersion = Info.ProductVersion;
-  for (size_t I = 0; I < Info.RequiresCount; ++I) Id.Requires.emplace_back(Info.Requires[I]);
+// The table the mapped library exports must tell what its note told, or the
+// required packages loaded from the note were not the ones it asks for.
+bool TableMatches(const TPackageInfoTable& Info, const TPackageIdentity& Id) {
+  auto SameVersion = [](const TPackageVersion& A, const TPackageVersion& B) {
+    return A.Major == B.Major && A.Minor == B.Minor && A.Release == B.Release && A.Build == B.Build;
+  };
+  if (Id.Name != Info.Name || Id.Description != (Info.Description ? Info.Description : "") ||
+      Id.Flags != Info.Flags || !SameVersion(Id.FileVersion, Info.FileVersion) ||
+      !SameVersion(Id.ProductVersion, Info.ProductVersion) ||
+      Id.Requires.size() != Info.RequiresCount || Id.Contains.size() != Info.ContainsCount)
+    return false;
+  for (size_t I = 0; I < Info.RequiresCount; ++I)
+    if (Id.Requires[I] != Info.Requires[I]) return false;
   for (size_t I = 0; I < Info.ContainsCount; ++I)
-    Id.Contains.push_back({Info.Contains[I].Name, Info.Contains[I].Flags});
-  return Id;
-}
-
-String Stem(const String& FileName) { return fs::path(FileName).stem().string(); }
-
-// Maps FileName; the name used in messages is the file's until the package
-// has told its own.
-void* MapLibrary(const String& FileName, String& AbsPath) {
-  std::error_code Ec;
-  if (!fs::exists(FileName, Ec)) Fail(Stem(FileName), "file " + FileName + " does not exist");
-  if (!fs::is_regular_file(FileName, Ec)) Fail(Stem(FileName), FileName + " is not a file");
-  AbsPath = fs::absolute(FileName).lexically_normal().string();
-  void* Handle = dlopen(AbsPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!Handle) Fail(Stem(FileName), "cannot map " + AbsPath + ": " + DlError());
-  return Handle;
-}
-
-// Maps FileName and finds its information table; a library without one is
-// unmapped again and reported.
-void* MapPackage(const String& FileName, String& AbsPath, const TPackageInfoTable*& Info) {
-  void* Handle = MapLibrary(FileName, AbsPath);
-  Info = FindInfo(Handle);
-  if (!Info) {
-    dlclose(Handle);
-    Fail(Stem(FileName),
-         AbsPath + " is not a package: it exports no readable package information table");
-  }
-  return Handle;
+    if (Id.Contains[I].Name != Info.Contains[I].Name ||
+        Id.Contains[I].Flags != Info.Contains[I].Flags)
+      return false;
+  return true;
 }
 
 String DefaultHostLibDir() {
@@ -104,22 +84,15 @@ String DefaultHostLibDir() {
 
 }  // namespace
 
-TPackageIdentity ReadPackageIdentity(const String& FileName) {
-  String AbsPath;
-  const TPackageInfoTable* Info = nullptr;
-  void* Handle = MapPackage(FileName, AbsPath, Info);
-  TPackageIdentity Id = CopyIdentity(*Info);
-  dlclose(Handle);
-  return Id;
-}
-
 // Takes out everything a package, loaded or half-loaded, has done: its
 // registrations and classes, its start-up, its mapping and those of its
 // required packages. Returns the message of a failing Finalize, else empty.
 String TPackageLoader::Release(TPackage& P) {
   String Failure;
-  UnregisterModuleEditors(P.Module());
-  UnRegisterModuleClasses(P.Module());
+  if (P.FHandle) {
+    UnregisterModuleEditors(P.Module());
+    UnRegisterModuleClasses(P.Module());
+  }
   if (P.FStarted) {
     P.FStarted = false;
     try {
@@ -131,7 +104,7 @@ String TPackageLoader::Release(TPackage& P) {
       Failure = "unknown failure";
     }
   }
-  dlclose(P.FHandle);
+  if (P.FHandle) dlclose(P.FHandle);
   P.FHandle = nullptr;
   for (auto It = P.FRequired.rbegin(); It != P.FRequired.rend(); ++It) dlclose(*It);
   P.FRequired.clear();
@@ -150,51 +123,64 @@ TPackageLoader::~TPackageLoader() {
   }
 }
 
+std::vector<String> TPackageLoader::ResolveRequired(const TPackageIdentity& Id,
+                                                    const fs::path& OwnDir) const {
+  std::vector<fs::path> Dirs{OwnDir};
+  if (!FHostLibDir.empty() && fs::path(FHostLibDir) != OwnDir) Dirs.emplace_back(FHostLibDir);
+  std::vector<String> Files;
+  for (const String& Req : Id.Requires) {
+    const String File = Req + ".so";
+    std::error_code Ec;
+    const auto Dir = std::find_if(Dirs.begin(), Dirs.end(), [&](const fs::path& D) {
+      return fs::is_regular_file(D / File, Ec);
+    });
+    if (Dir == Dirs.end()) {
+      String Where;
+      for (const fs::path& D : Dirs) Where += (Where.empty() ? "" : " and ") + D.string();
+      Fail(Id.Name,
+           "required package \"" + Req + "\" not found (no " + File + " in " + Where + ")");
+    }
+    Files.push_back((*Dir / File).string());
+  }
+  return Files;
+}
+
 TPackage& TPackageLoader::Load(const String& FileName) {
   auto P = std::unique_ptr<TPackage>(new TPackage());
-  String AbsPath;
-  P->FHandle = MapPackage(FileName, AbsPath, P->FInfo);
-  P->FFileName = AbsPath;
-  P->FIdentity = CopyIdentity(*P->FInfo);
+  P->FIdentity = ReadPackageIdentity(FileName);
+  P->FFileName = fs::absolute(FileName).lexically_normal().string();
   const String Name = P->FIdentity.Name;
-  // Mapping the same file again gives the same handle, so the check comes
-  // before anything that would touch what the loaded copy registered.
-  for (const auto& Other : FPackages)
-    if (Other->FHandle == P->FHandle || SameText(Other->FIdentity.Name, Name)) {
-      dlclose(P->FHandle);
+  for (const auto& Other : FPackages) {
+    std::error_code Ec;
+    if (SameText(Other->FIdentity.Name, Name) || fs::equivalent(Other->FFileName, P->FFileName, Ec))
       Fail(Name, "a package of that name is already loaded");
-    }
+  }
+  // Nothing is mapped until every required package has been found.
+  const std::vector<String> RequiredFiles =
+      ResolveRequired(P->FIdentity, fs::path(P->FFileName).parent_path());
+
   // Everything from here on is undone by Release before the failure travels on.
   auto Abort = [&](const String& What) {
     const String FinalizeFailure = Release(*P);
     Fail(Name,
          FinalizeFailure.empty() ? What : What + "; Finalize failed as well: " + FinalizeFailure);
   };
-
-  auto Init = reinterpret_cast<TPackageProc>(OwnSymbol(P->FHandle, "Initialize"));
-  if (!Init || !OwnSymbol(P->FHandle, "Finalize")) Abort("it exports no Initialize or no Finalize");
-
-  const fs::path OwnDir = fs::path(AbsPath).parent_path();
-  for (const String& Req : P->FIdentity.Requires) {
-    const String File = Req + ".so";
-    std::vector<fs::path> Dirs{OwnDir};
-    if (!FHostLibDir.empty() && fs::path(FHostLibDir) != OwnDir) Dirs.emplace_back(FHostLibDir);
-    String Found;
-    std::error_code Ec;
-    for (const fs::path& Dir : Dirs)
-      if (fs::is_regular_file(Dir / File, Ec)) {
-        Found = (Dir / File).string();
-        break;
-      }
-    if (Found.empty()) {
-      String Where;
-      for (const fs::path& Dir : Dirs) Where += (Where.empty() ? "" : " and ") + Dir.string();
-      Abort("required package \"" + Req + "\" not found (no " + File + " in " + Where + ")");
-    }
-    void* H = dlopen(Found.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!H) Abort("required package \"" + Req + "\" cannot be mapped: " + DlError());
+  for (size_t I = 0; I < RequiredFiles.size(); ++I) {
+    void* H = dlopen(RequiredFiles[I].c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!H)
+      Abort("required package \"" + P->FIdentity.Requires[I] + "\" cannot be mapped: " + DlError());
     P->FRequired.push_back(H);
   }
+  P->FHandle = dlopen(P->FFileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!P->FHandle) Abort("cannot map " + P->FFileName + ": " + DlError());
+  P->FInfo = FindInfo(P->FHandle);
+  if (!P->FInfo)
+    Abort(P->FFileName + " is not a package: it exports no readable package information table");
+  if (!TableMatches(*P->FInfo, P->FIdentity))
+    Abort("its package information table differs from the package information note in " +
+          P->FFileName);
+  auto Init = reinterpret_cast<TPackageProc>(OwnSymbol(P->FHandle, "Initialize"));
+  if (!Init || !OwnSymbol(P->FHandle, "Finalize")) Abort("it exports no Initialize or no Finalize");
 
   try {
     TRegisteringModuleScope Scope(P->FHandle);

@@ -3,28 +3,11 @@
 // again at unload.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include "rtl/SysInit.h"
-#include "rtl/SysUtils.h"
-
-// What a package states about itself, copied out of its information table.
-struct TPackageIdentity {
-  struct TUnit {
-    String Name;
-    uint8_t Flags = 0;
-  };
-  String Name;
-  String Description;
-  uint32_t Flags = 0;
-  TPackageVersion FileVersion{};
-  TPackageVersion ProductVersion{};
-  std::vector<String> Requires;  // in stored order
-  std::vector<TUnit> Contains;   // in stored order
-
-  bool DesignOnly() const { return (Flags & pfDesignOnly) != 0; }
-};
+#include "ide/packages/PackageFile.h"
 
 // One package mapped into the process, started and registered.
 class TPackage {
@@ -62,8 +45,11 @@ class TPackageLoader {
   TPackageLoader(const TPackageLoader&) = delete;
   TPackageLoader& operator=(const TPackageLoader&) = delete;
 
-  // Maps the library, checks that every required package resolves and loads
-  // them, runs Initialize, then each contained unit's Register.
+  // Reads the package's identity from its file, resolves every required
+  // package and loads them, and only then maps the library itself, so that
+  // none of its code (static constructors included) runs before what it
+  // requires is in place; then runs Initialize and each contained unit's
+  // Register.
   TPackage& Load(const String& FileName);
   // Removes the package's registrations and classes, runs Finalize and
   // unmaps it. A failing Finalize is raised after the package is gone.
@@ -73,9 +59,10 @@ class TPackageLoader {
 
  private:
   static String Release(TPackage& P);
+  // The file of each required package, in stored order: the package's own
+  // folder first, then the host's. Raises for the first one missing.
+  std::vector<String> ResolveRequired(const TPackageIdentity& Id,
+                                      const std::filesystem::path& OwnDir) const;
   String FHostLibDir;
   std::vector<std::unique_ptr<TPackage>> FPackages;
 };
-
-// Reads a package's identity without starting it or loading what it requires.
-TPackageIdentity ReadPackageIdentity(const String& FileName);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "ide/packages/PackageCommands.h"
+#include "vcl/QtEntry.h"
 
 TPackagesDialog::TPackagesDialog(const TPackageLoader& Loader, QWidget* Parent)
     : QDialog(Parent), FLoader(Loader) {
@@ -36,7 +37,7 @@ TPackagesDialog::TPackagesDialog(const TPackageLoader& Loader, QWidget* Parent)
   Layout->addWidget(FDetails, 2);
   Layout->addWidget(Buttons);
   connect(FList, &QTreeWidget::currentItemChanged, this,
-          [this] { ShowDetails(FList->indexOfTopLevelItem(FList->currentItem())); });
+          Guarded([this] { ShowDetails(FList->indexOfTopLevelItem(FList->currentItem())); }));
   if (FList->topLevelItemCount() > 0) FList->setCurrentItem(FList->topLevelItem(0));
   resize(640, 480);
 }

@@ -6,15 +6,20 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
 
 #include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
+#include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
+#include "ide/palette/ComponentPalette.h"
+#include "ide/surface/DesignSurface.h"
 #include "rtl/Placeholder.h"
+#include "vcl/QtEntry.h"
 
 namespace {
 
@@ -42,23 +47,37 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FTree->setHeaderLabel(QStringLiteral("Components"));
   FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FInspector = new TInspectorView;
+  FPalette = new TComponentPalette;
+  FSurface = new TDesignSurface;
   auto* Splitter = new QSplitter(Qt::Vertical);
+  Splitter->addWidget(FPalette);
   Splitter->addWidget(FTree);
   Splitter->addWidget(FInspector);
   Splitter->setStretchFactor(0, 1);
-  Splitter->setStretchFactor(1, 3);
-  setCentralWidget(Splitter);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setStretchFactor(2, 3);
+  auto* SurfaceArea = new QScrollArea;
+  SurfaceArea->setWidget(FSurface);
+  SurfaceArea->setBackgroundRole(QPalette::Dark);
+  auto* Sides = new QSplitter(Qt::Horizontal);
+  Sides->addWidget(Splitter);
+  Sides->addWidget(SurfaceArea);
+  Sides->setStretchFactor(1, 1);
+  setCentralWidget(Sides);
+  FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
+  FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
   statusBar();
   CreateMenus();
 
-  connect(FTree, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
+  connect(FTree, &QTreeWidget::itemSelectionChanged, this,
+          Guarded([this] { TreeSelectionChanged(); }));
   connect(FTree, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); });
+          Guarded([this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); }));
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
     QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
   });
-  resize(420, 720);
+  resize(1000, 720);
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
@@ -75,29 +94,48 @@ TDesignerWindow::~TDesignerWindow() {
 
 void TDesignerWindow::CreateMenus() {
   QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
-  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this, [this] { FileOpen(); });
-  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this, [this] { SaveForm(); });
-  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, [this] {
-    if (!FDocument) return;
-    const QString Name = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Form As"), QString::fromStdString(FDocument->FileName()),
-        QStringLiteral("Form files (*.dfm);;All files (*)"));
-    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
-  });
+  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
+                  Guarded([this] { FileOpen(); }));
+  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
+                  Guarded([this] { SaveForm(); }));
+  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, Guarded([this] {
+                    if (!FDocument) return;
+                    const QString Name = QFileDialog::getSaveFileName(
+                        this, QStringLiteral("Save Form As"),
+                        QString::fromStdString(FDocument->FileName()),
+                        QStringLiteral("Form files (*.dfm);;All files (*)"));
+                    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
+                  }));
   File->addSeparator();
-  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
   QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
-  Component->addAction(QStringLiteral("&Packages..."), this, [this] { ShowPackages(); });
+  Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  std::unique_ptr<TFormDocument> Next = TFormDocument::Open(FileName);
+  ShowDocument(TFormDocument::Open(FileName));
+}
+
+void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
+  ShowDocument(TFormDocument::Restore(FileName, Text));
+  if (FRecovery) FRecovery->WriteNow();
+}
+
+void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
+
+void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
   TFormDocument::TListener L;
-  L.ModifiedChanged = [this](bool) { UpdateTitle(); };
+  L.ModifiedChanged = [this](bool) {
+    UpdateTitle();
+    if (FRecovery) FRecovery->Changed();
+  };
   L.SelectionChanged = [this] { DocumentSelectionChanged(); };
   L.ObjectsChanged = [this] {
+    if (FRecovery) FRecovery->Changed();
+    SyncTree();
+    FSurface->Refresh();
     FInspector->Refresh();
     // Names and display names may have changed.
     for (int I = 0; I < FTree->topLevelItemCount(); ++I) {
@@ -116,7 +154,13 @@ void TDesignerWindow::OpenForm(const String& FileName) {
         5000);
   };
   FDocument->SetListener(std::move(L));
+  if (FRecoveryStore)
+    FRecovery = std::make_unique<TRecoveryKeeper>(
+        *FDocument, *FRecoveryStore, [this](const String& Message) {
+          statusBar()->showMessage(QString::fromStdString(Message), 10000);
+        });
   FillTree();
+  FSurface->SetDocument(FDocument.get());
   UpdateTitle();
   FDocument->SelectComponent(FDocument->GetRoot());
 }
@@ -126,6 +170,8 @@ void TDesignerWindow::CloseForm() {
     if (E) delete E.data();
   FCollectionEditors.clear();
   FInspector->Inspect({}, nullptr);
+  FRecovery.reset();
+  FSurface->SetDocument(nullptr);
   {
     const QSignalBlocker Block(FTree);
     FTree->clear();
@@ -146,6 +192,17 @@ void TDesignerWindow::FillTree() {
     Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
   }
   FTree->expandAll();
+}
+
+void TDesignerWindow::SyncTree() {
+  TComponent* Root = FDocument->GetRoot();
+  QTreeWidgetItem* RootItem = FTree->topLevelItem(0);
+  bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
+  for (int I = 0; Same && I < Root->ComponentCount(); ++I)
+    Same = ComponentOf(RootItem->child(I)) == Root->Components(I);
+  if (Same) return;
+  FillTree();
+  DocumentSelectionChanged();
 }
 
 void TDesignerWindow::TreeSelectionChanged() {
@@ -173,6 +230,7 @@ void TDesignerWindow::DocumentSelectionChanged() {
         (*It)->setSelected(true);
   }
   FInspector->Inspect(Objects, FDocument.get());
+  FSurface->SelectionChanged();
 }
 
 void TDesignerWindow::UpdateTitle() {
@@ -236,8 +294,10 @@ bool TDesignerWindow::MayDiscard() {
   return Answer == QMessageBox::Discard;
 }
 
+// A failure while asking keeps the window open: nothing is discarded unasked.
 void TDesignerWindow::closeEvent(QCloseEvent* Event) {
-  if (MayDiscard())
+  const bool Close = GuardQtEntry(false, [this] { return MayDiscard(); });
+  if (Close)
     Event->accept();
   else
     Event->ignore();
@@ -278,4 +338,5 @@ void TDesignerWindow::EditComponent(TComponent* Component) {
 void TDesignerWindow::ShowPackages() {
   TPackagesDialog Dialog(FLoader, this);
   Dialog.exec();
+  FPalette->Fill();
 }

@@ -1,21 +1,17 @@
 #include "db/SQLiteDataSet.h"
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "db/SQLiteOpen.h"
+
 namespace {
 
-struct TCloseDatabase {
-  void operator()(sqlite3* Db) const { sqlite3_close_v2(Db); }
-};
 struct TFinalizeStatement {
   void operator()(sqlite3_stmt* Stmt) const { sqlite3_finalize(Stmt); }
 };
-using TDatabaseHandle = std::unique_ptr<sqlite3, TCloseDatabase>;
 using TStatementHandle = std::unique_ptr<sqlite3_stmt, TFinalizeStatement>;
 
 // A table name becomes one quoted identifier, so that no character of it can
@@ -99,19 +95,13 @@ void TSQLiteDataSet::InitFieldDefs() {
     Query = "SELECT * FROM " + QuoteIdentifier(FTableName);
   }
 
-  // An absolute path never starts with "file:", so SQLite never reads it as
-  // a URI that could ask for another open mode.
   const String Path = DatabasePath();
   auto Fail = [this, &Path](const String& Message) {
     DatabaseError(Message + " (" + Path + ")", this);
   };
-  // SQLite reports a folder as a disk failure; say what it is.
-  std::error_code Ignored;
-  if (std::filesystem::is_directory(Path, Ignored)) Fail("this is a folder, not a database file");
-  sqlite3* RawDb = nullptr;
-  const int OpenResult = sqlite3_open_v2(Path.c_str(), &RawDb, SQLITE_OPEN_READONLY, nullptr);
-  TDatabaseHandle Db(RawDb);
-  if (OpenResult != SQLITE_OK) Fail(Db ? sqlite3_errmsg(Db.get()) : sqlite3_errstr(OpenResult));
+  String OpenError;
+  TDatabaseHandle Db = OpenUntrustedDatabase(Path, OpenError);
+  if (!Db) Fail(OpenError);
 
   // Compiled only: the statement is never stepped, so nothing it says is done.
   sqlite3_stmt* RawStmt = nullptr;

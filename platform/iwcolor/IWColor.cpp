@@ -194,7 +194,7 @@ bool IdentToIWColor(const String& Ident, Integer& Color) {
 String IWColorToString(TIWColor Color) {
   String Ident;
   if (IWColorToIdent(Color, Ident)) return Ident;
-  return "$" + IntToHex(Color, 8);
+  return String("$").append(IntToHex(Color, 8));
 }
 
 TIWColor StringToIWColor(const String& S) {

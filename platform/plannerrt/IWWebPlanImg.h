@@ -14,7 +14,7 @@ enum TPictureFormat { pfNone, pfJpeg, pfGif, pfBitmap };
 class TIPicture : public TPersistent {
  public:
   // Images whose header declares more pixels than this are refused before
-  // any decoding, whatever limit the image library is configured with.
+  // any pixel memory is allocated; every image up to it loads.
   static constexpr Int64 MaxPixels = 40'000'000;
   // Files larger than this are refused before they are read.
   static constexpr Int64 MaxFileSize = 256 * 1024 * 1024;

@@ -1,5 +1,7 @@
 #include "plannerrt/IWWebPlanner.h"
 
+#include "plannerrt/IWWebPlannerPaint.h"
+
 namespace {
 
 // Default colors, in the platform's layout (blue, green, red from the top).
@@ -245,7 +247,7 @@ TClass TPlannerItemSource::StaticClass() {
 TClass TORXIWCustomWebPlanner::StaticClass() {
   using C = TORXIWCustomWebPlanner;
   static const TClassMeta Meta =
-      TClassBuilder<C, TComponent>("TORXIWCustomWebPlanner")
+      TClassBuilder<C, TIWControl>("TORXIWCustomWebPlanner")
           .Prop("Background", TIPicture::StaticClass()->TypeInfo(), &C::GetBackground)
           .Prop("Color", TypeInfo_TIWColor(), &C::GetColor, &C::SetColor, White)
           .Build();
@@ -253,7 +255,9 @@ TClass TORXIWCustomWebPlanner::StaticClass() {
 }
 
 TORXIWCustomWebPlanner::TORXIWCustomWebPlanner(TComponent* AOwner)
-    : TComponent(AOwner), FBackground(std::make_unique<TIPicture>()), FColor(White) {}
+    : TIWControl(AOwner), FBackground(std::make_unique<TIPicture>()), FColor(White) {
+  SetInitialSize(480, 360);
+}
 
 // TORXIWWebPlanner
 
@@ -282,6 +286,10 @@ TORXIWWebPlanner::TORXIWWebPlanner(TComponent* AOwner)
       FSideBar(std::make_unique<TPlannerSideBar>(this)),
       FPositionProp(std::make_unique<TPositionProp>(this)),
       FPopupEdit(std::make_unique<TPopupEdit>(this)) {}
+
+void TORXIWWebPlanner::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWebPlanner(*this, Canvas, Bounds);
+}
 
 void TORXIWWebPlanner::SetPositions(Integer Value) {
   if (Value < 1) throw EInvalidOperation("Positions must be at least 1, not " + IntToStr(Value));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "iwcolor/IWColor.h"
+#include "iwcolor/IWControl.h"
 #include "plannerrt/IWWebPlanImg.h"
 #include "rtl/Classes.h"
 
@@ -77,6 +78,10 @@ class TPlannerHeader : public TPlannerPersistent {
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
   void Assign(TPersistent* Source) override;
+  bool GetVisible() const { return FVisible; }
+  Integer GetHeight() const { return FHeight; }
+  TIWColor GetColor() const { return FColor; }
+  TIWColor GetFontColor() const { return FFontColor; }
 
  private:
   bool FVisible = true;
@@ -92,6 +97,9 @@ class TBands : public TPlannerPersistent {
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
   void Assign(TPersistent* Source) override;
+  bool GetShow() const { return FShow; }
+  TIWColor GetPrimaryColor() const { return FPrimaryColor; }
+  TIWColor GetSecondaryColor() const { return FSecondaryColor; }
 
  private:
   bool FShow = false;
@@ -110,6 +118,13 @@ class TPlannerDisplay : public TPlannerPersistent {
 
   TBands* GetBands() const { return FBands.get(); }
   void SetBands(TBands* Value) { FBands->Assign(Value); }
+  Integer GetDisplayStart() const { return FDisplayStart; }
+  Integer GetDisplayEnd() const { return FDisplayEnd; }
+  Integer GetDisplayUnit() const { return FDisplayUnit; }
+  Integer GetActiveStart() const { return FActiveStart; }
+  Integer GetActiveEnd() const { return FActiveEnd; }
+  TIWColor GetActiveColor() const { return FActiveColor; }
+  TIWColor GetInactiveColor() const { return FInactiveColor; }
 
  private:
   std::unique_ptr<TBands> FBands;
@@ -129,6 +144,10 @@ class TPlannerSideBar : public TPlannerPersistent {
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
   void Assign(TPersistent* Source) override;
+  bool GetVisible() const { return FVisible; }
+  Integer GetWidth() const { return FWidth; }
+  TIWColor GetColor() const { return FColor; }
+  TIWColor GetFontColor() const { return FFontColor; }
 
  private:
   bool FVisible = true;
@@ -144,6 +163,9 @@ class TPositionProp : public TPlannerPersistent {
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
   void Assign(TPersistent* Source) override;
+  Integer GetWidth() const { return FWidth; }
+  TIWColor GetColor() const { return FColor; }
+  TIWColor GetBorderColor() const { return FBorderColor; }
 
  private:
   Integer FWidth = 120;
@@ -174,7 +196,8 @@ class TPlannerItemSource : public TComponent {
   TClass ClassType() const override { return StaticClass(); }
 };
 
-class TORXIWCustomWebPlanner : public TComponent {
+// A visual web control: its place and size on the form come from TIWControl.
+class TORXIWCustomWebPlanner : public TIWControl {
  public:
   explicit TORXIWCustomWebPlanner(TComponent* AOwner);
   static TClass StaticClass();
@@ -214,6 +237,9 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   void SetPositions(Integer Value);
   TPlannerItemSource* GetItemSource() const { return FItemSource; }
   void SetItemSource(TPlannerItemSource* Value);
+
+  // Draws the planner from its properties (IWWebPlannerPaint.h).
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -126,6 +126,18 @@ int TComponent::ComponentIndex() const {
   return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
 }
 
+void TComponent::SetComponentIndex(int Value) {
+  if (!FOwner) return;
+  auto& L = FOwner->FComponents;
+  const int Last = static_cast<int>(L.size()) - 1;
+  Value = std::clamp(Value, 0, Last);
+  const int Cur = ComponentIndex();
+  if (Cur < Value)
+    std::rotate(L.begin() + Cur, L.begin() + Cur + 1, L.begin() + Value + 1);
+  else if (Cur > Value)
+    std::rotate(L.begin() + Value, L.begin() + Cur, L.begin() + Cur + 1);
+}
+
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
   auto It = FNames.find(AName);
@@ -230,6 +242,13 @@ TClass FindClass(const String& ClassName) {
   TClass C = GetClass(ClassName);
   if (!C) throw EClassNotFound("Class " + ClassName + " not found");
   return C;
+}
+
+void EnumRegisteredClasses(const std::function<void(TClass)>& Proc) {
+  // A copy, so that Proc may register or unregister classes.
+  std::vector<TClass> Classes;
+  for (const auto& [Name, Entry] : ClassTable()) Classes.push_back(Entry.Class);
+  for (TClass C : Classes) Proc(C);
 }
 
 const void* RegisteringModule() { return CurrentModule(); }

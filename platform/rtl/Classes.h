@@ -86,6 +86,9 @@ class TComponent : public TPersistent {
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int Index) const { return FComponents.at(Index); }
   int ComponentIndex() const;
+  // Moves this component to Value (clamped) in its owner's list, which is the
+  // order the writer stores components in; nobody is notified.
+  void SetComponentIndex(int Value);
   TComponent* FindComponent(const String& AName) const;
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
@@ -265,6 +268,8 @@ void UnRegisterClass(TClass AClass);
 void UnRegisterModuleClasses(const void* Module);
 TClass GetClass(const String& ClassName);   // null when unknown
 TClass FindClass(const String& ClassName);  // raises EClassNotFound when unknown
+// Every registered class, in the order of their upper-case names.
+void EnumRegisteredClasses(const std::function<void(TClass)>& Proc);
 
 // The module on whose behalf registrations are being made, null for the
 // host itself. The package loader sets it around a package's start-up and

@@ -58,7 +58,7 @@ uint32_t FromWindows1252(unsigned char B) {
 String Printable(char C) {
   const auto U = static_cast<unsigned char>(C);
   if (U > ' ' && U < 127) return String("'") + C + "'";
-  return "#" + IntToStr(U);
+  return String("#").append(IntToStr(U));
 }
 
 [[noreturn]] void FailStringTooLong(const String& Source, int Line, int Column) {

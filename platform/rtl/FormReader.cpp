@@ -69,8 +69,8 @@ struct TFixup {
 
 class TFormReader {
  public:
-  TFormReader(const String& Source, TComponent* Root, bool Keep)
-      : FSource(Source), FRoot(Root), FKeep(Keep) {}
+  TFormReader(const String& Source, TComponent* Root, TComponent* Lookup, bool Keep)
+      : FSource(Source), FRoot(Root), FLookup(Lookup), FKeep(Keep) {}
 
   void Read(const TFormObject& Tree, bool NameRoot) {
     TNestingGuard Nesting(FSource, Tree.Line);
@@ -401,7 +401,7 @@ class TFormReader {
   void BindEvent(TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
                  const String& Where) {
     const String& Name = P.Value.Text;
-    const TMethodInfo* M = FRoot->ClassType()->FindMethod(Name);
+    const TMethodInfo* M = FLookup->ClassType()->FindMethod(Name);
     const String Event = "event " + Where + "." + Prop->Name;
     if (!M)
       return KeepOrFail(Target, P, P.Path.size() - 1,
@@ -411,7 +411,7 @@ class TFormReader {
                   (M->MethodType ? M->MethodType->Name : String("?")) + ", not a " +
                   Prop->PropType->Name);
     RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetMethod));
-    Guard(P.Line, P.Column, Event, [&] { Prop->SetMethod(Target, FRoot, M); });
+    Guard(P.Line, P.Column, Event, [&] { Prop->SetMethod(Target, FLookup, M); });
   }
 
   void ReadCollection(TComponent* Component, TPersistent* Target, const TPropInfo* Prop,
@@ -467,7 +467,7 @@ class TFormReader {
 
   TComponent* FindReference(const String& Name) const {
     if (auto It = FRenamed.find(UpperCase(Name)); It != FRenamed.end()) return It->second;
-    return SameText(Name, FRoot->GetName()) ? FRoot : FRoot->FindComponent(Name);
+    return SameText(Name, FLookup->GetName()) ? FLookup : FLookup->FindComponent(Name);
   }
 
   void ResolveFixups() {
@@ -507,6 +507,7 @@ class TFormReader {
 
   const String& FSource;
   TComponent* FRoot;
+  TComponent* FLookup;  // the form whose components references and events name
   const bool FKeep;
   bool FRename = false;
   std::unordered_map<String, TComponent*> FRenamed;  // pasted components by their names in the text
@@ -552,7 +553,7 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
     RaiseFormError(SourceName, Tree.Line, Tree.Column,
                    "creating " + Tree.ClassName + " " + Tree.Name + ": " + E.Message);
   }
-  TFormReader(SourceName, Root.get(), Keep).Read(Tree, false);
+  TFormReader(SourceName, Root.get(), Root.get(), Keep).Read(Tree, false);
   return Root.release();
 }
 
@@ -560,14 +561,23 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
 
 void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName) {
   const TFormObject Tree = ParseForm(Text, SourceName);
-  TFormReader(SourceName, Root, false).Read(Tree, true);
+  TFormReader(SourceName, Root, Root, false).Read(Tree, true);
+}
+
+void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
+                        const String& SourceName) {
+  const TFormObject Tree = ParseForm(Text, SourceName);
+  if (!Tree.Children.empty())
+    RaiseFormError(SourceName, Tree.Children.front().Line, Tree.Children.front().Column,
+                   "a component's state holds no components of its own");
+  TFormReader(SourceName, Component, Form, false).Read(Tree, false);
 }
 
 TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName) {
   return ReadNewRoot(ParseForm(Text, SourceName), Owner, SourceName, false);
 }
 
-TFormFile ReadFormFile(std::string_view Bytes, const String& SourceName) {
+TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
   TFormFile File;
   File.Binary = IsBinaryForm(Bytes);
   auto Source = std::make_shared<TFormSource>();
@@ -591,7 +601,7 @@ std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
 std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
                                       const String& SourceName) {
   const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName);
-  return TFormReader(SourceName, Owner, true).ReadInto(Blocks, Parent ? Parent : Owner);
+  return TFormReader(SourceName, Owner, Owner, true).ReadInto(Blocks, Parent ? Parent : Owner);
 }
 
 bool InitComponentFromResource(TComponent* Root, TClass AClass) {

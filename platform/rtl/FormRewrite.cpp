@@ -73,42 +73,60 @@ class TRewriter {
     Copy(Src.Tail);
   }
 
+  // One chunk of output, and which element of the new list it writes.
+  struct TChunk {
+    String Text;
+    ptrdiff_t Now;
+  };
+
+  // Children keep their order and their bytes; a new one (made, pasted or
+  // renamed since) goes after the child the writer puts before it.
   void Children(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now,
                 int Inner) {
     const auto NowByName = ObjectsByName(Now.Children);
     const auto BeforeByName =
         Before ? ObjectsByName(Before->Children) : std::unordered_map<String, size_t>();
     std::vector<bool> Done(Now.Children.size());
+    std::vector<TChunk> Chunks;
     size_t NextUnnamed = 0;  // unnamed objects pair up in order
     for (const TFormObject& S : Src.Children) {
-      const TFormObject* N = nullptr;
+      ptrdiff_t At = -1;
       const TFormObject* B = nullptr;
       if (!S.Name.empty()) {
-        if (auto It = NowByName.find(UpperCase(S.Name)); It != NowByName.end()) {
-          N = &Now.Children[It->second];
-          Done[It->second] = true;
-        }
+        if (auto It = NowByName.find(UpperCase(S.Name)); It != NowByName.end())
+          At = static_cast<ptrdiff_t>(It->second);
         if (auto It = BeforeByName.find(UpperCase(S.Name)); It != BeforeByName.end())
           B = &Before->Children[It->second];
       } else {
         while (NextUnnamed < Now.Children.size() && !Now.Children[NextUnnamed].Name.empty())
           ++NextUnnamed;
-        if (NextUnnamed < Now.Children.size()) {
-          N = &Now.Children[NextUnnamed];
-          Done[NextUnnamed++] = true;
-        }
+        if (NextUnnamed < Now.Children.size()) At = static_cast<ptrdiff_t>(NextUnnamed++);
       }
-      if (N && SameObject(S, *N)) Object(S, B, *N);
+      if (At < 0 || !SameObject(S, Now.Children[static_cast<size_t>(At)])) continue;
+      Done[static_cast<size_t>(At)] = true;
+      String Saved = std::move(FOut);
+      FOut.clear();
+      Object(S, B, Now.Children[static_cast<size_t>(At)]);
+      Chunks.push_back({std::move(FOut), At});
+      FOut = std::move(Saved);
     }
     for (size_t I = 0; I < Now.Children.size(); ++I)
-      if (!Done[I]) FOut += RenderFormObject(Now.Children[I], Inner, FLayout);
+      if (!Done[I])
+        Insert(Chunks,
+               {RenderFormObject(Now.Children[I], Inner, FLayout), static_cast<ptrdiff_t>(I)});
+    for (const TChunk& C : Chunks) FOut += C.Text;
   }
 
-  // One chunk of output, and which property of the new list it writes.
-  struct TChunk {
-    String Text;
-    ptrdiff_t Now;
-  };
+  // Puts New after the last chunk that writes something the writer puts before it.
+  static void Insert(std::vector<TChunk>& Chunks, TChunk New) {
+    size_t Pos = 0;
+    for (size_t C = Chunks.size(); C-- > 0;)
+      if (Chunks[C].Now >= 0 && Chunks[C].Now < New.Now) {
+        Pos = C + 1;
+        break;
+      }
+    Chunks.insert(Chunks.begin() + static_cast<ptrdiff_t>(Pos), std::move(New));
+  }
 
   void Properties(const std::vector<TFormProperty>& Src, const std::vector<TFormProperty>* Before,
                   const std::vector<TFormProperty>& Now, int Indent) {
@@ -153,14 +171,7 @@ class TRewriter {
       if (auto B = BeforeByName.find(Key(Now[I].Path));
           B != BeforeByName.end() && (*Before)[B->second].Value.SameAs(Now[I].Value))
         continue;
-      size_t Pos = 0;
-      for (size_t C = Chunks.size(); C-- > 0;)
-        if (Chunks[C].Now >= 0 && Chunks[C].Now < static_cast<ptrdiff_t>(I)) {
-          Pos = C + 1;
-          break;
-        }
-      Chunks.insert(Chunks.begin() + static_cast<ptrdiff_t>(Pos),
-                    TChunk{Fresh(Now[I], Indent), static_cast<ptrdiff_t>(I)});
+      Insert(Chunks, {Fresh(Now[I], Indent), static_cast<ptrdiff_t>(I)});
     }
     for (const TChunk& C : Chunks) FOut += C.Text;
   }
@@ -196,7 +207,7 @@ class TRewriter {
 
 }  // namespace
 
-String WriteFormFile(TComponent* Root, const TFormSource* Source) {
+String WriteForm(TComponent* Root, const TFormSource* Source) {
   const TFormObject Now = BuildFormTree(Root);
   if (!Source) return RenderFormTree(Now);
   return TRewriter(*Source).Write(Source->Tree, Source->Written, Now);

@@ -34,7 +34,10 @@ std::vector<String> SplitPath(const String& Dotted) {
 // Builds the writer's tree of a root and everything it stores.
 class TTreeBuilder {
  public:
-  explicit TTreeBuilder(TComponent* Root) : FRoot(Root) {
+  // Limits: refuse what the reader would refuse. A snapshot that never
+  // becomes a file (the designer's undo) is written without them.
+  TTreeBuilder(TComponent* Root, TComponent* Lookup, bool Limits)
+      : FRoot(Root), FLookup(Lookup), FLimits(Limits) {
     // Components stored inside placeholders are written there and nowhere
     // else; placeholders stored inside components that do not list them
     // are written after that component's own children.
@@ -56,7 +59,8 @@ class TTreeBuilder {
                         " levels cannot be written");
   }
 
-  [[noreturn]] void Refuse(const String& Property, const String& Why) const {
+  void Refuse(const String& Property, const String& Why) const {
+    if (!FLimits) return;
     const String Who =
         FComponent->GetName().empty() ? FComponent->ClassName() : FComponent->GetName();
     throw EWriteError("Cannot write " + Who + "." + Property + ": " + Why);
@@ -173,7 +177,7 @@ class TTreeBuilder {
 
   // The name under which the stream can refer to C, or empty when it cannot.
   String ReferenceName(const TComponent* C) const {
-    if (C == FRoot || C->Owner() == FRoot) return C->GetName();
+    if (C == FLookup || C->Owner() == FLookup) return C->GetName();
     return String();
   }
 
@@ -203,7 +207,7 @@ class TTreeBuilder {
       case tkMethod: {
         if (!Prop->GetMethod || !Prop->SetMethod) return;
         const TMethodRef Ref = Prop->GetMethod(Obj);
-        const bool Bound = Ref.Data == FRoot && !Ref.Name.empty();
+        const bool Bound = Ref.Data == FLookup && !Ref.Name.empty();
         return Push(Out, Name, Ident(Bound ? Ref.Name : String()), !Bound);
       }
       case tkClass:
@@ -253,6 +257,8 @@ class TTreeBuilder {
   }
 
   TComponent* FRoot;
+  TComponent* FLookup;  // the form whose components references and events name
+  const bool FLimits;
   TComponent* FComponent = nullptr;
   std::unordered_map<const TComponent*, const TPlaceholder*> FClaimed;
   std::unordered_map<const TComponent*, std::vector<TComponent*>> FStray;
@@ -261,6 +267,10 @@ class TTreeBuilder {
 
 }  // namespace
 
-TFormObject BuildFormTree(TComponent* Root) { return TTreeBuilder(Root).Build(); }
+TFormObject BuildFormTree(TComponent* Root) { return TTreeBuilder(Root, Root, true).Build(); }
 
 String WriteComponent(TComponent* Root) { return RenderFormTree(BuildFormTree(Root)); }
+
+String WriteComponentState(TComponent* Component, TComponent* Form) {
+  return RenderFormTree(TTreeBuilder(Component, Form, false).Build());
+}

@@ -89,13 +89,13 @@ struct TFormSource;  // rtl/FormSource.h
 // take), raised as ReadComponent raises them.
 struct TFormFile {
   std::unique_ptr<TComponent> Root;
-  std::shared_ptr<const TFormSource> Source;  // what WriteFormFile compares against
+  std::shared_ptr<const TFormSource> Source;  // what WriteForm compares against
   bool Binary = false;                        // the file was a binary form file
 };
-TFormFile ReadFormFile(std::string_view Bytes, const String& SourceName);
+TFormFile ReadForm(std::string_view Bytes, const String& SourceName);
 
 // What Text (just written from Root, or read into it) is, for the next
-// WriteFormFile to compare against.
+// WriteForm to compare against.
 std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
                                                   const String& SourceName);
 
@@ -104,12 +104,12 @@ std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
 // spellings of numbers and strings, continued strings, binary layout, order),
 // and a change rewrites only the lines of what changed, in the file's line
 // breaks; without a Source it writes as WriteComponent does.
-String WriteFormFile(TComponent* Root, const TFormSource* Source);
+String WriteForm(TComponent* Root, const TFormSource* Source);
 
 // Reads form text as the clipboard holds it (one or more object blocks, or a
 // whole form) into Owner, each block a new component owned by Owner and
 // stored inside Parent (Owner when null), with the limits and placeholders
-// of ReadFormFile. A name that Owner already has is replaced by the next free
+// of ReadForm. A name that Owner already has is replaced by the next free
 // one of its stem ("Button1" becomes "Button2"), and references among the
 // blocks follow. Events bind to Owner's methods. Returns the top-level
 // components made; on failure nothing is left in Owner.
@@ -121,6 +121,15 @@ bool IsBinaryForm(std::string_view Bytes);
 // The text of a binary form file. Raises EReadError naming SourceName and
 // the byte offset for a damaged one, with the limits of the text reader.
 String BinaryFormToText(std::string_view Bytes, const String& SourceName);
+
+// One designed component on its own, for the designer's undo: written as
+// WriteComponent(Component) writes it, except that references and events
+// are named as Form (the component's owner) sees them, and read back into
+// Component with them resolved among Form's components. Reading raises like
+// ReadRootComponent and does not rename Component.
+String WriteComponentState(TComponent* Component, TComponent* Form);
+void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
+                        const String& SourceName);
 
 // Loads the form resource named after AClass (its class name in upper case)
 // into Root; false when no loaded library links such a resource. The form

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using String = std::string;  // UTF-8 text
@@ -80,8 +81,12 @@ template <class R, class... A>
 class TClosure<R(A...)> {
  public:
   TClosure() = default;
+  // Any callable converts implicitly, but never a TClosure itself: a
+  // non-const one would otherwise pick this over the copy constructor and
+  // wrap itself in a std::function that calls itself.
   template <class F>
-  TClosure(F&& Fn) : Fn_(std::forward<F>(Fn)) {}  // NOLINT: closures convert implicitly
+  requires(!std::is_same_v<std::remove_cvref_t<F>, TClosure>) TClosure(F&& Fn)
+      : Fn_(std::forward<F>(Fn)) {}  // NOLINT: closures convert implicitly
   TClosure(std::function<R(A...)> Fn, TMethodRef Ref) : Fn_(std::move(Fn)), Ref_(std::move(Ref)) {}
 
   explicit operator bool() const { return static_cast<bool>(Fn_); }

@@ -20,10 +20,15 @@ void TBackedWidget::Invalidate() {
 }
 
 void TBackedWidget::RepaintNow() {
-  if (isVisible())
-    EnsurePainted(true);
-  else
+  // A paint handler that asks for a repaint of its own control gets the
+  // drawing it is making.
+  if (FDrawing) return;
+  if (!isVisible()) {
     FDirty = true;
+    return;
+  }
+  PaintImage();
+  update();
 }
 
 void TBackedWidget::ImageChanged() {
@@ -37,47 +42,36 @@ void TBackedWidget::Detach() {
   KeyPressed = nullptr;
 }
 
-void TBackedWidget::EnsurePainted(bool Force) {
-  // A paint handler that asks for a repaint of its own control gets the
-  // drawing it is making.
-  if (FDrawing) return;
+void TBackedWidget::PaintImage() {
   const QSize S = ClientSize();
-  if (!Force && !FDirty && Image.size() == S) return;
   if (Image.size() != S) Image = QImage(S, QImage::Format_RGB32);
   FDirty = false;
   if (S.isEmpty() || !PaintAll) return;
   FDrawing = true;
   GuardQtEntry(PaintAll);
   FDrawing = false;
-  update();
 }
 
 void TBackedWidget::showEvent(QShowEvent* Event) {
   QWidget::showEvent(Event);
-  EnsurePainted(false);
+  // A control that becomes visible (its page brought to the front, its
+  // window shown or restored) draws itself afresh, as it would when first
+  // shown, but only once the code that showed it has returned: whatever that
+  // code changes on the way (a page switch followed by new values) is what
+  // the drawing shows.
+  Invalidate();
 }
 
 void TBackedWidget::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
-  if (isVisible())
-    EnsurePainted(true);
-  else
-    FDirty = true;
+  RepaintNow();
 }
 
 void TBackedWidget::paintEvent(QPaintEvent*) {
-  const QSize S = ClientSize();
-  if (!FDrawing && (FDirty || Image.size() != S)) {
-    // Only reached when Qt paints a widget that was never shown (a grab of
-    // a hidden control): draw it once without asking for another paint.
-    if (Image.size() != S) Image = QImage(S, QImage::Format_RGB32);
-    FDirty = false;
-    if (!S.isEmpty() && PaintAll) {
-      FDrawing = true;
-      GuardQtEntry(PaintAll);
-      FDrawing = false;
-    }
-  }
+  // The drawing asked for since the last paint (the control became visible,
+  // Invalidate, a grab of a hidden control) is made now and copied below
+  // without asking for another paint.
+  if (!FDrawing && (FDirty || Image.size() != ClientSize())) PaintImage();
   QPainter P(this);
   if (!Image.isNull()) P.drawImage(FBorder, FBorder, Image);
   if (PaintFrame) PaintFrame(P);

@@ -45,8 +45,8 @@ class TBackedWidget : public QWidget {
   void keyPressEvent(QKeyEvent* Event) override;
 
  private:
-  // Sizes the image and runs PaintAll when something is missing.
-  void EnsurePainted(bool Force);
+  // Sizes the image and runs PaintAll into it.
+  void PaintImage();
   int FBorder;
   bool FDirty = true;
   bool FDrawing = false;

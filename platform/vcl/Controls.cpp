@@ -164,7 +164,8 @@ class TControlEventFilter : public QObject {
  public:
   explicit TControlEventFilter(TControl* Control) : FControl(Control) {}
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    return Watched == FControl->Widget() && FControl->HandleEvent(Event);
+    return Watched == FControl->Widget() &&
+           GuardQtEntry(false, [&] { return FControl->HandleEvent(Event); });
   }
 
  private:

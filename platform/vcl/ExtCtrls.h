@@ -6,11 +6,12 @@
 class TBackedWidget;
 
 // A surface the program draws on in OnPaint. The drawing is kept in a
-// backing image: OnPaint runs when the box is first shown, when it is
-// resized and on Repaint or Invalidate, and the screen is refreshed from the
-// image otherwise. Each OnPaint starts from the color of the parent, with
-// the canvas's brush in Color and its font in Font; drawing at other times
-// goes straight into the image and shows at once.
+// backing image: OnPaint runs whenever the box becomes visible (first shown,
+// its page or window shown again), from the event loop once the code that
+// showed it has returned; when it is resized; and on Repaint or Invalidate.
+// The screen is refreshed from the image otherwise. Each OnPaint starts from the color of the
+// parent, with the canvas's brush in Color and its font in Font; drawing at other times goes
+// straight into the image and shows at once.
 class TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* AOwner);

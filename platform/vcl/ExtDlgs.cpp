@@ -1,5 +1,7 @@
 #include "vcl/ExtDlgs.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include <QFile>
@@ -46,6 +48,9 @@ constexpr qint64 MaxPreviewPixels = 40'000'000;
 // A scaled preview of the file, decoded at preview size so a large picture
 // costs no more than a small one; empty when it is no picture.
 QPixmap Preview(const QString& Path) {
+  // Opening a pipe or a device for its picture would block the dialog.
+  struct stat S;
+  if (stat(QFile::encodeName(Path).constData(), &S) != 0 || !S_ISREG(S.st_mode)) return QPixmap();
   const QByteArray Format = PictureFormat(Path);
   if (Format.isEmpty()) return QPixmap();
   QImageReader Reader(Path, Format);
@@ -124,8 +129,9 @@ bool TOpenPictureDialog::Execute() {
   PreviewLabel->setFrameShape(QFrame::StyledPanel);
   if (auto* Grid = qobject_cast<QGridLayout*>(Dialog.layout()))
     Grid->addWidget(PreviewLabel, 0, Grid->columnCount(), Grid->rowCount(), 1);
-  QObject::connect(&Dialog, &QFileDialog::currentChanged, PreviewLabel,
-                   [PreviewLabel](const QString& Path) { PreviewLabel->setPixmap(Preview(Path)); });
+  QObject::connect(
+      &Dialog, &QFileDialog::currentChanged, PreviewLabel,
+      Guarded([PreviewLabel](const QString& Path) { PreviewLabel->setPixmap(Preview(Path)); }));
 
   FDialog = &Dialog;
   const bool Accepted = Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty();

@@ -21,14 +21,14 @@ class TFormWidget : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* Event) override {
     bool Used = false;
-    if (Form) Form->KeyPressed(Event->key(), Used);
+    if (Form) GuardQtEntry([&] { Form->KeyPressed(Event->key(), Used); });
     if (Used)
       Event->accept();
     else
       QWidget::keyPressEvent(Event);
   }
   void closeEvent(QCloseEvent* Event) override {
-    if (Form) Form->WindowClosing();
+    if (Form) GuardQtEntry([this] { Form->WindowClosing(); });
     Event->accept();
   }
 };

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "vcl/QtBridge.h"
 
@@ -268,7 +269,7 @@ TColor StringToColor(const String& S) {
 String ColorToString(TColor Color) {
   String Ident;
   if (ColorToIdent(Color, Ident)) return Ident;
-  return "$" + IntToHex(Color, 8);
+  return String("$").append(IntToHex(Color, 8));
 }
 
 QRgb ColorToQRgb(TColor Color) {
@@ -479,9 +480,18 @@ TCanvas::TCanvas()
 
 TCanvas::~TCanvas() = default;
 
+// Canvas coordinates are logical pixels; an image with a device pixel ratio
+// above 1 holds more pixels per logical one, and every operation covers all
+// the image pixels of the logical pixels it touches.
+Integer TCanvas::Device(Integer V) const {
+  const qreal Ratio = FImage ? FImage->devicePixelRatio() : 1.0;
+  return Ratio == 1.0 ? V : static_cast<Integer>(qRound(V * Ratio));
+}
+
 TRect TCanvas::ClipRect() const {
   if (!FImage) return TRect{};
-  TRect R{0, 0, FImage->width(), FImage->height()};
+  const QSizeF Logical = FImage->deviceIndependentSize();
+  TRect R{0, 0, static_cast<Integer>(Logical.width()), static_cast<Integer>(Logical.height())};
   if (FClip.Width() > 0 && FClip.Height() > 0) {
     R.Left = std::max(R.Left, FClip.Left);
     R.Top = std::max(R.Top, FClip.Top);
@@ -493,17 +503,62 @@ TRect TCanvas::ClipRect() const {
 
 void TCanvas::Plot(Integer X, Integer Y, QRgb Pen) {
   if (!ClipRect().Contains(Point(X, Y))) return;
-  QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y));
-  Line[X] = Combine(FPen->Mode(), Pen, Line[X]);
+  for (int DY = Device(Y); DY < Device(Y + 1); ++DY) {
+    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(DY));
+    for (int DX = Device(X); DX < Device(X + 1); ++DX)
+      Line[DX] = Combine(FPen->Mode(), Pen, Line[DX]);
+  }
+}
+
+void TCanvas::Run(QRgb* First, int Count, qsizetype Step, QRgb Pen) {
+  // The modes a marker or a frame uses get a loop of their own; the rest
+  // combine pixel by pixel as Plot does.
+  switch (FPen->Mode()) {
+    case pmNot:
+      for (int I = 0; I < Count; ++I, First += Step) *First = (*First ^ 0x00FFFFFFu) | 0xFF000000u;
+      break;
+    case pmCopy:
+      for (int I = 0; I < Count; ++I, First += Step) *First = Pen | 0xFF000000u;
+      break;
+    case pmXor:
+      for (int I = 0; I < Count; ++I, First += Step)
+        *First = (*First ^ (Pen & 0x00FFFFFFu)) | 0xFF000000u;
+      break;
+    default:
+      for (int I = 0; I < Count; ++I, First += Step) *First = Combine(FPen->Mode(), Pen, *First);
+  }
+}
+
+void TCanvas::RowRun(Integer Y, Integer X0, Integer X1, QRgb Pen) {
+  const TRect C = ClipRect();
+  if (Y < C.Top || Y >= C.Bottom) return;
+  X0 = std::max(X0, C.Left);
+  X1 = std::min(X1, C.Right);
+  if (X1 <= X0) return;
+  for (int DY = Device(Y); DY < Device(Y + 1); ++DY)
+    Run(reinterpret_cast<QRgb*>(FImage->scanLine(DY)) + Device(X0), Device(X1) - Device(X0), 1,
+        Pen);
+}
+
+void TCanvas::ColumnRun(Integer X, Integer Y0, Integer Y1, QRgb Pen) {
+  const TRect C = ClipRect();
+  if (X < C.Left || X >= C.Right) return;
+  Y0 = std::max(Y0, C.Top);
+  Y1 = std::min(Y1, C.Bottom);
+  if (Y1 <= Y0) return;
+  for (int DX = Device(X); DX < Device(X + 1); ++DX)
+    Run(reinterpret_cast<QRgb*>(FImage->scanLine(Device(Y0))) + DX, Device(Y1) - Device(Y0),
+        FImage->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)), Pen);
 }
 
 void TCanvas::Fill(const TRect& R, QRgb Color, bool UsePenMode) {
   const TRect C = ClipRect();
   const int L = std::max(R.Left, C.Left), T = std::max(R.Top, C.Top);
   const int Rt = std::min(R.Right, C.Right), B = std::min(R.Bottom, C.Bottom);
-  for (int Y = T; Y < B; ++Y) {
+  const int DL = Device(L), DRt = Device(Rt);
+  for (int Y = Device(T); Y < Device(B); ++Y) {
     QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y));
-    for (int X = L; X < Rt; ++X)
+    for (int X = DL; X < DRt; ++X)
       Line[X] = UsePenMode ? Combine(FPen->Mode(), Color, Line[X]) : (Color | 0xFF000000u);
   }
 }
@@ -515,6 +570,24 @@ void TCanvas::LineTo(Integer X, Integer Y) {
   FPenPos = Point(X, Y);
   if (!FImage) return;
   const QRgb Pen = ColorToQRgb(FPen->Color());
+  // Along a row or a column the pixels are those Bresenham visits below,
+  // from the pen position up to (X, Y) left out, drawn as one run.
+  if (From.Y == Y && From.X != X) {
+    if (From.X < X)
+      RowRun(Y, From.X, X, Pen);
+    else
+      RowRun(Y, X + 1, From.X + 1, Pen);
+    Changed();
+    return;
+  }
+  if (From.X == X && From.Y != Y) {
+    if (From.Y < Y)
+      ColumnRun(X, From.Y, Y, Pen);
+    else
+      ColumnRun(X, Y + 1, From.Y + 1, Pen);
+    Changed();
+    return;
+  }
   // Bresenham from the pen position, stopping one step short of (X, Y).
   int X0 = From.X, Y0 = From.Y;
   const int Dx = std::abs(X - X0), Sx = X0 < X ? 1 : -1;
@@ -543,13 +616,10 @@ void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
   const QRgb Pen = ColorToQRgb(FPen->Color());
   const int Right = X2 - 1, Bottom = Y2 - 1;
   // Each outline pixel once, so that inverting modes stay reversible.
-  for (int X = X1; X <= Right; ++X) Plot(X, Y1, Pen);
-  if (Bottom > Y1)
-    for (int X = X1; X <= Right; ++X) Plot(X, Bottom, Pen);
-  for (int Y = Y1 + 1; Y < Bottom; ++Y) {
-    Plot(X1, Y, Pen);
-    if (Right > X1) Plot(Right, Y, Pen);
-  }
+  RowRun(Y1, X1, Right + 1, Pen);
+  if (Bottom > Y1) RowRun(Bottom, X1, Right + 1, Pen);
+  ColumnRun(X1, Y1 + 1, Bottom, Pen);
+  if (Right > X1) ColumnRun(Right, Y1 + 1, Bottom, Pen);
   if (FBrush->Style() == bsSolid)
     Fill(TRect{X1 + 1, Y1 + 1, Right, Bottom}, ColorToQRgb(FBrush->Color()), true);
   Changed();
@@ -572,13 +642,17 @@ void TCanvas::FrameRect(const TRect& R) {
 }
 
 TColor TCanvas::GetPixel(Integer X, Integer Y) const {
-  if (!FImage || X < 0 || Y < 0 || X >= FImage->width() || Y >= FImage->height()) return -1;
-  return QRgbToColor(FImage->pixel(X, Y));
+  if (!FImage || X < 0 || Y < 0 || Device(X) >= FImage->width() || Device(Y) >= FImage->height())
+    return -1;
+  return QRgbToColor(FImage->pixel(Device(X), Device(Y)));
 }
 
 void TCanvas::SetPixel(Integer X, Integer Y, TColor Color) {
   if (!FImage || !ClipRect().Contains(Point(X, Y))) return;
-  reinterpret_cast<QRgb*>(FImage->scanLine(Y))[X] = ColorToQRgb(Color);
+  const QRgb C = ColorToQRgb(Color);
+  for (int DY = Device(Y); DY < Device(Y + 1); ++DY)
+    for (int DX = Device(X); DX < Device(X + 1); ++DX)
+      reinterpret_cast<QRgb*>(FImage->scanLine(DY))[DX] = C;
   Changed();
 }
 
@@ -632,6 +706,18 @@ Integer TCanvas::TextHeight(const String&) const { return QFontMetrics(FFont->To
 void TCanvas::Draw(Integer X, Integer Y, const QImage& Image) {
   if (!FImage) return;
   const TRect C = ClipRect();
+  if (Image.format() == QImage::Format_RGB32 && FImage->format() == QImage::Format_RGB32 &&
+      FImage->devicePixelRatio() == 1.0 && Image.devicePixelRatio() == 1.0) {
+    // Opaque pixels in the canvas's own format: a copy of the clipped rows.
+    const int L = std::max(X, C.Left), T = std::max(Y, C.Top);
+    const int R = std::min(X + Image.width(), C.Right), B = std::min(Y + Image.height(), C.Bottom);
+    for (int Row = T; Row < B; ++Row)
+      std::memcpy(reinterpret_cast<QRgb*>(FImage->scanLine(Row)) + L,
+                  reinterpret_cast<const QRgb*>(Image.constScanLine(Row - Y)) + (L - X),
+                  static_cast<size_t>(std::max(0, R - L)) * sizeof(QRgb));
+    Changed();
+    return;
+  }
   QPainter P(FImage);
   P.setClipRect(QRect(C.Left, C.Top, C.Width(), C.Height()));
   P.drawImage(X, Y, Image);
@@ -646,12 +732,17 @@ TClass TBitmapCanvas::StaticClass() {
   return &Meta;
 }
 
-TBitmapCanvas::TBitmapCanvas(Integer Width, Integer Height) {
+TBitmapCanvas::TBitmapCanvas(Integer Width, Integer Height, qreal PixelRatio)
+    : FPixelRatio(PixelRatio > 0 ? PixelRatio : 1.0) {
   SetSize(Width, Height);
   SetImage(&FBitmap);
 }
 
 void TBitmapCanvas::SetSize(Integer Width, Integer Height) {
-  FBitmap = QImage(std::max(0, Width), std::max(0, Height), QImage::Format_RGB32);
+  FWidth = std::max(0, Width);
+  FHeight = std::max(0, Height);
+  FBitmap =
+      QImage(qRound(FWidth * FPixelRatio), qRound(FHeight * FPixelRatio), QImage::Format_RGB32);
+  FBitmap.setDevicePixelRatio(FPixelRatio);
   FBitmap.fill(qRgb(255, 255, 255));
 }

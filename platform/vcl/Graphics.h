@@ -316,6 +316,13 @@ class TCanvas : public TPersistent {
 
  private:
   void Plot(Integer X, Integer Y, QRgb Pen);
+  Integer Device(Integer V) const;  // a logical coordinate in image pixels
+  // The pen combined in its mode with the pixels [X0, X1) of row Y, or
+  // [Y0, Y1) of column X, clipped once for the whole run: lines along a row
+  // or a column, frames and outlines.
+  void RowRun(Integer Y, Integer X0, Integer X1, QRgb Pen);
+  void ColumnRun(Integer X, Integer Y0, Integer Y1, QRgb Pen);
+  void Run(QRgb* First, int Count, qsizetype Step, QRgb Pen);
   void Fill(const TRect& R, QRgb Color, bool UsePenMode);
   void DrawText(const TRect* Clip, Integer X, Integer Y, const String& Text);
   void Changed() { OnChange(this); }
@@ -329,18 +336,24 @@ class TCanvas : public TPersistent {
 };
 
 // A canvas over an image of its own, for drawing off screen (the Object
-// Inspector's value cells). The image starts white.
+// Inspector's cells). The image starts white. Width and Height are logical
+// pixels, the canvas's coordinates; the image holds PixelRatio device pixels
+// for each (and carries that ratio), so drawing for a high-density screen is
+// sharp while the drawing code stays the same.
 class TBitmapCanvas : public TCanvas {
  public:
-  TBitmapCanvas(Integer Width, Integer Height);
+  TBitmapCanvas(Integer Width, Integer Height, qreal PixelRatio = 1.0);
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
-  Integer Width() const { return FBitmap.width(); }
-  Integer Height() const { return FBitmap.height(); }
+  Integer Width() const { return FWidth; }
+  Integer Height() const { return FHeight; }
+  qreal PixelRatio() const { return FPixelRatio; }
   // Resizes the image; its contents start white again.
   void SetSize(Integer Width, Integer Height);
   const QImage& Bitmap() const { return FBitmap; }
 
  private:
+  qreal FPixelRatio;
+  Integer FWidth = 0, FHeight = 0;
   QImage FBitmap;
 };

@@ -216,13 +216,18 @@ TEST_F(ColorDialog, SelectingACustomColorLoadsTheCustomPage) {
   EXPECT_EQ(Access::Picked(F.get()), 0x00336699);
   EXPECT_EQ(F->PaintBoxPickedColor->Canvas()->GetPixel(5, 5), 0x00336699);
   EXPECT_EQ(F->PaintBoxSelection->Canvas()->GetPixel(5, 5), 0x00336699);
-  // Loading does not touch the plane: the marker moves at its next paint.
-  QApplication::processEvents();
+  // Loading does not touch the plane; the page it brought to the front is
+  // painted once loading has returned, with the cross at the loaded steps.
   EXPECT_EQ(Access::X(F.get()), HueToX(0));
   EXPECT_EQ(Access::Y(F.get()), SatToY(0));
-  PaintBoxColor()->Repaint();
+  QApplication::processEvents();
   EXPECT_EQ(Access::X(F.get()), HueToX(17));
   EXPECT_EQ(Access::Y(F.get()), SatToY(133));
+  const Integer Plane = HSBtoRGB(static_cast<Extended>(17) / 200, static_cast<Extended>(128) / 200,
+                                 static_cast<Extended>(150) / 200);
+  EXPECT_EQ(PlanePixel(HueToX(17), SatToY(133) + 5), Plane ^ 0xFFFFFF);
+  EXPECT_EQ(PlanePixel(HueToX(0), SatToY(5)), HSBtoRGB(0, static_cast<Extended>(5) / 200, 0.75L))
+      << "the old cross is gone";
 
   // The high byte is not part of the picked color.
   F->SetSelectedIdentifier("$12000080");

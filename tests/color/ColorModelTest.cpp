@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "color/REZODURUDColorModel.h"
 
@@ -154,3 +155,19 @@ TEST(ColorModel, StepRoundingTiesToEven) {
 }
 
 }  // namespace
+
+TEST(ColorModel, PlaneIsHSBtoRGBForEveryPixel) {
+  std::vector<Integer> Plane(PlanePixelCount);
+  for (const Integer BrightStep : {150, 0, 1, 100, 199, 200}) {
+    SCOPED_TRACE(BrightStep);
+    const Extended Bright = static_cast<Extended>(BrightStep) / 200;
+    HSBPlane(Bright, Plane.data());
+    for (Integer Row = 0; Row < SatCount; ++Row)
+      for (Integer X = 0; X < HueCount; ++X) {
+        const Integer N = SatCount - 1 - Row;
+        const Integer Want = HSBtoRGB(static_cast<Extended>(X) / HueCount,
+                                      static_cast<Extended>(N) / SatCount, Bright);
+        ASSERT_EQ(Plane[Row * HueCount + X], Want) << "hue step " << X << ", sat step " << N;
+      }
+  }
+}

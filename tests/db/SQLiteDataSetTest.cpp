@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "rtl/Streaming.h"
@@ -93,6 +95,19 @@ class SQLiteDataSetTest : public ::testing::Test {
 };
 
 const TNames ItemColumns{"Key", "StartTime", "EndTime", "Subject", "Notes", "Resource"};
+const String NotRegular = "this is not a regular file (a pipe, a socket or a device)";
+
+// The names and bytes of every file in a folder.
+std::map<String, String> FolderContents(const fs::path& Dir) {
+  std::map<String, String> Result;
+  for (const auto& Entry : fs::directory_iterator(Dir)) {
+    std::ifstream In(Entry.path(), std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    Result[Entry.path().filename().string()] = S.str();
+  }
+  return Result;
+}
 
 TEST_F(SQLiteDataSetTest, ListsTheColumnsOfATableInTheirOrder) {
   DataSet.SetTableName("items");
@@ -193,6 +208,8 @@ TEST_F(SQLiteDataSetTest, FailuresNameTheDataSetTheFileAndSQLitesReason) {
   const fs::path NotADb = Dir / "notes.txt";
   std::ofstream(NotADb) << "These are not the tables you are looking for.\n";
   const fs::path Missing = Dir / "missing.db";
+  const fs::path Pipe = Dir / "pipe.db";
+  ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
   struct TCase {
     const char* What;
     fs::path File;
@@ -208,6 +225,9 @@ TEST_F(SQLiteDataSetTest, FailuresNameTheDataSetTheFileAndSQLitesReason) {
       {"unknown column", DbPath, "", "SELECT Colour FROM items", "no such column: Colour"},
       {"empty SQL", DbPath, "", "  -- just a comment", "the SQL statement is empty"},
       {"folder", Dir, "items", "", "this is a folder, not a database file"},
+      // Opening either would block or read without end.
+      {"named pipe", Pipe, "items", "", NotRegular},
+      {"device", "/dev/zero", "items", "", NotRegular},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.What);
@@ -254,6 +274,103 @@ TEST_F(SQLiteDataSetTest, AReadOnlyFileListsAndStaysAsItWas) {
   EXPECT_EQ(Bytes(), Before);
   EXPECT_FALSE(fs::exists(DbPath.string() + "-journal"));
   EXPECT_FALSE(fs::exists(DbPath.string() + "-wal"));
+}
+
+// A WAL-mode file is read as it is: no shared-memory or log file appears
+// beside it, so a readable database in a folder the user cannot write lists
+// too.
+TEST_F(SQLiteDataSetTest, AWALModeFileListsWithoutTouchingItsFolder) {
+  Exec(DbPath, "PRAGMA journal_mode=WAL");
+  const auto Before = FolderContents(Dir);
+  ASSERT_EQ(Before.size(), 1u);
+  DataSet.SetTableName("items");
+  EXPECT_EQ(Names(), ItemColumns);
+  EXPECT_EQ(FolderContents(Dir), Before);
+  if (geteuid() != 0) {  // the superuser writes into a read-only folder anyway
+    fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Names(), ItemColumns);
+    fs::permissions(Dir, fs::perms::owner_all);
+  }
+  EXPECT_EQ(FolderContents(Dir), Before);
+}
+
+// While a writer has the file open its log holds committed changes, so the
+// listing reads through the log and sees them.
+TEST_F(SQLiteDataSetTest, AWALModeFileInUseShowsWhatItsLogHolds) {
+  sqlite3* Writer = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath.c_str(), &Writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(Writer,
+                         "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                         "ALTER TABLE items ADD COLUMN Colour INTEGER",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  DataSet.SetTableName("items");
+  EXPECT_EQ(Names().back(), "Colour");
+  sqlite3_close(Writer);
+}
+
+// A schema made to cost memory or time is refused while it is parsed, with
+// SQLite's reason.
+struct TLimitCase {
+  const char* Name;
+  String Schema;
+  const char* Reason;
+};
+void PrintTo(const TLimitCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class SQLiteSchemaLimitTest : public SQLiteDataSetTest,
+                              public ::testing::WithParamInterface<TLimitCase> {};
+
+String Repeated(const String& Part, int Count, const String& Separator) {
+  String Result;
+  for (int I = 0; I < Count; ++I) Result += (I ? Separator : "") + Part;
+  return Result;
+}
+
+TEST_P(SQLiteSchemaLimitTest, IsRefusedWithTheReason) {
+  Exec(DbPath, GetParam().Schema);
+  DataSet.SetTableName("items");
+  const String Message = FailureMessage();
+  EXPECT_NE(Message.find(GetParam().Reason), String::npos) << Message;
+  EXPECT_EQ(Message.rfind("Schedule: ", 0), 0u) << Message;
+}
+
+String WideTable() {
+  String Columns;
+  for (int I = 0; I < 501; ++I) Columns += (I ? ", c" : "c") + std::to_string(I);
+  return "CREATE TABLE wide (" + Columns + ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, SQLiteSchemaLimitTest,
+    ::testing::Values(TLimitCase{"Columns", WideTable(), "too many columns on wide"},
+                      TLimitCase{"ExpressionDepth",
+                                 "CREATE TABLE deep (a INTEGER CHECK (" +
+                                     Repeated("a", 120, " + ") + " > 0))",
+                                 "Expression tree is too large (maximum depth 100)"},
+                      TLimitCase{"CompoundSelect",
+                                 "CREATE VIEW many AS " + Repeated("SELECT 1", 60, " UNION ALL "),
+                                 "too many terms in compound SELECT"},
+                      TLimitCase{"StatementLength",
+                                 "CREATE TABLE long (a TEXT DEFAULT '" + String(120000, 'x') + "')",
+                                 "string or blob too big"}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+// Views and triggers of the file are compiled, never run, and a function
+// that is not harmless is refused inside them (the schema is not trusted).
+TEST_F(SQLiteDataSetTest, AHostileViewOrTriggerRunsNothing) {
+  Exec(DbPath,
+       "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+       " SELECT i AS Counter FROM n;"
+       "CREATE VIEW loader AS SELECT load_extension('/nonexistent/evil') AS Loaded;"
+       "CREATE TRIGGER wipe BEFORE DELETE ON items BEGIN SELECT load_extension('/x'); END;");
+  DataSet.SetTableName("endless");
+  EXPECT_EQ(Names(), TNames{"Counter"});
+  DataSet.SetTableName("loader");
+  EXPECT_NE(FailureMessage().find("unsafe use of load_extension()"), String::npos);
+  DataSet.SetSQL("DELETE FROM items RETURNING Key");
+  EXPECT_NE(FailureMessage().find("unsafe use of load_extension()"), String::npos);
+  EXPECT_EQ(ItemCount(), 5);
 }
 
 TEST_F(SQLiteDataSetTest, ARelativeNameIsResolvedAgainstTheFormFolder) {

@@ -5,10 +5,16 @@
 //   FIXTURE_START_THROWS    its unit's start-up fails after registering a class
 //   FIXTURE_REGISTER_THROWS its Register fails after one registration
 // The counters let a test that keeps the library mapped see what the loader did.
+// A static constructor leaves a mark in the environment, PD_MAPPED_<name>,
+// which says whether the library's code ran and whether its required
+// packages were in the process by then.
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <iterator>
 
 #include "designide/DesignEditors.h"
-#include "rtl/SysInit.h"
+#include "rtl/PackageNote.h"
 
 class TFixtureThing : public TComponent {
  public:
@@ -61,6 +67,19 @@ void FixtureUnit_Register() {
 namespace {
 
 constexpr const char* Requires[] = {FIXTURE_REQUIRES};
+
+// Runs when the library is mapped, before any of its entry points.
+const bool Marked = [] {
+  bool AllThere = true;
+  for (const char* Req : Requires) {
+    void* H = dlopen((String(Req) + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    AllThere = AllThere && H;
+    if (H) dlclose(H);
+  }
+  setenv("PD_MAPPED_" FIXTURE_NAME, AllThere ? "after its required packages" : "too early", 1);
+  return true;
+}();
+
 constexpr TPackageContainedUnit Contains[] = {{FIXTURE_NAME, ufMainUnit | ufPackageUnit},
                                               {"FixtureUnit", 0}};
 constexpr TPackageUnitEntry Units[] = {
@@ -77,6 +96,7 @@ constexpr TPackageInfoTable Info = {PackageInfoMagic,
                                     std::size(Contains),
                                     Units,
                                     std::size(Units)};
+PD_PACKAGE_NOTE(Info);
 
 }  // namespace
 

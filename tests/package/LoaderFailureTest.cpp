@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "designide/DesignIntf.h"
 #include "ide/packages/PackageLoader.h"
 
@@ -62,13 +64,41 @@ INSTANTIATE_TEST_SUITE_P(
                           1, 1}),
     [](const auto& Info) { return String(Info.param.File); });
 
-TEST(LoaderTest, RequiredPackagesResolveInTheHostsLibraryFolder) {
+const char* Mark(const String& Fixture) { return std::getenv(("PD_MAPPED_" + Fixture).c_str()); }
+
+// fixture_good requires rtl230 and designide230 from the host's folder and
+// fixture_required from its own, which nothing links: its static constructor
+// finds all three in the process only if the loader put them there first.
+TEST(LoaderTest, RequiredPackagesAreLoadedBeforeThePackagesOwnCode) {
+  const TPackageIdentity Id = ReadPackageIdentity(Fixture("fixture_good"));
+  EXPECT_EQ(Id.Requires, (std::vector<String>{"rtl230", "designide230", "fixture_required"}));
+  EXPECT_EQ(Mark("fixture_good"), nullptr) << "reading the identity ran the package's code";
+
   TPackageLoader Loader;
   TPackage& Package = Loader.Load(Fixture("fixture_good"));
   EXPECT_EQ(Package.Identity().Name, "fixture_good");
+  ASSERT_NE(Mark("fixture_good"), nullptr);
+  EXPECT_STREQ(Mark("fixture_good"), "after its required packages");
   EXPECT_NE(GetClass("TFixtureThing"), nullptr);
   Loader.Unload(Package);
   EXPECT_EQ(GetClass("TFixtureThing"), nullptr);
+}
+
+TEST(LoaderTest, AMissingRequiredPackageStopsTheLoadBeforeAnyOfThePackagesCode) {
+  const String File = Fixture("fixture_unmapped");
+  TPackageLoader Loader;
+  try {
+    Loader.Load(File);
+    FAIL() << "loaded " << File;
+  } catch (const EPackageError& E) {
+    EXPECT_NE(E.Message.find("\"fixture_unmapped\": required package \"nosuch230\" not found"),
+              String::npos)
+        << E.Message;
+  }
+  EXPECT_EQ(Mark("fixture_unmapped"), nullptr) << "its static constructor ran";
+  void* Mapped = dlopen(File.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(Mapped, nullptr) << "the library was left mapped";
+  if (Mapped) dlclose(Mapped);
 }
 
 TEST(LoaderTest, ARequiredPackageOutsideBothFoldersIsMissing) {

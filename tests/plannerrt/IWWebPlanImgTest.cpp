@@ -207,6 +207,15 @@ TEST_F(PictureTest, LoadsEveryAcceptedKind) {
       {"baseline.jpg", S.Jpeg, pfJpeg, {}, {64, 48}},
       {"progressive.jpg", S.ProgressiveJpeg, pfJpeg, {}, {64, 48}},
       {"padded.jpg", S.Jpeg + std::string(100, '\0'), pfJpeg, {}, {64, 48}},
+      {"line end after.jpg", S.Jpeg + "\r\n", pfJpeg, {}, {64, 48}},
+      {"appended.jpg",
+       S.Jpeg +
+           "\0\0\0\x18"
+           "ftypmp42" +
+           Random(3000, 9),
+       pfJpeg,
+       {},
+       {64, 48}},
       {"grey.gif", S.Gif, pfGif, GreyImage(40, 30), {40, 30}},
       {"rgb.bmp", S.Bitmap, pfBitmap, S.Image, {64, 48}},
       {"topdown.bmp", TopDown, pfBitmap, S.Image.mirrored(false, true), {64, 48}},
@@ -288,7 +297,6 @@ TEST_F(PictureTest, RefusedFileLeavesPictureUnchanged) {
       {"jpeg last byte", File("g.jpg", Cut(S.Jpeg, S.Jpeg.size() - 1)), false, "truncated"},
       {"progressive jpeg half", File("h.jpg", Cut(S.ProgressiveJpeg, S.ProgressiveJpeg.size() / 2)),
        false, "truncated"},
-      {"jpeg trailing data", File("i.jpg", S.Jpeg + "GIF89a"), false, "data after the end"},
       {"jpeg 65000 x 65000",
        File("j.jpg", Patched(S.Jpeg,
                              [&](std::string& B) {

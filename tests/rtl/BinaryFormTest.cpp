@@ -164,7 +164,7 @@ TEST_F(BinaryForm, EveryValueTypeBecomesItsText) {
   EXPECT_TRUE(IsBinaryForm(Bytes));
   EXPECT_EQ(BinaryFormToText(Bytes, "bin.dfm"), EveryValueTypeText);
 
-  TFormFile File = ReadFormFile(Bytes, "bin.dfm");
+  TFormFile File = ReadForm(Bytes, "bin.dfm");
   EXPECT_TRUE(File.Binary);
   auto* W = dynamic_cast<TTestWidget*>(File.Root->FindComponent("Widget1"));
   ASSERT_NE(W, nullptr);
@@ -172,7 +172,7 @@ TEST_F(BinaryForm, EveryValueTypeBecomesItsText) {
   ASSERT_EQ(W->GetItems()->Count(), 1);
   EXPECT_EQ(static_cast<TTestTask*>(W->GetItems()->Items(0))->Subject, "Task");
   // Saved as text, unchanged: the text it was read as.
-  EXPECT_EQ(WriteFormFile(File.Root.get(), File.Source.get()), EveryValueTypeText);
+  EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), EveryValueTypeText);
 }
 
 TEST_F(BinaryForm, DamagedFilesAreRefusedWithTheirOffset) {

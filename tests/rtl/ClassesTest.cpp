@@ -64,6 +64,27 @@ TEST(ClassMeta, PublishedMembersReachTheObject) {
   EXPECT_TRUE(Made->Is<TBasket>());
 }
 
+// Saving a handler to chain it is how code wraps an event; the copy must be
+// the same closure, bound method name included, not a wrapper around it.
+TEST(Closure, CopiesLikeAValue) {
+  TBasket B(nullptr);
+  B.ClassType()->FindProperty("OnEmpty")->SetMethod(&B, &B,
+                                                    B.ClassType()->FindMethod("BasketEmpty"));
+  auto Old = B.OnEmpty;
+  TNotifyEvent Assigned;
+  Assigned = B.OnEmpty;
+  TNotifyEvent Moved = std::move(Assigned);
+  EXPECT_EQ(Old.Ref().Name, "BasketEmpty");
+  EXPECT_EQ(Moved.Ref().Data, &B);
+  B.OnEmpty = [&B, Old](TObject* Sender) {
+    Old(Sender);
+    ++B.Emptied;
+  };
+  B.OnEmpty(&B);
+  Moved(&B);
+  EXPECT_EQ(B.Emptied, 3);
+}
+
 TEST(StringList, DefaultsToUnsortedWithDuplicates) {
   TStringList L;
   EXPECT_FALSE(L.Sorted());
@@ -278,7 +299,7 @@ TEST(Collection, AddDeleteMoveClearAssign) {
 
   TStringList NotACollection;
   EXPECT_THROW(Copy.Assign(&NotACollection), EConvertError);
-  EXPECT_THROW(TCollection(TComponent::StaticClass()), EInvalidOperation);
+  EXPECT_THROW(TCollection{TComponent::StaticClass()}, EInvalidOperation);
 }
 
 }  // namespace

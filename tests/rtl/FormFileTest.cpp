@@ -61,9 +61,9 @@ TEST_F(FormFile, RealShapedFormsWriteBackByteForByte) {
   for (const char* Name : {"MainForm.dfm", "Inherited.dfm"}) {
     SCOPED_TRACE(Name);
     const String Bytes = Fixture(Name);
-    TFormFile File = ReadFormFile(Bytes, Name);
+    TFormFile File = ReadForm(Bytes, Name);
     EXPECT_FALSE(File.Binary);
-    EXPECT_EQ(WriteFormFile(File.Root.get(), File.Source.get()), Bytes);
+    EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), Bytes);
   }
 }
 
@@ -86,9 +86,9 @@ class OneChange : public FormFile, public ::testing::WithParamInterface<TChangeC
 TEST_P(OneChange, RewritesOnlyItsOwnLine) {
   const TChangeCase& C = GetParam();
   const String Bytes = Fixture(C.File);
-  TFormFile File = ReadFormFile(Bytes, C.File);
+  TFormFile File = ReadForm(Bytes, C.File);
   C.Change(File.Root.get());
-  const TDiff D = Diff(Bytes, WriteFormFile(File.Root.get(), File.Source.get()));
+  const TDiff D = Diff(Bytes, WriteForm(File.Root.get(), File.Source.get()));
   EXPECT_EQ(D.Removed, List(C.Removed));
   EXPECT_EQ(D.Added, List(C.Added));
 }
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
   const String Bytes = Fixture("MainForm.dfm");
-  TFormFile File = ReadFormFile(Bytes, "MainForm.dfm");
+  TFormFile File = ReadForm(Bytes, "MainForm.dfm");
   auto* Root = dynamic_cast<TPlaceholder*>(File.Root.get());
   ASSERT_NE(Root, nullptr);
   EXPECT_EQ(Root->FormClassName(), "TMainForm");
@@ -160,7 +160,7 @@ TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
 
   // Deleting a component takes exactly its block out.
   delete Inside;
-  const TDiff D = Diff(Bytes, WriteFormFile(Root, File.Source.get()));
+  const TDiff D = Diff(Bytes, WriteForm(Root, File.Source.get()));
   EXPECT_EQ(D.Removed, (std::vector<String>{"        object lblInside: TLabel\n",
                                             "          Caption = 'Inside a known one'\n",
                                             "          Transparent = True\n", "        end\n"}));
@@ -168,7 +168,7 @@ TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
 }
 
 TEST_F(FormFile, InheritedAndInlineBlocksKeepTheirKindAndPosition) {
-  TFormFile File = ReadFormFile(Fixture("Inherited.dfm"), "Inherited.dfm");
+  TFormFile File = ReadForm(Fixture("Inherited.dfm"), "Inherited.dfm");
   auto* Top = dynamic_cast<TPlaceholder*>(File.Root->FindComponent("pnlTop"));
   auto* Frame = dynamic_cast<TPlaceholder*>(File.Root->FindComponent("fraSearch"));
   ASSERT_TRUE(Top && Frame);
@@ -239,7 +239,7 @@ class SyntaxError : public FormFile, public ::testing::WithParamInterface<TSynta
 TEST_P(SyntaxError, NamesLineColumnAndConstruct) {
   const String Text = String("object F: TAnything\n") + GetParam().Line + "\nend\n";
   try {
-    ReadFormFile(Text, "f.dfm");
+    ReadForm(Text, "f.dfm");
     ADD_FAILURE() << "no error";
   } catch (const EReadError& E) {
     EXPECT_EQ(E.Message, GetParam().Message);

@@ -231,6 +231,8 @@ TEST_F(ControlsTest, PaintBoxPaintsWhenShownResizedAndRepaintedOnly) {
   P->Repaint();  // not showing yet: nothing
   EXPECT_EQ(Paints, 0);
   Form->Show();
+  EXPECT_EQ(Paints, 0) << "the first paint waits for the event loop";
+  QApplication::processEvents();
   EXPECT_EQ(Paints, 1);
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clRed);
   EXPECT_EQ(P->Canvas()->GetPixel(23, 23), clRed);
@@ -258,9 +260,39 @@ TEST_F(ControlsTest, APaintHandlerThatRepaintsItsOwnBoxDoesNotRecurse) {
     P->Canvas()->Pixels(0, 0) = clRed;
   };
   Form->Show();
+  QApplication::processEvents();
   P->Widget()->repaint();
   EXPECT_EQ(Paints, 1);
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clRed);
+}
+
+TEST_F(ControlsTest, APaintBoxWhosePageIsShownAgainPaintsAfterTheShowingCodeReturns) {
+  TPageControl* Pages = Make<TPageControl>();
+  TTabSheet* First = Make<TTabSheet>(Pages);
+  TTabSheet* Second = Make<TTabSheet>(Pages);
+  TPaintBox* P = Make<TPaintBox>(Second);
+  TColor Shade = clRed;
+  int Paints = 0;
+  P->OnPaint = [&](TObject*) {
+    ++Paints;
+    P->Canvas()->Pixels(0, 0) = Shade;
+  };
+  Pages->SetActivePage(Second);
+  Form->Show();
+  QApplication::processEvents();
+  ASSERT_EQ(Paints, 1);
+  Pages->SetActivePage(First);
+  QApplication::processEvents();
+  EXPECT_EQ(Paints, 1) << "a hidden box does not paint";
+  // What the code that brings the page back changes after the switch is
+  // what the paint shows.
+  Pages->SetActivePage(Second);
+  Shade = clBlue;
+  EXPECT_EQ(Paints, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(Paints, 2);
+  EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clBlue);
+  EXPECT_EQ(P->Widget()->grab().toImage().pixel(0, 0), ColorToQRgb(clBlue));
 }
 
 TEST_F(ControlsTest, MouseEventsCarryButtonShiftAndClientPosition) {
@@ -375,6 +407,7 @@ TEST_F(GridTest, MouseToCellGivesMinusOneOutsideEveryCell) {
 
 TEST_F(GridTest, DrawCellRunsForEveryCellAfterTheDefaultPainting) {
   Form->Show();
+  QApplication::processEvents();
   EXPECT_EQ(Probe.Drawn.size(), 144u);
   EXPECT_EQ(Probe.UnderCell, ColorToRGB(clWindow));  // the grid's own fill came first
   const TRect R = Grid->CellRect(3, 2);
@@ -389,6 +422,7 @@ TEST_F(GridTest, DrawCellRunsForEveryCellAfterTheDefaultPainting) {
 
 TEST_F(GridTest, ClickAndArrowKeysAskBeforeMovingAndRedrawOnlyTwoCells) {
   Form->Show();
+  QApplication::processEvents();
   EXPECT_EQ(Grid->Col(), 0);
   EXPECT_EQ(Grid->Row(), 0);
   Probe.Drawn.clear();

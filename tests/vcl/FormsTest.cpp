@@ -224,6 +224,7 @@ TEST(FormResource, ShownFormPaintsAndRoutesInput) {
   TFormPtr F = MakeForm();
   F->PageControl1->SetActivePage(F->TabSheet1);
   F->Show();
+  QApplication::processEvents();
   const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(F->Left(), Screen.x() + (Screen.width() - 320) / 2);  // poDesktopCenter
   EXPECT_EQ(F->Top(), Screen.y() + (Screen.height() - 300) / 2);

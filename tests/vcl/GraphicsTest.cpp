@@ -195,6 +195,68 @@ TEST(Canvas, PenModesCombinePerPixel) {
   EXPECT_EQ(C.GetPixel(1, 0), 0x000FF00F);
 }
 
+// A canvas whose every pixel differs, so that a mode applied to the wrong
+// pixel or in the wrong way shows.
+void Pattern(TBitmapCanvas& C) {
+  for (int Y = 0; Y < C.Height(); ++Y)
+    for (int X = 0; X < C.Width(); ++X) C.Pixels(X, Y) = RGB(X * 23, Y * 41, (X ^ Y) * 9);
+}
+
+TEST(Canvas, StraightStrokesCombineLikeSinglePixelsInEveryMode) {
+  // A stroke along a row or a column is drawn as one run; a one-step
+  // diagonal covers just its start pixel, combined on its own. Both must
+  // leave the same pixels.
+  for (int Mode = pmBlack; Mode <= pmNotXor; ++Mode) {
+    SCOPED_TRACE(Mode);
+    TBitmapCanvas Runs(12, 12), Pixels(12, 12);
+    Pattern(Runs);
+    Pattern(Pixels);
+    for (TBitmapCanvas* C : {&Runs, &Pixels}) {
+      C->Pen()->SetColor(0x00C0FF33);
+      C->Pen()->SetMode(static_cast<TPenMode>(Mode));
+    }
+    Runs.MoveTo(1, 2);
+    Runs.LineTo(9, 2);  // rightward, 1..8
+    Runs.MoveTo(10, 7);
+    Runs.LineTo(3, 7);  // leftward, 10..4
+    Runs.MoveTo(5, 0);
+    Runs.LineTo(5, 11);  // downward, 0..10
+    Runs.MoveTo(11, 11);
+    Runs.LineTo(11, -4);  // upward and clipped, 11..0
+    auto Dot = [&](int X, int Y) {
+      Pixels.MoveTo(X, Y);
+      Pixels.LineTo(X + 1, Y + 1);
+    };
+    for (int X = 1; X <= 8; ++X) Dot(X, 2);
+    for (int X = 10; X >= 4; --X) Dot(X, 7);
+    for (int Y = 0; Y <= 10; ++Y) Dot(5, Y);
+    for (int Y = 11; Y >= 0; --Y) Dot(11, Y);
+    EXPECT_EQ(Runs.Bitmap(), Pixels.Bitmap());
+  }
+}
+
+TEST(Canvas, DrawCopiesAnImageAtAnOffsetWithinTheClip) {
+  QImage Source(4, 3, QImage::Format_RGB32);
+  for (int Y = 0; Y < 3; ++Y)
+    for (int X = 0; X < 4; ++X) Source.setPixel(X, Y, ColorToQRgb(RGB(10 + X, 20 + Y, 30)));
+  TBitmapCanvas C(6, 5);
+  C.SetClipRect(Rect(0, 0, 5, 5));
+  C.Draw(2, 1, Source);  // its last column falls outside the clip
+  EXPECT_EQ(Coverage(C),
+            "......\n"
+            "..xxx.\n"
+            "..xxx.\n"
+            "..xxx.\n"
+            "......\n");
+  EXPECT_EQ(C.GetPixel(2, 1), RGB(10, 20, 30));
+  EXPECT_EQ(C.GetPixel(4, 3), RGB(12, 22, 30));
+  C.SetClipRect(TRect{});
+  C.Draw(-2, -1, Source);  // partly above and left of the image
+  EXPECT_EQ(C.GetPixel(0, 0), RGB(12, 21, 30));
+  EXPECT_EQ(C.GetPixel(1, 1), RGB(13, 22, 30));
+  EXPECT_EQ(C.GetPixel(2, 0), clWhite);
+}
+
 TEST(Canvas, TextUsesTheFontColorAndFillsItsCell) {
   TBitmapCanvas C(60, 20);
   C.Brush()->SetColor(clYellow);

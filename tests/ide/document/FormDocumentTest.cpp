@@ -10,7 +10,10 @@
 
 #include "db/SQLiteDataSet.h"
 #include "ide/document/FormDocument.h"
+#include "ide/document/FormFile.h"
 #include "plannerrt/IWDBWebPlanner.h"
+#include "rtl/Placeholder.h"
+#include "rtl/Streaming.h"
 #include "tests/ide/FileBytes.h"
 
 namespace fs = std::filesystem;
@@ -107,9 +110,15 @@ TEST_F(FormDocument, FailedSaveLeavesTheFileIntact) {
     Small.rlim_cur = Original.size() + 16;
     auto* OldHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
-    EXPECT_THROW(Doc->Save(), EFCreateError);
+    String Message;
+    try {
+      Doc->Save();
+    } catch (const EFCreateError& E) {
+      Message = E.Message;
+    }
     setrlimit(RLIMIT_FSIZE, &Old);
     signal(SIGXFSZ, OldHandler);
+    EXPECT_EQ(Message, "Cannot save form file " + File.string() + ": File too large");
   }
   EXPECT_EQ(ReadBytes(File), Original);
   EXPECT_TRUE(Doc->IsModified());
@@ -143,7 +152,146 @@ TEST_F(FormDocument, DamagedFormIsRefusedWithTheFileAndLine) {
   } catch (const Exception& E) {
     EXPECT_NE(E.Message.find("bad.dfm(2:"), String::npos) << E.Message;
   }
-  EXPECT_THROW(TFormDocument::Open((Folder / "absent.dfm").string()), EFOpenError);
+}
+
+// What cannot be read whole is refused as what it is, with the system's
+// reason, never taken for a damaged form; nothing of it blocks or is read
+// without end.
+struct TUnreadableCase {
+  const char* Name;
+  std::function<fs::path(const fs::path& Folder)> Make;
+  bool ReadError;  // EInOutError rather than EFOpenError
+  String Reason;
+};
+void PrintTo(const TUnreadableCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class UnreadableFormFile : public FormDocument,
+                           public ::testing::WithParamInterface<TUnreadableCase> {};
+
+TEST_P(UnreadableFormFile, IsRefusedWithTheReason) {
+  const fs::path Path = GetParam().Make(Folder);
+  try {
+    TFormDocument::Open(Path.string());
+    ADD_FAILURE() << "opened " << Path;
+  } catch (const EInOutError& E) {
+    EXPECT_TRUE(GetParam().ReadError) << E.Message;
+    EXPECT_EQ(E.Message, "Cannot read form file " + Path.string() + ": " + GetParam().Reason);
+  } catch (const EFOpenError& E) {
+    EXPECT_FALSE(GetParam().ReadError) << E.Message;
+    EXPECT_EQ(E.Message, "Cannot open form file " + Path.string() + ": " + GetParam().Reason);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFormFile,
+    ::testing::Values(
+        TUnreadableCase{"Missing", [](const fs::path& F) { return F / "absent.dfm"; }, false,
+                        "No such file or directory"},
+        TUnreadableCase{"Folder",
+                        [](const fs::path& F) {
+                          fs::create_directory(F / "folder.dfm");
+                          return F / "folder.dfm";
+                        },
+                        false, "it is a folder"},
+        TUnreadableCase{"NamedPipe",
+                        [](const fs::path& F) {
+                          EXPECT_EQ(mkfifo((F / "pipe.dfm").c_str(), 0600), 0);
+                          return F / "pipe.dfm";
+                        },
+                        false, "it is not a regular file (a pipe, a socket or a device)"},
+        TUnreadableCase{"Device", [](const fs::path&) { return fs::path("/dev/zero"); }, false,
+                        "it is not a regular file (a pipe, a socket or a device)"},
+        TUnreadableCase{"TooLarge",
+                        [](const fs::path& F) {
+                          // Sparse: its size is what counts, not its blocks.
+                          std::ofstream(F / "huge.dfm");
+                          fs::resize_file(F / "huge.dfm", MaxFormFileSize + 1);
+                          return F / "huge.dfm";
+                        },
+                        false, "it is larger than the 256 MiB a form file may have"},
+        // A regular file by its type whose every read fails.
+        TUnreadableCase{"ReadError", [](const fs::path&) { return fs::path("/proc/self/mem"); },
+                        true, "Input/output error"}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+// A class the reader cannot create again (its package gone, say).
+class TUnregisteredPart : public TComponent {
+ public:
+  using TComponent::TComponent;
+  static TClass StaticClass() {
+    static const TClassMeta Meta =
+        TClassBuilder<TUnregisteredPart, TComponent>("TUnregisteredPart").Build();
+    return &Meta;
+  }
+  TClass ClassType() const override { return StaticClass(); }
+};
+
+// Whatever Save would write that Open refuses is refused before the file is
+// touched, and the form stays modified, ready to be saved once put right.
+TEST_F(FormDocument, SaveNeverWritesWhatOpenRefuses) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TFormDocument&)> Spoil;
+  };
+  const TCase Cases[] = {
+      {"string beyond the reader's cap",
+       [](TFormDocument& D) {
+         As<TORXIWDBItemSource>(D.GetComponent("ItemSource1"))
+             ->SetSubjectField(String(MaxFormString + 1, 'x'));
+       }},
+      {"string of a collection item beyond the reader's cap",
+       [](TFormDocument& D) {
+         As<TORXIWWebPlanner>(D.GetComponent("Planner1"))
+             ->GetItems()
+             ->Add()
+             ->SetSubject(String(MaxFormString + 1, 'x'));
+       }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Doc = TFormDocument::Open(File.string());
+    C.Spoil(*Doc);
+    Doc->Modified();
+    EXPECT_THROW(Doc->Save(), Exception);
+    EXPECT_THROW(Doc->SaveAs((Folder / "other.dfm").string()), Exception);
+    EXPECT_EQ(ReadBytes(File), Original);
+    EXPECT_FALSE(fs::exists(Folder / "other.dfm"));
+    EXPECT_TRUE(Doc->IsModified());
+    EXPECT_EQ(Doc->FileName(), File.string());
+  }
+  for (const auto& E : fs::directory_iterator(Folder))
+    EXPECT_EQ(E.path().filename(), "schedule.dfm") << "left behind: " << E.path();
+}
+
+// A class the reader cannot create again (its package gone, say) is saved,
+// and opens again as a placeholder that keeps what the file says of it.
+TEST_F(FormDocument, AComponentOfAnUnknownClassIsKeptNotRefused) {
+  auto Doc = TFormDocument::Open(File.string());
+  (new TUnregisteredPart(Doc->GetRoot()))->SetName("Stray");
+  Doc->Modified();
+  Doc->Save();
+  auto Again = TFormDocument::Open(File.string());
+  auto* Stray = dynamic_cast<TPlaceholder*>(Again->GetComponent("Stray"));
+  ASSERT_NE(Stray, nullptr);
+  EXPECT_EQ(Stray->FormClassName(), "TUnregisteredPart");
+  const String Saved = ReadBytes(File);
+  Again->Save();
+  EXPECT_EQ(ReadBytes(File), Saved);
+}
+
+// A binary form file opens, says so, and is saved as text that opens again.
+TEST_F(FormDocument, BinaryFormFileIsSavedAsText) {
+  const fs::path Bin = Folder / "binary.dfm";
+  std::ofstream(Bin, std::ios::binary) << std::string(
+      "TPF0\x0BTDataModule\x04Mod1\x00\x0BTDataSource\x03"
+      "Ds1\x00\x00\x00",
+      41);
+  auto Doc = TFormDocument::Open(Bin.string());
+  EXPECT_TRUE(Doc->WasBinary());
+  ASSERT_NE(Doc->GetComponent("Ds1"), nullptr);
+  Doc->Save();
+  EXPECT_EQ(ReadBytes(Bin), "object Mod1: TDataModule\n  object Ds1: TDataSource\n  end\nend\n");
+  EXPECT_FALSE(TFormDocument::Open(Bin.string())->WasBinary());
 }
 
 }  // namespace

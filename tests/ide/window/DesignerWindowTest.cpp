@@ -92,7 +92,7 @@ TPackageLoader* DesignerWindow::Loader = nullptr;
 TEST_F(DesignerWindow, TreeListsTheRootAndItsComponents) {
   QTreeWidget* Tree = Window->ComponentTree();
   ASSERT_EQ(Tree->topLevelItemCount(), 1);
-  EXPECT_EQ(Tree->topLevelItem(0)->text(0), "ScheduleModule: TDataModule");
+  EXPECT_EQ(Tree->topLevelItem(0)->text(0), "ScheduleForm: TIWWebForm");
   QStringList Children;
   for (int I = 0; I < Tree->topLevelItem(0)->childCount(); ++I)
     Children << Tree->topLevelItem(0)->child(I)->text(0);
@@ -137,6 +137,8 @@ TEST_F(DesignerWindow, ValueCellsAreDrawnByTheColorEditor) {
   QComboBox* List = Inspector().ValueList();
   ASSERT_NE(List, nullptr);
   EXPECT_NE(Inspector().EllipsisButton(), nullptr);
+  List->showPopup();
+  List->hidePopup();
   EXPECT_EQ(List->itemText(0), "clBlack");
   const int Tomato = List->findText("clWebTomato");
   ASSERT_GE(Tomato, 0);
@@ -173,6 +175,9 @@ TEST_F(DesignerWindow, TypedValuesCommitOnEnterAndRefusedOnesKeepTheOldValue) {
   Settle();
   EXPECT_EQ(OrdProp(Planner, "Positions"), 5);
   ASSERT_EQ(Errors.size(), 1u);
+  // The refused text stays for correction.
+  EXPECT_EQ(Inspector().ValueEditor()->text(), "0");
+  QApplication::sendEvent(Inspector().ValueEditor(), &Escape);
   EXPECT_EQ(Inspector().ValueEditor()->text(), "5");
 
   // A color typed into the drop-down's text, then one picked from its list.
@@ -185,6 +190,8 @@ TEST_F(DesignerWindow, TypedValuesCommitOnEnterAndRefusedOnesKeepTheOldValue) {
   Settle();
   EXPECT_EQ(OrdProp(Planner, "SideBar.Color"), 0x000080FF);
   List = Inspector().ValueList();
+  List->showPopup();
+  List->hidePopup();
   const int Gold = List->findText("clWebGold");
   ASSERT_GE(Gold, 0);
   List->setCurrentIndex(Gold);
@@ -285,6 +292,8 @@ TEST_F(DesignerWindow, FieldNamesComeFromTheDatabaseBesideTheForm) {
   Inspector().SetCurrentRow(Row);
   QComboBox* List = Inspector().ValueList();
   ASSERT_NE(List, nullptr);
+  List->showPopup();
+  List->hidePopup();
   QStringList Names;
   for (int I = 0; I < List->count(); ++I) Names << List->itemText(I);
   for (const char* Field : {"Key", "StartTime", "EndTime", "Subject", "Notes", "Resource"})

@@ -1,0 +1,34 @@
+// Reading and writing whole files the designer is given or keeps, with the
+// system's reason on every failure and without ever blocking on a file that
+// is not a regular one.
+#pragma once
+
+#include <sys/types.h>
+
+#include "rtl/SysUtils.h"
+
+// How a file is read: What names it in messages ("form file"), Cap bounds
+// its size, and FollowLinks says whether a symbolic link in its place is
+// followed (files the designer keeps for itself never follow one).
+struct TReadRules {
+  String What;
+  size_t Cap = 0;
+  bool FollowLinks = true;
+};
+
+// The whole content of FileName. Raises EFOpenError when it cannot be
+// opened, is not a regular file (a folder, a pipe, a device: refused by its
+// type, without blocking), is a link where links are not followed, or is
+// larger than Cap; EInOutError when reading fails, with the system's reason.
+String ReadWholeFile(const String& FileName, const TReadRules& Rules);
+
+// Replaces FileName with Text atomically: the text goes to a new file in the
+// same folder, is flushed to disk and then renamed over FileName, so the old
+// file stays as it was on any failure (EFCreateError with the system's
+// reason: "No space left on device", "File too large"). An existing file
+// keeps its permissions and a symbolic link keeps pointing where it did,
+// with the new text at its target; a new file gets NewMode (less the umask).
+// With Private set the file is made 0600 and a link in its place is
+// replaced, never followed.
+void WriteWholeFile(const String& FileName, const String& Text, const String& What,
+                    mode_t NewMode = 0666, bool Private = false);

@@ -1,0 +1,29 @@
+// The document's side of undo: the modified mark follows the history's saved
+// point, and the selection survives objects being put back.
+#include <QObject>
+
+#include "ide/document/ComponentState.h"
+#include "ide/document/FormDocument.h"
+#include "vcl/QtEntry.h"
+
+void TFormDocument::WatchHistory() {
+  QObject::connect(&FHistory->Stack(), &QUndoStack::cleanChanged,
+                   [this](bool Clean) { GuardQtEntry([&] { SetModified(!Clean); }); });
+  FHistory->BeforeApply = [this] {
+    FSelectionPaths.clear();
+    for (TPersistent* P : FSelection) FSelectionPaths.push_back(ObjectPath(P, FRoot.get()));
+    FSelection.clear();
+  };
+  FHistory->Applied = [this] {
+    std::vector<TPersistent*> Found;
+    for (const String& Path : FSelectionPaths)
+      if (TPersistent* P = FindObjectPath(Path, FRoot.get())) Found.push_back(P);
+    FSelectionPaths.clear();
+    FSelection = std::move(Found);
+    if (FListener.SelectionChanged) FListener.SelectionChanged();
+    if (FListener.ObjectsChanged) FListener.ObjectsChanged();
+  };
+}
+
+void TFormDocument::Undo() { FHistory->Undo(); }
+void TFormDocument::Redo() { FHistory->Redo(); }

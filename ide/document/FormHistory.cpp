@@ -1,0 +1,281 @@
+#include "ide/document/FormHistory.h"
+
+#include <QUndoCommand>
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+#include "ide/document/ComponentState.h"
+
+namespace {
+
+constexpr int MergeableId = 1;
+
+// One recorded change. It is pushed after the change happened, so the push's
+// own redo does nothing.
+class TSnapshotCommand : public QUndoCommand {
+ public:
+  TSnapshotCommand(TFormHistory& History, const String& Label, String MergeKey,
+                   std::vector<TFormHistory::TStep> Steps)
+      : QUndoCommand(QString::fromStdString(Label)),
+        FHistory(History),
+        FMergeKey(std::move(MergeKey)),
+        FSteps(std::move(Steps)) {}
+
+  // Put the before side back. Nothing may unwind through the stack: a
+  // failure is kept for TFormHistory::Undo to raise.
+  void undo() override { Run(true); }
+  // Put the after side back; the first call is the push, when it is there.
+  void redo() override {
+    if (FPushed) Run(false);
+    FPushed = true;
+  }
+  // Commands with a merge key merge with the next one of the same key.
+  int id() const override { return FMergeKey.empty() ? -1 : MergeableId; }
+  // Takes Other's after side when both touched the same components.
+  bool mergeWith(const QUndoCommand* Other) override {
+    const auto* O = static_cast<const TSnapshotCommand*>(Other);
+    if (O->FMergeKey != FMergeKey || O->FSteps.size() != FSteps.size()) return false;
+    for (size_t I = 0; I < FSteps.size(); ++I) {
+      const auto &Mine = FSteps[I], &Theirs = O->FSteps[I];
+      if (!Mine.HasAfter || !Theirs.HadBefore || Mine.After.Name != Theirs.Before.Name)
+        return false;
+    }
+    for (size_t I = 0; I < FSteps.size(); ++I) {
+      FSteps[I].HasAfter = O->FSteps[I].HasAfter;
+      FSteps[I].After = O->FSteps[I].After;
+    }
+    return true;
+  }
+
+ private:
+  void Run(bool ToBefore) {
+    try {
+      FHistory.Apply(FSteps, ToBefore);
+    } catch (const Exception& E) {
+      FHistory.Failed(E.Message);
+    }
+  }
+  TFormHistory& FHistory;
+  String FMergeKey;
+  std::vector<TFormHistory::TStep> FSteps;
+  bool FPushed = false;
+};
+
+}  // namespace
+
+TFormHistory::TFormHistory(TComponent* Form) : FForm(Form) {
+  FStack.setUndoLimit(0);
+  Rebase();
+}
+
+// The stack's commands refer to this history; they go first.
+TFormHistory::~TFormHistory() { FStack.clear(); }
+
+void TFormHistory::BeginChange(const String& Label, const std::vector<TPersistent*>& Scope,
+                               const String& MergeKey) {
+  if (FDepth++ == 0) {
+    FLabel = Label;
+    FMergeKey = MergeKey;
+    FScope.clear();
+  }
+  CollectScope(Scope);
+}
+
+void TFormHistory::EndChange() {
+  if (FDepth == 0 || --FDepth > 0) return;
+  Record(FLabel, FMergeKey);
+}
+
+void TFormHistory::Changed(const std::vector<TPersistent*>& Scope, const String& Label) {
+  if (FApplying) return;
+  CollectScope(Scope);
+  if (FDepth > 0) return;
+  Record(Label, String());
+}
+
+TComponent* TFormHistory::TopLevel(const TPersistent* Object) const {
+  while (Object) {
+    if (const auto* C = dynamic_cast<const TComponent*>(Object)) {
+      while (C && C->Owner() != FForm) C = C->Owner();
+      return const_cast<TComponent*>(C);
+    }
+    Object = Object->GetOwner();
+  }
+  return nullptr;
+}
+
+void TFormHistory::CollectScope(const std::vector<TPersistent*>& Scope) {
+  for (TPersistent* P : Scope)
+    if (TComponent* C = TopLevel(P);
+        C && std::find(FScope.begin(), FScope.end(), C) == FScope.end())
+      FScope.push_back(C);
+}
+
+bool TFormHistory::MembershipChanged() const {
+  if (static_cast<int>(FOrder.size()) != FForm->ComponentCount()) return true;
+  for (int I = 0; I < FForm->ComponentCount(); ++I)
+    if (FOrder[I] != FForm->Components(I)) return true;
+  return false;
+}
+
+void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
+  TKnown& K = FKnown.at(C);
+  String Text = CaptureComponent(C, FForm);
+  if (Text == K.Text && C->GetName() == K.Name) return;
+  const int OldIndex =
+      static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
+  TStep S;
+  S.HadBefore = S.HasAfter = true;
+  S.Before = {K.Name, K.ClassName, OldIndex, K.Text};
+  S.After = {C->GetName(), C->ClassName(), Index, Text};
+  K.Name = C->GetName();
+  K.Text = std::move(Text);
+  Steps.push_back(std::move(S));
+}
+
+void TFormHistory::Record(const String& Label, const String& MergeKey) {
+  std::vector<TStep> Steps;
+  bool Full = MembershipChanged();
+  if (!Full) {
+    for (TComponent* C : FScope) CompareOne(C, C->ComponentIndex(), Steps);
+    Full = Steps.empty();
+  }
+  FScope.clear();
+  if (Full) {
+    Steps.clear();
+    std::unordered_set<const TComponent*> Now;
+    for (int I = 0; I < FForm->ComponentCount(); ++I) Now.insert(FForm->Components(I));
+    for (size_t I = 0; I < FOrder.size(); ++I) {
+      if (Now.count(FOrder[I])) continue;
+      TKnown& K = FKnown.at(FOrder[I]);
+      TStep S;
+      S.HadBefore = true;
+      S.Before = {K.Name, K.ClassName, static_cast<int>(I), K.Text};
+      Steps.push_back(std::move(S));
+      FKnown.erase(FOrder[I]);
+    }
+    for (int I = 0; I < FForm->ComponentCount(); ++I) {
+      TComponent* C = FForm->Components(I);
+      if (FKnown.count(C)) {
+        const size_t Before = Steps.size();
+        CompareOne(C, I, Steps);
+        const int OldIndex =
+            static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
+        if (Steps.size() == Before && OldIndex != I) {
+          const TKnown& K = FKnown.at(C);
+          TStep S;
+          S.HadBefore = S.HasAfter = true;
+          S.Before = {K.Name, K.ClassName, OldIndex, K.Text};
+          S.After = {K.Name, K.ClassName, I, K.Text};
+          Steps.push_back(std::move(S));
+        }
+        continue;
+      }
+      TStep S;
+      S.HasAfter = true;
+      S.After = {C->GetName(), C->ClassName(), I, CaptureComponent(C, FForm)};
+      FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text};
+      Steps.push_back(std::move(S));
+    }
+    FOrder.clear();
+    for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
+  }
+  if (Steps.empty()) return;
+  const String Name = Label.empty() ? DescribeSteps(Steps) : Label;
+  FStack.push(new TSnapshotCommand(*this, Name, MergeKey, std::move(Steps)));
+}
+
+String TFormHistory::DescribeSteps(const std::vector<TStep>& Steps) {
+  String Names;
+  for (const TStep& S : Steps) {
+    if (!Names.empty()) Names += ", ";
+    Names += S.HasAfter ? S.After.Name : S.Before.Name;
+  }
+  return Names;
+}
+
+void TFormHistory::Rebase() {
+  FKnown.clear();
+  FOrder.clear();
+  for (int I = 0; I < FForm->ComponentCount(); ++I) {
+    TComponent* C = FForm->Components(I);
+    FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm)};
+    FOrder.push_back(C);
+  }
+}
+
+void TFormHistory::Failed(const String& Message) {
+  FError = Message;
+  // The form is partly put back; what it holds now is the base for what follows.
+  FApplying = false;
+  Rebase();
+}
+
+void TFormHistory::Undo() { Step(true); }
+void TFormHistory::Redo() { Step(false); }
+
+void TFormHistory::Step(bool Back) {
+  if (FDepth > 0) throw EInvalidOperation("A change is still open");
+  FError.clear();
+  Back ? FStack.undo() : FStack.redo();
+  if (!FError.empty()) {
+    const String Message = std::move(FError);
+    FError.clear();
+    throw EComponentError(Message);
+  }
+}
+
+void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
+  struct TWork {
+    const TState* To;
+    TComponent* Live;
+  };
+  if (BeforeApply) BeforeApply();
+  FApplying = true;
+  std::vector<TWork> Work;
+  std::vector<TComponent*> Deleted;
+  for (const TStep& S : Steps) {
+    const TState* From =
+        ToBefore ? (S.HasAfter ? &S.After : nullptr) : (S.HadBefore ? &S.Before : nullptr);
+    const TState* To =
+        ToBefore ? (S.HadBefore ? &S.Before : nullptr) : (S.HasAfter ? &S.After : nullptr);
+    TComponent* Live = From ? FForm->FindComponent(From->Name) : nullptr;
+    if (From && !Live) throw EComponentError(From->Name + " is no longer on the form");
+    if (Live && (!To || Live->ClassName() != To->ClassName)) {
+      Deleted.push_back(Live);
+      Live = nullptr;
+    }
+    if (To) Work.push_back({To, Live});
+  }
+  for (TComponent* C : Deleted) {
+    FKnown.erase(C);
+    delete C;
+  }
+  for (TWork& W : Work) {
+    if (!W.Live) {
+      const TClass Cls = GetClass(W.To->ClassName);
+      if (!Cls || !Cls->Factory)
+        throw EClassNotFound("Class " + W.To->ClassName + " of " + W.To->Name + " not found");
+      std::unique_ptr<TObject> Made(Cls->Factory(FForm));
+      W.Live = dynamic_cast<TComponent*>(Made.get());
+      if (!W.Live) throw EComponentError(W.To->ClassName + " is not a component class");
+      Made.release();
+    }
+    if (W.Live->GetName() != W.To->Name) W.Live->SetName(W.To->Name);
+  }
+  for (const TWork& W : Work) {
+    auto K = FKnown.find(W.Live);
+    if (K == FKnown.end() || K->second.Text != W.To->Text)
+      RestoreComponent(W.Live, W.To->Text, FForm);
+    FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text};
+  }
+  std::vector<TWork> ByIndex = Work;
+  std::sort(ByIndex.begin(), ByIndex.end(),
+            [](const TWork& A, const TWork& B) { return A.To->Index < B.To->Index; });
+  for (const TWork& W : ByIndex) W.Live->SetComponentIndex(W.To->Index);
+  FOrder.clear();
+  for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
+  FApplying = false;
+  if (Applied) Applied();
+}

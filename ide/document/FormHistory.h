@@ -1,0 +1,132 @@
+// The undo history of one form: a QUndoStack of changes to its components.
+//
+// How a change is recorded. The history keeps the state (form text, see
+// ComponentState.h) each component of the form had when last recorded. To
+// record, it compares components with those states: a command holds, for each
+// component it touched, the state before and after, none when the component
+// did not exist. So one kind of command covers properties changed in place,
+// components added, removed or reordered, and collection items added,
+// deleted, moved or edited. Undo and redo put the states back into the same
+// component objects; only a component that comes back from deletion is a new
+// object, and collection items are made again, so find objects again by
+// ObjectPath after an undo.
+//
+// What is compared. The components named as the change's scope first; when
+// none of those changed, or components were added or removed, every
+// component (a full comparison writes every component of the form).
+//
+// Use, for whoever changes the form (editors, the surface, dialogs):
+//
+//   {
+//     TFormChange Change(Document.History(), "Header.Color", {Planner});
+//     ... change the objects, call IDesigner::Modified as usual ...
+//   }  // one command, "Header.Color", for everything changed inside
+//
+// Changes reported with IDesigner::Modified outside a TFormChange are
+// recorded at once, with the selection as scope and named after the
+// components changed. Changes open inside a change join the outer one (a
+// macro). A change opened with a merge key joins the command before it when
+// that has the same key and touched the same components (typing into a
+// field that updates on every keystroke, dragging a slider).
+#pragma once
+
+#include <QUndoStack>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "rtl/Classes.h"
+
+class TFormHistory {
+ public:
+  explicit TFormHistory(TComponent* Form);
+  ~TFormHistory();
+  TFormHistory(const TFormHistory&) = delete;
+  TFormHistory& operator=(const TFormHistory&) = delete;
+
+  QUndoStack& Stack() { return FStack; }
+  TComponent* Form() const { return FForm; }
+
+  // Opens a change named Label that expects to touch Scope (components of the
+  // form, or objects inside them); a change already open absorbs it.
+  void BeginChange(const String& Label, const std::vector<TPersistent*>& Scope = {},
+                   const String& MergeKey = String());
+  // Closes the change; the outermost records what changed as one command.
+  void EndChange();
+  bool InChange() const { return FDepth > 0; }
+
+  // A change was reported (IDesigner::Modified): inside a change it waits for
+  // EndChange, otherwise it is recorded now as a command named Label (or
+  // after the components it touched when Label is empty).
+  void Changed(const std::vector<TPersistent*>& Scope, const String& Label = String());
+
+  // Undo and redo one command. Raise what failed to be put back (the
+  // command is then passed anyway, so one bad step does not block the rest).
+  void Undo();
+  void Redo();
+  // True while undo or redo puts states back: changes reported meanwhile
+  // are that work, not new changes (the lock).
+  bool IsApplying() const { return FApplying; }
+
+  // Told before undo or redo puts states back (objects may be freed or made
+  // again: drop pointers into the form) and after it did.
+  std::function<void()> BeforeApply;
+  std::function<void()> Applied;
+
+  // The state of one component, as a command stores it.
+  struct TState {
+    String Name;
+    String ClassName;
+    int Index = 0;
+    String Text;
+  };
+  struct TStep {
+    bool HadBefore = false, HasAfter = false;
+    TState Before, After;
+  };
+  // Puts one side of Steps into the form (the before side for undo); raises
+  // what failed. Commands call these two; others use Undo and Redo.
+  void Apply(const std::vector<TStep>& Steps, bool ToBefore);
+  void Failed(const String& Message);
+
+ private:
+  void Record(const String& Label, const String& MergeKey);
+  void Step(bool Back);
+  void CollectScope(const std::vector<TPersistent*>& Scope);
+  TComponent* TopLevel(const TPersistent* Object) const;
+  bool MembershipChanged() const;
+  void CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps);
+  void Rebase();
+  static String DescribeSteps(const std::vector<TStep>& Steps);
+
+  struct TKnown {
+    String Name;
+    String ClassName;
+    String Text;
+  };
+  TComponent* FForm;
+  QUndoStack FStack;
+  std::unordered_map<const TComponent*, TKnown> FKnown;
+  std::vector<const TComponent*> FOrder;  // the form's components when last recorded
+  std::vector<TComponent*> FScope;
+  int FDepth = 0;
+  String FLabel, FMergeKey;
+  bool FApplying = false;
+  String FError;
+};
+
+// Opens a change on construction and closes it on destruction.
+class TFormChange {
+ public:
+  TFormChange(TFormHistory& History, const String& Label,
+              const std::vector<TPersistent*>& Scope = {}, const String& MergeKey = String())
+      : FHistory(History) {
+    FHistory.BeginChange(Label, Scope, MergeKey);
+  }
+  ~TFormChange() { FHistory.EndChange(); }
+  TFormChange(const TFormChange&) = delete;
+  TFormChange& operator=(const TFormChange&) = delete;
+
+ private:
+  TFormHistory& FHistory;
+};

@@ -1,0 +1,31 @@
+// The framework's web form: the page a web application shows, the root of a
+// designed form. Its visual controls are the TIWControl components it owns.
+#pragma once
+
+#include "iwcolor/IWColor.h"
+#include "rtl/Classes.h"
+
+class TIWWebForm : public TComponent {
+ public:
+  explicit TIWWebForm(TComponent* AOwner) : TComponent(AOwner) {}
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // The page's size in pixels; at least one each way.
+  Integer GetWidth() const { return FWidth; }
+  void SetWidth(Integer Value);
+  Integer GetHeight() const { return FHeight; }
+  void SetHeight(Integer Value);
+  // The page's background.
+  TIWColor GetColor() const { return FColor; }
+  void SetColor(TIWColor Value) { FColor = Value; }
+  // The text of the browser's title bar.
+  const String& GetTitle() const { return FTitle; }
+  void SetTitle(const String& Value) { FTitle = Value; }
+
+ private:
+  Integer FWidth = 640;
+  Integer FHeight = 480;
+  TIWColor FColor = 0xFFFFFF;
+  String FTitle;
+};

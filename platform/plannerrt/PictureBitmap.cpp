@@ -1,0 +1,312 @@
+#include "plannerrt/PictureBitmap.h"
+
+#include <array>
+#include <cstring>
+
+#include "plannerrt/PictureDecoding.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+enum : uint32_t { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitFields = 3, BiAlphaBitFields = 6 };
+
+// One colour channel of a bit-field pixel: where its bits are and the
+// largest value they hold, which is scaled to 255 exactly.
+struct TChannel {
+  uint32_t Mask = 0;
+  int Shift = 0;
+  uint64_t Max = 0;
+
+  unsigned Value(uint32_t Pixel) const {
+    if (!Max) return 0;
+    const uint64_t V = (Pixel & Mask) >> Shift;
+    return static_cast<unsigned>((2 * V * 255 + Max) / (2 * Max));  // rounded to nearest
+  }
+};
+
+struct TBitmapHeader {
+  uint32_t FileSize = 0;
+  uint32_t PixelOffset = 0;
+  uint32_t HeaderSize = 0;
+  Int64 Width = 0;
+  Int64 Height = 0;
+  bool TopDown = false;
+  unsigned BitCount = 0;
+  uint32_t Compression = BiRgb;
+  uint32_t ColorsUsed = 0;
+  std::array<uint32_t, 4> Masks{};  // red, green, blue, alpha
+  size_t PaletteStart = 0;
+  size_t PaletteEntrySize = 4;
+};
+
+TChannel MakeChannel(const String& Name, uint32_t Mask, const char* What) {
+  TChannel C;
+  C.Mask = Mask;
+  if (!Mask) return C;
+  while (!(Mask >> C.Shift & 1)) ++C.Shift;
+  C.Max = Mask >> C.Shift;
+  if ((C.Max & (C.Max + 1)) != 0)
+    PictureCorrupt(Name, String("the ") + What + " bit-field mask is not one run of bits");
+  return C;
+}
+
+TBitmapHeader ReadHeader(const String& Name, std::string_view B) {
+  TBitmapHeader H;
+  if (B.size() < 18) PictureTruncated(Name);
+  H.FileSize = LittleEndian32(B, 2);
+  H.PixelOffset = LittleEndian32(B, 10);
+  H.HeaderSize = LittleEndian32(B, 14);
+  unsigned Planes = 0;
+  if (H.HeaderSize == 12) {
+    if (B.size() < 26) PictureTruncated(Name);
+    H.Width = LittleEndian16(B, 18);
+    H.Height = LittleEndian16(B, 20);
+    Planes = LittleEndian16(B, 22);
+    H.BitCount = LittleEndian16(B, 24);
+    H.PaletteEntrySize = 3;
+  } else if (H.HeaderSize == 40 || H.HeaderSize == 52 || H.HeaderSize == 56 || H.HeaderSize == 64 ||
+             H.HeaderSize == 108 || H.HeaderSize == 124) {
+    if (B.size() < 14 + H.HeaderSize) PictureTruncated(Name);
+    H.Width = static_cast<int32_t>(LittleEndian32(B, 18));
+    const Int64 Height = static_cast<int32_t>(LittleEndian32(B, 22));
+    H.TopDown = Height < 0;
+    H.Height = H.TopDown ? -Height : Height;
+    Planes = LittleEndian16(B, 26);
+    H.BitCount = LittleEndian16(B, 28);
+    H.Compression = LittleEndian32(B, 30);
+    H.ColorsUsed = LittleEndian32(B, 46);
+  } else {
+    PictureCorrupt(Name, "unknown header size " + IntToStr(H.HeaderSize));
+  }
+  if (H.Width <= 0 || H.Height == 0) PictureCorrupt(Name, "zero or negative width or height");
+  if (Planes != 1) PictureCorrupt(Name, "plane count " + IntToStr(Planes));
+  const unsigned Bits = H.BitCount;
+  if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)
+    PictureCorrupt(Name, "bit count " + IntToStr(Bits));
+  // The OS/2 header gives compression values 3 and 4 other meanings, which
+  // no browser shows.
+  const bool Os2 = H.HeaderSize == 64;
+  const uint32_t C = H.Compression;
+  const bool Supported =
+      C == BiRgb || (C == BiRle8 && Bits == 8) || (C == BiRle4 && Bits == 4) ||
+      (!Os2 && (C == BiBitFields || C == BiAlphaBitFields) && (Bits == 16 || Bits == 32));
+  if (!Supported)
+    PictureFail(Name, "bitmap compression " + IntToStr(C) + " with " + IntToStr(Bits) +
+                          " bits per pixel is not supported");
+  if ((C == BiRle8 || C == BiRle4) && H.TopDown) PictureCorrupt(Name, "top-down run-length bitmap");
+  CheckPicturePixels(Name, H.Width, H.Height);
+
+  H.PaletteStart = 14 + H.HeaderSize;
+  if (C == BiBitFields || C == BiAlphaBitFields) {
+    // A 40-byte header is followed by the masks; later versions hold them.
+    const size_t MaskCount = H.HeaderSize >= 56 || C == BiAlphaBitFields ? 4 : 3;
+    if (H.HeaderSize == 40) H.PaletteStart += MaskCount * 4;
+    if (B.size() < 54 + MaskCount * 4) PictureTruncated(Name);
+    for (size_t I = 0; I < MaskCount; ++I) H.Masks[I] = LittleEndian32(B, 54 + I * 4);
+  } else if (Bits == 16) {
+    H.Masks = {0x7C00, 0x03E0, 0x001F, 0};
+  } else if (Bits == 32) {
+    H.Masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
+  }
+  if (H.PixelOffset < H.PaletteStart) PictureCorrupt(Name, "pixel data inside the header");
+  if (H.PixelOffset > B.size()) PictureTruncated(Name);
+  return H;
+}
+
+// The palette as ready pixels; entries the file does not hold stay unset
+// and are refused when a pixel names them.
+struct TPalette {
+  std::array<QRgb, 256> Colors{};
+  unsigned Count = 0;
+};
+
+TPalette ReadPalette(const String& Name, std::string_view B, const TBitmapHeader& H) {
+  TPalette P;
+  if (H.BitCount > 8) return P;
+  const unsigned Full = 1u << H.BitCount;
+  if (H.ColorsUsed > Full)
+    PictureCorrupt(Name, IntToStr(H.ColorsUsed) + " palette colors for " + IntToStr(H.BitCount) +
+                             " bits per pixel");
+  const unsigned Declared = H.ColorsUsed && H.HeaderSize != 12 ? H.ColorsUsed : Full;
+  // Writers that leave out unused entries move the pixel data up; the
+  // palette holds what lies before it.
+  const size_t Room = (H.PixelOffset - H.PaletteStart) / H.PaletteEntrySize;
+  P.Count = static_cast<unsigned>(std::min<size_t>(Declared, Room));
+  for (unsigned I = 0; I < P.Count; ++I) {
+    const size_t At = H.PaletteStart + I * H.PaletteEntrySize;
+    P.Colors[I] = qRgb(PictureByte(B, At + 2), PictureByte(B, At + 1), PictureByte(B, At));
+  }
+  return P;
+}
+
+[[noreturn]] void BadIndex(const String& Name, unsigned Index, unsigned Count) {
+  PictureCorrupt(Name, "palette index " + IntToStr(Index) + " past the palette's end (" +
+                           IntToStr(Count) + " colors)");
+}
+
+void CheckFileSize(const String& Name, const TBitmapHeader& H, size_t DataEnd) {
+  // A zero size field is common and means "not given".
+  if (H.FileSize != 0 && H.FileSize < DataEnd)
+    PictureCorrupt(Name, "the file size field (" + IntToStr(H.FileSize) +
+                             " bytes) is smaller than its data (" + IntToStr(DataEnd) + " bytes)");
+}
+
+void DecodeIndexedRow(const String& Name, const unsigned char* Row, QRgb* Out, int Width,
+                      unsigned Bits, const TPalette& P) {
+  const unsigned PerByte = 8 / Bits, Mask = (1u << Bits) - 1;
+  for (int X = 0; X < Width; ++X) {
+    const unsigned Shift = 8 - Bits * (X % PerByte + 1);
+    const unsigned Index = Row[X / PerByte] >> Shift & Mask;
+    if (Index >= P.Count) BadIndex(Name, Index, P.Count);
+    Out[X] = P.Colors[Index];
+  }
+}
+
+QImage DecodeUncompressed(const String& Name, std::string_view B, const TBitmapHeader& H) {
+  const Int64 RowSize = (H.BitCount * H.Width + 31) / 32 * 4;
+  const Int64 LastRow = (H.BitCount * H.Width + 7) / 8;
+  const Int64 Needed = RowSize * (H.Height - 1) + LastRow;
+  if (static_cast<Int64>(B.size()) - H.PixelOffset < Needed) PictureTruncated(Name);
+  CheckFileSize(Name, H, H.PixelOffset + Needed);
+
+  const TPalette P = ReadPalette(Name, B, H);
+  TChannel R, G, Bl, A;
+  if (H.BitCount == 16 || H.BitCount == 32) {
+    const uint32_t Limit = H.BitCount == 16 ? 0xFFFF : 0xFFFFFFFF;
+    for (size_t I = 0; I < 4; ++I)
+      for (size_t J = I + 1; J < 4; ++J)
+        if (H.Masks[I] & H.Masks[J]) PictureCorrupt(Name, "bit-field masks overlap");
+    for (uint32_t M : H.Masks)
+      if (M & ~Limit) PictureCorrupt(Name, "bit-field mask beyond the pixel's bits");
+    R = MakeChannel(Name, H.Masks[0], "red");
+    G = MakeChannel(Name, H.Masks[1], "green");
+    Bl = MakeChannel(Name, H.Masks[2], "blue");
+    A = MakeChannel(Name, H.Masks[3], "alpha");
+  }
+  const bool HasAlpha = A.Mask != 0;
+  const int Width = static_cast<int>(H.Width), Height = static_cast<int>(H.Height);
+  QImage Image =
+      NewPictureImage(Name, Width, Height, HasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  // The common masks take the fast way: bytes moved, not scaled.
+  const bool Plain32 = H.BitCount == 32 && R.Mask == 0xFF0000 && G.Mask == 0xFF00 &&
+                       Bl.Mask == 0xFF && (!HasAlpha || A.Mask == 0xFF000000);
+  bool AnyAlpha = false;
+  const auto* Base = reinterpret_cast<const unsigned char*>(B.data()) + H.PixelOffset;
+  for (int Row = 0; Row < Height; ++Row) {
+    const unsigned char* In = Base + RowSize * Row;
+    auto* Out = reinterpret_cast<QRgb*>(Image.scanLine(H.TopDown ? Row : Height - 1 - Row));
+    switch (H.BitCount) {
+      case 1:
+      case 4:
+      case 8:
+        DecodeIndexedRow(Name, In, Out, Width, H.BitCount, P);
+        break;
+      case 24:
+        for (int X = 0; X < Width; ++X, In += 3) Out[X] = qRgb(In[2], In[1], In[0]);
+        break;
+      case 16:
+        for (int X = 0; X < Width; ++X, In += 2) {
+          const uint32_t V = In[0] | In[1] << 8;
+          const unsigned Alpha = HasAlpha ? A.Value(V) : 255;
+          AnyAlpha |= Alpha != 0;
+          Out[X] = qRgba(R.Value(V), G.Value(V), Bl.Value(V), Alpha);
+        }
+        break;
+      case 32:
+        if (Plain32) {
+          std::memcpy(Out, In, static_cast<size_t>(Width) * 4);
+          if (!HasAlpha)
+            for (int X = 0; X < Width; ++X) Out[X] |= 0xFF000000;
+          else
+            for (int X = 0; X < Width && !AnyAlpha; ++X) AnyAlpha = qAlpha(Out[X]) != 0;
+          break;
+        }
+        for (int X = 0; X < Width; ++X, In += 4) {
+          const uint32_t V = In[0] | In[1] << 8 | In[2] << 16 | static_cast<uint32_t>(In[3]) << 24;
+          const unsigned Alpha = HasAlpha ? A.Value(V) : 255;
+          AnyAlpha |= Alpha != 0;
+          Out[X] = qRgba(R.Value(V), G.Value(V), Bl.Value(V), Alpha);
+        }
+        break;
+    }
+  }
+  // Many writers declare an alpha mask and leave every alpha zero; browsers
+  // show such a bitmap opaque rather than invisible.
+  if (HasAlpha && !AnyAlpha) {
+    for (int Y = 0; Y < Height; ++Y) {
+      auto* Line = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+      for (int X = 0; X < Width; ++X) Line[X] |= 0xFF000000;
+    }
+    Image.reinterpretAsFormat(QImage::Format_RGB32);
+  }
+  return Image;
+}
+
+// Run-length codes draw from the bottom row up; whatever they skip (by a
+// delta, an early end of line or of the bitmap) stays transparent.
+QImage DecodeRunLength(const String& Name, std::string_view B, const TBitmapHeader& H) {
+  const TPalette P = ReadPalette(Name, B, H);
+  const bool FourBit = H.Compression == BiRle4;
+  const int Width = static_cast<int>(H.Width), Height = static_cast<int>(H.Height);
+  QImage Image = NewPictureImage(Name, Width, Height, QImage::Format_ARGB32);
+  Image.fill(0);
+  Int64 Drawn = 0;
+  Int64 X = 0, Y = 0;
+  auto Put = [&](unsigned Index) {
+    if (Index >= P.Count) BadIndex(Name, Index, P.Count);
+    reinterpret_cast<QRgb*>(Image.scanLine(Height - 1 - static_cast<int>(Y)))[X++] =
+        P.Colors[Index];
+  };
+  auto Room = [&](Int64 Count) {
+    if (Y >= Height) PictureCorrupt(Name, "run-length pixels past the image's last row");
+    if (X + Count > Width)
+      PictureCorrupt(Name,
+                     "a run of " + IntToStr(Count) + " pixels past the end of row " + IntToStr(Y));
+    Drawn += Count;
+  };
+  size_t Pos = H.PixelOffset;
+  for (;;) {
+    if (Pos + 2 > B.size()) PictureTruncated(Name);
+    const unsigned Count = PictureByte(B, Pos), Code = PictureByte(B, Pos + 1);
+    Pos += 2;
+    if (Count > 0) {
+      Room(Count);
+      for (unsigned I = 0; I < Count; ++I) Put(FourBit ? (I % 2 ? Code & 0x0F : Code >> 4) : Code);
+    } else if (Code == 0) {
+      X = 0;
+      ++Y;
+      if (Y > Height) PictureCorrupt(Name, "an end of line past the image's last row");
+    } else if (Code == 1) {
+      break;
+    } else if (Code == 2) {
+      if (Pos + 2 > B.size()) PictureTruncated(Name);
+      const unsigned DX = PictureByte(B, Pos), DY = PictureByte(B, Pos + 1);
+      Pos += 2;
+      if (X + DX > Width || Y + DY > Height)
+        PictureCorrupt(Name, "a delta past the image's edge at row " + IntToStr(Y));
+      X += DX;
+      Y += DY;
+    } else {
+      const size_t Bytes = FourBit ? (Code + 1) / 2 : Code;
+      const size_t Padded = Bytes + (Bytes & 1);
+      if (Pos + Padded > B.size()) PictureTruncated(Name);
+      Room(Code);
+      for (unsigned I = 0; I < Code; ++I) {
+        const unsigned Byte = PictureByte(B, Pos + (FourBit ? I / 2 : I));
+        Put(FourBit ? (I % 2 ? Byte & 0x0F : Byte >> 4) : Byte);
+      }
+      Pos += Padded;
+    }
+  }
+  CheckFileSize(Name, H, Pos);
+  if (Drawn == Int64{Width} * Height) Image.reinterpretAsFormat(QImage::Format_RGB32);
+  return Image;
+}
+
+}  // namespace
+
+QImage DecodeBitmap(const String& Name, std::string_view Bytes) {
+  const TBitmapHeader H = ReadHeader(Name, Bytes);
+  if (H.Compression == BiRle8 || H.Compression == BiRle4) return DecodeRunLength(Name, Bytes, H);
+  return DecodeUncompressed(Name, Bytes, H);
+}

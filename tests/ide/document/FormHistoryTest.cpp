@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
+
+#include "db/DB.h"
+#include "ide/document/ComponentState.h"
+#include "ide/document/FormDocument.h"
+#include "plannerrt/IWDBWebPlanner.h"
+#include "plannerrt/IWWebPlanner.h"
+#include "rtl/Streaming.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetOrd(TPersistent* Obj, const String& Name, Int64 Value) {
+  const TPropInfo* P = Obj->ClassType()->FindProperty(Name);
+  ASSERT_NE(P, nullptr) << Name;
+  P->SetOrd(Obj, Value);
+}
+
+std::string SmallBitmap() {
+  QImage Image(3, 2, QImage::Format_RGB32);
+  Image.fill(Qt::red);
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  Image.save(&Buffer, "BMP");
+  return Bytes.toStdString();
+}
+
+class FormHistory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
+    fs::copy_file(fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm", File);
+    Doc = TFormDocument::Open(File.string());
+  }
+  String Text() const { return WriteComponent(Doc->GetRoot()); }
+  TORXIWWebPlanner* Planner() const { return As<TORXIWWebPlanner>(Doc->GetComponent("Planner1")); }
+  QTemporaryDir Dir;
+  fs::path File;
+  std::unique_ptr<TFormDocument> Doc;
+};
+
+// One kind of change each; every one is made as its editor makes it and then
+// reported, the ones without a scope through IDesigner::Modified alone.
+struct TChangeCase {
+  const char* Name;
+  std::function<void(TFormDocument&)> Make;
+};
+
+class FormHistoryChange : public FormHistory, public ::testing::WithParamInterface<TChangeCase> {};
+
+TEST_P(FormHistoryChange, UndoAndRedoGiveTheSameTextByteForByte) {
+  const String Before = Text();
+  GetParam().Make(*Doc);
+  const String After = Text();
+  ASSERT_NE(After, Before);
+  ASSERT_TRUE(Doc->History().Stack().canUndo());
+  EXPECT_TRUE(Doc->IsModified());
+
+  Doc->Undo();
+  EXPECT_EQ(Text(), Before);
+  EXPECT_FALSE(Doc->IsModified());
+  Doc->Redo();
+  EXPECT_EQ(Text(), After);
+  EXPECT_TRUE(Doc->IsModified());
+  Doc->Undo();
+  EXPECT_EQ(Text(), Before);
+
+  // What undo put back reads as the same form from the file.
+  Doc->Redo();
+  Doc->Save();
+  auto Again = TFormDocument::Open(File.string());
+  EXPECT_EQ(WriteComponent(Again->GetRoot()), After);
+}
+
+TComponent* Named(TFormDocument& D, const char* Name) { return D.GetComponent(Name); }
+
+TPersistent* PlannerOf(TFormDocument& D) { return Named(D, "Planner1"); }
+
+TPersistent* HeaderOf(TFormDocument& D) {
+  return As<TORXIWWebPlanner>(Named(D, "Planner1"))->GetHeader();
+}
+
+TPlannerItems* ItemsOf(TFormDocument& D) {
+  return As<TORXIWWebPlanner>(Named(D, "Planner1"))->GetItems();
+}
+
+const TChangeCase ChangeCases[] = {
+    {"PropertyOfASubObject",
+     [](TFormDocument& D) {
+       TFormChange C(D.History(), "Header.Color", {PlannerOf(D)});
+       SetOrd(HeaderOf(D), "Color", 0x123456);
+       D.Modified();
+     }},
+    {"ReportedOnlyWithModified",
+     [](TFormDocument& D) {
+       D.SetSelection({PlannerOf(D)});
+       SetOrd(PlannerOf(D), "Positions", 5);
+       D.Modified();
+     }},
+    {"OutsideTheSelection",
+     [](TFormDocument& D) {
+       D.SetSelection({PlannerOf(D)});
+       Named(D, "Schedule")
+           ->ClassType()
+           ->FindProperty("TableName")
+           ->SetStr(Named(D, "Schedule"), "other");
+       D.Modified();
+     }},
+    {"CollectionItemAdded",
+     [](TFormDocument& D) {
+       TFormChange C(D.History(), "Add item", {ItemsOf(D)});
+       ItemsOf(D)->Add();
+       D.Modified();
+     }},
+    {"CollectionItemDeleted",
+     [](TFormDocument& D) {
+       TFormChange C(D.History(), "Delete item", {ItemsOf(D)});
+       ItemsOf(D)->Delete(1);
+       D.Modified();
+     }},
+    {"CollectionItemMoved",
+     [](TFormDocument& D) {
+       TFormChange C(D.History(), "Move item", {ItemsOf(D)});
+       ItemsOf(D)->Move(0, 2);
+       D.Modified();
+     }},
+    {"PropertyOfAnItem",
+     [](TFormDocument& D) {
+       D.SetSelection({ItemsOf(D)->Items(2)});
+       SetOrd(ItemsOf(D)->Items(2), "Resource", 7);
+       D.Modified();
+     }},
+    {"PictureLoaded",
+     [](TFormDocument& D) {
+       TFormChange C(D.History(), "Background", {PlannerOf(D)});
+       As<TORXIWWebPlanner>(PlannerOf(D))->GetBackground()->LoadFromBytes(SmallBitmap(), "red.bmp");
+       D.Modified();
+     }},
+    {"ComponentDeletedWithItsReferences",
+     [](TFormDocument& D) {
+       D.SetSelection({});
+       delete Named(D, "DataSource1");
+       D.Modified();
+     }},
+    {"ComponentAdded",
+     [](TFormDocument& D) {
+       auto* Source = new TDataSource(D.GetRoot());
+       Source->SetName("DataSource2");
+       D.Modified();
+     }},
+    {"ComponentRenamed",
+     [](TFormDocument& D) {
+       D.SetSelection({Named(D, "ItemSource1")});
+       Named(D, "ItemSource1")->SetName("Source");
+       D.Modified();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FormHistoryChange, ::testing::ValuesIn(ChangeCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+TEST_F(FormHistory, PictureClearedComesBack) {
+  As<TORXIWWebPlanner>(Planner())->GetBackground()->LoadFromBytes(SmallBitmap(), "red.bmp");
+  Doc->SetSelection({Planner()});
+  Doc->Modified();
+  const String Loaded = Text();
+  Planner()->GetBackground()->Assign(nullptr);
+  Doc->Modified();
+  Doc->Undo();
+  EXPECT_EQ(Text(), Loaded);
+  EXPECT_FALSE(Planner()->GetBackground()->IsEmpty());
+}
+
+TEST_F(FormHistory, CommandsAreNamedAndUnchangedReportsRecordNothing) {
+  Doc->SetSelection({Planner()});
+  Doc->Modified();
+  EXPECT_EQ(Doc->History().Stack().count(), 0);
+  EXPECT_FALSE(Doc->IsModified());
+  {
+    TFormChange C(Doc->History(), "Header.Color", {Planner()});
+    SetOrd(Planner()->GetHeader(), "Color", 1);
+    Doc->Modified();
+    Doc->Modified();
+  }
+  SetOrd(Planner(), "Positions", 4);
+  Doc->Modified();
+  ASSERT_EQ(Doc->History().Stack().count(), 2);
+  EXPECT_EQ(Doc->History().Stack().text(0).toStdString(), "Header.Color");
+  EXPECT_EQ(Doc->History().Stack().text(1).toStdString(), "Planner1");
+}
+
+TEST_F(FormHistory, ChangesWithOneMergeKeyMakeOneCommand) {
+  const String Before = Text();
+  for (int Value : {1, 2, 3}) {
+    TFormChange C(Doc->History(), "Positions", {Planner()}, "typing Positions");
+    SetOrd(Planner(), "Positions", Value);
+  }
+  ASSERT_EQ(Doc->History().Stack().count(), 1);
+  Doc->Undo();
+  EXPECT_EQ(Text(), Before);
+}
+
+TEST_F(FormHistory, SelectionFollowsItemsMadeAgainAndDropsDeletedComponents) {
+  Doc->SetSelection({Planner()->GetItems()->Items(1)});
+  {
+    TFormChange C(Doc->History(), "Subject", {Planner()});
+    Planner()->GetItems()->Items(1)->SetSubject("Changed");
+  }
+  Doc->Undo();
+  ASSERT_EQ(Doc->Selection().size(), 1u);
+  EXPECT_EQ(ObjectPath(Doc->Selection()[0], Doc->GetRoot()), "Planner1.Items[1]");
+  EXPECT_EQ(Doc->Selection()[0], Planner()->GetItems()->Items(1));
+
+  auto* Added = new TDataSource(Doc->GetRoot());
+  Added->SetName("Extra");
+  Doc->Modified();
+  Doc->SetSelection({Added});
+  Doc->Undo();
+  EXPECT_TRUE(Doc->Selection().empty());
+  EXPECT_EQ(Doc->GetComponent("Extra"), nullptr);
+}
+
+TEST_F(FormHistory, UndoBackToTheSavedPointClearsTheMark) {
+  SetOrd(Planner(), "Positions", 4);
+  Doc->SetSelection({Planner()});
+  Doc->Modified();
+  Doc->Save();
+  EXPECT_FALSE(Doc->IsModified());
+  SetOrd(Planner(), "Positions", 5);
+  Doc->Modified();
+  EXPECT_TRUE(Doc->IsModified());
+  Doc->Undo();
+  EXPECT_FALSE(Doc->IsModified());
+  Doc->Undo();
+  EXPECT_TRUE(Doc->IsModified());
+}
+
+TEST(ObjectPaths, NameComponentsSubObjectsAndItems) {
+  TComponent Form(nullptr);
+  Form.SetName("Form");
+  auto* P = new TORXIWWebPlanner(&Form);
+  P->SetName("Planner1");
+  P->GetItems()->Add();
+  P->GetItems()->Add();
+  EXPECT_EQ(ObjectPath(P, &Form), "Planner1");
+  EXPECT_EQ(ObjectPath(P->GetHeader(), &Form), "Planner1.Header");
+  EXPECT_EQ(ObjectPath(P->GetItems()->Items(1), &Form), "Planner1.Items[1]");
+  for (const char* Path : {"Planner1", "Planner1.Header", "Planner1.Items[1]", "Form"})
+    EXPECT_EQ(ObjectPath(FindObjectPath(Path, &Form), &Form), Path);
+  for (const char* Path : {"Planner2", "Planner1.Items[2]", "Planner1.Nothing", "Planner1.Items[x]",
+                           "Planner1.Items[1"})
+    EXPECT_EQ(FindObjectPath(Path, &Form), nullptr) << Path;
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <functional>
+
+#include "ide/document/FormDocument.h"
+#include "ide/inspector/InspectorView.h"
+#include "plannerrt/IWWebPlanner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The view over the example form's planner, in a shown window, driven with
+// real key events sent where the keyboard focus is.
+class InspectorKeys : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    static int Argc = 1;
+    static char Name[] = "ide_inspector_tests";
+    static char* Argv[] = {Name, nullptr};
+    if (!QApplication::instance()) new QApplication(Argc, Argv);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    const fs::path File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
+    fs::copy_file(fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm", File);
+    Doc = TFormDocument::Open(File.string());
+    TFormDocument::TListener L;
+    L.EditCollection = [this](TCollection*, const String& Path) { Edited.push_back(Path); };
+    L.ObjectsChanged = [this] { View->Refresh(); };
+    Doc->SetListener(L);
+    Window.resize(400, 600);
+    auto* Layout = new QVBoxLayout(&Window);
+    View = new TInspectorView;
+    Layout->addWidget(View);
+    View->SetErrorHandler([this](const QString& M) { Errors.push_back(M.toStdString()); });
+    Window.show();
+    QApplication::setActiveWindow(&Window);
+    View->Inspect({Planner()}, Doc.get());
+    View->setFocus();
+    Settle();
+  }
+  static void Settle() {
+    for (int I = 0; I < 3; ++I) QApplication::processEvents();
+  }
+  TORXIWWebPlanner* Planner() const { return As<TORXIWWebPlanner>(Doc->GetComponent("Planner1")); }
+  String CurrentPath() const {
+    const int Row = View->CurrentRow();
+    return Row >= 0 ? View->Model().Row(Row).Path : String("(none)");
+  }
+  int Row(const String& Path) const { return View->Model().FindRow(Path); }
+  void Press(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : View;
+    QTest::keyClick(Target, Key, Mods);
+    Settle();
+  }
+  // One character at a time, each to where the focus is by then.
+  void Type(const QString& Text) {
+    for (const QChar C : Text) {
+      QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : View;
+      QTest::keyClicks(Target, QString(C));
+      Settle();
+    }
+  }
+  bool Editing() const {
+    return View->ValueEditor() && QApplication::focusWidget() == View->ValueEditor();
+  }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<TFormDocument> Doc;
+  QWidget Window;
+  TInspectorView* View = nullptr;
+  std::vector<String> Errors;
+  std::vector<String> Edited;
+};
+
+struct TKeyCase {
+  const char* Name;
+  const char* Start;
+  std::function<void(InspectorKeys&)> Keys;
+  std::function<void(InspectorKeys&, int StartRow)> Check;
+};
+
+class InspectorKeyTable : public InspectorKeys, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(InspectorKeyTable, KeyDoesWhatTheUserExpects) {
+  const int Start = View->FindRow(GetParam().Start);
+  ASSERT_GE(Start, 0) << GetParam().Start;
+  View->SetCurrentRow(Start);
+  View->setFocus();
+  Settle();
+  GetParam().Keys(*this);
+  GetParam().Check(*this, View->Model().FindRow(GetParam().Start));
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+const TKeyCase KeyCases[] = {
+    {"DownMovesToTheNextRow", "Positions", [](InspectorKeys& T) { T.Press(Qt::Key_Down); },
+     [](InspectorKeys& T, int Start) { EXPECT_EQ((*T.View).CurrentRow(), Start + 1); }},
+    {"UpMovesToThePreviousRow", "Positions", [](InspectorKeys& T) { T.Press(Qt::Key_Up); },
+     [](InspectorKeys& T, int Start) { EXPECT_EQ((*T.View).CurrentRow(), Start - 1); }},
+    {"EndAndHomeGoToTheLastAndFirstRows", "Positions",
+     [](InspectorKeys& T) { T.Press(Qt::Key_End); },
+     [](InspectorKeys& T, int) {
+       EXPECT_EQ((*T.View).CurrentRow(), (*T.View).Model().RowCount() - 1);
+       T.Press(Qt::Key_Home);
+       EXPECT_EQ((*T.View).CurrentRow(), 0);
+     }},
+    {"PageDownMovesAPage", "Background", [](InspectorKeys& T) { T.Press(Qt::Key_PageDown); },
+     [](InspectorKeys& T, int Start) { EXPECT_GT((*T.View).CurrentRow(), Start + 2); }},
+    {"RightExpandsAndLeftCollapses", "Header", [](InspectorKeys& T) { T.Press(Qt::Key_Right); },
+     [](InspectorKeys& T, int Start) {
+       EXPECT_TRUE((*T.View).Model().Row(Start).Expanded);
+       EXPECT_GE(T.Row("Header.Color"), 0);
+       EXPECT_EQ(T.CurrentPath(), "Header");
+       T.Press(Qt::Key_Left);
+       EXPECT_EQ(T.Row("Header.Color"), -1);
+     }},
+    {"LeftOnASubPropertyGoesToItsParent", "Header.Height",
+     [](InspectorKeys& T) { T.Press(Qt::Key_Left); },
+     [](InspectorKeys& T, int) { EXPECT_EQ(T.CurrentPath(), "Header"); }},
+    {"F2StartsEditingWithTheValueSelected", "Positions",
+     [](InspectorKeys& T) { T.Press(Qt::Key_F2); },
+     [](InspectorKeys& T, int) {
+       ASSERT_TRUE(T.Editing());
+       EXPECT_EQ((*T.View).ValueEditor()->selectedText(), "3");
+     }},
+    {"EnterStartsEditing", "Positions", [](InspectorKeys& T) { T.Press(Qt::Key_Return); },
+     [](InspectorKeys& T, int) { EXPECT_TRUE(T.Editing()); }},
+    {"ATypedCharacterStartsEditingWithIt", "Positions", [](InspectorKeys& T) { T.Type("7"); },
+     [](InspectorKeys& T, int) {
+       ASSERT_TRUE(T.Editing());
+       EXPECT_EQ((*T.View).ValueEditor()->text(), "7");
+       EXPECT_EQ(T.Planner()->GetPositions(), 3) << "not committed yet";
+     }},
+    {"EnterCommits", "Positions",
+     [](InspectorKeys& T) {
+       T.Type("7");
+       T.Press(Qt::Key_Return);
+     },
+     [](InspectorKeys& T, int) {
+       EXPECT_EQ(T.Planner()->GetPositions(), 7);
+       EXPECT_EQ(T.CurrentPath(), "Positions");
+     }},
+    {"EscapeRevertsAndLeavesTheField", "Positions",
+     [](InspectorKeys& T) {
+       T.Type("7");
+       T.Press(Qt::Key_Escape);
+     },
+     [](InspectorKeys& T, int) {
+       EXPECT_EQ((*T.View).ValueEditor()->text(), "3");
+       EXPECT_FALSE(T.Editing());
+       EXPECT_EQ(T.Planner()->GetPositions(), 3);
+     }},
+    {"LeavingTheFieldCommits", "Positions",
+     [](InspectorKeys& T) {
+       T.Type("6");
+       (*T.View).setFocus();
+       InspectorKeys::Settle();
+     },
+     [](InspectorKeys& T, int) { EXPECT_EQ(T.Planner()->GetPositions(), 6); }},
+    {"TabCommitsAndEditsTheNextValue", "Header.Height",
+     [](InspectorKeys& T) {
+       T.Type("30");
+       T.Press(Qt::Key_Tab);
+     },
+     [](InspectorKeys& T, int Start) {
+       EXPECT_EQ((*T.View).CurrentRow(), Start + 1);
+       EXPECT_EQ(T.Planner()->GetHeader()->ClassType()->FindProperty("Height")->GetOrd(
+                     T.Planner()->GetHeader()),
+                 30);
+     }},
+    {"ShiftTabCommitsAndEditsThePreviousValue", "Positions",
+     [](InspectorKeys& T) {
+       T.Type("4");
+       T.Press(Qt::Key_Backtab, Qt::ShiftModifier);
+     },
+     [](InspectorKeys& T, int Start) {
+       EXPECT_EQ((*T.View).CurrentRow(), Start - 1);
+       EXPECT_EQ(T.Planner()->GetPositions(), 4);
+     }},
+    {"AltDownOpensTheList", "Header.Visible",
+     [](InspectorKeys& T) { T.Press(Qt::Key_Down, Qt::AltModifier); },
+     [](InspectorKeys& T, int) {
+       ASSERT_NE((*T.View).ValueList(), nullptr);
+       EXPECT_TRUE((*T.View).ValueList()->view()->isVisible());
+       EXPECT_GE((*T.View).ValueList()->findText("False"), 0);
+       (*T.View).ValueList()->hidePopup();
+     }},
+    {"CtrlEnterRunsTheEditorsEdit", "Items",
+     [](InspectorKeys& T) { T.Press(Qt::Key_Return, Qt::ControlModifier); },
+     [](InspectorKeys& T, int) {
+       ASSERT_EQ(T.Edited.size(), 1u);
+       EXPECT_EQ(T.Edited[0], "Planner1.Items");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, InspectorKeyTable, ::testing::ValuesIn(KeyCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+TEST_F(InspectorKeys, EveryRowHasOneHeightBeforeAndAfterAClick) {
+  const int Height = View->visualItemRect(View->ItemOfRow(0)).height();
+  EXPECT_EQ(Height, View->RowHeight());
+  const int Target = Row("Positions");
+  QTest::mouseClick(View->viewport(), Qt::LeftButton, {},
+                    View->visualItemRect(View->ItemOfRow(Target)).center());
+  Settle();
+  EXPECT_EQ(View->CurrentRow(), Target);
+  for (int R = 0; R < View->Model().RowCount(); ++R)
+    EXPECT_EQ(View->visualItemRect(View->ItemOfRow(R)).height(), Height) << R;
+  // The single click on the value put the keyboard in its field.
+  EXPECT_TRUE(Editing());
+}
+
+TEST_F(InspectorKeys, DoubleClickStepsAListAndIsOneUndoableChange) {
+  const int Visible = View->FindRow("Header.Visible");
+  View->SetCurrentRow(Visible);
+  Settle();
+  const QRect Cell = View->visualRect(View->model()->index(
+      View->ItemOfRow(Visible)->parent()->indexOfChild(View->ItemOfRow(Visible)), 1,
+      View->indexFromItem(View->ItemOfRow(Visible)->parent())));
+  QWidget* Under = View->viewport()->childAt(Cell.center());
+  QTest::mouseDClick(Under ? Under : View->viewport(), Qt::LeftButton, {},
+                     Under ? Under->mapFrom(View->viewport(), Cell.center()) : Cell.center());
+  Settle();
+  EXPECT_EQ(View->Model().Row(View->Model().FindRow("Header.Visible")).Value, "False");
+  ASSERT_EQ(Doc->History().Stack().count(), 1);
+  EXPECT_EQ(Doc->History().Stack().undoText().toStdString(), "Header.Visible");
+  Doc->Undo();
+  Settle();
+  EXPECT_EQ(View->Model().Row(View->Model().FindRow("Header.Visible")).Value, "True");
+}
+
+TEST_F(InspectorKeys, AValueCellAtRatioTwoIsSharperThanTheCellScaledUp) {
+  const int Color = View->FindRow("Header.Color");
+  const QSize Size(120, View->RowHeight());
+  const QImage One = View->PaintValueCell(Color, Size, false, 1.0);
+  const QImage Two = View->PaintValueCell(Color, Size, false, 2.0);
+  EXPECT_EQ(Two.size(), Size * 2);
+  EXPECT_EQ(Two.devicePixelRatio(), 2.0);
+  const QImage Scaled = One.scaled(Size * 2).convertToFormat(Two.format());
+  EXPECT_NE(Two, Scaled);
+  // The same drawing in logical pixels: the swatch covers the same place.
+  EXPECT_EQ(Two.pixel(14, 14), One.pixel(7, 7));
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "ide/packages/PackageFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const String& File) {
+  std::ifstream In(File, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+// Offset of the package note's descriptor in a library's bytes.
+size_t DescriptorOffset(const std::string& Bytes) {
+  const std::string Owner("Package\0", 8);
+  const size_t At = Bytes.find(Owner);
+  return At == std::string::npos ? At : At + Owner.size();
+}
+
+void PutU32(std::string& Bytes, size_t At, uint32_t V) { std::memcpy(&Bytes[At], &V, sizeof V); }
+
+struct TDamageCase {
+  const char* Name;
+  std::function<void(std::string&)> Damage;
+  const char* Fault;
+};
+
+class DamagedPackageFile : public ::testing::TestWithParam<TDamageCase> {};
+
+// A damaged library is refused from its bytes alone, naming the fault.
+TEST_P(DamagedPackageFile, IsRefusedWithTheFault) {
+  std::string Bytes = ReadBytes(String(PD_FIXTURE_DIR) + "/fixture_good.so");
+  ASSERT_NE(DescriptorOffset(Bytes), std::string::npos);
+  GetParam().Damage(Bytes);
+  const fs::path File = fs::path(testing::TempDir()) / "damaged_package.so";
+  std::ofstream(File, std::ios::binary | std::ios::trunc) << Bytes;
+  try {
+    ReadPackageIdentity(File.string());
+    FAIL() << "read a damaged package";
+  } catch (const EPackageError& E) {
+    EXPECT_NE(E.Message.find("\"damaged_package\""), String::npos) << E.Message;
+    EXPECT_NE(E.Message.find(GetParam().Fault), String::npos) << E.Message;
+  }
+  fs::remove(File);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedPackageFile,
+    ::testing::Values(
+        TDamageCase{"Text", [](std::string& B) { B = "not a library\n"; }, "it is no ELF file"},
+        TDamageCase{"CutInTheProgramHeaders", [](std::string& B) { B.resize(80); },
+                    "its program headers are cut short"},
+        TDamageCase{"CutInTheNote", [](std::string& B) { B.resize(DescriptorOffset(B)); },
+                    "a note segment lies outside the file"},
+        TDamageCase{"OtherFormat", [](std::string& B) { PutU32(B, DescriptorOffset(B), 2); },
+                    "its package information note is damaged"},
+        // The count of required packages, after format, flags and two versions.
+        TDamageCase{"HugeRequiredCount",
+                    [](std::string& B) { PutU32(B, DescriptorOffset(B) + 24, 0xFFFFFFFF); },
+                    "its package information note is damaged"},
+        TDamageCase{"NoteOfAnotherOwner", [](std::string& B) { B[DescriptorOffset(B) - 8] = 'X'; },
+                    "it carries no package information note"}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+}  // namespace

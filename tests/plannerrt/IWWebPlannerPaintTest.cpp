@@ -1,0 +1,205 @@
+#include "plannerrt/IWWebPlannerPaint.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+
+#include "plannerrt/IWWebPlanner.h"
+
+namespace {
+
+constexpr TColor HeaderColor = 0x123456;
+constexpr TColor SideColor = 0x654321;
+constexpr TColor ActiveColor = 0x00EE11;
+constexpr TColor InactiveColor = 0x0011EE;
+constexpr TColor BorderColor = 0x202020;
+constexpr TColor ItemColor = 0xAA55CC;
+constexpr TColor PlannerColor = 0x778899;
+constexpr TColor Untouched = clWhite;
+
+void SetOrd(TPersistent* Object, const String& Path, Int64 Value) {
+  TPersistent* O = Object;
+  String Rest = Path;
+  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1))
+    O = static_cast<TPersistent*>(O->ClassType()->FindProperty(Rest.substr(0, Dot))->GetObj(O));
+  O->ClassType()->FindProperty(Rest)->SetOrd(O, Value);
+}
+
+// A planner at (10, 20), 400 x 300, on a white 500 x 400 canvas: a header of
+// 24 and a side bar of 50, so the grid starts at (60, 44); three columns of
+// 100 from x 60, 160 and 260; slots of half an hour from 08:00 (slot 16), the
+// working part from 08:30 (slot 17) to 12:00.
+class PlannerPaint : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int Argc = 1;
+    static char Name[] = "plannerrt_paint_tests";
+    static char* Argv[] = {Name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(Argc, Argv);
+  }
+  void SetUp() override {
+    SetOrd(&Planner, "Color", PlannerColor);
+    SetOrd(&Planner, "Header.Color", HeaderColor);
+    SetOrd(&Planner, "Header.Height", 24);
+    SetOrd(&Planner, "SideBar.Color", SideColor);
+    SetOrd(&Planner, "SideBar.Width", 50);
+    SetOrd(&Planner, "PositionProp.Width", 100);
+    SetOrd(&Planner, "PositionProp.BorderColor", BorderColor);
+    SetOrd(&Planner, "Display.DisplayStart", 16);
+    SetOrd(&Planner, "Display.DisplayEnd", 40);
+    SetOrd(&Planner, "Display.ActiveStart", 17);
+    SetOrd(&Planner, "Display.ActiveEnd", 24);
+    SetOrd(&Planner, "Display.ActiveColor", ActiveColor);
+    SetOrd(&Planner, "Display.InactiveColor", InactiveColor);
+    Planner.SetPositions(3);
+  }
+  TPlannerItem* AddItem(const String& Start, const String& End, Integer Resource,
+                        TColor Color = ItemColor) {
+    TPlannerItem* Item = Planner.GetItems()->Add();
+    Item->SetStartTime(Start);
+    Item->SetEndTime(End);
+    Item->SetResource(Resource);
+    Item->SetColor(Color);
+    return Item;
+  }
+  void Paint() { Planner.PaintDesign(&Canvas, Rect(10, 20, 410, 320)); }
+  TColor At(int X, int Y) const { return Canvas.GetPixel(X, Y); }
+
+  TORXIWWebPlanner Planner{nullptr};
+  TBitmapCanvas Canvas{500, 400};
+};
+
+TEST_F(PlannerPaint, PartsHaveTheirOwnColorsInsideTheBounds) {
+  Paint();
+  EXPECT_EQ(At(11, 21), HeaderColor) << "the header band, above the side bar too";
+  EXPECT_EQ(At(400, 43), HeaderColor);
+  EXPECT_EQ(At(58, 44), SideColor);
+  EXPECT_EQ(At(11, 318), SideColor);
+  EXPECT_EQ(At(100, 50), InactiveColor) << "slot 16";
+  EXPECT_EQ(At(100, 70), ActiveColor) << "slot 17";
+  EXPECT_EQ(At(100, 63), BorderColor) << "the bottom row of slot 16";
+  EXPECT_EQ(At(159, 70), BorderColor) << "the right column of the first position";
+  EXPECT_EQ(At(100, 200), ActiveColor) << "slot 23 is the last active one";
+  EXPECT_EQ(At(100, 210), InactiveColor) << "slot 24";
+  EXPECT_EQ(At(370, 70), PlannerColor) << "right of the three columns";
+  EXPECT_EQ(At(10, 20), BorderColor) << "the outline";
+  EXPECT_EQ(At(409, 319), BorderColor);
+  for (auto [X, Y] : {std::pair{9, 100}, {410, 100}, {100, 19}, {100, 320}})
+    EXPECT_EQ(At(X, Y), Untouched) << X << ", " << Y;
+}
+
+TEST_F(PlannerPaint, ItemFillsWhatItsTimesAndResourceGive) {
+  AddItem("2026-03-02 09:00", "2026-03-02 10:30", 1);
+  Paint();
+  // 09:00 is 60 minutes after 08:00: 40 pixels below the grid's top (84);
+  // 10:30 gives 144. Column 1 runs from 160 to 260.
+  EXPECT_EQ(At(162, 84), BorderColor) << "the outline's corner";
+  EXPECT_EQ(At(257, 143), BorderColor);
+  EXPECT_EQ(At(163, 85), ItemColor);
+  EXPECT_EQ(At(256, 142), ItemColor);
+  EXPECT_EQ(At(161, 100), ActiveColor) << "left of the item";
+  EXPECT_EQ(At(258, 100), ActiveColor) << "right of the item";
+  EXPECT_EQ(At(200, 82), ActiveColor) << "above the item";
+  EXPECT_EQ(At(200, 144), ActiveColor) << "below the item";
+}
+
+TEST_F(PlannerPaint, SubjectIsWrittenInsideTheItem) {
+  TPlannerItem* Item = AddItem("09:00", "10:30", 0);
+  Paint();
+  int Dark = 0;
+  for (int Y = 85; Y < 143; ++Y)
+    for (int X = 63; X < 156; ++X) Dark += At(X, Y) == clBlack;
+  EXPECT_EQ(Dark, 0) << "no subject, no text";
+  Item->SetSubject("Review");
+  Paint();
+  for (int Y = 85; Y < 143; ++Y)
+    for (int X = 63; X < 156; ++X) Dark += At(X, Y) == clBlack;
+  EXPECT_GT(Dark, 10);
+}
+
+TEST_F(PlannerPaint, HiddenHeaderAndSideBarLeaveTheGridTheirPlace) {
+  SetOrd(&Planner, "Header.Visible", 0);
+  SetOrd(&Planner, "SideBar.Visible", 0);
+  AddItem("08:00", "08:30", 0);
+  Paint();
+  EXPECT_EQ(At(12, 21), BorderColor) << "the item's outline starts 2 right of the planner's left";
+  EXPECT_EQ(At(13, 21), ItemColor);
+  EXPECT_NE(At(30, 30), HeaderColor);
+  EXPECT_NE(At(30, 30), SideColor);
+}
+
+TEST_F(PlannerPaint, BandsAlternateOverTheActiveSlots) {
+  SetOrd(&Planner, "Display.Bands.Show", 1);
+  SetOrd(&Planner, "Display.Bands.PrimaryColor", 0x0000A0);
+  SetOrd(&Planner, "Display.Bands.SecondaryColor", 0x00A000);
+  Paint();
+  EXPECT_EQ(At(100, 50), InactiveColor) << "bands leave inactive slots alone";
+  EXPECT_EQ(At(100, 70), 0x00A000) << "slot 17 is the second displayed slot";
+  EXPECT_EQ(At(100, 90), 0x0000A0);
+}
+
+TEST_F(PlannerPaint, BackgroundPictureIsTiledOverTheColumns) {
+  QImage Tile(8, 8, QImage::Format_RGB32);
+  Tile.fill(QColor(0x10, 0x80, 0xF0));
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  ASSERT_TRUE(Tile.save(&Buffer, "BMP"));
+  Planner.GetBackground()->LoadFromBytes(Bytes.toStdString(), "tile.bmp");
+  Paint();
+  EXPECT_EQ(At(60, 44), RGB(0x10, 0x80, 0xF0));
+  EXPECT_EQ(At(100, 70), RGB(0x10, 0x80, 0xF0)) << "where an active slot would be";
+  EXPECT_EQ(At(370, 70), PlannerColor) << "the picture stays in the columns";
+}
+
+struct TSkippedItem {
+  const char* Name;
+  const char* Start;
+  const char* End;
+  Integer Resource;
+};
+
+class SkippedItem : public PlannerPaint, public ::testing::WithParamInterface<TSkippedItem> {};
+
+TEST_P(SkippedItem, IsNotDrawn) {
+  AddItem(GetParam().Start, GetParam().End, GetParam().Resource);
+  Paint();
+  for (int Y = 44; Y < 320; Y += 2)
+    for (int X = 60; X < 410; X += 2) ASSERT_NE(At(X, Y), ItemColor) << X << ", " << Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SkippedItem,
+                         ::testing::Values(TSkippedItem{"EndBeforeStart", "10:00", "09:00", 0},
+                                           TSkippedItem{"EmptyRange", "10:00", "10:00", 0},
+                                           TSkippedItem{"NoTime", "tomorrow", "10:00", 0},
+                                           TSkippedItem{"HourOutOfRange", "24:00", "25:00", 0},
+                                           TSkippedItem{"ResourceBeyondColumns", "09:00", "10:00",
+                                                        3},
+                                           TSkippedItem{"NegativeResource", "09:00", "10:00", -1},
+                                           TSkippedItem{"BeforeTheDisplay", "06:00", "07:30", 0}),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+TEST(PlannerTimeOfDay, ReadsTheTimeAtTheEnd) {
+  struct {
+    const char* Text;
+    bool Ok;
+    Integer Minutes;
+  } Cases[] = {{"09:30", true, 570},
+               {"2026-03-02 17:05", true, 1025},
+               {"00:00:59", true, 0},
+               {"23:59", true, 1439},
+               {"9:30", false, 0},
+               {"09:60", false, 0},
+               {"", false, 0},
+               {"2026-03-02", false, 0},
+               {"2026-03-02 09:30 ", false, 0}};
+  for (const auto& C : Cases) {
+    Integer M = -1;
+    EXPECT_EQ(PlannerTimeOfDay(C.Text, M), C.Ok) << C.Text;
+    if (C.Ok) {
+      EXPECT_EQ(M, C.Minutes) << C.Text;
+    }
+  }
+}
+
+}  // namespace

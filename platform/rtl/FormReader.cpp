@@ -212,12 +212,15 @@ class TFormReader {
   // A free name for a pasted component: its own, or its stem with the next
   // free number ("Button1" becomes "Button2").
   String FreeName(const String& Name) const {
-    if (Name.empty() || !FRoot->FindComponent(Name)) return Name;
+    auto Taken = [this](const String& N) {
+      return SameText(N, FRoot->GetName()) || FRoot->FindComponent(N);
+    };
+    if (Name.empty() || !Taken(Name)) return Name;
     size_t Stem = Name.size();
     while (Stem > 1 && Name[Stem - 1] >= '0' && Name[Stem - 1] <= '9') --Stem;
     for (int I = 1;; ++I) {
       const String Candidate = Name.substr(0, Stem) + IntToStr(I);
-      if (!FRoot->FindComponent(Candidate)) return Candidate;
+      if (!Taken(Candidate)) return Candidate;
     }
   }
 
@@ -475,6 +478,9 @@ class TFormReader {
       TComponent* Ref = FindReference(F.RefName);
       const String Prop = F.Where + "." + F.Prop->Name;
       TPersistent* Target = FindTarget(F);
+      // Pasted into a form without it: the reference goes, as it would if
+      // the component were deleted.
+      if (!Ref && FRename) continue;
       if (!Ref) {
         const String Error =
             "component " + F.RefName + " referenced by " + Prop + " does not exist";

@@ -110,9 +110,10 @@ String WriteForm(TComponent* Root, const TFormSource* Source);
 // whole form) into Owner, each block a new component owned by Owner and
 // stored inside Parent (Owner when null), with the limits and placeholders
 // of ReadForm. A name that Owner already has is replaced by the next free
-// one of its stem ("Button1" becomes "Button2"), and references among the
-// blocks follow. Events bind to Owner's methods. Returns the top-level
-// components made; on failure nothing is left in Owner.
+// one of its stem ("Button1" becomes "Button2"), references among the
+// blocks follow, and a reference to a component Owner does not have is
+// dropped. Events bind to Owner's methods. Returns the top-level components
+// made; on failure nothing is left in Owner.
 std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
                                       const String& SourceName);
 

@@ -1,9 +1,12 @@
-// Listing the field names of a 200-column table through the field-name
-// property editor, against the least SQLite itself needs for the same
-// answer: open the file read-only, compile a query of the table and read the
-// result column names.
+// Listing the field names of a table through the field-name property
+// editor, against the least SQLite itself needs for the same answer: open
+// the file read-only, compile a query of the table and read the result
+// column names. At 10 columns, where the cost of each listing shows, and at
+// 200, where the cost per field does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <map>
 
 #include "bench/RatioReporter.h"
 #include "bench/ScratchFolder.h"
@@ -14,35 +17,38 @@
 
 namespace {
 
-constexpr int ColumnCount = 200;
-
 // The database, made once for the whole run in a folder of its own.
-struct TWideTable {
-  TWideTable() : Folder("fieldbench") {
-    Path = (Folder.Dir / "wide.db").string();
+struct TWideTables {
+  TWideTables() : Folder("fieldbench") {}
+  // The file of a table named "wide" with Columns columns.
+  const String& Path(int Columns) {
+    String& P = Paths[Columns];
+    if (!P.empty()) return P;
+    P = (Folder.Dir / ("wide" + std::to_string(Columns) + ".db")).string();
     String Sql = "CREATE TABLE wide (";
-    for (int I = 0; I < ColumnCount; ++I)
+    for (int I = 0; I < Columns; ++I)
       Sql += (I ? ", " : "") + String("Column") + std::to_string(I) + " VARCHAR(20)";
     Sql += ")";
     sqlite3* Db = nullptr;
-    sqlite3_open(Path.c_str(), &Db);
+    sqlite3_open(P.c_str(), &Db);
     const int Rc = sqlite3_exec(Db, Sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(Db);
     if (Rc != SQLITE_OK) throw std::runtime_error("cannot make the table");
+    return P;
   }
   TScratchFolder Folder;
-  String Path;
+  std::map<int, String> Paths;
 };
 
-TWideTable& Table() {
-  static TWideTable T;
+TWideTables& Tables() {
+  static TWideTables T;
   return T;
 }
 
-void BM_EditorGetValues(benchmark::State& State) {
+void EditorGetValues(benchmark::State& State, int Columns) {
   TComponent Form(nullptr);
   auto* DataSet = new TSQLiteDataSet(&Form);
-  DataSet->SetDatabaseName(Table().Path);
+  DataSet->SetDatabaseName(Tables().Path(Columns));
   DataSet->SetTableName("wide");
   auto* DataSource = new TDataSource(&Form);
   DataSource->SetDataSet(DataSet);
@@ -54,37 +60,45 @@ void BM_EditorGetValues(benchmark::State& State) {
   Editor.Initialize();
   for (auto _ : State) {
     std::vector<String> Names;
-    Names.reserve(ColumnCount);
+    Names.reserve(Columns);
     Editor.GetValues([&Names](const String& S) { Names.push_back(S); });
-    if (Names.size() != ColumnCount) State.SkipWithError("wrong number of names");
+    if (static_cast<int>(Names.size()) != Columns) State.SkipWithError("wrong number of names");
     benchmark::DoNotOptimize(Names.data());
   }
 }
-BENCHMARK(BM_EditorGetValues);
 
-void BM_SQLiteColumnNames(benchmark::State& State) {
-  const String Path = Table().Path;
+void SQLiteColumnNames(benchmark::State& State, int Columns) {
+  const String Path = Tables().Path(Columns);
   for (auto _ : State) {
     std::vector<String> Names;
-    Names.reserve(ColumnCount);
+    Names.reserve(Columns);
     sqlite3* Db = nullptr;
     sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* Stmt = nullptr;
     sqlite3_prepare_v2(Db, "SELECT * FROM \"wide\"", -1, &Stmt, nullptr);
-    const int Columns = sqlite3_column_count(Stmt);
-    for (int I = 0; I < Columns; ++I) Names.emplace_back(sqlite3_column_name(Stmt, I));
+    const int Count = sqlite3_column_count(Stmt);
+    for (int I = 0; I < Count; ++I) Names.emplace_back(sqlite3_column_name(Stmt, I));
     sqlite3_finalize(Stmt);
     sqlite3_close(Db);
-    if (Names.size() != ColumnCount) State.SkipWithError("wrong number of names");
+    if (static_cast<int>(Names.size()) != Columns) State.SkipWithError("wrong number of names");
     benchmark::DoNotOptimize(Names.data());
   }
 }
-BENCHMARK(BM_SQLiteColumnNames);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const int Columns : {10, 200}) {
+    const String N = std::to_string(Columns);
+    benchmark::RegisterBenchmark(("BM_EditorGetValues" + N).c_str(), EditorGetValues, Columns);
+    benchmark::RegisterBenchmark(("BM_SQLiteColumnNames" + N).c_str(), SQLiteColumnNames, Columns);
+  }
   benchmark::Initialize(&argc, argv);
-  return RunAndPrintRatio(
-      {"field_list", "BM_EditorGetValues", "BM_SQLiteColumnNames", "1.2", TBenchClock::Real});
+  TRatioReporter Reporter(TBenchClock::Real);
+  Reporter.RunSpecified();
+  const int Failed10 = PrintRatio(Reporter, {"field_list_10", "BM_EditorGetValues10",
+                                             "BM_SQLiteColumnNames10", "1.2", TBenchClock::Real});
+  return PrintRatio(Reporter, {"field_list_200", "BM_EditorGetValues200", "BM_SQLiteColumnNames200",
+                               "1.2", TBenchClock::Real}) |
+         Failed10;
 }

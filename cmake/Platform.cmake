@@ -1,13 +1,41 @@
 # Helpers shared by every folder.
 
-# pd_add_package(NAME SOURCES...): one shared library named after the platform
-# package it stands for (rtl230.so, vcl230.so, ...), with no "lib" prefix, so
-# that a package's list of required packages names real files.
-function(pd_add_package name)
+# An installed tree keeps the libraries in a folder of the project's own, which
+# the designer finds through a relative RPATH, and the design-time packages in
+# a "packages" folder below it, which the designer loads by default. The build
+# tree has the same shape: lib/ and lib/packages/.
+set(PD_INSTALL_LIBDIR lib/${PD_DIST_NAME})
+set(PD_PACKAGES_DIR packages)
+
+function(pd_shared_library name)
   add_library(${name} SHARED ${ARGN})
   add_library(pd::${name} ALIAS ${name})
   set_target_properties(${name} PROPERTIES PREFIX "")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# pd_add_package(NAME SOURCES...): one shared library named after the platform
+# package it stands for (rtl230.so, vcl230.so, ...), with no "lib" prefix, so
+# that a package's list of required packages names real files.
+function(pd_add_package name)
+  pd_shared_library(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${name} LIBRARY DESTINATION ${PD_INSTALL_LIBDIR})
+endfunction()
+
+# pd_add_design_package(NAME SOURCES...): a design-time package the designer
+# loads from its packages folder. In the build tree it stays in lib/, where the
+# tests find it, and the packages folder links to it.
+function(pd_add_design_package name)
+  pd_shared_library(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+  install(TARGETS ${name} LIBRARY DESTINATION ${PD_INSTALL_LIBDIR}/${PD_PACKAGES_DIR})
+  set(dir ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${PD_PACKAGES_DIR})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ../$<TARGET_FILE_NAME:${name}>
+            ${dir}/$<TARGET_FILE_NAME:${name}>
+    VERBATIM)
 endfunction()
 
 # pd_add_form_resource(TARGET FILE NAME): links a text form file into TARGET

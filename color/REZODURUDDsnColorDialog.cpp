@@ -489,6 +489,6 @@ void TREZODURUDColorForm::GridCustomColorsSelectCell(TObject*, Integer ACol, Int
 void TREZODURUDColorForm::ButtonAddClick(TObject*) {
   const Integer Index =
       CellIndex(GridCustomColors, GridCustomColors->Col(), GridCustomColors->Row());
-  FCustomColors->Put(Index, "$" + IntToHex(FPickedColor, 8));
+  FCustomColors->Put(Index, String("$").append(IntToHex(FPickedColor, 8)));
   GridCustomColors->Repaint();
 }

@@ -2,52 +2,100 @@
 // leave the picture exactly as it was; an accepted one must be held as given
 // and within the pixel limit.
 //
-// The first input byte picks what is loaded: 0 takes the rest as the whole
-// file; 1, 2 and 3 take a valid JPEG, GIF or bitmap and patch it with the
-// rest (offset, offset, value triples; two bytes left over cut it short), so
-// that the structure checks behind the file signatures are reached quickly.
+// The first input byte picks what is loaded: its low four bits 0 take the
+// rest as the whole file; 1 to 8 take a valid file of a shape the decoders
+// treat apart (progressive JPEG, JPEG with an EXIF orientation, CMYK JPEG,
+// GIF of one frame, GIF of composed interlaced frames, plain, RLE8 and
+// RLE4 bitmaps) and patch it with the rest (offset, offset, value triples;
+// two bytes left over cut it short), so that the checks behind the file
+// signatures are reached quickly. With the top bit set, the next byte N
+// makes the load's Nth allocation fail, which must be reported as lack of
+// memory and leave the picture as it was.
 #include <QBuffer>
 #include <QImageWriter>
 #include <cstdlib>
 
+#include "PictureFixtures.h"
 #include "plannerrt/IWWebPlanImg.h"
+#include "plannerrt/PictureMemory.h"
 #include "rtl/SysUtils.h"
 
 namespace {
 
-std::string Encode(const char* Format, bool Progressive) {
+QImage Pattern() {
   QImage Image(24, 16, QImage::Format_RGB32);
   for (int Y = 0; Y < Image.height(); ++Y)
     for (int X = 0; X < Image.width(); ++X) Image.setPixel(X, Y, qRgb(X * 10, Y * 15, X ^ Y));
+  return Image;
+}
+
+std::string Encode(const char* Format, bool Progressive) {
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
   QImageWriter Writer(&Buffer, Format);
   Writer.setProgressiveScanWrite(Progressive);
-  if (!Writer.write(Image)) std::abort();
+  if (!Writer.write(Pattern())) std::abort();
   return Bytes.toStdString();
 }
 
-// One black pixel: screen, two-entry table, frame, LZW of clear, 0, end.
-const std::string OnePixelGif(
-    "GIF89a\x01\x00\x01\x00\x80\x00\x00"
-    "\x00\x00\x00\xFF\xFF\xFF"
-    ",\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-    "\x02\x02\x44\x01\x00;",
-    35);
+std::string ComposedGif() {
+  TGifSpec S;
+  S.Width = 6;
+  S.Height = 5;
+  S.GlobalTable = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+  TGifFrame A;
+  A.Width = 4;
+  A.Height = 5;
+  A.Interlaced = true;
+  A.Control = true;
+  A.Disposal = 3;
+  A.Transparent = 0;
+  for (int I = 0; I < 20; ++I) A.Indexes.push_back(I % 4);
+  TGifFrame B;
+  B.Left = 3;
+  B.Top = 1;
+  B.Width = 3;
+  B.Height = 3;
+  B.LocalTable = {qRgb(9, 9, 9), qRgb(99, 99, 99)};
+  B.Control = true;
+  B.Delay = 5;
+  B.Indexes = {0, 1, 0, 1, 0, 1, 0, 1, 0};
+  S.Frames = {A, B};
+  return WriteGif(S);
+}
+
+std::string RunLength(unsigned Bits) {
+  TBitmapSpec S;
+  S.Width = 6;
+  S.Height = 4;
+  S.BitCount = Bits;
+  S.Compression = Bits == 8 ? 1 : 2;
+  for (unsigned I = 0; I < 16; ++I) S.Palette.push_back(qRgb(I * 16, I * 8, I * 4));
+  S.ColorsUsed = 16;
+  // A run, an end of line, a delta, an absolute run, the end of the bitmap.
+  S.Pixels = Bits == 8 ? std::string{3, 5, 0, 0, 0, 2, 1, 1, 0, 3, 7, 8, 9, 0, 0, 1}
+                       : std::string{3, 0x56, 0, 0, 0, 2, 1, 1, 0, 3, 0x78, 0x70, 0, 1};
+  return WriteBitmap(S);
+}
 
 struct TSeeds {
-  std::string Jpeg = Encode("jpeg", true);
-  std::string Gif = OnePixelGif;
+  std::vector<std::string> Files = {
+      Encode("jpeg", true), WriteJpeg(Pattern(), 6),
+      WriteCmykJpeg(16, 8, std::vector<std::array<unsigned char, 4>>(128, {10, 200, 30, 40})),
+      // One black pixel: screen, two-entry table, frame, LZW of clear, 0, end.
+      std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00"
+                  "\x00\x00\x00\xFF\xFF\xFF"
+                  ",\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                  "\x02\x02\x44\x01\x00;",
+                  35),
+      ComposedGif(), Encode("bmp", false), RunLength(8), RunLength(4)};
   std::string Bitmap = Encode("bmp", false);
 };
 
-std::string Build(const TSeeds& Seeds, std::string_view In) {
-  if (In.empty() || In[0] == 0 || static_cast<unsigned char>(In[0]) > 3)
-    return std::string(In.empty() ? In : In.substr(1));
-  const auto Mode = static_cast<unsigned char>(In[0]);
-  std::string Out = Mode == 1 ? Seeds.Jpeg : Mode == 2 ? Seeds.Gif : Seeds.Bitmap;
-  In.remove_prefix(1);
+std::string Build(const TSeeds& Seeds, std::string_view In, unsigned Kind) {
+  if (Kind == 0 || Kind > Seeds.Files.size()) return std::string(In);
+  std::string Out = Seeds.Files[Kind - 1];
   for (; In.size() >= 3; In.remove_prefix(3)) {
     const size_t Offset =
         static_cast<unsigned char>(In[0]) << 8 | static_cast<unsigned char>(In[1]);
@@ -62,22 +110,42 @@ std::string Build(const TSeeds& Seeds, std::string_view In) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The decoders warn about every damaged input; that is the normal case here.
+  // The image writers warn about nothing here, but keep the output clean.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const TSeeds Seeds;
-  const std::string Input =
-      Build(Seeds, std::string_view(reinterpret_cast<const char*>(Data), Size));
+  std::string_view In(reinterpret_cast<const char*>(Data), Size);
+  unsigned Kind = 0;
+  int FailAt = -1;
+  if (!In.empty()) {
+    Kind = static_cast<unsigned char>(In[0]) & 0x0F;
+    const bool Inject = static_cast<unsigned char>(In[0]) & 0x80;
+    In.remove_prefix(1);
+    if (Inject && !In.empty()) {
+      FailAt = static_cast<unsigned char>(In[0]);
+      In.remove_prefix(1);
+    }
+  }
+  const std::string Input = Build(Seeds, In, Kind);
 
   TIPicture Picture;
   Picture.LoadFromBytes(Seeds.Bitmap, "seed");
   const QImage Before = Picture.Image();
+  int Count = 0;
+  if (FailAt >= 0) SetPictureAllocationHook([&](size_t) { return Count++ == FailAt; });
+  bool Refused = false, OutOfMemory = false;
   try {
     Picture.LoadFromBytes(Input, "input");
-  } catch (const EInvalidGraphic&) {
+  } catch (const EInvalidGraphic& E) {
+    Refused = true;
+    OutOfMemory = E.Message.find("not enough memory") != String::npos;
+  }
+  SetPictureAllocationHook({});
+  if (OutOfMemory && FailAt < 0) std::abort();
+  if (Refused) {
     if (Picture.Data() != Seeds.Bitmap || Picture.Format() != pfBitmap || Picture.Image() != Before)
       std::abort();
     return 0;

@@ -1,22 +1,30 @@
 #include "ide/app/DesignerMain.h"
 
+#include <signal.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
+#include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
+#include "ide/document/RecoveryStore.h"
 #include "ide/window/DesignerWindow.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* PackageFileName = "iw14orxplandedXE9upd.so";
 constexpr const char* Usage =
     "usage: designer [--package PATH] [FORM]\n"
     "       designer [--package PATH] --screenshot DIR [FORM]\n"
     "       designer --package PATH --info\n"
-    "       designer --package PATH --registrations\n";
+    "       designer --package PATH --registrations\n"
+    "       designer --version | --help\n";
 
 struct TOptions {
   String Package;
@@ -40,7 +48,40 @@ std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
   return O;
 }
 
+// The packages the designer loads without --package: every library of its
+// packages folder, in name order.
+std::vector<String> DefaultPackages(const String& Dir) {
+  std::vector<String> Files;
+  std::error_code Ec;
+  // A folder that cannot be read lists nothing, which the caller reports.
+  for (fs::directory_iterator It(Dir, Ec), End; !Ec && It != End; It.increment(Ec)) {
+    std::error_code EntryEc;
+    if (It->path().extension() == ".so" && It->is_regular_file(EntryEc))
+      Files.push_back(It->path().string());
+  }
+  std::sort(Files.begin(), Files.end());
+  return Files;
+}
+
 }  // namespace
+
+String DefaultPackagesDir(const TPackageLoader& Loader) {
+  return Loader.HostLibDir() + "/" + PD_PACKAGES_DIR;
+}
+
+std::optional<int> RunInfoOption(const std::vector<String>& Args, std::ostream& Out) {
+  if (Args.size() != 1) return std::nullopt;
+  if (Args[0] == "--version") {
+    Out << "designer " << PD_VERSION << "\n";
+    return 0;
+  }
+  if (Args[0] == "--help") {
+    Out << Usage << "\nWithout --package the designer loads every package in its packages folder,\n"
+        << DefaultPackagesDir(TPackageLoader()) << "\n";
+    return 0;
+  }
+  return std::nullopt;
+}
 
 bool IsPackageCommand(const std::vector<String>& Args) {
   return std::any_of(Args.begin(), Args.end(),
@@ -48,6 +89,9 @@ bool IsPackageCommand(const std::vector<String>& Args) {
 }
 
 int RunDesigner(int argc, char** argv) {
+  // A file-size limit makes a save fail with "File too large", which the
+  // designer reports; the signal's default would end it with the work unsaved.
+  signal(SIGXFSZ, SIG_IGN);
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("designer"));
   const std::optional<TOptions> Options = ParseOptions(QApplication::arguments());
@@ -63,20 +107,38 @@ int RunDesigner(int argc, char** argv) {
   };
 
   TPackageLoader Loader;
-  const String PackagePath =
-      Options->Package.empty() ? Loader.HostLibDir() + "/" + PackageFileName : Options->Package;
-  try {
-    Loader.Load(PackagePath);
-  } catch (const std::exception& E) {
-    // Without its package the designer still opens forms of the classes the
-    // host knows; the screenshots need the editors, so they stop here.
-    Fail(E.what());
+  const String PackagesDir = DefaultPackagesDir(Loader);
+  const std::vector<String> Packages =
+      Options->Package.empty() ? DefaultPackages(PackagesDir) : std::vector{Options->Package};
+  if (Packages.empty()) {
+    Fail("no packages in " + PackagesDir);
     if (!Interactive) return 1;
+  }
+  for (const String& Package : Packages) {
+    try {
+      Loader.Load(Package);
+    } catch (const std::exception& E) {
+      // Without its packages the designer still opens forms of the classes
+      // the host knows; the screenshots need the editors, so they stop here.
+      Fail(E.what());
+      if (!Interactive) return 1;
+    }
+  }
+
+  // Screenshot runs change nothing, so they keep no recovery copies.
+  std::unique_ptr<TRecoveryStore> Recovery;
+  if (Interactive) {
+    try {
+      Recovery = std::make_unique<TRecoveryStore>(DefaultRecoveryFolder());
+    } catch (const std::exception& E) {
+      Fail(String(E.what()) + "\nUnsaved changes will not be kept for recovery.");
+    }
   }
 
   int Result = 0;
   {
     TDesignerWindow Window(Loader);
+    Window.SetRecoveryStore(Recovery.get());
     if (!Options->Form.empty()) {
       try {
         Window.OpenForm(Options->Form);
@@ -87,6 +149,7 @@ int RunDesigner(int argc, char** argv) {
     }
     if (Interactive) {
       Window.show();
+      if (Recovery) OfferRecovery(Window, *Recovery);
       Result = QApplication::exec();
     } else {
       // Nobody is there to answer a message box: a handler's error fails the run.

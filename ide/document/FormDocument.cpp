@@ -36,11 +36,23 @@ TFormDocument::~TFormDocument() {
 }
 
 std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName) {
-  const String Text = ReadFormFile(FileName);
+  return FromText(FileName, ReadFormFile(FileName), false);
+}
+
+std::unique_ptr<TFormDocument> TFormDocument::Restore(const String& FileName, const String& Text) {
+  return FromText(FileName, Text, true);
+}
+
+std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, const String& Text,
+                                                       bool Modified) {
   std::unique_ptr<TComponent> Root(ReadComponent(Text, nullptr, FileName));
   Root->SetDesigning(true);
   SetFormBaseDirectory(Root.get(), FolderOf(FileName));
-  return std::unique_ptr<TFormDocument>(new TFormDocument(FileName, std::move(Root)));
+  std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(Root)));
+  // A restored form differs from its file until it is saved, so no undo or
+  // redo may bring the modified mark back to clean before then.
+  if (Modified) Doc->FHistory->Stack().resetClean();
+  return Doc;
 }
 
 void TFormDocument::Save() {

@@ -30,6 +30,9 @@ class TFormDocument : public IDesigner {
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
   // An empty form with no file yet: FileName is empty until SaveAs.
   static std::unique_ptr<TFormDocument> CreateEmpty();
+  // The form of FileName as a recovery copy's Text has it, with unsaved
+  // changes; the file itself is not read. Fails as Open does for a damaged text.
+  static std::unique_ptr<TFormDocument> Restore(const String& FileName, const String& Text);
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }
@@ -65,6 +68,8 @@ class TFormDocument : public IDesigner {
 
  private:
   TFormDocument(String FileName, std::unique_ptr<TComponent> Root);
+  static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
+                                                 bool Modified);
   void SetModified(bool Value);
   void WatchHistory();
   String FFileName;

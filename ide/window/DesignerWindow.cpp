@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -14,8 +15,11 @@
 #include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/dialogs/ScreenFit.h"
+#include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
+#include "ide/palette/ComponentPalette.h"
+#include "ide/surface/DesignSurface.h"
 #include "ide/window/EditActions.h"
 #include "vcl/QtEntry.h"
 
@@ -42,12 +46,25 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FTree->setHeaderLabel(QStringLiteral("Components"));
   FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FInspector = new TInspectorView;
+  FPalette = new TComponentPalette;
+  FSurface = new TDesignSurface;
   auto* Splitter = new QSplitter(Qt::Vertical);
+  Splitter->addWidget(FPalette);
   Splitter->addWidget(FTree);
   Splitter->addWidget(FInspector);
   Splitter->setStretchFactor(0, 1);
-  Splitter->setStretchFactor(1, 3);
-  setCentralWidget(Splitter);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setStretchFactor(2, 3);
+  auto* SurfaceArea = new QScrollArea;
+  SurfaceArea->setWidget(FSurface);
+  SurfaceArea->setBackgroundRole(QPalette::Dark);
+  auto* Sides = new QSplitter(Qt::Horizontal);
+  Sides->addWidget(Splitter);
+  Sides->addWidget(SurfaceArea);
+  Sides->setStretchFactor(1, 1);
+  setCentralWidget(Sides);
+  FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
+  FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
   statusBar();
   CreateMenus();
 
@@ -59,7 +76,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
     statusBar()->showMessage(Message, 10000);
     QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
   });
-  FitToScreen(this, QSize(420, 720));
+  FitToScreen(this, QSize(1000, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
@@ -104,16 +121,26 @@ void TDesignerWindow::CreateMenus() {
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  AttachDocument(TFormDocument::Open(FileName));
+  ShowDocument(TFormDocument::Open(FileName));
   FRecent.Add(QString::fromStdString(FileName));
   UpdateRecentMenu();
 }
 
-void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
+void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
+  ShowDocument(TFormDocument::Restore(FileName, Text));
+  if (FRecovery) FRecovery->WriteNow();
+}
+
+void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
+
+void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
   TFormDocument::TListener L;
-  L.ModifiedChanged = [this](bool) { UpdateTitle(); };
+  L.ModifiedChanged = [this](bool) {
+    UpdateTitle();
+    if (FRecovery) FRecovery->Changed();
+  };
   L.SelectionChanged = [this] { DocumentSelectionChanged(); };
   L.ObjectsChanged = [this] { ObjectsChanged(); };
   L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
@@ -124,7 +151,13 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   };
   FDocument->SetListener(std::move(L));
   FEdit->Bind(FDocument.get());
+  if (FRecoveryStore)
+    FRecovery = std::make_unique<TRecoveryKeeper>(
+        *FDocument, *FRecoveryStore, [this](const String& Message) {
+          statusBar()->showMessage(QString::fromStdString(Message), 10000);
+        });
   FillTree();
+  FSurface->SetDocument(FDocument.get());
   UpdateTitle();
   UpdateFileActions();
   FDocument->SelectComponent(FDocument->GetRoot());
@@ -135,6 +168,8 @@ void TDesignerWindow::CloseForm() {
     if (E) delete E.data();
   FCollectionEditors.clear();
   FInspector->Inspect({}, nullptr);
+  FRecovery.reset();
+  FSurface->SetDocument(nullptr);
   {
     const QSignalBlocker Block(FTree);
     FTree->clear();
@@ -157,6 +192,17 @@ void TDesignerWindow::FillTree() {
     Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
   }
   FTree->expandAll();
+}
+
+void TDesignerWindow::SyncTree() {
+  TComponent* Root = FDocument->GetRoot();
+  QTreeWidgetItem* RootItem = FTree->topLevelItem(0);
+  bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
+  for (int I = 0; Same && I < Root->ComponentCount(); ++I)
+    Same = ComponentOf(RootItem->child(I)) == Root->Components(I);
+  if (Same) return;
+  FillTree();
+  DocumentSelectionChanged();
 }
 
 void TDesignerWindow::TreeSelectionChanged() {
@@ -184,6 +230,7 @@ void TDesignerWindow::DocumentSelectionChanged() {
         (*It)->setSelected(true);
   }
   FInspector->Inspect(Objects, FDocument.get());
+  FSurface->SelectionChanged();
 }
 
 void TDesignerWindow::UpdateTitle() {
@@ -308,4 +355,5 @@ void TDesignerWindow::EditComponent(TComponent* Component) {
 void TDesignerWindow::ShowPackages() {
   TPackagesDialog Dialog(FLoader, this);
   Dialog.exec();
+  FPalette->Fill();
 }

@@ -1,5 +1,6 @@
-// The designer's main window: the component tree of the open form, the
-// Object Inspector, the File and Component menus.
+// The designer's main window: the component palette, the component tree of
+// the open form and the Object Inspector beside the design surface, the File
+// and Component menus.
 #pragma once
 
 #include <QMainWindow>
@@ -20,6 +21,10 @@ class TCollectionEditor;
 class TEditActions;
 class QAction;
 class QMenu;
+class TRecoveryKeeper;
+class TRecoveryStore;
+class TDesignSurface;
+class TComponentPalette;
 
 // While the window exists, errors that handlers raise during the user's
 // input (in an editor's dialog, say) are shown in a message box over the
@@ -34,6 +39,12 @@ class TDesignerWindow : public QMainWindow {
   void OpenForm(const String& FileName);
   // Replaces the open form by an empty one with no file yet (File > New).
   void NewForm();
+  // Opens the form of FileName as a recovery copy's Text has it, with its
+  // unsaved changes (and a fresh recovery copy of them at once).
+  void RestoreForm(const String& FileName, const String& Text);
+  // Where the open form's recovery copies go; null (the default) keeps none.
+  // The store outlives the window.
+  void SetRecoveryStore(TRecoveryStore* Store);
   // Closes the open form without asking.
   void CloseForm();
   // Save and Save As; false (after telling the user) when the file could not
@@ -44,6 +55,8 @@ class TDesignerWindow : public QMainWindow {
   TFormDocument* Document() const { return FDocument.get(); }
   QTreeWidget* ComponentTree() const { return FTree; }
   TInspectorView* Inspector() const { return FInspector; }
+  TDesignSurface* Surface() const { return FSurface; }
+  TComponentPalette* Palette() const { return FPalette; }
   // The collection editor open on Collection, or null.
   TCollectionEditor* CollectionEditorFor(const TCollection* Collection) const;
   // Runs the component editor of the component shown by the tree item (a
@@ -65,7 +78,10 @@ class TDesignerWindow : public QMainWindow {
 
  private:
   void CreateMenus();
+  void ShowDocument(std::unique_ptr<TFormDocument> Next);
   void FillTree();
+  // Refills the tree when components came or went.
+  void SyncTree();
   void TreeSelectionChanged();
   void DocumentSelectionChanged();
   void UpdateTitle();
@@ -75,7 +91,6 @@ class TDesignerWindow : public QMainWindow {
   void OpenRecent(const QString& File);
   void UpdateRecentMenu();
   void UpdateFileActions();
-  void AttachDocument(std::unique_ptr<TFormDocument> Next);
   void ObjectsChanged();
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
@@ -83,8 +98,12 @@ class TDesignerWindow : public QMainWindow {
   // Registered while the window lives, before any form is inspected.
   TFrameworkEditors FFrameworkEditors;
   std::unique_ptr<TFormDocument> FDocument;
+  TRecoveryStore* FRecoveryStore = nullptr;
+  std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
   QTreeWidget* FTree;
   TInspectorView* FInspector;
+  TDesignSurface* FSurface;
+  TComponentPalette* FPalette;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
   std::unique_ptr<TEditActions> FEdit;
   QAction* FSave = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <typeinfo>
 
 #include "designide/VCLEditors.h"
 #include "vcl/Graphics.h"
@@ -151,6 +152,20 @@ void TPropertyEditor::GetValues(const TGetStrProc&) const {}
 String TPropertyEditor::GetVisualValue() const { return AllEqual() ? GetValue() : String(); }
 
 void TPropertyEditor::SetValue(const String&) const {}
+
+std::unique_ptr<TPropertyEditor> TPropertyEditor::Clone() const {
+  TClass Class = ClassType();
+  if (!Class->Factory) return nullptr;
+  std::unique_ptr<TPropertyEditor> Copy = CreatePropertyEditor(Class, FDesigner, PropCount());
+  // A class that does not state its own metadata would come back as its
+  // parent, without its own behaviour.
+  const TPropertyEditor& Made = *Copy;
+  if (typeid(Made) != typeid(*this)) return nullptr;
+  for (int I = 0; I < PropCount(); ++I)
+    Copy->SetPropEntry(I, FPropList[I].Instance, FPropList[I].PropInfo);
+  Copy->Initialize();
+  return Copy;
+}
 
 TPersistent* TPropertyEditor::GetComponent(int Index) const {
   if (Index < 0 || Index >= PropCount())
@@ -368,6 +383,13 @@ TClass TSetElementProperty::StaticClass() {
 
 TSetElementProperty::TSetElementProperty(IDesigner* ADesigner, int APropCount, int AElement)
     : TPropertyEditor(ADesigner, APropCount), FElement(AElement) {}
+
+std::unique_ptr<TPropertyEditor> TSetElementProperty::Clone() const {
+  auto Copy = std::make_unique<TSetElementProperty>(Designer(), PropCount(), FElement);
+  for (int I = 0; I < PropCount(); ++I) Copy->SetPropEntry(I, GetComponent(I), &PropInfoAt(I));
+  Copy->Initialize();
+  return Copy;
+}
 
 bool TSetElementProperty::HasElement(int Index) const {
   return (static_cast<uint64_t>(GetOrdValueAt(Index)) >> FElement) & 1;

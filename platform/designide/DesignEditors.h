@@ -65,6 +65,13 @@ class TPropertyEditor : public TObject, public IProperty {
   // whose own SetValue calls this one first changes nothing by it.
   void SetValue(const String& Value) const override;
 
+  // Called by the host to keep an editor beyond one action (the Object
+  // Inspector keeps one per row while its selection stands): a new,
+  // initialised editor of the same class for the same entries, or null when
+  // the class cannot make one. The default makes it through the class
+  // factory; an editor built with other arguments overrides it.
+  virtual std::unique_ptr<TPropertyEditor> Clone() const;
+
   TPersistent* GetComponent(int Index) const;
   int PropCount() const { return static_cast<int>(FPropList.size()); }
   IDesigner* Designer() const { return FDesigner; }
@@ -182,6 +189,8 @@ class TSetElementProperty : public TPropertyEditor {
   void GetValues(const TGetStrProc& Proc) const override;
   // "True" or "False", letter case ignored.
   void SetValue(const String& Value) const override;
+  // The same element of the same set.
+  std::unique_ptr<TPropertyEditor> Clone() const override;
 
  private:
   bool HasElement(int Index) const;

@@ -26,6 +26,7 @@ void TObjectInspector::Inspect(std::vector<TPersistent*> Objects, IDesigner* Des
 
 void TObjectInspector::Refresh() {
   FRows.clear();
+  FEditors.clear();
   GetComponentProperties(FObjects, FKinds, FDesigner,
                          [this](const IProperty& Prop) { AddRows(Prop, String(), 0); });
 }
@@ -46,6 +47,8 @@ void TObjectInspector::AddRows(const IProperty& Prop, const String& ParentPath, 
   const String Path = Row.Path;
   const bool Expanded = Row.Expanded;
   FRows.push_back(std::move(Row));
+  const auto* Editor = dynamic_cast<const TPropertyEditor*>(&Prop);
+  FEditors.push_back(Editor ? Editor->Clone() : nullptr);
   if (Expanded)
     Prop.GetProperties(
         [this, &Path, Depth](const IProperty& Sub) { AddRows(Sub, Path, Depth + 1); });
@@ -75,6 +78,23 @@ void TObjectInspector::SetExpanded(int Index, bool Expanded) {
 
 bool TObjectInspector::WithEditor(int Index,
                                   const std::function<void(const IProperty&)>& Fn) const {
+  Row(Index);
+  if (!FEditors[Index]) return WithEditorOnPath(Index, Fn);
+  Fn(*FEditors[Index]);
+  return true;
+}
+
+bool TObjectInspector::WithOwnEditor(int Index,
+                                     const std::function<void(const IProperty&)>& Fn) const {
+  Row(Index);
+  std::unique_ptr<TPropertyEditor> Own = FEditors[Index] ? FEditors[Index]->Clone() : nullptr;
+  if (!Own) return WithEditorOnPath(Index, Fn);
+  Fn(*Own);
+  return true;
+}
+
+bool TObjectInspector::WithEditorOnPath(int Index,
+                                        const std::function<void(const IProperty&)>& Fn) const {
   const std::vector<String> Names = SplitPath(Row(Index).Path);
   bool Found = false;
   std::function<void(const IProperty&, size_t)> Descend = [&](const IProperty& Prop, size_t Level) {
@@ -97,7 +117,7 @@ TInspectorResult TObjectInspector::Run(int Index, const std::function<void(const
   TInspectorResult Result;
   const String Path = Row(Index).Path;
   try {
-    if (!WithEditor(Index, Fn)) Result = {false, "Property " + Path + " is no longer offered"};
+    if (!WithOwnEditor(Index, Fn)) Result = {false, "Property " + Path + " is no longer offered"};
   } catch (const std::exception& E) {
     Result = {false, E.what()};
   }
@@ -127,7 +147,7 @@ TInspectorResult TObjectInspector::Edit(int Index) {
 }
 
 void TObjectInspector::Activate(int Index) const {
-  WithEditor(Index, [](const IProperty& Prop) { Prop.Activate(); });
+  WithOwnEditor(Index, [](const IProperty& Prop) { Prop.Activate(); });
 }
 
 void TObjectInspector::DrawName(int Index, TCanvas* ACanvas, const TRect& ARect,

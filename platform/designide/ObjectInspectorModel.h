@@ -1,12 +1,18 @@
 // The Object Inspector without a screen: the rows a view shows for the
 // selected objects' published properties, and the user's actions on them.
 //
-// The model keeps no editor between calls. Each row remembers the path of
-// property names that leads to it (a sub-property's path runs through its
-// parents), and every action creates the editors along that path, acts, and
-// destroys them again, so an editor always sees the objects as they are now.
+// Each row remembers the path of property names that leads to it (a
+// sub-property's path runs through its parents) and keeps its editor, made
+// once when the rows are read (Inspect, Refresh, expanding): painting a cell
+// or listing its values costs no editor. An editor reads the objects afresh
+// on every call; what it holds is the objects and sub-objects of the
+// selection, which stay as long as the selection does (a sub-object is
+// changed in place, never replaced). A user's action (a value, the
+// ellipsis) works on an editor of its own made from the row's, and reads
+// the rows again afterwards.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -83,9 +89,15 @@ class TObjectInspector {
                         Integer& Height) const;
 
  private:
-  // Creates the editors down the row's path and hands the last to Fn; false
-  // when the path leads nowhere any more.
+  // Hands the row's editor to Fn; false when it has none and its path leads
+  // nowhere any more.
   bool WithEditor(int Index, const std::function<void(const IProperty&)>& Fn) const;
+  // The same for an action, which may read the rows again while it runs: an
+  // editor of its own, so that the row's may go meanwhile.
+  bool WithOwnEditor(int Index, const std::function<void(const IProperty&)>& Fn) const;
+  // Makes the editors down the row's path anew and hands the last to Fn; for
+  // a row whose editor could not be kept.
+  bool WithEditorOnPath(int Index, const std::function<void(const IProperty&)>& Fn) const;
   TInspectorResult Run(int Index, const std::function<void(const IProperty&)>& Fn);
   void AddRows(const IProperty& Prop, const String& ParentPath, int Depth);
 
@@ -93,5 +105,7 @@ class TObjectInspector {
   IDesigner* FDesigner = nullptr;
   TTypeKinds FKinds;
   std::vector<TInspectorRow> FRows;
+  // One per row, null where the editor could not be kept.
+  std::vector<std::unique_ptr<TPropertyEditor>> FEditors;
   std::set<String> FExpanded;  // upper-case paths
 };

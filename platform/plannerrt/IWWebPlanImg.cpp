@@ -86,6 +86,8 @@ std::string ReadFileBytes(const String& FileName) {
     // One byte more than the size, so that a file that grew since is seen
     // to and read on, the cap holding throughout.
     if (PictureAllocationRefused(static_cast<size_t>(Status.st_size) + 1)) throw std::bad_alloc();
+    Bytes.reserve(static_cast<size_t>(Status.st_size) + 1);
+    AdviseLargePages(Bytes.data(), Bytes.capacity());
     Bytes.resize(static_cast<size_t>(Status.st_size) + 1);
     size_t Done = 0;
     for (;;) {

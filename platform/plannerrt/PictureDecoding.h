@@ -24,6 +24,10 @@ void CheckPicturePixels(const String& Name, Int64 Width, Int64 Height);
 // An image of the given size with its pixels not yet set, or
 // PictureOutOfMemory when the memory is not there.
 QImage NewPictureImage(const String& Name, int Width, int Height, QImage::Format Format);
+// Asks the kernel to back the untouched buffer at Data with large pages
+// where it can: a picture's buffers are large and written once in order, and
+// small pages make filling them cost a fault every 4 KiB.
+void AdviseLargePages(void* Data, size_t Size);
 // True when an allocation of Bytes made during a load must be treated as
 // failed: the allocation hook says so. Decoders whose libraries allocate on
 // their own ask this before each of those allocations.

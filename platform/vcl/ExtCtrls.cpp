@@ -7,7 +7,11 @@ namespace {
 
 TBackedWidget* MakeSurface() {
   EnsureQtApplication();
-  return new TBackedWidget();
+  auto* Surface = new TBackedWidget();
+  // The image covers the whole box, so Qt need not paint what lies below it
+  // first.
+  Surface->setAttribute(Qt::WA_OpaquePaintEvent);
+  return Surface;
 }
 
 }  // namespace

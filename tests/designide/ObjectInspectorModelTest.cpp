@@ -159,6 +159,44 @@ TEST_F(InspectorTest, HostMayInspectAnotherSelectionWhileAnEditorRuns) {
   EXPECT_EQ(Model.Row(RowOf("Name")).Value, "Dock1");
 }
 
+// A string editor that counts the editors made of it.
+class TCountedProperty : public TStringProperty {
+ public:
+  explicit TCountedProperty(TObject* Args) : TStringProperty(Args) { ++Made; }
+  static TClass StaticClass() {
+    static const TClassMeta Meta =
+        TClassBuilder<TCountedProperty, TStringProperty>("TCountedProperty").Build();
+    return &Meta;
+  }
+  TClass ClassType() const override { return StaticClass(); }
+  static inline int Made = 0;
+};
+
+TEST_F(InspectorTest, EachRowsEditorIsMadeOncePerReadingOfTheRows) {
+  static int Module;
+  {
+    TRegisteringModuleScope Scope(&Module);
+    RegisterPropertyEditor(TypeInfo_String(), TPaintedGadget::StaticClass(), "Caption",
+                           TCountedProperty::StaticClass());
+  }
+  Model.Inspect({A}, &Designer);
+  const int Caption = RowOf("Caption");
+  const int Made = TCountedProperty::Made;
+  TBitmapCanvas Canvas(40, 16);
+  // Painting every cell many times, and listing values, makes no editor.
+  for (int Pass = 0; Pass < 5; ++Pass)
+    for (int I = 0; I < Model.RowCount(); ++I) {
+      Model.DrawName(I, &Canvas, Rect(0, 0, 40, 16), false);
+      Model.DrawValue(I, &Canvas, Rect(0, 0, 40, 16), false);
+      Model.Values(I);
+    }
+  EXPECT_EQ(TCountedProperty::Made, Made);
+  EXPECT_TRUE(Model.CommitValue(Caption, "Typed").Ok);
+  EXPECT_EQ(A->Caption, "Typed");
+  EXPECT_EQ(Model.Row(RowOf("Caption")).Value, "Typed");
+  UnregisterModuleEditors(&Module);
+}
+
 // Value cells 40 x 16 at the origin of a white canvas.
 class InspectorDrawingTest : public InspectorTest {
  protected:

@@ -208,7 +208,14 @@ TEST_F(PictureTest, LoadsEveryAcceptedKind) {
       {"progressive.jpg", S.ProgressiveJpeg, pfJpeg, {}, {64, 48}},
       {"padded.jpg", S.Jpeg + std::string(100, '\0'), pfJpeg, {}, {64, 48}},
       {"line end after.jpg", S.Jpeg + "\r\n", pfJpeg, {}, {64, 48}},
-      {"appended.jpg", S.Jpeg + "\0\0\0\x18" "ftypmp42" + Random(3000, 9), pfJpeg, {}, {64, 48}},
+      {"appended.jpg",
+       S.Jpeg +
+           "\0\0\0\x18"
+           "ftypmp42" +
+           Random(3000, 9),
+       pfJpeg,
+       {},
+       {64, 48}},
       {"grey.gif", S.Gif, pfGif, GreyImage(40, 30), {40, 30}},
       {"rgb.bmp", S.Bitmap, pfBitmap, S.Image, {64, 48}},
       {"topdown.bmp", TopDown, pfBitmap, S.Image.mirrored(false, true), {64, 48}},

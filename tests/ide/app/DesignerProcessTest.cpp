@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -13,8 +14,10 @@ struct TRun {
 };
 
 // The designer as a separate process, the way scripts/run starts it.
-TRun RunDesigner(const QStringList& Args) {
+TRun RunDesigner(const QStringList& Args,
+                 const QProcessEnvironment& Env = QProcessEnvironment::systemEnvironment()) {
   QProcess P;
+  P.setProcessEnvironment(Env);
   P.start(QStringLiteral(PD_DESIGNER), Args);
   EXPECT_TRUE(P.waitForFinished(120000)) << "designer did not finish";
   return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
@@ -32,6 +35,24 @@ TEST(DesignerProcess, ScreenshotModeWritesEveryPictureAndExitsCleanly) {
                          "color-dialog-web.png", "designer.png", "inspector-color-list.png"}));
   // One line per picture written, naming it.
   EXPECT_EQ(R.Out.split('\n', Qt::SkipEmptyParts).size(), 5) << R.Out.toStdString();
+}
+
+// With a platform plugin that does not exist any window would abort the
+// process, so these answers cannot have needed a display.
+TEST(DesignerProcess, VersionAndHelpNeedNoDisplay) {
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert("QT_QPA_PLATFORM", "nosuchplatform");
+  TRun R = RunDesigner({"--version"}, Env);
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_TRUE(QRegularExpression("^designer \\d+\\.\\d+\\.\\d+\n$").match(R.Out).hasMatch())
+      << R.Out.toStdString();
+
+  R = RunDesigner({"--help"}, Env);
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_TRUE(R.Out.startsWith("usage: designer")) << R.Out.toStdString();
+  // The packages folder it loads by default, beside its libraries.
+  EXPECT_TRUE(R.Out.contains(QDir::cleanPath(QStringLiteral(PD_LIB_DIR "/packages")) + "\n"))
+      << R.Out.toStdString();
 }
 
 TEST(DesignerProcess, FailuresAreOneLineAndAnExitCode) {

@@ -1,0 +1,11 @@
+// At start-up: the forms a designer that ended abnormally left unsaved.
+#pragma once
+
+class TDesignerWindow;
+class TRecoveryStore;
+
+// Asks about each recovery copy left in Store, newest first: Restore opens
+// it in Window with its unsaved changes and removes the old copy, Discard
+// removes it, Later keeps it for the next start. Stops after the first
+// restored form; true when one was.
+bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store);

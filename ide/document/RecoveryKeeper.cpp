@@ -1,0 +1,45 @@
+#include "ide/document/RecoveryKeeper.h"
+
+#include "rtl/Streaming.h"
+#include "vcl/QtEntry.h"
+
+TRecoveryKeeper::TRecoveryKeeper(TFormDocument& Document, TRecoveryStore& Store,
+                                 std::function<void(const String&)> OnError, int DelayMs)
+    : FDocument(Document), FStore(Store), FOnError(std::move(OnError)) {
+  FTimer.setSingleShot(true);
+  FTimer.setInterval(DelayMs);
+  QObject::connect(&FTimer, &QTimer::timeout, Guarded([this] { WriteNow(); }));
+}
+
+TRecoveryKeeper::~TRecoveryKeeper() { RemoveCopy(); }
+
+void TRecoveryKeeper::Changed() {
+  if (FDocument.IsModified()) {
+    FTimer.start();
+    return;
+  }
+  FTimer.stop();
+  RemoveCopy();
+}
+
+void TRecoveryKeeper::WriteNow() {
+  FTimer.stop();
+  if (!FDocument.IsModified()) return;
+  try {
+    const String& Name = FDocument.FileName();
+    FStore.Write(Name, WriteComponent(FDocument.GetRoot()));
+    // Save As moved the form: the copy under its old name is stale.
+    if (!FWrittenFor.empty() && FWrittenFor != Name) FStore.Remove(FWrittenFor);
+    FWrittenFor = Name;
+    FFailing = false;
+  } catch (const Exception& E) {
+    if (!FFailing && FOnError) FOnError("The recovery copy could not be written: " + E.Message);
+    FFailing = true;
+  }
+}
+
+void TRecoveryKeeper::RemoveCopy() {
+  if (FWrittenFor.empty()) return;
+  FStore.Remove(FWrittenFor);
+  FWrittenFor.clear();
+}

@@ -1,0 +1,174 @@
+#include "ide/document/RecoveryStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "ide/document/FileAccess.h"
+#include "ide/document/FormFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Magic = "designer recovery copy\n";
+constexpr const char* CopySuffix = ".recovery";
+
+String Reason() { return std::strerror(errno); }
+
+// A stable name per form file, so a session has one copy per form.
+String NameOf(const String& FormFile) {
+  uint64_t Hash = 14695981039346656037ull;
+  for (unsigned char C : FormFile) Hash = (Hash ^ C) * 1099511628211ull;
+  static const char Hex[] = "0123456789abcdef";
+  String Name;
+  for (int I = 60; I >= 0; I -= 4) Name += Hex[(Hash >> I) & 15];
+  return Name;
+}
+
+String LockFileOf(const String& Folder, const String& Session) {
+  return Folder + "/session-" + Session + ".lock";
+}
+
+// Makes Path a folder of the user's own with nobody else let in; every
+// folder made on the way is private too.
+void MakePrivateFolder(const String& Path) {
+  const fs::path P(Path);
+  if (P.has_parent_path() && P.parent_path() != P) {
+    struct stat Parent;
+    if (lstat(P.parent_path().c_str(), &Parent) != 0) MakePrivateFolder(P.parent_path().string());
+  }
+  if (mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST)
+    throw EInOutError("Cannot make the recovery folder " + Path + ": " + Reason());
+}
+
+void CheckPrivateFolder(const String& Path) {
+  struct stat S;
+  if (lstat(Path.c_str(), &S) != 0)
+    throw EInOutError("Cannot use the recovery folder " + Path + ": " + Reason());
+  if (S_ISLNK(S.st_mode))
+    throw EInOutError("Cannot use the recovery folder " + Path + ": it is a symbolic link");
+  if (!S_ISDIR(S.st_mode))
+    throw EInOutError("Cannot use the recovery folder " + Path + ": it is not a folder");
+  if (S.st_uid != geteuid())
+    throw EInOutError("Cannot use the recovery folder " + Path + ": it belongs to another user");
+  if ((S.st_mode & 077) != 0 && chmod(Path.c_str(), 0700) != 0)
+    throw EInOutError("Cannot make the recovery folder " + Path + " private: " + Reason());
+}
+
+// True when a live session holds the lock; a lock file left by a session
+// that died is removed.
+bool SessionAlive(const String& LockFile) {
+  const int Fd = open(LockFile.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (Fd < 0) return false;
+  const bool Held = flock(Fd, LOCK_EX | LOCK_NB) != 0;
+  if (!Held) unlink(LockFile.c_str());
+  close(Fd);
+  return Held;
+}
+
+// A copy is the magic line, the form's file name as its length and its
+// bytes (a name may hold any byte but NUL), and the form's text.
+String CopyContent(const String& FormFile, const String& Text) {
+  return Magic + std::to_string(FormFile.size()) + "\n" + FormFile + "\n" + Text;
+}
+
+bool ParseCopy(const String& Content, TRecoveryStore::TCopy& Copy) {
+  const size_t MagicSize = std::strlen(Magic);
+  if (Content.compare(0, MagicSize, Magic) != 0) return false;
+  const size_t End = Content.find('\n', MagicSize);
+  if (End == String::npos || End == MagicSize || End - MagicSize > 6) return false;
+  size_t Length = 0;
+  for (size_t I = MagicSize; I < End; ++I) {
+    if (Content[I] < '0' || Content[I] > '9') return false;
+    Length = Length * 10 + static_cast<size_t>(Content[I] - '0');
+  }
+  if (Length == 0 || End + 1 + Length >= Content.size() || Content[End + 1 + Length] != '\n')
+    return false;
+  Copy.FormFile = Content.substr(End + 1, Length);
+  if (Copy.FormFile.front() != '/') return false;
+  Copy.Text = Content.substr(End + 2 + Length);
+  return true;
+}
+
+}  // namespace
+
+String DefaultRecoveryFolder() {
+  const char* State = std::getenv("XDG_STATE_HOME");
+  if (State && State[0] == '/') return String(State) + "/designer/recovery";
+  const char* Home = std::getenv("HOME");
+  if (!Home || Home[0] != '/')
+    throw EInOutError("No folder for recovery copies: neither XDG_STATE_HOME nor HOME is set");
+  return String(Home) + "/.local/state/designer/recovery";
+}
+
+TRecoveryStore::TRecoveryStore(String Folder, String Session)
+    : FFolder(std::move(Folder)),
+      FSession(Session.empty() ? std::to_string(getpid()) : std::move(Session)) {
+  MakePrivateFolder(FFolder);
+  CheckPrivateFolder(FFolder);
+  const String LockFile = LockFileOf(FFolder, FSession);
+  FLock = open(LockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (FLock < 0 || flock(FLock, LOCK_EX | LOCK_NB) != 0) {
+    const String Why = Reason();
+    if (FLock >= 0) close(FLock);
+    throw EInOutError("Cannot start a recovery session in " + FFolder + ": " + Why);
+  }
+}
+
+TRecoveryStore::~TRecoveryStore() {
+  unlink(LockFileOf(FFolder, FSession).c_str());
+  close(FLock);
+}
+
+String TRecoveryStore::CopyFileOf(const String& FormFile) const {
+  return FFolder + "/" + NameOf(FormFile) + "-" + FSession + CopySuffix;
+}
+
+void TRecoveryStore::Write(const String& FormFile, const String& Text) {
+  const String Absolute = fs::absolute(FormFile).lexically_normal().string();
+  WriteWholeFile(CopyFileOf(Absolute), CopyContent(Absolute, Text), "recovery copy", 0600, true);
+}
+
+void TRecoveryStore::Remove(const String& FormFile) {
+  unlink(CopyFileOf(fs::absolute(FormFile).lexically_normal().string()).c_str());
+}
+
+std::vector<TRecoveryStore::TCopy> TRecoveryStore::Orphans() const {
+  std::vector<std::pair<fs::file_time_type, TCopy>> Found;
+  std::error_code Error;
+  for (const auto& Entry : fs::directory_iterator(FFolder, Error)) {
+    const String Name = Entry.path().filename().string();
+    const size_t Dash = Name.rfind('-');
+    if (Name.size() <= std::strlen(CopySuffix) || Dash == String::npos ||
+        Name.compare(Name.size() - std::strlen(CopySuffix), String::npos, CopySuffix) != 0)
+      continue;
+    const String Session = Name.substr(Dash + 1, Name.size() - std::strlen(CopySuffix) - Dash - 1);
+    if (Session == FSession || SessionAlive(LockFileOf(FFolder, Session))) continue;
+    TCopy Copy;
+    Copy.CopyFile = Entry.path().string();
+    try {
+      const String Content =
+          ReadWholeFile(Copy.CopyFile, {"recovery copy", MaxFormFileSize + 4096, false});
+      if (!ParseCopy(Content, Copy)) continue;
+    } catch (const Exception&) {
+      continue;
+    }
+    std::error_code TimeError;
+    Found.emplace_back(fs::last_write_time(Entry.path(), TimeError), std::move(Copy));
+  }
+  std::stable_sort(Found.begin(), Found.end(),
+                   [](const auto& A, const auto& B) { return A.first > B.first; });
+  std::vector<TCopy> Result;
+  for (auto& F : Found) Result.push_back(std::move(F.second));
+  return Result;
+}
+
+void TRecoveryStore::Discard(const TCopy& Copy) { unlink(Copy.CopyFile.c_str()); }

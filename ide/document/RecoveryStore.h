@@ -1,0 +1,52 @@
+// Recovery copies: the unsaved state of open forms, kept in the user's state
+// folder so that a designer that dies does not take the user's work with it.
+//
+// Each running designer is a session holding a lock file in the folder; a
+// copy names its session. A copy whose session no longer holds its lock was
+// left by a designer that ended abnormally, and is offered at the next
+// start. The folder is the user's alone (0700), every file in it 0600, and
+// nothing in it is followed through a symbolic link.
+#pragma once
+
+#include <vector>
+
+#include "rtl/SysUtils.h"
+
+// $XDG_STATE_HOME/designer/recovery, or ~/.local/state/designer/recovery
+// when XDG_STATE_HOME is unset or not absolute. EInOutError without a home.
+String DefaultRecoveryFolder();
+
+class TRecoveryStore {
+ public:
+  struct TCopy {
+    String CopyFile;  // the recovery copy itself
+    String FormFile;  // the form it belongs to
+    String Text;      // the form's text when the copy was written
+  };
+
+  // Opens the folder for this session (the process id unless given),
+  // creating it private to the user. Raises EInOutError when the folder is a
+  // symbolic link, not a folder or not the user's, or cannot be made.
+  explicit TRecoveryStore(String Folder, String Session = String());
+  ~TRecoveryStore();  // ends the session; its copies stay until removed
+  TRecoveryStore(const TRecoveryStore&) = delete;
+  TRecoveryStore& operator=(const TRecoveryStore&) = delete;
+
+  const String& Folder() const { return FFolder; }
+  // This session's copy of FormFile, replaced atomically. EFCreateError on
+  // failure, the previous copy kept.
+  void Write(const String& FormFile, const String& Text);
+  // Removes this session's copy of FormFile, if any.
+  void Remove(const String& FormFile);
+  // The copies whose sessions ended without removing them, newest first.
+  // A copy that cannot be read is skipped.
+  std::vector<TCopy> Orphans() const;
+  // Removes a copy Orphans returned.
+  static void Discard(const TCopy& Copy);
+
+ private:
+  String CopyFileOf(const String& FormFile) const;
+  String FFolder;
+  String FSession;
+  int FLock = -1;
+};

@@ -1,0 +1,271 @@
+// Whatever an editor raises, in whichever operation, the designer says so in
+// one message and goes on with the form intact and still savable.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+
+#include "designide/VCLEditors.h"
+#include "ide/inspector/InspectorView.h"
+#include "ide/window/DesignerWindow.h"
+#include "rtl/Streaming.h"
+#include "tests/ide/FileBytes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum TOperation {
+  opNone,
+  opGetValue,
+  opGetValues,
+  opGetAttributes,
+  opSetValue,
+  opEdit,
+  opPropDrawValue,
+  opListDrawValue,
+  opComponentEdit,
+};
+TOperation RaiseIn = opNone;
+
+void RaiseFor(TOperation Op) {
+  if (RaiseIn == Op) throw EPropertyError("the probe's editor failed");
+}
+
+class TProbeTarget : public TComponent {
+ public:
+  using TComponent::TComponent;
+  static TClass StaticClass() {
+    static const TClassMeta Meta =
+        TClassBuilder<TProbeTarget, TComponent>("TProbeTarget")
+            .Prop("Probe", TypeInfo_String(), &TProbeTarget::Probe, &TProbeTarget::Probe)
+            .Build();
+    return &Meta;
+  }
+  TClass ClassType() const override { return StaticClass(); }
+  String Probe;
+};
+
+// A value list with its own drawing and a dialog, so that every operation
+// the inspector calls is one that can fail.
+class TProbeProperty : public TStringProperty,
+                       public ICustomPropertyDrawing,
+                       public ICustomPropertyListDrawing {
+ public:
+  using TStringProperty::TStringProperty;
+  static TClass StaticClass() {
+    static const TClassMeta Meta =
+        TClassBuilder<TProbeProperty, TStringProperty>("TProbeProperty").Build();
+    return &Meta;
+  }
+  TClass ClassType() const override { return StaticClass(); }
+  TPropertyAttributes GetAttributes() const override {
+    RaiseFor(opGetAttributes);
+    return {paValueList, paDialog};
+  }
+  String GetValue() const override {
+    RaiseFor(opGetValue);
+    return TStringProperty::GetValue();
+  }
+  void GetValues(const TGetStrProc& Proc) const override {
+    RaiseFor(opGetValues);
+    Proc("alpha");
+    Proc("beta");
+  }
+  void SetValue(const String& Value) const override {
+    RaiseFor(opSetValue);
+    TStringProperty::SetValue(Value);
+  }
+  void Edit() const override { RaiseFor(opEdit); }
+  void PropDrawName(TCanvas* ACanvas, const TRect& ARect, bool) const override {
+    DefaultPropertyDrawName(this, ACanvas, ARect);
+  }
+  void PropDrawValue(TCanvas* ACanvas, const TRect& ARect, bool) const override {
+    RaiseFor(opPropDrawValue);
+    DefaultPropertyDrawValue(this, ACanvas, ARect);
+  }
+  void ListMeasureWidth(const String&, TCanvas*, Integer&) const override {}
+  void ListMeasureHeight(const String&, TCanvas*, Integer&) const override {}
+  void ListDrawValue(const String& Value, TCanvas* ACanvas, const TRect& ARect,
+                     bool ASelected) const override {
+    RaiseFor(opListDrawValue);
+    DefaultPropertyListDrawValue(Value, ACanvas, ARect, ASelected);
+  }
+};
+
+class TProbeEditor : public TComponentEditor {
+ public:
+  using TComponentEditor::TComponentEditor;
+  static TClass StaticClass() {
+    static const TClassMeta Meta =
+        TClassBuilder<TProbeEditor, TComponentEditor>("TProbeEditor").Build();
+    return &Meta;
+  }
+  TClass ClassType() const override { return StaticClass(); }
+  void Edit() override { RaiseFor(opComponentEdit); }
+};
+
+const char* const ProbeForm =
+    "object ProbeModule: TDataModule\n"
+    "  object Target: TProbeTarget\n"
+    "    Probe = 'kept'\n"
+    "  end\n"
+    "end\n";
+
+// Counts the message boxes shown and closes each once it is up.
+class TMessageCounter : public QObject {
+ public:
+  TMessageCounter() { qApp->installEventFilter(this); }
+  ~TMessageCounter() override { qApp->removeEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Show)
+      if (auto* Box = qobject_cast<QMessageBox*>(Watched)) {
+        ++Count;
+        QTimer::singleShot(0, Box, [Box] { Box->done(QMessageBox::Ok); });
+      }
+    return false;
+  }
+};
+
+struct TFailureCase {
+  const char* Name;
+  TOperation Op;
+  // What the user does that makes the inspector or the window call Op.
+  std::function<void(TDesignerWindow&)> Act;
+};
+void PrintTo(const TFailureCase& C, std::ostream* Out) { *Out << C.Name; }
+
+void Settle() {
+  for (int I = 0; I < 5; ++I) QApplication::processEvents();
+}
+
+QTreeWidgetItem* TargetItem(TDesignerWindow& W) {
+  return W.ComponentTree()->findItems("Target:", Qt::MatchStartsWith | Qt::MatchRecursive).front();
+}
+
+void SelectTarget(TDesignerWindow& W) {
+  W.ComponentTree()->clearSelection();
+  TargetItem(W)->setSelected(true);
+  Settle();
+}
+
+// The probe row made current, as a click on its name does.
+void FocusProbeRow(TDesignerWindow& W) {
+  TInspectorView& I = *W.Inspector();
+  I.SetCurrentRow(I.Model().FindRow("Probe"));
+  Settle();
+}
+
+void Key(QWidget* Target, int KeyCode) {
+  QKeyEvent Press(QEvent::KeyPress, KeyCode, Qt::NoModifier);
+  QApplication::sendEvent(Target, &Press);
+  QKeyEvent Release(QEvent::KeyRelease, KeyCode, Qt::NoModifier);
+  QApplication::sendEvent(Target, &Release);
+}
+
+// A double-click on the component's tree item as the mouse makes it: press,
+// release, then the second press that Qt reports as the double-click.
+void DoubleClickTarget(TDesignerWindow& W) {
+  QTreeWidget* Tree = W.ComponentTree();
+  const QPointF At(Tree->visualItemRect(TargetItem(W)).center());
+  const QPointF Global(Tree->viewport()->mapToGlobal(At.toPoint()));
+  for (QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                            QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons Held =
+        Type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent E(Type, At, Global, Qt::LeftButton, Held, Qt::NoModifier);
+    QApplication::sendEvent(Tree->viewport(), &E);
+  }
+}
+
+class EditorFailure : public ::testing::TestWithParam<TFailureCase> {
+ protected:
+  static void SetUpTestSuite() {
+    static int Argc = 1;
+    static char Name[] = "ide_window_tests";
+    static char* Argv[] = {Name, nullptr};
+    if (!QApplication::instance()) new QApplication(Argc, Argv);
+    static const int Token = 0;
+    TRegisteringModuleScope Scope(&Token);
+    RegisterClass(TProbeTarget::StaticClass());
+    RegisterPropertyEditor(TypeInfo_String(), TProbeTarget::StaticClass(), "Probe",
+                           TProbeProperty::StaticClass());
+    RegisterComponentEditor(TProbeTarget::StaticClass(), TProbeEditor::StaticClass());
+    Module = &Token;
+  }
+  static void TearDownTestSuite() {
+    UnregisterModuleEditors(Module);
+    UnRegisterModuleClasses(Module);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    File = fs::path(Dir.path().toStdString()) / "probe.dfm";
+    std::ofstream(File) << ProbeForm;
+    Window = std::make_unique<TDesignerWindow>(Loader);
+    Window->OpenForm(File.string());
+    Window->show();
+    Settle();
+  }
+  void TearDown() override {
+    RaiseIn = opNone;
+    Window.reset();
+  }
+  static const void* Module;
+  TPackageLoader Loader;
+  QTemporaryDir Dir;
+  fs::path File;
+  std::unique_ptr<TDesignerWindow> Window;
+};
+const void* EditorFailure::Module = nullptr;
+
+TEST_P(EditorFailure, IsOneMessageAndTheFormStaysIntact) {
+  const TFailureCase& C = GetParam();
+  {
+    TMessageCounter Messages;
+    RaiseIn = C.Op;
+    C.Act(*Window);
+    Settle();
+    EXPECT_EQ(Messages.Count, 1);
+  }
+  ASSERT_NE(Window->Document(), nullptr);
+  EXPECT_EQ(WriteComponent(Window->Document()->GetRoot()), ProbeForm);
+  EXPECT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ReadBytes(File), ProbeForm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, EditorFailure,
+    ::testing::Values(TFailureCase{"GetValue", opGetValue, SelectTarget},
+                      TFailureCase{"GetAttributes", opGetAttributes, SelectTarget},
+                      TFailureCase{"SetValue", opSetValue,
+                                   [](TDesignerWindow& W) {
+                                     SelectTarget(W);
+                                     FocusProbeRow(W);
+                                     QLineEdit* Edit = W.Inspector()->ValueEditor();
+                                     ASSERT_NE(Edit, nullptr);
+                                     Edit->setText("typed");
+                                     Key(Edit, Qt::Key_Return);
+                                   }},
+                      TFailureCase{"Edit", opEdit,
+                                   [](TDesignerWindow& W) {
+                                     SelectTarget(W);
+                                     FocusProbeRow(W);
+                                     ASSERT_NE(W.Inspector()->EllipsisButton(), nullptr);
+                                     W.Inspector()->EllipsisButton()->click();
+                                   }},
+                      TFailureCase{"ComponentEditorEdit", opComponentEdit, DoubleClickTarget}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "PictureFixtures.h"
+#include "PictureTestSupport.h"
+
+namespace {
+
+// Three by two blocks of 16 x 16 pixels, one flat colour each, so that
+// neither chroma subsampling nor the lossy coding moves a block's centre.
+const QRgb BlockColors[2][3] = {{qRgb(230, 30, 30), qRgb(30, 200, 40), qRgb(40, 40, 220)},
+                                {qRgb(240, 240, 40), qRgb(30, 220, 220), qRgb(20, 20, 20)}};
+constexpr int Block = 16, Columns = 3, Rows = 2;
+
+QImage Blocks() {
+  QImage Image(Columns * Block, Rows * Block, QImage::Format_RGB32);
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) Image.setPixel(X, Y, BlockColors[Y / Block][X / Block]);
+  return Image;
+}
+
+bool Near(QRgb A, QRgb B) {
+  return std::abs(qRed(A) - qRed(B)) <= 8 && std::abs(qGreen(A) - qGreen(B)) <= 8 &&
+         std::abs(qBlue(A) - qBlue(B)) <= 8;
+}
+
+struct TOrientation {
+  const char* Name;
+  int Value;
+  // Where the stored image's first row and first column are shown, in the
+  // orientation tag's own terms.
+  enum TSide { Top, Bottom, Left, Right } FirstRow, FirstColumn;
+  bool BigEndian;
+};
+
+class JpegOrientationTest : public ::testing::TestWithParam<TOrientation> {};
+
+// Each stored block shows where the tag says its row and column go.
+TEST_P(JpegOrientationTest, ShowsAsTheTagSays) {
+  const TOrientation& O = GetParam();
+  const QImage Image = Decoded(WriteJpeg(Blocks(), O.Value, O.BigEndian));
+  const bool Turned = O.FirstRow == TOrientation::Left || O.FirstRow == TOrientation::Right;
+  ASSERT_EQ(Image.size(),
+            Turned ? QSize(Rows * Block, Columns * Block) : QSize(Columns * Block, Rows * Block));
+  for (int R = 0; R < Rows; ++R)
+    for (int C = 0; C < Columns; ++C) {
+      // Stored row R counts away from the side the first row is shown on;
+      // stored column C away from the first column's side.
+      int ShownX = 0, ShownY = 0;
+      auto Place = [&](TOrientation::TSide Side, int Index, int Count) {
+        const int Centre = Index * Block + Block / 2;
+        const int Far = Count * Block - 1 - Centre;
+        switch (Side) {
+          case TOrientation::Top:
+            ShownY = Centre;
+            break;
+          case TOrientation::Bottom:
+            ShownY = Far;
+            break;
+          case TOrientation::Left:
+            ShownX = Centre;
+            break;
+          case TOrientation::Right:
+            ShownX = Far;
+            break;
+        }
+      };
+      Place(O.FirstRow, R, Rows);
+      Place(O.FirstColumn, C, Columns);
+      const QRgb Shown = Image.pixel(ShownX, ShownY);
+      EXPECT_TRUE(Near(Shown, BlockColors[R][C]))
+          << "block " << R << "," << C << " shown at " << ShownX << "," << ShownY << " as "
+          << std::hex << Shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jpeg, JpegOrientationTest,
+    ::testing::Values(
+        TOrientation{"none", 0, TOrientation::Top, TOrientation::Left, false},
+        TOrientation{"top_left", 1, TOrientation::Top, TOrientation::Left, true},
+        TOrientation{"top_right", 2, TOrientation::Top, TOrientation::Right, false},
+        TOrientation{"bottom_right", 3, TOrientation::Bottom, TOrientation::Right, true},
+        TOrientation{"bottom_left", 4, TOrientation::Bottom, TOrientation::Left, false},
+        TOrientation{"left_top", 5, TOrientation::Left, TOrientation::Top, true},
+        TOrientation{"right_top", 6, TOrientation::Right, TOrientation::Top, false},
+        TOrientation{"right_bottom", 7, TOrientation::Right, TOrientation::Bottom, true},
+        TOrientation{"left_bottom", 8, TOrientation::Left, TOrientation::Bottom, false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+size_t Marker(const std::string& S, unsigned char M) {
+  for (size_t Pos = 2; Pos + 4 <= S.size();) {
+    if (static_cast<unsigned char>(S[Pos + 1]) == M) return Pos;
+    Pos +=
+        2 + (static_cast<unsigned char>(S[Pos + 2]) << 8 | static_cast<unsigned char>(S[Pos + 3]));
+  }
+  ADD_FAILURE() << "no marker " << int(M);
+  return 0;
+}
+
+// Decoders skip bytes that stand where a marker should; so does this one,
+// and the picture is the same.
+TEST(JpegTest, StrayBytesBeforeAMarkerAreSkipped) {
+  const std::string Clean = WriteJpeg(Blocks());
+  std::string Stray = Clean;
+  Stray.insert(Marker(Clean, 0xDB), "\x00\x17\x42", 3);
+  EXPECT_EQ(Decoded(Stray), Decoded(Clean));
+}
+
+// Ink to light: full cyan takes all red, full black takes everything.
+TEST(JpegTest, CmykIsConvertedFromInks) {
+  const std::vector<std::array<unsigned char, 4>> Inks = {
+      {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {0, 0, 0, 255}, {0, 0, 0, 128}};
+  const QRgb Expected[] = {qRgb(255, 255, 255), qRgb(0, 255, 255), qRgb(255, 0, 255),
+                           qRgb(255, 255, 0),   qRgb(0, 0, 0),     qRgb(127, 127, 127)};
+  constexpr int Side = 16;
+  const int Width = Side * static_cast<int>(Inks.size());
+  std::vector<std::array<unsigned char, 4>> Pixels;
+  for (int Y = 0; Y < Side; ++Y)
+    for (int X = 0; X < Width; ++X) Pixels.push_back(Inks[X / Side]);
+  const QImage Image = Decoded(WriteCmykJpeg(Width, Side, Pixels));
+  ASSERT_EQ(Image.size(), QSize(Width, Side));
+  for (size_t I = 0; I < Inks.size(); ++I)
+    EXPECT_TRUE(Near(Image.pixel(static_cast<int>(I) * Side + Side / 2, Side / 2), Expected[I]))
+        << I << ": " << std::hex << Image.pixel(static_cast<int>(I) * Side + Side / 2, Side / 2);
+}
+
+TEST(JpegTest, DamagedOrUnshownCodingIsRefused) {
+  const std::string Clean = WriteJpeg(Blocks());
+  const size_t Sos = Marker(Clean, 0xDA);
+  const size_t Data = Sos + 2 +
+                      (static_cast<unsigned char>(Clean[Sos + 2]) << 8 |
+                       static_cast<unsigned char>(Clean[Sos + 3]));
+  // Sixteen one bits are no Huffman code.
+  std::string BadCode = Clean.substr(0, Data);
+  for (int I = 0; I < 64; ++I) BadCode += std::string("\xFF\x00", 2);
+  BadCode += "\xFF\xD9";
+  std::string Arithmetic = Clean;
+  Arithmetic[Marker(Clean, 0xC0) + 1] = '\xC9';
+  for (const auto& [Name, Bytes, Reason] :
+       {std::tuple{"bad Huffman code", BadCode, "corrupt (Corrupt JPEG data: bad Huffman code)"},
+        std::tuple{"arithmetic coding", Arithmetic, "process SOF9, which browsers do not show"}}) {
+    SCOPED_TRACE(Name);
+    const std::string Message = Refusal(Bytes);
+    EXPECT_NE(Message.find(Reason), std::string::npos) << Message;
+  }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,6 +209,14 @@ TEST_F(WindowUndo, ItemsEditorTakesInsertAndDeleteAndOpensBesideTheInspector) {
   TCollectionEditor* E = ItemsEditor();
   ASSERT_NE(E, nullptr);
   Settle();
+  // Both fit the screen, however small it is.
+  const QRect Screen = Window->screen()->availableGeometry();
+  EXPECT_LE(Window->height(), Screen.height());
+  EXPECT_LE(Window->width(), Screen.width());
+  EXPECT_TRUE(Screen.contains(E->geometry()))
+      << "the Items editor is on the screen: " << E->geometry().x() << "," << E->geometry().y()
+      << " " << E->width() << "x" << E->height() << " in " << Screen.width() << "x"
+      << Screen.height();
   const QRect Inspector(Window->Inspector()->mapToGlobal(QPoint(0, 0)),
                         Window->Inspector()->size());
   EXPECT_FALSE(E->frameGeometry().intersects(Inspector));

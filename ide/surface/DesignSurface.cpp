@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "designide/DesignEditors.h"
 #include "iwcolor/IWForm.h"
@@ -294,6 +295,9 @@ void TDesignSurface::Drag(TPoint P, Qt::KeyboardModifiers Modifiers) {
     update();
     return;
   }
+  // A click that wobbles a pixel is still a click, not a move to the grid.
+  if (!FDragging && std::abs(DX) + std::abs(DY) < QApplication::startDragDistance()) return;
+  FDragging = true;
   FPreview.clear();
   if (FDrag == dgMove) {
     const auto Lead = std::find_if(FStart.begin(), FStart.end(),
@@ -356,6 +360,7 @@ void TDesignSurface::Release(TPoint P, Qt::KeyboardModifiers Modifiers) {
 
 void TDesignSurface::EndDrag() {
   FDrag = dgNone;
+  FDragging = false;
   FLead = nullptr;
   FStart.clear();
   FPreview.clear();

@@ -59,7 +59,6 @@ QSize TDesignSurface::sizeHint() const { return FLayout->Size(); }
 
 void TDesignSurface::SetDocument(TFormDocument* Doc) {
   FDocument = Doc;
-  EndDrag();
   Refresh();
 }
 
@@ -228,15 +227,10 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
       const TRect Page = FLayout->PageRect();
       At = Point(std::clamp(At.X, 0, Page.Width() - 1), std::clamp(At.Y, 0, Page.Height() - 1));
     }
+    // The choice is spent whether or not the placing succeeds.
     const TClass Class = FPlacement;
-    SetPlacementClass(nullptr);
-    try {
-      PlaceComponent(*FDocument, Class, At);
-    } catch (...) {
-      if (OnPlacementDone) OnPlacementDone();
-      throw;
-    }
-    if (OnPlacementDone) OnPlacementDone();
+    EndPlacement();
+    PlaceComponent(*FDocument, Class, At);
     return;
   }
   FPressAt = P;

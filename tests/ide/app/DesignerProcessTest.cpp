@@ -37,6 +37,19 @@ TEST(DesignerProcess, ScreenshotModeWritesEveryPictureAndExitsCleanly) {
   EXPECT_EQ(R.Out.split('\n', Qt::SkipEmptyParts).size(), 6) << R.Out.toStdString();
 }
 
+TEST(DesignerProcess, FirstPaintModeSaysPaintedOnceAndEnds) {
+  TRun R = RunDesigner({"--first-paint", QStringLiteral(PD_EXAMPLE_FORM)});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, "painted\n");
+  // A start that fails says so instead of painting.
+  QTemporaryDir Dir;
+  R = RunDesigner({"--first-paint", Dir.filePath("absent.dfm")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_EQ(R.Out, "");
+  R = RunDesigner({"--first-paint", "--screenshot", Dir.filePath("shots")});
+  EXPECT_EQ(R.ExitCode, 2);
+}
+
 // With a platform plugin that does not exist any window would abort the
 // process, so these answers cannot have needed a display.
 TEST(DesignerProcess, VersionAndHelpNeedNoDisplay) {

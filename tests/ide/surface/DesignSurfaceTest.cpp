@@ -201,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TMouseCase{"ResizeFree", true, Qt::AltModifier, Rect(16, 16, 437, 485)}),
     [](const auto& Info) { return String(Info.param.Name); });
 
+TEST_F(DesignSurface, ClickingAControlOffTheGridLeavesItWhereItIs) {
+  Planner()->SetBounds(29, 21, 400, 400);
+  Form->Click(Form->OnPage(100, 200));
+  Form->DragMouse(Form->OnPage(100, 200), Form->OnPage(101, 200));
+  EXPECT_EQ(Planner()->BoundsRect(), Rect(29, 21, 429, 421));
+  EXPECT_FALSE(Form->Doc->IsModified());
+}
+
 struct TKeyCase {
   const char* Name;
   int Key;

@@ -21,6 +21,8 @@
 #include "ide/palette/ComponentPalette.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/EditActions.h"
+#include "ide/window/ErrorReports.h"
+#include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -28,6 +30,9 @@ namespace {
 constexpr int ObjectRole = Qt::UserRole;
 
 QString ComponentText(TComponent* C) {
+  if (auto* P = dynamic_cast<TPlaceholder*>(C))
+    return QStringLiteral("%1: %2 (not loaded)")
+        .arg(QString::fromStdString(C->GetName()), QString::fromStdString(P->FormClassName()));
   return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
                                       QString::fromStdString(C->ClassName()));
 }
@@ -39,7 +44,7 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
 }  // namespace
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
-    : QMainWindow(Parent), FLoader(Loader) {
+    : QMainWindow(Parent), FLoader(Loader), FReports(std::make_unique<TErrorReports>(this)) {
   setObjectName(QStringLiteral("DesignerWindow"));
   FTree = new QTreeWidget;
   FTree->setObjectName(QStringLiteral("ComponentTree"));
@@ -75,15 +80,13 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
           Guarded([this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); }));
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
-    QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
+    FReports->Report(QStringLiteral("Object Inspector"), Message);
   });
   FitToScreen(this, QSize(1000, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
-    QWidget* Over = QApplication::activeModalWidget();
-    QMessageBox::warning(Over ? Over : this, QStringLiteral("Designer"),
-                         QString::fromStdString(E.Message));
+    FReports->Report(QStringLiteral("Designer"), QString::fromStdString(E.Message));
   };
 }
 
@@ -232,7 +235,9 @@ void TDesignerWindow::UpdateTitle() {
   const QString Name = FDocument->FileName().empty()
                            ? QStringLiteral("Untitled")
                            : QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
-  setWindowTitle(QStringLiteral("%1[*] - Designer").arg(Name));
+  setWindowTitle(FDocument->WasBinary()
+                     ? QStringLiteral("%1 (binary, saved as text)[*] - Designer").arg(Name)
+                     : QStringLiteral("%1[*] - Designer").arg(Name));
   setWindowModified(FDocument->IsModified());
 }
 

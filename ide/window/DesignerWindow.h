@@ -18,6 +18,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
+class TErrorReports;
 class TRecoveryKeeper;
 class TRecoveryStore;
 class TDesignSurface;
@@ -98,6 +99,7 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TFormDocument> FDocument;
   TRecoveryStore* FRecoveryStore = nullptr;
   std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
+  std::unique_ptr<TErrorReports> FReports;
   QTreeWidget* FTree;
   TInspectorView* FInspector;
   TDesignSurface* FSurface;

@@ -315,7 +315,7 @@ TEST_F(DesignerWindow, FieldNamesComeFromTheDatabaseBesideTheForm) {
 TEST_F(DesignerWindow, AFormThatCannotBeReadLeavesTheOpenOneInPlace) {
   const fs::path Bad = File.parent_path() / "bad.dfm";
   std::ofstream(Bad)
-      << "object Broken: TDataModule\n  object X: TNoSuchClassAnywhere\n  end\nend\n";
+      << "object Broken: TDataModule\n  object X: TNoSuchClassAnywhere\n    Left =\n  end\nend\n";
   EXPECT_THROW(Window->OpenForm(Bad.string()), Exception);
   EXPECT_EQ(Window->Document()->FileName(), File.string());
   EXPECT_NE(Component("Planner1"), nullptr);
@@ -366,16 +366,17 @@ TEST_F(DesignerWindow, HandlerErrorsDuringInputAreShownInAMessageBox) {
   QString Shown;
   bool StayedOpen = false;
   QTimer::singleShot(0, [&] {
-    // The message box runs its own loop inside the click: answer it there.
+    static_cast<QPushButton*>(Pick->Widget())->click();
+    // The report comes from the event loop once the click has returned,
+    // over the dialog, which is still in use: answer it there, then close.
     QTimer::singleShot(0, [&] {
       if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         Shown = Box->text();
+        StayedOpen = Box->parentWidget() == Dialog->Widget() && Dialog->Widget()->isVisible();
         Box->accept();
       }
+      QTimer::singleShot(0, [&] { Dialog->Close(); });
     });
-    static_cast<QPushButton*>(Pick->Widget())->click();
-    StayedOpen = QApplication::activeModalWidget() == Dialog->Widget();
-    Dialog->Close();
   });
   EXPECT_EQ(Dialog->ShowModal(), mrCancel);
   QApplication::processEvents();

@@ -56,6 +56,7 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
 }
 
 void TFormDocument::Save() {
+  if (FFileName.empty()) throw EFCreateError("The form has no file yet; save it with Save As");
   SaveFormFile(FFileName, WriteComponent(FRoot.get()));
   FHistory->Stack().setClean();
 }

@@ -6,15 +6,21 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
 
 #include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
+#include "ide/dialogs/ScreenFit.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
+#include "ide/palette/ComponentPalette.h"
+#include "ide/surface/DesignSurface.h"
+#include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
 #include "vcl/QtEntry.h"
 
@@ -41,12 +47,25 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FTree->setHeaderLabel(QStringLiteral("Components"));
   FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
   FInspector = new TInspectorView;
+  FPalette = new TComponentPalette;
+  FSurface = new TDesignSurface;
   auto* Splitter = new QSplitter(Qt::Vertical);
+  Splitter->addWidget(FPalette);
   Splitter->addWidget(FTree);
   Splitter->addWidget(FInspector);
   Splitter->setStretchFactor(0, 1);
-  Splitter->setStretchFactor(1, 3);
-  setCentralWidget(Splitter);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setStretchFactor(2, 3);
+  auto* SurfaceArea = new QScrollArea;
+  SurfaceArea->setWidget(FSurface);
+  SurfaceArea->setBackgroundRole(QPalette::Dark);
+  auto* Sides = new QSplitter(Qt::Horizontal);
+  Sides->addWidget(Splitter);
+  Sides->addWidget(SurfaceArea);
+  Sides->setStretchFactor(1, 1);
+  setCentralWidget(Sides);
+  FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
+  FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
   statusBar();
   CreateMenus();
 
@@ -58,7 +77,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
     statusBar()->showMessage(Message, 10000);
     FReports->Report(QStringLiteral("Object Inspector"), Message);
   });
-  resize(420, 720);
+  FitToScreen(this, QSize(1000, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
@@ -73,36 +92,47 @@ TDesignerWindow::~TDesignerWindow() {
 
 void TDesignerWindow::CreateMenus() {
   QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
+  File->addAction(QStringLiteral("&New"), QKeySequence::New, this, Guarded([this] {
+                    if (MayDiscard()) NewForm();
+                  }));
   File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
                   Guarded([this] { FileOpen(); }));
-  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
-                  Guarded([this] { SaveForm(); }));
-  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, Guarded([this] {
-                    if (!FDocument) return;
-                    const QString Name = QFileDialog::getSaveFileName(
-                        this, QStringLiteral("Save Form As"),
-                        QString::fromStdString(FDocument->FileName()),
-                        QStringLiteral("Form files (*.dfm);;All files (*)"));
-                    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
-                  }));
+  FRecentMenu = File->addMenu(QStringLiteral("Open &Recent"));
+  FRecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+  FSave = File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
+                          Guarded([this] { SaveForm(); }));
+  FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
+                            Guarded([this] { FileSaveAs(); }));
   File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
+  QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {
+    try {
+      Fn();
+    } catch (const std::exception& E) {
+      ReportError(QStringLiteral("Undo"), E);
+    }
+  });
   QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
   Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
+  UpdateRecentMenu();
+  UpdateFileActions();
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  ShowDocument(TFormDocument::Open(FileName));
+  AttachDocument(TFormDocument::Open(FileName));
+  FRecent.Add(QString::fromStdString(FileName));
+  UpdateRecentMenu();
 }
 
 void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
-  ShowDocument(TFormDocument::Restore(FileName, Text));
+  AttachDocument(TFormDocument::Restore(FileName, Text));
   if (FRecovery) FRecovery->WriteNow();
 }
 
 void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
 
-void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
+void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
   TFormDocument::TListener L;
@@ -111,19 +141,7 @@ void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
     if (FRecovery) FRecovery->Changed();
   };
   L.SelectionChanged = [this] { DocumentSelectionChanged(); };
-  L.ObjectsChanged = [this] {
-    if (FRecovery) FRecovery->Changed();
-    FInspector->Refresh();
-    // Names and display names may have changed.
-    for (int I = 0; I < FTree->topLevelItemCount(); ++I) {
-      QTreeWidgetItem* Root = FTree->topLevelItem(I);
-      Root->setText(0, ComponentText(ComponentOf(Root)));
-      for (int J = 0; J < Root->childCount(); ++J)
-        Root->child(J)->setText(0, ComponentText(ComponentOf(Root->child(J))));
-    }
-    for (const auto& E : FCollectionEditors)
-      if (E) E->Refresh();
-  };
+  L.ObjectsChanged = [this] { ObjectsChanged(); };
   L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
   L.ShowMethod = [this](TPersistent*, const String& EventName) {
     statusBar()->showMessage(
@@ -136,8 +154,11 @@ void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
         *FDocument, *FRecoveryStore, [this](const String& Message) {
           statusBar()->showMessage(QString::fromStdString(Message), 10000);
         });
+  FEdit->Bind(FDocument.get());
   FillTree();
+  FSurface->SetDocument(FDocument.get());
   UpdateTitle();
+  UpdateFileActions();
   FDocument->SelectComponent(FDocument->GetRoot());
 }
 
@@ -147,12 +168,15 @@ void TDesignerWindow::CloseForm() {
   FCollectionEditors.clear();
   FInspector->Inspect({}, nullptr);
   FRecovery.reset();
+  FSurface->SetDocument(nullptr);
   {
     const QSignalBlocker Block(FTree);
     FTree->clear();
   }
+  if (FEdit) FEdit->Bind(nullptr);
   FDocument.reset();
   UpdateTitle();
+  UpdateFileActions();
 }
 
 void TDesignerWindow::FillTree() {
@@ -194,6 +218,7 @@ void TDesignerWindow::DocumentSelectionChanged() {
         (*It)->setSelected(true);
   }
   FInspector->Inspect(Objects, FDocument.get());
+  FSurface->SelectionChanged();
 }
 
 void TDesignerWindow::UpdateTitle() {
@@ -202,13 +227,19 @@ void TDesignerWindow::UpdateTitle() {
     setWindowModified(false);
     return;
   }
-  setWindowTitle(QStringLiteral("%1[*] - Designer")
-                     .arg(QFileInfo(QString::fromStdString(FDocument->FileName())).fileName()));
+  const QString Name = FDocument->FileName().empty()
+                           ? QStringLiteral("Untitled")
+                           : QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  setWindowTitle(QStringLiteral("%1[*] - Designer").arg(Name));
   setWindowModified(FDocument->IsModified());
 }
 
 bool TDesignerWindow::SaveForm() {
   if (!FDocument) return false;
+  if (FDocument->FileName().empty()) {
+    FileSaveAs();
+    return !FDocument->FileName().empty() && !FDocument->IsModified();
+  }
   try {
     FDocument->Save();
   } catch (const std::exception& E) {
@@ -228,14 +259,17 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
     ReportError(QStringLiteral("Save As"), E);
     return false;
   }
+  FRecent.Add(QString::fromStdString(FileName));
+  UpdateRecentMenu();
   UpdateTitle();
+  statusBar()->showMessage(QStringLiteral("Saved %1").arg(QString::fromStdString(FileName)), 5000);
   return true;
 }
 
 void TDesignerWindow::FileOpen() {
   if (!MayDiscard()) return;
   const QString Name =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), QString(),
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), FRecent.LastFolder(),
                                    QStringLiteral("Form files (*.dfm);;All files (*)"));
   if (Name.isEmpty()) return;
   try {
@@ -247,12 +281,20 @@ void TDesignerWindow::FileOpen() {
 
 bool TDesignerWindow::MayDiscard() {
   if (!FDocument || !FDocument->IsModified()) return true;
-  const auto Answer = QMessageBox::question(
-      this, QStringLiteral("Designer"),
-      QStringLiteral("Save changes to %1?").arg(QString::fromStdString(FDocument->FileName())),
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-  if (Answer == QMessageBox::Save) return SaveForm();
-  return Answer == QMessageBox::Discard;
+  const QString Name = FDocument->FileName().empty()
+                           ? QStringLiteral("Untitled")
+                           : QString::fromStdString(FDocument->FileName());
+  QMessageBox Box(QMessageBox::Question, QStringLiteral("Designer"),
+                  QStringLiteral("Save changes to %1?").arg(Name), QMessageBox::NoButton, this);
+  Box.setObjectName(QStringLiteral("SaveChangesPrompt"));
+  QPushButton* Save = Box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
+  QPushButton* Discard = Box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+  QPushButton* Cancel = Box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+  Box.setDefaultButton(Save);
+  Box.setEscapeButton(Cancel);
+  Box.exec();
+  if (Box.clickedButton() == Save) return SaveForm();
+  return Box.clickedButton() == Discard;
 }
 
 // A failure while asking keeps the window open: nothing is discarded unasked.
@@ -281,6 +323,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
+    PlaceBeside(Editor);
   }
   Editor->show();
   Editor->raise();
@@ -290,6 +333,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
 void TDesignerWindow::EditComponent(TComponent* Component) {
   if (!FDocument || !Component) return;
   try {
+    TFormChange Change(FDocument->History(), "Edit " + Component->GetName(), {Component});
     GetComponentEditor(Component, FDocument.get())->Edit();
   } catch (const std::exception& E) {
     ReportError(QStringLiteral("Edit"), E);
@@ -299,4 +343,5 @@ void TDesignerWindow::EditComponent(TComponent* Component) {
 void TDesignerWindow::ShowPackages() {
   TPackagesDialog Dialog(FLoader, this);
   Dialog.exec();
+  FPalette->Fill();
 }

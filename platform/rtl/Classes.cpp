@@ -212,6 +212,13 @@ TClass FindClass(const String& ClassName) {
   return C;
 }
 
+void EnumRegisteredClasses(const std::function<void(TClass)>& Proc) {
+  // A copy, so that Proc may register or unregister classes.
+  std::vector<TClass> Classes;
+  for (const auto& [Name, Entry] : ClassTable()) Classes.push_back(Entry.Class);
+  for (TClass C : Classes) Proc(C);
+}
+
 const void* RegisteringModule() { return CurrentModule(); }
 
 TRegisteringModuleScope::TRegisteringModuleScope(const void* Module) : FPrevious(CurrentModule()) {

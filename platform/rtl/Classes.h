@@ -237,6 +237,8 @@ void UnRegisterClass(TClass AClass);
 void UnRegisterModuleClasses(const void* Module);
 TClass GetClass(const String& ClassName);   // null when unknown
 TClass FindClass(const String& ClassName);  // raises EClassNotFound when unknown
+// Every registered class, in the order of their upper-case names.
+void EnumRegisteredClasses(const std::function<void(TClass)>& Proc);
 
 // The module on whose behalf registrations are being made, null for the
 // host itself. The package loader sets it around a package's start-up and

@@ -317,19 +317,26 @@ TEST_F(DesignerWindow, ClosingWithChangesAsksToSave) {
   Select({"Planner1"});
   ASSERT_TRUE(Inspector().CommitValue(Inspector().Model().FindRow("Positions"), "2"));
   ASSERT_TRUE(Window->isWindowModified());
-  auto Answer = [](QMessageBox::StandardButton Button) {
+  // The prompt's buttons carry mnemonics; the test presses one by its text.
+  auto Answer = [](const QString& Button) {
     QTimer::singleShot(0, [Button] {
       auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(Box, nullptr);
-      Box->button(Button)->click();
+      QStringList Texts;
+      for (QAbstractButton* B : Box->buttons()) Texts << B->text();
+      EXPECT_EQ(Texts.size(), 3);
+      for (const char* T : {"&Save", "&Discard", "&Cancel"})
+        EXPECT_TRUE(Texts.contains(QString::fromLatin1(T))) << T;
+      for (QAbstractButton* B : Box->buttons())
+        if (B->text() == Button) B->click();
     });
   };
-  Answer(QMessageBox::Cancel);
+  Answer(QStringLiteral("&Cancel"));
   EXPECT_FALSE(Window->close());
   EXPECT_TRUE(Window->isVisible());
   EXPECT_NE(ReadBytes(File).find("Positions = 3"), String::npos);
 
-  Answer(QMessageBox::Save);
+  Answer(QStringLiteral("&Save"));
   EXPECT_TRUE(Window->close());
   EXPECT_NE(ReadBytes(File).find("Positions = 2"), String::npos);
   EXPECT_FALSE(Window->isWindowModified());

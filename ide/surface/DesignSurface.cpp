@@ -1,0 +1,433 @@
+#include "ide/surface/DesignSurface.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "designide/DesignEditors.h"
+#include "iwcolor/IWForm.h"
+#include "vcl/QtEntry.h"
+
+namespace {
+
+constexpr TColor Desk = 0xE0E0E0;
+constexpr TColor TitleColor = 0x8B5A2B;  // a steel blue bar
+constexpr TColor IconFace = 0xF8F8F8;
+constexpr TColor IconBorder = 0x808080;
+constexpr TColor Handle = clBlack;
+
+TPoint PointOf(const QMouseEvent* E) {
+  const QPoint P = E->position().toPoint();
+  return Point(P.x(), P.y());
+}
+
+TRect Normalized(TPoint A, TPoint B) {
+  return Rect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X) + 1,
+              std::max(A.Y, B.Y) + 1);
+}
+
+bool Intersects(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+// Two letters that tell icons apart: the class name's first capitals after
+// its leading T.
+String IconLetters(const TComponent* C) {
+  const String& Name = C->ClassName();
+  String Letters;
+  for (size_t I = 1; I < Name.size() && Letters.size() < 2; ++I)
+    if (Name[I] >= 'A' && Name[I] <= 'Z') Letters += Name[I];
+  return Letters.empty() ? Name.substr(0, 2) : Letters;
+}
+
+}  // namespace
+
+TDesignSurface::TDesignSurface(QWidget* Parent)
+    : QWidget(Parent), FLayout(std::make_unique<TSurfaceLayout>(nullptr)) {
+  setObjectName(QStringLiteral("DesignSurface"));
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(false);
+  Draw();
+}
+
+TDesignSurface::~TDesignSurface() = default;
+
+QSize TDesignSurface::sizeHint() const { return FLayout->Size(); }
+
+void TDesignSurface::SetDocument(TFormDocument* Doc) {
+  FDocument = Doc;
+  EndDrag();
+  Refresh();
+}
+
+void TDesignSurface::Refresh() {
+  // The components may have changed under a drag; it ends here.
+  EndDrag();
+  FLayout = std::make_unique<TSurfaceLayout>(FDocument ? FDocument->GetRoot() : nullptr);
+  setFixedSize(FLayout->Size());
+  Draw();
+  update();
+}
+
+void TDesignSurface::SelectionChanged() { Refresh(); }
+
+void TDesignSurface::SetPlacementClass(TClass Class) {
+  FPlacement = Class;
+  setCursor(Class ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+void TDesignSurface::EndPlacement() {
+  SetPlacementClass(nullptr);
+  if (OnPlacementDone) OnPlacementDone();
+}
+
+bool TDesignSurface::IsSelected(const TPersistent* Object) const {
+  if (!FDocument) return false;
+  const auto& S = FDocument->Selection();
+  return std::find(S.begin(), S.end(), Object) != S.end();
+}
+
+std::vector<TComponent*> TDesignSurface::SelectedComponents() const {
+  std::vector<TComponent*> Result;
+  if (!FDocument) return Result;
+  TComponent* Root = FDocument->GetRoot();
+  for (TPersistent* P : FDocument->Selection())
+    if (auto* C = dynamic_cast<TComponent*>(P); C && C != Root && C->Owner() == Root)
+      Result.push_back(C);
+  return Result;
+}
+
+std::vector<TIWControl*> TDesignSurface::SelectedControls() const {
+  std::vector<TIWControl*> Result;
+  for (TIWControl* C : FLayout->Controls())
+    if (IsSelected(C)) Result.push_back(C);
+  return Result;
+}
+
+void TDesignSurface::Draw() {
+  const QSize Size = FLayout->Size();
+  FImage = QImage(Size, QImage::Format_RGB32);
+  FImage.fill(ColorToQRgb(Desk));
+  TCanvas Canvas;
+  Canvas.SetImage(&FImage);
+  if (auto* Form = dynamic_cast<TIWWebForm*>(FLayout->Root()); Form && FLayout->HasPage()) {
+    const TRect Title = FLayout->TitleRect();
+    Canvas.Brush()->SetColor(TitleColor);
+    Canvas.FillRect(Title);
+    Canvas.Brush()->SetStyle(bsClear);
+    Canvas.Font()->SetColor(clWhite);
+    Canvas.TextRect(Title, Title.Left + 6, Title.Top + 3,
+                    Form->GetTitle().empty() ? Form->GetName() : Form->GetTitle());
+    Canvas.Brush()->SetStyle(bsSolid);
+    Canvas.Brush()->SetColor(ColorToRGB(Form->GetColor()));
+    Canvas.FillRect(FLayout->PageRect());
+    for (const TIWControl* C : FLayout->Controls()) {
+      // Each control draws inside the page only, whatever it asks for.
+      Canvas.SetClipRect(FLayout->PageRect());
+      C->PaintDesign(&Canvas, FLayout->ControlRect(C));
+    }
+    Canvas.SetClipRect(TRect{});
+  }
+  DrawTray(Canvas);
+  DrawSelection(Canvas);
+}
+
+void TDesignSurface::DrawTray(TCanvas& Canvas) {
+  for (const TComponent* C : FLayout->Icons()) {
+    const TRect Icon = FLayout->IconRect(C);
+    const TRect Cell = FLayout->IconCell(C);
+    Canvas.Pen()->SetMode(pmCopy);
+    Canvas.Pen()->SetColor(IconBorder);
+    Canvas.Brush()->SetStyle(bsSolid);
+    Canvas.Brush()->SetColor(IconFace);
+    Canvas.Rectangle(Icon);
+    Canvas.Brush()->SetStyle(bsClear);
+    Canvas.Font()->SetColor(clBlack);
+    const String Letters = IconLetters(C);
+    Canvas.TextRect(Icon, Icon.Left + (Icon.Width() - Canvas.TextWidth(Letters)) / 2,
+                    Icon.Top + (Icon.Height() - Canvas.TextHeight(Letters)) / 2, Letters);
+    const TRect Label = Rect(Cell.Left + 1, Icon.Bottom + 2, Cell.Right - 1, Cell.Bottom);
+    const Integer TextW = Canvas.TextWidth(C->GetName());
+    Canvas.TextRect(Label, Label.Left + std::max(0, (Label.Width() - TextW) / 2), Label.Top,
+                    C->GetName());
+    Canvas.Brush()->SetStyle(bsSolid);
+  }
+}
+
+void TDesignSurface::DrawSelection(TCanvas& Canvas) {
+  Canvas.Brush()->SetStyle(bsSolid);
+  Canvas.Brush()->SetColor(Handle);
+  for (const TIWControl* C : SelectedControls()) {
+    const TRect R = FLayout->ControlRect(C);
+    for (int H = hTopLeft; H <= hLeft; ++H) Canvas.FillRect(HandleRect(R, THandle(H)));
+  }
+  for (const TComponent* C : FLayout->Icons())
+    if (IsSelected(C)) Canvas.FrameRect(FLayout->IconCell(C));
+}
+
+void TDesignSurface::paintEvent(QPaintEvent*) {
+  GuardQtEntry([&] {
+    QPainter P(this);
+    P.drawImage(0, 0, FImage);
+    P.setBrush(Qt::NoBrush);
+    P.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    const TRect Page = FLayout->PageRect();
+    for (const TBoundsChange& C : FPreview)
+      P.drawRect(Page.Left + C.Bounds.Left, Page.Top + C.Bounds.Top, C.Bounds.Width() - 1,
+                 C.Bounds.Height() - 1);
+    if (FDrag == dgBand) P.drawRect(FBand.Left, FBand.Top, FBand.Width() - 1, FBand.Height() - 1);
+  });
+}
+
+void TDesignSurface::mousePressEvent(QMouseEvent* E) {
+  GuardQtEntry([&] {
+    if (E->button() == Qt::LeftButton) Press(PointOf(E), E->modifiers());
+  });
+}
+
+void TDesignSurface::mouseMoveEvent(QMouseEvent* E) {
+  GuardQtEntry([&] {
+    if (E->buttons() & Qt::LeftButton) Drag(PointOf(E), E->modifiers());
+  });
+}
+
+void TDesignSurface::mouseReleaseEvent(QMouseEvent* E) {
+  GuardQtEntry([&] {
+    if (E->button() == Qt::LeftButton) Release(PointOf(E), E->modifiers());
+  });
+}
+
+void TDesignSurface::mouseDoubleClickEvent(QMouseEvent* E) {
+  GuardQtEntry([&] {
+    if (!FDocument || E->button() != Qt::LeftButton) return;
+    EndDrag();
+    TComponent* Hit = FLayout->HitTest(PointOf(E));
+    if (!Hit || Hit == FDocument->GetRoot()) return;
+    GetComponentEditor(Hit, FDocument)->Edit();
+  });
+}
+
+void TDesignSurface::keyPressEvent(QKeyEvent* E) {
+  bool Used = false;
+  GuardQtEntry([&] { Used = Key(E->key(), E->modifiers()); });
+  if (!Used) QWidget::keyPressEvent(E);
+}
+
+void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
+  if (!FDocument) return;
+  setFocus(Qt::MouseFocusReason);
+  TComponent* Root = FDocument->GetRoot();
+  if (FPlacement) {
+    TPoint At = FLayout->ToForm(P);
+    if (!(Modifiers & Qt::AltModifier)) At = Point(SnapToGrid(At.X), SnapToGrid(At.Y));
+    const TClass Class = FPlacement;
+    SetPlacementClass(nullptr);
+    try {
+      PlaceComponent(*FDocument, Class, At);
+    } catch (...) {
+      if (OnPlacementDone) OnPlacementDone();
+      throw;
+    }
+    if (OnPlacementDone) OnPlacementDone();
+    return;
+  }
+  FPressAt = P;
+  const std::vector<TIWControl*> Controls = SelectedControls();
+  if (Controls.size() == 1 && !(Modifiers & Qt::ShiftModifier)) {
+    const TRect R = FLayout->ControlRect(Controls[0]);
+    for (int H = hTopLeft; H <= hLeft; ++H)
+      if (HandleRect(R, THandle(H)).Contains(P)) {
+        FDrag = dgResize;
+        FHandle = THandle(H);
+        FLead = Controls[0];
+        FStart = {{Controls[0], Controls[0]->BoundsRect()}};
+        return;
+      }
+  }
+  TComponent* Hit = FLayout->HitTest(P);
+  if (Modifiers & Qt::ShiftModifier) {
+    if (Hit && Hit != Root) {
+      std::vector<TPersistent*> Next;
+      for (TComponent* C : SelectedComponents())
+        if (C != Hit) Next.push_back(C);
+      if (!IsSelected(Hit)) Next.push_back(Hit);
+      if (Next.empty()) Next.push_back(Root);
+      FDocument->SetSelection(std::move(Next));
+      return;
+    }
+    FDrag = dgBand;
+    FBandAdds = true;
+    FBand = Normalized(P, P);
+    return;
+  }
+  if (!Hit || Hit == Root) {
+    FDocument->SelectComponent(Root);
+    FDrag = dgBand;
+    FBandAdds = false;
+    FBand = Normalized(P, P);
+    return;
+  }
+  if (!IsSelected(Hit)) FDocument->SelectComponent(Hit);
+  if (auto* Control = dynamic_cast<TIWControl*>(Hit);
+      Control && std::find(FLayout->Controls().begin(), FLayout->Controls().end(), Control) !=
+                     FLayout->Controls().end()) {
+    FDrag = dgMove;
+    FLead = Control;
+    FStart.clear();
+    for (TIWControl* C : SelectedControls()) FStart.push_back({C, C->BoundsRect()});
+  }
+}
+
+void TDesignSurface::Drag(TPoint P, Qt::KeyboardModifiers Modifiers) {
+  if (FDrag == dgNone) return;
+  const bool Free = Modifiers & Qt::AltModifier;
+  const Integer DX = P.X - FPressAt.X, DY = P.Y - FPressAt.Y;
+  if (FDrag == dgBand) {
+    FBand = Normalized(FPressAt, P);
+    update();
+    return;
+  }
+  FPreview.clear();
+  if (FDrag == dgMove) {
+    const auto Lead = std::find_if(FStart.begin(), FStart.end(),
+                                   [&](const TBoundsChange& C) { return C.Control == FLead; });
+    Integer MX = DX, MY = DY;
+    if (!Free && Lead != FStart.end()) {
+      MX = SnapToGrid(Lead->Bounds.Left + DX) - Lead->Bounds.Left;
+      MY = SnapToGrid(Lead->Bounds.Top + DY) - Lead->Bounds.Top;
+    }
+    for (const TBoundsChange& S : FStart)
+      FPreview.push_back({S.Control, Rect(S.Bounds.Left + MX, S.Bounds.Top + MY,
+                                          S.Bounds.Right + MX, S.Bounds.Bottom + MY)});
+  } else {
+    TRect R = FStart.front().Bounds;
+    auto Edge = [&](Integer V, Integer D) { return Free ? V + D : SnapToGrid(V + D); };
+    if (FHandle == hTopLeft || FHandle == hLeft || FHandle == hBottomLeft)
+      R.Left = std::min(Edge(R.Left, DX), R.Right - 1);
+    if (FHandle == hTopRight || FHandle == hRight || FHandle == hBottomRight)
+      R.Right = std::max(Edge(R.Right, DX), R.Left + 1);
+    if (FHandle == hTopLeft || FHandle == hTop || FHandle == hTopRight)
+      R.Top = std::min(Edge(R.Top, DY), R.Bottom - 1);
+    if (FHandle == hBottomLeft || FHandle == hBottom || FHandle == hBottomRight)
+      R.Bottom = std::max(Edge(R.Bottom, DY), R.Top + 1);
+    FPreview.push_back({FStart.front().Control, R});
+  }
+  update();
+}
+
+void TDesignSurface::Release(TPoint P, Qt::KeyboardModifiers Modifiers) {
+  if (FDrag == dgNone || !FDocument) return;
+  Drag(P, Modifiers);
+  const TDrag Kind = FDrag;
+  const std::vector<TBoundsChange> Changes = FPreview;
+  const TRect Band = FBand;
+  const bool Adds = FBandAdds;
+  EndDrag();
+  if (Kind == dgBand) {
+    std::vector<TPersistent*> Next;
+    if (Adds)
+      for (TComponent* C : SelectedComponents()) Next.push_back(C);
+    auto Take = [&](TComponent* C, const TRect& R) {
+      if (Intersects(R, Band) && std::find(Next.begin(), Next.end(), C) == Next.end())
+        Next.push_back(C);
+    };
+    if (Band.Width() > 1 || Band.Height() > 1) {
+      for (TIWControl* C : FLayout->Controls()) Take(C, FLayout->ControlRect(C));
+      for (TComponent* C : FLayout->Icons()) Take(C, FLayout->IconCell(C));
+    }
+    if (Next.empty()) {
+      if (Adds) return;
+      Next.push_back(FDocument->GetRoot());
+    }
+    FDocument->SetSelection(std::move(Next));
+    update();
+    return;
+  }
+  SetControlBounds(*FDocument, Changes);
+  update();
+}
+
+void TDesignSurface::EndDrag() {
+  FDrag = dgNone;
+  FLead = nullptr;
+  FStart.clear();
+  FPreview.clear();
+  FBand = TRect{};
+}
+
+void TDesignSurface::Nudge(int DX, int DY, bool Resize, bool Free) {
+  const Integer Step = Free ? 1 : SurfaceGrid;
+  std::vector<TBoundsChange> Changes;
+  for (TIWControl* C : SelectedControls()) {
+    TRect R = C->BoundsRect();
+    if (Resize) {
+      R.Right = std::max(R.Left + 1, R.Right + DX * Step);
+      R.Bottom = std::max(R.Top + 1, R.Bottom + DY * Step);
+    } else {
+      R = Rect(R.Left + DX * Step, R.Top + DY * Step, R.Right + DX * Step, R.Bottom + DY * Step);
+    }
+    Changes.push_back({C, R});
+  }
+  SetControlBounds(*FDocument, Changes);
+}
+
+bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
+  if (!FDocument) return false;
+  const bool Ctrl = Modifiers & Qt::ControlModifier;
+  const bool Shift = Modifiers & Qt::ShiftModifier;
+  const bool Alt = Modifiers & Qt::AltModifier;
+  int DX = 0, DY = 0;
+  switch (Key) {
+    case Qt::Key_Left:
+      DX = -1;
+      break;
+    case Qt::Key_Right:
+      DX = 1;
+      break;
+    case Qt::Key_Up:
+      DY = -1;
+      break;
+    case Qt::Key_Down:
+      DY = 1;
+      break;
+    default:
+      break;
+  }
+  if (DX || DY) {
+    if (Ctrl == Shift) return false;
+    Nudge(DX, DY, Shift, Alt);
+    return true;
+  }
+  if (Key == Qt::Key_Delete && !Ctrl && !Shift) {
+    DeleteComponents(*FDocument, SelectedComponents());
+    return true;
+  }
+  if (Key == Qt::Key_Escape) {
+    if (FPlacement)
+      EndPlacement();
+    else if (FDrag != dgNone) {
+      EndDrag();
+      update();
+    } else
+      FDocument->SelectComponent(FDocument->GetRoot());
+    return true;
+  }
+  if (!Ctrl || Shift || Alt) return false;
+  if (Key == Qt::Key_C || Key == Qt::Key_X) {
+    const std::vector<TComponent*> Selected = SelectedComponents();
+    if (Selected.empty()) return true;
+    QApplication::clipboard()->setText(
+        QString::fromStdString(CopyComponents(*FDocument, Selected)));
+    if (Key == Qt::Key_X) DeleteComponents(*FDocument, Selected);
+    return true;
+  }
+  if (Key == Qt::Key_V) {
+    const String Text = QApplication::clipboard()->text().toStdString();
+    if (!Text.empty()) PasteComponents(*FDocument, Text);
+    return true;
+  }
+  return false;
+}

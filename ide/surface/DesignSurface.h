@@ -1,0 +1,86 @@
+// The design surface: the open form drawn as it will look (the page, its
+// visual controls drawing themselves, the other components as icons in a
+// tray), where components are selected, moved, resized, deleted, copied,
+// pasted, placed from the palette and double-clicked for their editor.
+//
+// Mouse: a click selects, Shift+click adds or removes, a drag on the empty
+// page or tray selects what the rubber band touches; dragging a selected
+// control moves the selection, dragging a handle resizes, both on an
+// 8-pixel grid unless Alt is held. Keyboard: Ctrl+arrows move the selected
+// controls by a grid step and Shift+arrows resize them (one pixel with
+// Alt), Delete removes the selection, Ctrl+C, Ctrl+X and Ctrl+V copy, cut
+// and paste it as form text, Escape drops the palette's choice or selects
+// the form.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ide/document/FormDocument.h"
+#include "ide/surface/SurfaceEdits.h"
+#include "ide/surface/SurfaceGeometry.h"
+
+class TDesignSurface : public QWidget {
+ public:
+  explicit TDesignSurface(QWidget* Parent = nullptr);
+  ~TDesignSurface() override;
+
+  // Shows Doc (null: nothing); the surface never owns it.
+  void SetDocument(TFormDocument* Doc);
+  // Draws everything again from the components as they are now; called for
+  // every change of the form.
+  void Refresh();
+  // Draws the handles of the document's selection.
+  void SelectionChanged();
+  // The next click on the surface places a component of Class (null: none).
+  void SetPlacementClass(TClass Class);
+  TClass PlacementClass() const { return FPlacement; }
+  // Told when the placement ends, with a component placed or without.
+  std::function<void()> OnPlacementDone;
+
+  // What the surface shows, drag outlines aside.
+  const QImage& Image() const { return FImage; }
+  const TSurfaceLayout& Layout() const { return *FLayout; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+
+ private:
+  enum TDrag { dgNone, dgMove, dgResize, dgBand };
+  void Draw();
+  void DrawTray(TCanvas& Canvas);
+  void DrawSelection(TCanvas& Canvas);
+  bool IsSelected(const TPersistent* Object) const;
+  std::vector<TComponent*> SelectedComponents() const;
+  std::vector<TIWControl*> SelectedControls() const;
+  void Press(TPoint P, Qt::KeyboardModifiers Modifiers);
+  void Drag(TPoint P, Qt::KeyboardModifiers Modifiers);
+  void Release(TPoint P, Qt::KeyboardModifiers Modifiers);
+  bool Key(int Key, Qt::KeyboardModifiers Modifiers);
+  void Nudge(int DX, int DY, bool Resize, bool Free);
+  void EndDrag();
+  void EndPlacement();
+
+  TFormDocument* FDocument = nullptr;
+  std::unique_ptr<TSurfaceLayout> FLayout;
+  QImage FImage;
+  TClass FPlacement = nullptr;
+
+  TDrag FDrag = dgNone;
+  TPoint FPressAt;
+  THandle FHandle = hTopLeft;
+  bool FBandAdds = false;
+  TIWControl* FLead = nullptr;  // the control whose place the grid decides
+  std::vector<TBoundsChange> FStart;
+  std::vector<TBoundsChange> FPreview;
+  TRect FBand;
+};

@@ -1,0 +1,215 @@
+#include "ide/surface/SurfaceEdits.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "ide/document/DataModule.h"
+#include "ide/surface/SurfaceGeometry.h"
+#include "iwcolor/IWForm.h"
+#include "rtl/Streaming.h"
+
+namespace {
+
+bool NameTaken(const TComponent* Root, const String& Name, const std::vector<String>& Taken) {
+  if (SameText(Root->GetName(), Name) || Root->FindComponent(Name)) return true;
+  return std::any_of(Taken.begin(), Taken.end(),
+                     [&](const String& T) { return SameText(T, Name); });
+}
+
+std::vector<String> Lines(const String& Text) {
+  std::vector<String> Result;
+  std::istringstream In(Text);
+  for (String Line; std::getline(In, Line);) {
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    Result.push_back(std::move(Line));
+  }
+  return Result;
+}
+
+bool IsIdentChar(char C) {
+  return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_';
+}
+
+// "object Name: TClass" at the start of a line (after Indent spaces).
+bool ParseHeader(const String& Line, size_t Indent, String& Name, String& ClassName) {
+  const String Key = String(Indent, ' ') + "object ";
+  if (Line.compare(0, Key.size(), Key) != 0) return false;
+  const size_t Colon = Line.find(':', Key.size());
+  if (Colon == String::npos) return false;
+  Name = Trim(Line.substr(Key.size(), Colon - Key.size()));
+  ClassName = Trim(Line.substr(Colon + 1));
+  return !Name.empty() && std::all_of(Name.begin(), Name.end(), IsIdentChar);
+}
+
+// The property a dotted path names, starting at Class; null when none.
+const TPropInfo* FindPath(TClass Class, const String& Path) {
+  String Rest = Path;
+  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1)) {
+    const TPropInfo* P = Class ? Class->FindProperty(Rest.substr(0, Dot)) : nullptr;
+    if (!P || P->PropType->Kind != tkClass) return nullptr;
+    Class = P->PropType->ClassType;
+  }
+  return Class ? Class->FindProperty(Rest) : nullptr;
+}
+
+bool IsComponentReference(TClass Class, const String& Path) {
+  const TPropInfo* P = FindPath(Class, Path);
+  return P && P->PropType->Kind == tkClass && P->PropType->ClassType &&
+         P->PropType->ClassType->InheritsFrom(TComponent::StaticClass());
+}
+
+struct TPastedBlock {
+  String OldName;
+  String NewName;
+  TClass Class = nullptr;
+};
+
+}  // namespace
+
+String UniqueComponentName(const TComponent* Root, const String& Base,
+                           const std::vector<String>& Taken) {
+  for (int I = 1;; ++I) {
+    const String Name = Base + IntToStr(I);
+    if (!NameTaken(Root, Name, Taken)) return Name;
+  }
+}
+
+void SetControlBounds(TFormDocument& Doc, const std::vector<TBoundsChange>& Changes) {
+  bool Changed = false;
+  for (const TBoundsChange& C : Changes) {
+    if (C.Control->BoundsRect() == C.Bounds) continue;
+    C.Control->SetBounds(C.Bounds.Left, C.Bounds.Top, C.Bounds.Width(), C.Bounds.Height());
+    Changed = true;
+  }
+  if (Changed) Doc.Modified();
+}
+
+void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Components) {
+  TComponent* Root = Doc.GetRoot();
+  std::vector<TComponent*> Doomed;
+  for (TComponent* C : Components)
+    if (C && C != Root && C->Owner() == Root) Doomed.push_back(C);
+  if (Doomed.empty()) return;
+  Doc.SelectComponent(Root);
+  for (TComponent* C : Doomed) delete C;
+  Doc.Modified();
+}
+
+TComponent* PlaceComponent(TFormDocument& Doc, TClass Class, TPoint At) {
+  const bool Placeable = Class && Class->Factory &&
+                         Class->InheritsFrom(TComponent::StaticClass()) &&
+                         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
+                         !Class->InheritsFrom(TDataModule::StaticClass());
+  if (!Placeable)
+    throw EInvalidOperation("A " + (Class ? Class->ClassName : String("null class")) +
+                            " cannot be placed on a form");
+  TComponent* Root = Doc.GetRoot();
+  std::unique_ptr<TComponent> C(static_cast<TComponent*>(Class->Factory(Root)));
+  String Base = Class->ClassName;
+  if (Base.size() > 1 && (Base[0] == 'T' || Base[0] == 't')) Base.erase(0, 1);
+  C->SetName(UniqueComponentName(Root, Base));
+  if (auto* Control = dynamic_cast<TIWControl*>(C.get())) {
+    Control->SetLeft(At.X);
+    Control->SetTop(At.Y);
+  }
+  C->SetDesigning(true);
+  TComponent* Placed = C.release();
+  Doc.Modified();
+  Doc.SelectComponent(Placed);
+  return Placed;
+}
+
+String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Components) {
+  TComponent* Root = Doc.GetRoot();
+  // The form's own text, so that references are written as the file
+  // writes them; each component's block is cut out of it.
+  const std::vector<String> All = Lines(WriteComponent(Root));
+  String Text;
+  for (TComponent* C : Components) {
+    if (!C || C == Root || C->Owner() != Root) continue;
+    const String Head = "  object " + C->GetName() + ": ";
+    auto It = std::find_if(All.begin(), All.end(),
+                           [&](const String& L) { return L.compare(0, Head.size(), Head) == 0; });
+    for (; It != All.end(); ++It) {
+      Text += It->substr(std::min<size_t>(2, It->size())) + "\n";
+      if (*It == "  end") break;
+    }
+  }
+  return Text;
+}
+
+std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text) {
+  TComponent* Root = Doc.GetRoot();
+  std::vector<String> Source = Lines(Text);
+  std::vector<TPastedBlock> Blocks;
+  std::vector<String> NewNames;
+  for (const String& L : Source) {
+    TPastedBlock B;
+    String ClassName;
+    if (!ParseHeader(L, 0, B.OldName, ClassName)) continue;
+    B.Class = GetClass(ClassName);
+    B.NewName = B.OldName;
+    if (NameTaken(Root, B.NewName, NewNames)) {
+      String Base = B.OldName;
+      while (Base.size() > 1 && Base.back() >= '0' && Base.back() <= '9') Base.pop_back();
+      B.NewName = UniqueComponentName(Root, Base, NewNames);
+    }
+    NewNames.push_back(B.NewName);
+    Blocks.push_back(B);
+  }
+  if (Blocks.empty()) throw EReadError("The clipboard holds no components");
+
+  auto Renamed = [&](const String& Name) -> const TPastedBlock* {
+    for (const TPastedBlock& B : Blocks)
+      if (SameText(B.OldName, Name)) return &B;
+    return nullptr;
+  };
+
+  // Rewrites the block headers, and the references written directly in a
+  // block ("ItemSource = ItemSource1"), which the class's type information
+  // tells apart from identifiers of other kinds.
+  String Wrapped = "object " + Root->GetName() + ": " + Root->ClassName() + "\n";
+  const TPastedBlock* Current = nullptr;
+  for (const String& L : Source) {
+    String Name, ClassName;
+    if (ParseHeader(L, 0, Name, ClassName)) {
+      Current = Renamed(Name);
+      Wrapped += "object " + Current->NewName + ": " + ClassName + "\n";
+      continue;
+    }
+    const size_t Eq = L.find(" = ");
+    if (Current && Current->Class && L.compare(0, 2, "  ") == 0 && L.size() > 2 && L[2] != ' ' &&
+        Eq != String::npos) {
+      const String Path = Trim(L.substr(0, Eq));
+      const String Value = Trim(L.substr(Eq + 3));
+      if (IsComponentReference(Current->Class, Path)) {
+        if (const TPastedBlock* Target = Renamed(Value)) {
+          Wrapped += "  " + Path + " = " + Target->NewName + "\n";
+          continue;
+        }
+        if (!SameText(Value, Root->GetName()) && !Root->FindComponent(Value)) continue;
+      }
+    }
+    Wrapped += L + "\n";
+  }
+  Wrapped += "end\n";
+
+  const int Before = Root->ComponentCount();
+  ReadRootComponent(Wrapped, Root, "the clipboard");
+  std::vector<TComponent*> Pasted;
+  for (int I = Before; I < Root->ComponentCount(); ++I) Pasted.push_back(Root->Components(I));
+  for (TComponent* C : Pasted) {
+    C->SetDesigning(true);
+    const TPastedBlock* B = nullptr;
+    for (const TPastedBlock& P : Blocks)
+      if (SameText(P.NewName, C->GetName())) B = &P;
+    auto* Control = dynamic_cast<TIWControl*>(C);
+    if (Control && B && !SameText(B->OldName, B->NewName))
+      Control->SetBounds(Control->GetLeft() + SurfaceGrid, Control->GetTop() + SurfaceGrid,
+                         Control->GetWidth(), Control->GetHeight());
+  }
+  Doc.Modified();
+  Doc.SetSelection(std::vector<TPersistent*>(Pasted.begin(), Pasted.end()));
+  return Pasted;
+}

@@ -1,0 +1,349 @@
+#include "ide/surface/DesignSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "ide/packages/PackageLoader.h"
+#include "plannerrt/IWDBWebPlanner.h"
+#include "rtl/Streaming.h"
+#include "vcl/Forms.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void SetOrdProp(TPersistent* Object, const String& Path, Int64 Value) {
+  TPersistent* O = Object;
+  String Rest = Path;
+  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1))
+    O = static_cast<TPersistent*>(O->ClassType()->FindProperty(Rest.substr(0, Dot))->GetObj(O));
+  O->ClassType()->FindProperty(Rest)->SetOrd(O, Value);
+}
+
+// One open form on a surface, wired to it as the designer window wires them.
+struct TOpenForm {
+  TOpenForm(const fs::path& File) : Doc(TFormDocument::Open(File.string())) {
+    TFormDocument::TListener L;
+    L.SelectionChanged = [this] { Surface.SelectionChanged(); };
+    L.ObjectsChanged = [this] { Surface.Refresh(); };
+    L.EditCollection = [this](TCollection* C, const String& Path) { Edited.push_back({C, Path}); };
+    Doc->SetListener(std::move(L));
+    Surface.SetDocument(Doc.get());
+    Surface.show();
+  }
+  ~TOpenForm() { Surface.SetDocument(nullptr); }
+  TComponent* Component(const String& Name) const { return Doc->GetComponent(Name); }
+  std::vector<String> SelectedNames() const {
+    std::vector<String> Names;
+    for (TPersistent* P : Doc->Selection()) Names.push_back(static_cast<TComponent*>(P)->GetName());
+    return Names;
+  }
+  // A point on the surface, given in the form's coordinates.
+  QPoint OnPage(int X, int Y) const {
+    const TRect Page = Surface.Layout().PageRect();
+    return QPoint(Page.Left + X, Page.Top + Y);
+  }
+  QPoint OnIcon(const String& Name) const {
+    const TRect R = Surface.Layout().IconRect(Component(Name));
+    return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  }
+  TColor Pixel(QPoint P) const { return QRgbToColor(Surface.Image().pixel(P)); }
+
+  void Mouse(QEvent::Type Type, QPoint P, Qt::MouseButtons Buttons, Qt::KeyboardModifiers M) {
+    QMouseEvent E(Type, QPointF(P), Surface.mapToGlobal(QPointF(P)), Qt::LeftButton, Buttons, M);
+    QApplication::sendEvent(&Surface, &E);
+  }
+  void Click(QPoint P, Qt::KeyboardModifiers M = Qt::NoModifier) {
+    Mouse(QEvent::MouseButtonPress, P, Qt::LeftButton, M);
+    Mouse(QEvent::MouseButtonRelease, P, Qt::NoButton, M);
+  }
+  void DoubleClick(QPoint P) {
+    Click(P);
+    Mouse(QEvent::MouseButtonDblClick, P, Qt::LeftButton, Qt::NoModifier);
+    Mouse(QEvent::MouseButtonRelease, P, Qt::NoButton, Qt::NoModifier);
+  }
+  void DragMouse(QPoint From, QPoint To, Qt::KeyboardModifiers M = Qt::NoModifier) {
+    Mouse(QEvent::MouseButtonPress, From, Qt::LeftButton, M);
+    Mouse(QEvent::MouseMove, (From + To) / 2, Qt::LeftButton, M);
+    Mouse(QEvent::MouseMove, To, Qt::LeftButton, M);
+    Mouse(QEvent::MouseButtonRelease, To, Qt::NoButton, M);
+  }
+  void Key(int K, Qt::KeyboardModifiers M = Qt::NoModifier) {
+    QKeyEvent E(QEvent::KeyPress, K, M);
+    QApplication::sendEvent(&Surface, &E);
+  }
+
+  std::unique_ptr<TFormDocument> Doc;
+  TDesignSurface Surface;
+  std::vector<std::pair<TCollection*, String>> Edited;
+};
+
+// The example form (a web form with the planner and three non-visual
+// components), with the package loaded for its component editor.
+class DesignSurface : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int Argc = 1;
+    static char Name[] = "ide_surface_tests";
+    static char* Argv[] = {Name, nullptr};
+    if (!QApplication::instance()) new QApplication(Argc, Argv);
+    Loader = new TPackageLoader;
+    Loader->Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
+  }
+  static void TearDownTestSuite() {
+    delete Loader;
+    Loader = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    fs::copy_file(fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm",
+                  Path("schedule.dfm"));
+    Form = std::make_unique<TOpenForm>(Path("schedule.dfm"));
+    PreviousOnException = Application->OnException;
+    Application->OnException = [this](TObject*, const Exception& E) {
+      Errors.push_back(E.Message);
+    };
+  }
+  void TearDown() override {
+    Application->OnException = PreviousOnException;
+    Form.reset();
+  }
+  fs::path Path(const char* Name) const { return fs::path(Dir.path().toStdString()) / Name; }
+  fs::path WriteForm(const char* Name, const String& Text) const {
+    std::ofstream(Path(Name), std::ios::binary) << Text;
+    return Path(Name);
+  }
+  TIWControl* Planner() const { return static_cast<TIWControl*>(Form->Component("Planner1")); }
+
+  static TPackageLoader* Loader;
+  QTemporaryDir Dir;
+  std::unique_ptr<TOpenForm> Form;
+  std::vector<String> Errors;
+  TExceptionEvent PreviousOnException;
+};
+TPackageLoader* DesignSurface::Loader = nullptr;
+
+TEST_F(DesignSurface, DrawsThePageThePlannerAndTheOtherComponentsAsIcons) {
+  const TSurfaceLayout& L = Form->Surface.Layout();
+  ASSERT_TRUE(L.HasPage());
+  EXPECT_EQ(L.PageRect().Width(), 440);
+  EXPECT_EQ(L.PageRect().Height(), 496);
+  EXPECT_EQ(Form->Pixel(Form->OnPage(2, 2)), 0xF5F5F5) << "the page in its Color";
+  // The planner at (16, 16): its header band in Header.Color.
+  EXPECT_EQ(Form->Pixel(Form->OnPage(20, 20)), 0xB48246);
+  EXPECT_EQ(L.Controls(), std::vector<TIWControl*>{Planner()});
+  std::vector<String> Icons;
+  for (TComponent* C : L.Icons()) Icons.push_back(C->GetName());
+  EXPECT_EQ(Icons, (std::vector<String>{"ItemSource1", "DataSource1", "Schedule"}));
+  EXPECT_GE(L.IconRect(Form->Component("Schedule")).Top, L.PageRect().Bottom);
+}
+
+TEST_F(DesignSurface, PropertyChangeShowsAtOnce) {
+  SetOrdProp(Planner(), "Header.Color", 0x0000FF);
+  Form->Doc->Modified();
+  EXPECT_EQ(Form->Pixel(Form->OnPage(20, 20)), 0x0000FF);
+}
+
+TEST_F(DesignSurface, ClickShiftClickAndRubberBandSelect) {
+  Form->Click(Form->OnPage(100, 200));
+  EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"Planner1"});
+  // The handles: the top-left one is centred on the planner's corner.
+  EXPECT_EQ(Form->Pixel(Form->OnPage(16, 16)), clBlack);
+  Form->Click(Form->OnIcon("Schedule"), Qt::ShiftModifier);
+  EXPECT_EQ(Form->SelectedNames(), (std::vector<String>{"Planner1", "Schedule"}));
+  Form->Click(Form->OnPage(100, 200), Qt::ShiftModifier);
+  EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"Schedule"});
+  Form->Click(Form->OnPage(430, 490));
+  EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"ScheduleForm"}) << "the empty page";
+
+  const TRect First = Form->Surface.Layout().IconCell(Form->Component("ItemSource1"));
+  const TRect Second = Form->Surface.Layout().IconCell(Form->Component("DataSource1"));
+  Form->DragMouse(QPoint(First.Left + 2, First.Bottom + 4),
+                  QPoint(Second.Left + 4, Second.Top + 4));
+  EXPECT_EQ(Form->SelectedNames(), (std::vector<String>{"ItemSource1", "DataSource1"}));
+  Form->DragMouse(Form->OnPage(430, 490), Form->OnPage(300, 400), Qt::ShiftModifier);
+  EXPECT_EQ(Form->SelectedNames(), (std::vector<String>{"ItemSource1", "DataSource1", "Planner1"}));
+}
+
+struct TMouseCase {
+  const char* Name;
+  bool Resize;  // from the bottom-right handle, else from inside
+  Qt::KeyboardModifiers Modifiers;
+  TRect Expected;
+};
+
+class SurfaceMouse : public DesignSurface, public ::testing::WithParamInterface<TMouseCase> {};
+
+// The planner stands at (16, 16), 408 x 464; the drag goes 13 right, 5 down.
+TEST_P(SurfaceMouse, DragPlacesOnTheGridUnlessAltIsHeld) {
+  Form->Click(Form->OnPage(100, 200));
+  const QPoint From = GetParam().Resize ? Form->OnPage(16 + 408, 16 + 464) : Form->OnPage(100, 200);
+  Form->DragMouse(From, From + QPoint(13, 5), GetParam().Modifiers);
+  EXPECT_EQ(Planner()->BoundsRect(), GetParam().Expected);
+  EXPECT_TRUE(Form->Doc->IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SurfaceMouse,
+    ::testing::Values(TMouseCase{"MoveSnaps", false, Qt::NoModifier, Rect(32, 24, 440, 488)},
+                      TMouseCase{"MoveFree", false, Qt::AltModifier, Rect(29, 21, 437, 485)},
+                      TMouseCase{"ResizeSnaps", true, Qt::NoModifier, Rect(16, 16, 440, 488)},
+                      TMouseCase{"ResizeFree", true, Qt::AltModifier, Rect(16, 16, 437, 485)}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+struct TKeyCase {
+  const char* Name;
+  int Key;
+  Qt::KeyboardModifiers Modifiers;
+  TRect Expected;
+};
+
+class SurfaceKeys : public DesignSurface, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(SurfaceKeys, ArrowsMoveAndResizeTheSelection) {
+  Form->Click(Form->OnPage(100, 200));
+  Form->Key(GetParam().Key, GetParam().Modifiers);
+  EXPECT_EQ(Planner()->BoundsRect(), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SurfaceKeys,
+    ::testing::Values(
+        TKeyCase{"CtrlRightMovesAStep", Qt::Key_Right, Qt::ControlModifier, Rect(24, 16, 432, 480)},
+        TKeyCase{"CtrlAltUpMovesAPixel", Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier,
+                 Rect(16, 15, 424, 479)},
+        TKeyCase{"ShiftDownGrowsAStep", Qt::Key_Down, Qt::ShiftModifier, Rect(16, 16, 424, 488)},
+        TKeyCase{"ShiftAltLeftShrinksAPixel", Qt::Key_Left, Qt::ShiftModifier | Qt::AltModifier,
+                 Rect(16, 16, 423, 480)},
+        TKeyCase{"PlainArrowLeavesItAlone", Qt::Key_Right, Qt::NoModifier, Rect(16, 16, 424, 480)}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+TEST_F(DesignSurface, DeleteRemovesTheSelectionAndTheReferencesToIt) {
+  auto* P = static_cast<TORXIWWebPlanner*>(Form->Component("Planner1"));
+  ASSERT_NE(P->GetItemSource(), nullptr);
+  Form->Click(Form->OnIcon("ItemSource1"));
+  Form->Key(Qt::Key_Delete);
+  EXPECT_EQ(Form->Component("ItemSource1"), nullptr);
+  EXPECT_EQ(P->GetItemSource(), nullptr);
+  EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"ScheduleForm"});
+  EXPECT_EQ(Form->Surface.Layout().Icons().size(), 2u);
+  Form->Key(Qt::Key_Delete);
+  EXPECT_EQ(Form->Doc->GetRoot()->ComponentCount(), 3) << "the form itself is never deleted";
+}
+
+TEST_F(DesignSurface, CopyAndPasteIntoASecondFormKeepsEveryProperty) {
+  const String Before = WriteComponent(Form->Doc->GetRoot());
+  Form->Doc->SetSelection({Form->Component("Planner1"), Form->Component("ItemSource1"),
+                           Form->Component("DataSource1"), Form->Component("Schedule")});
+  Form->Key(Qt::Key_C, Qt::ControlModifier);
+  TOpenForm Other(
+      WriteForm("other.dfm", "object Other: TIWWebForm\n  Width = 440\n  Height = 496\nend\n"));
+  Other.Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(Other.SelectedNames(),
+            (std::vector<String>{"Planner1", "ItemSource1", "DataSource1", "Schedule"}));
+  // Every property, references included, as the form file holds it.
+  String Expected = WriteComponent(Form->Doc->GetRoot());
+  Expected.replace(0, Expected.find('\n'), "object Other: TIWWebForm");
+  Expected.replace(Expected.find("  Color = clWebWhiteSmoke\n  Title = 'Team schedule'\n"),
+                   std::strlen("  Color = clWebWhiteSmoke\n  Title = 'Team schedule'\n"), "");
+  EXPECT_EQ(WriteComponent(Other.Doc->GetRoot()), Expected);
+  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before) << "copying changes nothing";
+  EXPECT_EQ(Other.Surface.Layout().Controls().size(), 1u);
+}
+
+TEST_F(DesignSurface, PasteIntoTheSameFormRenamesAndFollowsTheRenaming) {
+  Form->Doc->SetSelection({Form->Component("Planner1"), Form->Component("ItemSource1")});
+  Form->Key(Qt::Key_C, Qt::ControlModifier);
+  Form->Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(Form->SelectedNames(), (std::vector<String>{"Planner2", "ItemSource2"}));
+  auto* Copy = static_cast<TORXIWWebPlanner*>(Form->Component("Planner2"));
+  EXPECT_EQ(Copy->GetItemSource(), Form->Component("ItemSource2"));
+  EXPECT_EQ(Copy->GetItems()->Count(), 3);
+  EXPECT_EQ(Copy->BoundsRect(), Rect(24, 24, 432, 488)) << "one step off its original";
+  EXPECT_EQ(static_cast<TORXIWDBItemSource*>(Form->Component("ItemSource2"))->GetDataSource(),
+            Form->Component("DataSource1"))
+      << "a reference to a component that was not copied stays";
+}
+
+TEST_F(DesignSurface, PasteDropsReferencesTheFormCannotResolve) {
+  Form->Click(Form->OnPage(100, 200));
+  Form->Key(Qt::Key_C, Qt::ControlModifier);
+  TOpenForm Other(WriteForm("other.dfm", "object Other: TIWWebForm\nend\n"));
+  Other.Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  auto* Copy = static_cast<TORXIWWebPlanner*>(Other.Component("Planner1"));
+  ASSERT_NE(Copy, nullptr);
+  EXPECT_EQ(Copy->GetItemSource(), nullptr);
+  EXPECT_EQ(Copy->GetItems()->Count(), 3);
+}
+
+TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
+  const String Before = WriteComponent(Form->Doc->GetRoot());
+  const String Huge(MaxFormString + 1, 'x');
+  for (const String& Text :
+       {String("object Planner9: TORXIWWebPlanner\n  Header.Height = 'tall'\nend\n"),
+        "object Planner9: TORXIWWebPlanner\n  Items = <\n    item\n      Subject = '" + Huge +
+            "'\n    end>\nend\n",
+        String("object Nothing: TNoSuchClass\nend\n"), String("not form text")}) {
+    Errors.clear();
+    QApplication::clipboard()->setText(QString::fromStdString(Text));
+    Form->Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Errors.size(), 1u) << Text.substr(0, 60);
+    EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before) << Text.substr(0, 60);
+  }
+  EXPECT_FALSE(Form->Doc->IsModified());
+}
+
+TEST_F(DesignSurface, DoubleClickRunsTheComponentEditor) {
+  Form->DoubleClick(Form->OnPage(100, 200));
+  ASSERT_EQ(Form->Edited.size(), 1u);
+  EXPECT_EQ(Form->Edited[0].first, static_cast<TORXIWWebPlanner*>(Planner())->GetItems());
+}
+
+TEST_F(DesignSurface, PlacesTheChosenClassOnTheGridWithAUniqueName) {
+  Form->Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
+  int Done = 0;
+  Form->Surface.OnPlacementDone = [&] { ++Done; };
+  Form->Click(Form->OnPage(13, 5));
+  auto* Placed = dynamic_cast<TORXIWWebPlanner*>(Form->Component("ORXIWWebPlanner1"));
+  ASSERT_NE(Placed, nullptr);
+  EXPECT_EQ(Placed->GetLeft(), 16);
+  EXPECT_EQ(Placed->GetTop(), 8);
+  EXPECT_EQ(Done, 1);
+  EXPECT_EQ(Form->Surface.PlacementClass(), nullptr);
+  EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"ORXIWWebPlanner1"});
+
+  Form->Surface.SetPlacementClass(GetClass("TDataSource"));
+  Form->Click(Form->OnPage(300, 300));
+  ASSERT_NE(Form->Component("DataSource2"), nullptr);
+  EXPECT_EQ(Form->Surface.Layout().Icons().back(), Form->Component("DataSource2"));
+}
+
+TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {
+  TOpenForm Module(WriteForm("module.dfm",
+                             "object Module: TDataModule\n"
+                             "  object DataSource1: TDataSource\n  end\n"
+                             "  object Planner1: TORXIWWebPlanner\n"
+                             "    Left = 0\n    Top = 0\n    Width = 100\n    Height = 100\n"
+                             "  end\n"
+                             "end\n"));
+  EXPECT_FALSE(Module.Surface.Layout().HasPage());
+  ASSERT_EQ(Module.Surface.Layout().Icons().size(), 2u);
+  Module.Click(Module.OnIcon("Planner1"));
+  EXPECT_EQ(Module.SelectedNames(), std::vector<String>{"Planner1"});
+  Module.Key(Qt::Key_Delete);
+  EXPECT_EQ(Module.Component("Planner1"), nullptr);
+  EXPECT_EQ(Module.Surface.Layout().Icons().size(), 1u);
+}
+
+}  // namespace

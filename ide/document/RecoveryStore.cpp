@@ -37,32 +37,6 @@ String LockFileOf(const String& Folder, const String& Session) {
   return Folder + "/session-" + Session + ".lock";
 }
 
-// Makes Path a folder of the user's own with nobody else let in; every
-// folder made on the way is private too.
-void MakePrivateFolder(const String& Path) {
-  const fs::path P(Path);
-  if (P.has_parent_path() && P.parent_path() != P) {
-    struct stat Parent;
-    if (lstat(P.parent_path().c_str(), &Parent) != 0) MakePrivateFolder(P.parent_path().string());
-  }
-  if (mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST)
-    throw EInOutError("Cannot make the recovery folder " + Path + ": " + Reason());
-}
-
-void CheckPrivateFolder(const String& Path) {
-  struct stat S;
-  if (lstat(Path.c_str(), &S) != 0)
-    throw EInOutError("Cannot use the recovery folder " + Path + ": " + Reason());
-  if (S_ISLNK(S.st_mode))
-    throw EInOutError("Cannot use the recovery folder " + Path + ": it is a symbolic link");
-  if (!S_ISDIR(S.st_mode))
-    throw EInOutError("Cannot use the recovery folder " + Path + ": it is not a folder");
-  if (S.st_uid != geteuid())
-    throw EInOutError("Cannot use the recovery folder " + Path + ": it belongs to another user");
-  if ((S.st_mode & 077) != 0 && chmod(Path.c_str(), 0700) != 0)
-    throw EInOutError("Cannot make the recovery folder " + Path + " private: " + Reason());
-}
-
 // True when a live session holds the lock; a lock file left by a session
 // that died is removed.
 bool SessionAlive(const String& LockFile) {
@@ -101,19 +75,13 @@ bool ParseCopy(const String& Content, TRecoveryStore::TCopy& Copy) {
 }  // namespace
 
 String DefaultRecoveryFolder() {
-  const char* State = std::getenv("XDG_STATE_HOME");
-  if (State && State[0] == '/') return String(State) + "/designer/recovery";
-  const char* Home = std::getenv("HOME");
-  if (!Home || Home[0] != '/')
-    throw EInOutError("No folder for recovery copies: neither XDG_STATE_HOME nor HOME is set");
-  return String(Home) + "/.local/state/designer/recovery";
+  return UserFolder("XDG_STATE_HOME", ".local/state") + "/designer/recovery";
 }
 
 TRecoveryStore::TRecoveryStore(String Folder, String Session)
     : FFolder(std::move(Folder)),
       FSession(Session.empty() ? std::to_string(getpid()) : std::move(Session)) {
-  MakePrivateFolder(FFolder);
-  CheckPrivateFolder(FFolder);
+  EnsurePrivateFolder(FFolder, "recovery folder");
   // Another start may find the new lock file before it is locked and remove
   // it as stale; the lock only counts while the name still leads to it.
   const String LockFile = LockFileOf(FFolder, FSession);

@@ -47,7 +47,7 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
                                                        bool Modified) {
   std::unique_ptr<TComponent> Root(ReadComponent(Text, nullptr, FileName));
   Root->SetDesigning(true);
-  SetFormBaseDirectory(Root.get(), FolderOf(FileName));
+  if (!FileName.empty()) SetFormBaseDirectory(Root.get(), FolderOf(FileName));
   std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(Root)));
   // A restored form differs from its file until it is saved, so no undo or
   // redo may bring the modified mark back to clean before then.

@@ -48,6 +48,12 @@ bool SessionAlive(const String& LockFile) {
   return Held;
 }
 
+// The form file a copy is kept for, made absolute; empty for a form that
+// has no file yet.
+String KeyOf(const String& FormFile) {
+  return FormFile.empty() ? String() : fs::absolute(FormFile).lexically_normal().string();
+}
+
 // A copy is the magic line, the form's file name as its length and its
 // bytes (a name may hold any byte but NUL), and the form's text.
 String CopyContent(const String& FormFile, const String& Text) {
@@ -64,10 +70,9 @@ bool ParseCopy(const String& Content, TRecoveryStore::TCopy& Copy) {
     if (Content[I] < '0' || Content[I] > '9') return false;
     Length = Length * 10 + static_cast<size_t>(Content[I] - '0');
   }
-  if (Length == 0 || End + 1 + Length >= Content.size() || Content[End + 1 + Length] != '\n')
-    return false;
+  if (End + 1 + Length >= Content.size() || Content[End + 1 + Length] != '\n') return false;
   Copy.FormFile = Content.substr(End + 1, Length);
-  if (Copy.FormFile.front() != '/') return false;
+  if (!Copy.FormFile.empty() && Copy.FormFile.front() != '/') return false;
   Copy.Text = Content.substr(End + 2 + Length);
   return true;
 }
@@ -114,13 +119,11 @@ String TRecoveryStore::CopyFileOf(const String& FormFile) const {
 }
 
 void TRecoveryStore::Write(const String& FormFile, const String& Text) {
-  const String Absolute = fs::absolute(FormFile).lexically_normal().string();
+  const String Absolute = KeyOf(FormFile);
   WriteWholeFile(CopyFileOf(Absolute), CopyContent(Absolute, Text), "recovery copy", 0600, true);
 }
 
-void TRecoveryStore::Remove(const String& FormFile) {
-  unlink(CopyFileOf(fs::absolute(FormFile).lexically_normal().string()).c_str());
-}
+void TRecoveryStore::Remove(const String& FormFile) { unlink(CopyFileOf(KeyOf(FormFile)).c_str()); }
 
 std::vector<TRecoveryStore::TCopy> TRecoveryStore::Orphans() const {
   std::vector<std::pair<fs::file_time_type, TCopy>> Found;

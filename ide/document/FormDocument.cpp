@@ -48,7 +48,7 @@ std::unique_ptr<TFormDocument> TFormDocument::Restore(const String& FileName, co
 std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, const String& Text,
                                                        bool Modified) {
   TFormFile File = ReadForm(Text, FileName);
-  if (Modified) {
+  if (Modified && !FileName.empty()) {
     // What the file holds, when it still reads, is what a save compares
     // against; the restored components are what it writes.
     try {
@@ -59,7 +59,7 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
     }
   }
   File.Root->SetDesigning(true);
-  SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
+  if (!FileName.empty()) SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
   std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(File)));
   // A restored form differs from its file until it is saved, so no undo or
   // redo may bring the modified mark back to clean before then.

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "ide/inspector/InspectorView.h"
+#include "ide/surface/DesignSurface.h"
 #include "ide/window/DesignerWindow.h"
 #include "rtl/SysUtils.h"
 #include "vcl/QtEntry.h"
@@ -67,7 +68,7 @@ QPushButton* ButtonWithText(QWidget* Dialog, const QString& Text) {
 std::vector<String> WriteScreenshots(TDesignerWindow& Window, const String& Dir) {
   TShots Shots(Dir);
   TInspectorView* Inspector = Window.Inspector();
-  Window.resize(460, 760);
+  Window.resize(1180, 780);
   Window.show();
   Settle();
 
@@ -82,6 +83,7 @@ std::vector<String> WriteScreenshots(TDesignerWindow& Window, const String& Dir)
   }
   Settle();
   Shots.Save(Window.grab().toImage(), QStringLiteral("designer.png"));
+  Shots.Save(Window.Surface()->grab().toImage(), QStringLiteral("surface.png"));
 
   if (ColorRow < 0 || !Inspector->ValueList())
     throw Exception("The open form has no planner whose colors the screenshots could show");

@@ -193,7 +193,11 @@ void RestoreComponentFrom(TComponent* Component, const String& Current, const St
   // The plain values read back are not written again to check them, which
   // would cost more than the rest of an undo step; whatever a setter did
   // beyond its own value shows in the next comparison the history makes.
-  if (ApplyPlainDelta(Component, Current, State, Form)) return;
+  try {
+    if (ApplyPlainDelta(Component, Current, State, Form)) return;
+  } catch (const Exception&) {
+    // A value refused half way: the whole state, read afresh, decides.
+  }
   RestoreComponent(Component, State, Form);
 }
 

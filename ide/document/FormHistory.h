@@ -125,7 +125,15 @@ class TFormChange {
       : FHistory(History) {
     FHistory.BeginChange(Label, Scope, MergeKey);
   }
-  ~TFormChange() { FHistory.EndChange(); }
+  // A change that cannot be compared (a getter that raises while the
+  // components are written) is left unrecorded here; saving the form
+  // reports the same failure.
+  ~TFormChange() {
+    try {
+      FHistory.EndChange();
+    } catch (const Exception&) {
+    }
+  }
   TFormChange(const TFormChange&) = delete;
   TFormChange& operator=(const TFormChange&) = delete;
 

@@ -110,6 +110,8 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
     Layout->addStretch(1);
   }
   if (FLineEdit) {
+    // A long value shows from its start until the user edits it.
+    FLineEdit->setCursorPosition(0);
     connect(FLineEdit, &QLineEdit::returnPressed, this,
             [this] { GuardQtEntry([this] { CommitTyped(false); }); });
     FLineEdit->installEventFilter(this);

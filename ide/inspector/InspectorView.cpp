@@ -15,6 +15,8 @@ namespace {
 
 QString Q(const String& S) { return QString::fromStdString(S); }
 
+constexpr int NameColumnWidth = 160;  // in a view wide enough for it
+
 }  // namespace
 
 // Marks the time an editor of this view is at work: selection changes and
@@ -37,7 +39,7 @@ TInspectorView::TInspectorView(QWidget* Parent) : QTreeWidget(Parent) {
   setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
   header()->setSectionResizeMode(0, QHeaderView::Interactive);
   header()->setStretchLastSection(true);
-  header()->resizeSection(0, 160);
+  header()->resizeSection(0, NameColumnWidth);
   setItemDelegate(new TInspectorCellDelegate(this));
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -58,6 +60,13 @@ TInspectorView::TInspectorView(QWidget* Parent) : QTreeWidget(Parent) {
 }
 
 TInspectorView::~TInspectorView() { CloseInPlaceEditor(); }
+
+void TInspectorView::resizeEvent(QResizeEvent* Event) {
+  QTreeWidget::resizeEvent(Event);
+  GuardQtEntry([this] {
+    header()->resizeSection(0, std::clamp(viewport()->width() * 9 / 20, 60, NameColumnWidth));
+  });
+}
 
 void TInspectorView::SetErrorHandler(std::function<void(const QString&)> Handler) {
   FErrorHandler = std::move(Handler);
@@ -146,7 +155,7 @@ int TInspectorView::FindRow(const String& Path) {
 }
 
 void TInspectorView::SetCurrentRow(int Row) {
-  if (QTreeWidgetItem* Item = ItemOfRow(Row)) setCurrentItem(Item, 1);
+  if (QTreeWidgetItem* Item = ItemOfRow(Row)) setCurrentItem(Item, 0);
 }
 
 // Rows keep their paths across a value change, so the items (and the
@@ -179,6 +188,8 @@ void TInspectorView::UpdateTexts() {
     } else if (FLineEdit) {
       FLineEdit->setText(Value);
     }
+    // A long value shows from its start until the user edits it.
+    if (FLineEdit) FLineEdit->setCursorPosition(0);
   }
   viewport()->update();
 }
@@ -211,8 +222,11 @@ void TInspectorView::Rebuild() {
   for (int I = 0; I < FModel.RowCount(); ++I)
     if (FModel.Row(I).Expanded) FItems[I]->setExpanded(true);
   if (!Current && !FItems.empty()) Current = FItems.front();
-  if (Current) setCurrentItem(Current, 1);
+  // The name column is current, so that making a row current never scrolls
+  // the names out of sight sideways.
+  if (Current) setCurrentItem(Current, 0);
   verticalScrollBar()->setValue(Scroll);
+  horizontalScrollBar()->setValue(0);
   OpenInPlaceEditor(RowOfItem(Current));
   if (HadFocus) setFocus();
 }
@@ -291,7 +305,21 @@ QImage TInspectorView::PaintNameCell(int Row, const QSize& Size, bool Selected, 
 
 QImage TInspectorView::PaintValueCell(int Row, const QSize& Size, bool Selected,
                                       qreal Ratio) const {
-  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1), Ratio);
+  // One canvas for every value cell, so that its font is found once, not per
+  // cell. Each cell starts as on a new canvas: filled, with the pen, the
+  // brush and the clip as they are by default, whatever the last editor left.
+  const Integer W = std::max(Size.width(), 1), H = std::max(Size.height(), 1);
+  if (!FCellCanvas || FCellCanvas->PixelRatio() != (Ratio > 0 ? Ratio : 1.0))
+    FCellCanvas = std::make_unique<TBitmapCanvas>(W, H, Ratio);
+  else if (FCellCanvas->Width() != W || FCellCanvas->Height() != H)
+    FCellCanvas->SetSize(W, H);
+  TBitmapCanvas& Canvas = *FCellCanvas;
+  Canvas.SetClipRect(TRect{});
+  Canvas.SetPenPos(TPoint{});
+  Canvas.Pen()->SetColor(clBlack);
+  Canvas.Pen()->SetMode(pmCopy);
+  Canvas.Brush()->SetStyle(bsSolid);
+  Canvas.Font()->SetStyle(TFontStyles());
   PrepareCanvas(Canvas, Selected, false);
   const TRect Cell = Rect(0, 0, Canvas.Width(), Canvas.Height());
   Canvas.FillRect(Cell);

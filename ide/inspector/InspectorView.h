@@ -89,6 +89,9 @@ class TInspectorView : public QTreeWidget {
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  // Keeps the name column to a share of a narrow view, so the values (and
+  // their buttons) stay in sight.
+  void resizeEvent(QResizeEvent* Event) override;
 
  private:
   class TBusy;
@@ -111,6 +114,7 @@ class TInspectorView : public QTreeWidget {
   void PrepareCanvas(class TCanvas& Canvas, bool Selected, bool ListEntry) const;
   TObjectInspector FModel;
   IDesigner* FDesigner = nullptr;
+  mutable std::unique_ptr<class TBitmapCanvas> FCellCanvas;
   std::vector<QTreeWidgetItem*> FItems;  // by model row
   std::function<void(const QString&)> FErrorHandler;
   QWidget* FEditorHost = nullptr;

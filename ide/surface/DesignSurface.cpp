@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "designide/DesignEditors.h"
 #include "iwcolor/IWForm.h"
@@ -49,7 +50,6 @@ TDesignSurface::TDesignSurface(QWidget* Parent)
     : QWidget(Parent), FLayout(std::make_unique<TSurfaceLayout>(nullptr)) {
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(false);
   Draw();
 }
 
@@ -59,7 +59,6 @@ QSize TDesignSurface::sizeHint() const { return FLayout->Size(); }
 
 void TDesignSurface::SetDocument(TFormDocument* Doc) {
   FDocument = Doc;
-  EndDrag();
   Refresh();
 }
 
@@ -223,15 +222,15 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
   if (FPlacement) {
     TPoint At = FLayout->ToForm(P);
     if (!(Modifiers & Qt::AltModifier)) At = Point(SnapToGrid(At.X), SnapToGrid(At.Y));
-    const TClass Class = FPlacement;
-    SetPlacementClass(nullptr);
-    try {
-      PlaceComponent(*FDocument, Class, At);
-    } catch (...) {
-      if (OnPlacementDone) OnPlacementDone();
-      throw;
+    // A click beside the page still places on it.
+    if (FLayout->HasPage()) {
+      const TRect Page = FLayout->PageRect();
+      At = Point(std::clamp(At.X, 0, Page.Width() - 1), std::clamp(At.Y, 0, Page.Height() - 1));
     }
-    if (OnPlacementDone) OnPlacementDone();
+    // The choice is spent whether or not the placing succeeds.
+    const TClass Class = FPlacement;
+    EndPlacement();
+    PlaceComponent(*FDocument, Class, At);
     return;
   }
   FPressAt = P;
@@ -290,6 +289,9 @@ void TDesignSurface::Drag(TPoint P, Qt::KeyboardModifiers Modifiers) {
     update();
     return;
   }
+  // A click that wobbles a pixel is still a click, not a move to the grid.
+  if (!FDragging && std::abs(DX) + std::abs(DY) < QApplication::startDragDistance()) return;
+  FDragging = true;
   FPreview.clear();
   if (FDrag == dgMove) {
     const auto Lead = std::find_if(FStart.begin(), FStart.end(),
@@ -352,6 +354,7 @@ void TDesignSurface::Release(TPoint P, Qt::KeyboardModifiers Modifiers) {
 
 void TDesignSurface::EndDrag() {
   FDrag = dgNone;
+  FDragging = false;
   FLead = nullptr;
   FStart.clear();
   FPreview.clear();
@@ -415,7 +418,15 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
       FDocument->SelectComponent(FDocument->GetRoot());
     return true;
   }
+  if (Ctrl && !Alt && (Key == Qt::Key_Y || (Key == Qt::Key_Z && Shift))) {
+    FDocument->Redo();
+    return true;
+  }
   if (!Ctrl || Shift || Alt) return false;
+  if (Key == Qt::Key_Z) {
+    FDocument->Undo();
+    return true;
+  }
   if (Key == Qt::Key_C || Key == Qt::Key_X) {
     const std::vector<TComponent*> Selected = SelectedComponents();
     if (Selected.empty()) return true;

@@ -4,10 +4,13 @@
 #include <memory>
 #include <sstream>
 
+#include "db/DB.h"
 #include "ide/document/DataModule.h"
+#include "ide/document/FormFile.h"
 #include "ide/surface/SurfaceGeometry.h"
 #include "iwcolor/IWForm.h"
 #include "rtl/Streaming.h"
+#include "vcl/Controls.h"
 
 namespace {
 
@@ -31,9 +34,10 @@ bool IsIdentChar(char C) {
   return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_';
 }
 
-// "object Name: TClass" at the start of a line (after Indent spaces).
-bool ParseHeader(const String& Line, size_t Indent, String& Name, String& ClassName) {
-  const String Key = String(Indent, ' ') + "object ";
+// "object Name: TClass" at the very start of a line: the head of a block the
+// clipboard holds (the blocks inside it are indented).
+bool ParseHeader(const String& Line, String& Name, String& ClassName) {
+  const String Key = "object ";
   if (Line.compare(0, Key.size(), Key) != 0) return false;
   const size_t Colon = Line.find(':', Key.size());
   if (Colon == String::npos) return false;
@@ -42,30 +46,15 @@ bool ParseHeader(const String& Line, size_t Indent, String& Name, String& ClassN
   return !Name.empty() && std::all_of(Name.begin(), Name.end(), IsIdentChar);
 }
 
-// The property a dotted path names, starting at Class; null when none.
-const TPropInfo* FindPath(TClass Class, const String& Path) {
-  String Rest = Path;
-  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1)) {
-    const TPropInfo* P = Class ? Class->FindProperty(Rest.substr(0, Dot)) : nullptr;
-    if (!P || P->PropType->Kind != tkClass) return nullptr;
-    Class = P->PropType->ClassType;
-  }
-  return Class ? Class->FindProperty(Rest) : nullptr;
-}
-
-bool IsComponentReference(TClass Class, const String& Path) {
-  const TPropInfo* P = FindPath(Class, Path);
-  return P && P->PropType->Kind == tkClass && P->PropType->ClassType &&
-         P->PropType->ClassType->InheritsFrom(TComponent::StaticClass());
-}
-
-struct TPastedBlock {
-  String OldName;
-  String NewName;
-  TClass Class = nullptr;
-};
-
 }  // namespace
+
+bool IsPlaceableClass(TClass Class) {
+  return Class && Class->Factory && Class->InheritsFrom(TComponent::StaticClass()) &&
+         !Class->InheritsFrom(TControl::StaticClass()) &&
+         !Class->InheritsFrom(TField::StaticClass()) &&
+         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
+         !Class->InheritsFrom(TDataModule::StaticClass());
+}
 
 String UniqueComponentName(const TComponent* Root, const String& Base,
                            const std::vector<String>& Taken) {
@@ -76,13 +65,19 @@ String UniqueComponentName(const TComponent* Root, const String& Base,
 }
 
 void SetControlBounds(TFormDocument& Doc, const std::vector<TBoundsChange>& Changes) {
-  bool Changed = false;
-  for (const TBoundsChange& C : Changes) {
-    if (C.Control->BoundsRect() == C.Bounds) continue;
+  std::vector<TPersistent*> Scope;
+  bool Sized = false;
+  for (const TBoundsChange& C : Changes)
+    if (C.Control->BoundsRect() != C.Bounds) {
+      Scope.push_back(C.Control);
+      Sized = Sized || C.Control->GetWidth() != C.Bounds.Width() ||
+              C.Control->GetHeight() != C.Bounds.Height();
+    }
+  if (Scope.empty()) return;
+  const TFormChange Change(Doc.History(), Sized ? "Size" : "Move", Scope);
+  for (const TBoundsChange& C : Changes)
     C.Control->SetBounds(C.Bounds.Left, C.Bounds.Top, C.Bounds.Width(), C.Bounds.Height());
-    Changed = true;
-  }
-  if (Changed) Doc.Modified();
+  Doc.Modified();
 }
 
 void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Components) {
@@ -91,20 +86,19 @@ void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
   for (TComponent* C : Components)
     if (C && C != Root && C->Owner() == Root) Doomed.push_back(C);
   if (Doomed.empty()) return;
+  const TFormChange Change(Doc.History(), "Delete",
+                           std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   Doc.SelectComponent(Root);
   for (TComponent* C : Doomed) delete C;
   Doc.Modified();
 }
 
 TComponent* PlaceComponent(TFormDocument& Doc, TClass Class, TPoint At) {
-  const bool Placeable = Class && Class->Factory &&
-                         Class->InheritsFrom(TComponent::StaticClass()) &&
-                         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
-                         !Class->InheritsFrom(TDataModule::StaticClass());
-  if (!Placeable)
+  if (!IsPlaceableClass(Class))
     throw EInvalidOperation("A " + (Class ? Class->ClassName : String("null class")) +
                             " cannot be placed on a form");
   TComponent* Root = Doc.GetRoot();
+  const TFormChange Change(Doc.History(), "Place " + Class->ClassName);
   std::unique_ptr<TComponent> C(static_cast<TComponent*>(Class->Factory(Root)));
   String Base = Class->ClassName;
   if (Base.size() > 1 && (Base[0] == 'T' || Base[0] == 't')) Base.erase(0, 1);
@@ -141,71 +135,28 @@ String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
 
 std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text) {
   TComponent* Root = Doc.GetRoot();
-  std::vector<String> Source = Lines(Text);
-  std::vector<TPastedBlock> Blocks;
-  std::vector<String> NewNames;
-  for (const String& L : Source) {
-    TPastedBlock B;
-    String ClassName;
-    if (!ParseHeader(L, 0, B.OldName, ClassName)) continue;
-    B.Class = GetClass(ClassName);
-    B.NewName = B.OldName;
-    if (NameTaken(Root, B.NewName, NewNames)) {
-      String Base = B.OldName;
-      while (Base.size() > 1 && Base.back() >= '0' && Base.back() <= '9') Base.pop_back();
-      B.NewName = UniqueComponentName(Root, Base, NewNames);
-    }
-    NewNames.push_back(B.NewName);
-    Blocks.push_back(B);
-  }
-  if (Blocks.empty()) throw EReadError("The clipboard holds no components");
-
-  auto Renamed = [&](const String& Name) -> const TPastedBlock* {
-    for (const TPastedBlock& B : Blocks)
-      if (SameText(B.OldName, Name)) return &B;
-    return nullptr;
-  };
-
-  // Rewrites the block headers, and the references written directly in a
-  // block ("ItemSource = ItemSource1"), which the class's type information
-  // tells apart from identifiers of other kinds.
-  String Wrapped = "object " + Root->GetName() + ": " + Root->ClassName() + "\n";
-  const TPastedBlock* Current = nullptr;
-  for (const String& L : Source) {
+  // The names the blocks have in the text, to tell which ones were renamed. A
+  // block of a class that cannot stand on a form is refused before anything
+  // is read.
+  std::vector<String> OldNames;
+  for (const String& L : Lines(Text)) {
     String Name, ClassName;
-    if (ParseHeader(L, 0, Name, ClassName)) {
-      Current = Renamed(Name);
-      Wrapped += "object " + Current->NewName + ": " + ClassName + "\n";
-      continue;
-    }
-    const size_t Eq = L.find(" = ");
-    if (Current && Current->Class && L.compare(0, 2, "  ") == 0 && L.size() > 2 && L[2] != ' ' &&
-        Eq != String::npos) {
-      const String Path = Trim(L.substr(0, Eq));
-      const String Value = Trim(L.substr(Eq + 3));
-      if (IsComponentReference(Current->Class, Path)) {
-        if (const TPastedBlock* Target = Renamed(Value)) {
-          Wrapped += "  " + Path + " = " + Target->NewName + "\n";
-          continue;
-        }
-        if (!SameText(Value, Root->GetName()) && !Root->FindComponent(Value)) continue;
-      }
-    }
-    Wrapped += L + "\n";
+    if (!ParseHeader(L, Name, ClassName)) continue;
+    if (const TClass Class = GetClass(ClassName); Class && !IsPlaceableClass(Class))
+      throw EReadError("A " + Class->ClassName + " cannot be pasted into a form");
+    OldNames.push_back(Name);
   }
-  Wrapped += "end\n";
-
-  const int Before = Root->ComponentCount();
-  ReadRootComponent(Wrapped, Root, "the clipboard");
-  std::vector<TComponent*> Pasted;
-  for (int I = Before; I < Root->ComponentCount(); ++I) Pasted.push_back(Root->Components(I));
-  for (TComponent* C : Pasted) {
+  // The reader of form files, with its limits and placeholders: a name the
+  // form has already gets the next free number, and references among the
+  // pasted blocks follow the new names.
+  const TFormChange Change(Doc.History(), "Paste");
+  const std::vector<TComponent*> Pasted = ReadFormText(Text, Root, nullptr, "the clipboard");
+  for (size_t I = 0; I < Pasted.size(); ++I) {
+    TComponent* C = Pasted[I];
     C->SetDesigning(true);
-    const TPastedBlock* B = nullptr;
-    for (const TPastedBlock& P : Blocks)
-      if (SameText(P.NewName, C->GetName())) B = &P;
     auto* Control = dynamic_cast<TIWControl*>(C);
-    if (Control && B && !SameText(B->OldName, B->NewName))
+    const bool Renamed = I < OldNames.size() && !SameText(OldNames[I], C->GetName());
+    if (Control && Renamed)
       Control->SetBounds(Control->GetLeft() + SurfaceGrid, Control->GetTop() + SurfaceGrid,
                          Control->GetWidth(), Control->GetHeight());
   }

@@ -85,6 +85,7 @@ void TDesignerWindow::ObjectsChanged() {
   for (int I = 0; Same && I < Root->ComponentCount(); ++I)
     Same = RootItem->child(I)->data(0, Qt::UserRole).value<void*>() == Root->Components(I);
   if (Same) {
+    // Names and display names may have changed.
     RootItem->setText(0, ComponentLabel(Root));
     for (int I = 0; I < RootItem->childCount(); ++I)
       RootItem->child(I)->setText(0, ComponentLabel(Root->Components(I)));
@@ -101,15 +102,26 @@ void TDesignerWindow::ObjectsChanged() {
   }
 }
 
+// Beside the window where the screen has room, else beside the inspector
+// inside the window, else wherever the screen has room away from it.
 void TDesignerWindow::PlaceBeside(QWidget* Dialog) const {
   const QRect Room = ScreenRoom(this);
-  const QRect Frame = frameGeometry();
-  QSize Size = Dialog->size().boundedTo(Room.size());
+  const QSize Size = Dialog->size().boundedTo(Room.size());
   Dialog->resize(Size);
-  int X = Frame.right() + 8;
-  if (X + Size.width() > Room.right()) X = Frame.left() - 8 - Size.width();
-  if (X < Room.left()) X = std::min(Room.right() - Size.width(), Frame.right() + 8);
+  const QRect Frame = frameGeometry();
+  const QRect Inspector(FInspector->mapToGlobal(QPoint(0, 0)), FInspector->size());
   const int Y =
       std::clamp(Frame.top(), Room.top(), std::max(Room.top(), Room.bottom() - Size.height()));
-  Dialog->move(std::max(Room.left(), X), Y);
+  const int Gap = 8;
+  for (const int X : {Frame.right() + Gap, Frame.left() - Gap - Size.width(),
+                      Inspector.right() + Gap, Inspector.left() - Gap - Size.width()}) {
+    const QRect Place(QPoint(X, Y), Size);
+    if (Room.contains(Place) && !Place.intersects(Inspector)) {
+      Dialog->move(Place.topLeft());
+      return;
+    }
+  }
+  Dialog->move(std::clamp(Frame.right() - Size.width(), Room.left(),
+                          std::max(Room.left(), Room.right() - Size.width())),
+               Y);
 }

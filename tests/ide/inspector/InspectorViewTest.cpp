@@ -11,14 +11,16 @@
 
 #include "ide/document/FormDocument.h"
 #include "ide/inspector/InspectorView.h"
+#include "ide/packages/PackageLoader.h"
 #include "plannerrt/IWWebPlanner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The view over the example form's planner, in a shown window, driven with
-// real key events sent where the keyboard focus is.
+// The view over the example form's planner, with the package's editors
+// registered, in a shown window, driven with real key events sent where the
+// keyboard focus is.
 class InspectorKeys : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
@@ -26,6 +28,12 @@ class InspectorKeys : public ::testing::Test {
     static char Name[] = "ide_inspector_tests";
     static char* Argv[] = {Name, nullptr};
     if (!QApplication::instance()) new QApplication(Argc, Argv);
+    Loader = new TPackageLoader;
+    Loader->Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
+  }
+  static void TearDownTestSuite() {
+    delete Loader;
+    Loader = nullptr;
   }
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
@@ -73,6 +81,7 @@ class InspectorKeys : public ::testing::Test {
     return View->ValueEditor() && QApplication::focusWidget() == View->ValueEditor();
   }
 
+  static TPackageLoader* Loader;
   QTemporaryDir Dir;
   std::unique_ptr<TFormDocument> Doc;
   QWidget Window;
@@ -80,6 +89,8 @@ class InspectorKeys : public ::testing::Test {
   std::vector<String> Errors;
   std::vector<String> Edited;
 };
+
+TPackageLoader* InspectorKeys::Loader = nullptr;
 
 struct TKeyCase {
   const char* Name;
@@ -249,6 +260,34 @@ TEST_F(InspectorKeys, AValueCellAtRatioTwoIsSharperThanTheCellScaledUp) {
   EXPECT_NE(Two, Scaled);
   // The same drawing in logical pixels: the swatch covers the same place.
   EXPECT_EQ(Two.pixel(14, 14), One.pixel(7, 7));
+}
+
+}  // namespace
+
+namespace {
+
+// The form's database is not beside the copied form, so its data set cannot
+// list its fields: becoming current asks nothing, opening the list gives one
+// message and stays closed, and the row still takes a typed name.
+TEST_F(InspectorKeys, AFieldListThatFailsIsAskedForOnOpeningOnlyAndTheRowTakesTypedText) {
+  TComponent* Source = Doc->GetComponent("ItemSource1");
+  View->Inspect({Source}, Doc.get());
+  Settle();
+  const int Row = View->FindRow("SubjectField");
+  ASSERT_GE(Row, 0);
+  View->SetCurrentRow(Row);
+  Settle();
+  EXPECT_TRUE(Errors.empty()) << "asked for when the row became current";
+  ASSERT_NE(View->ValueList(), nullptr);
+  View->ValueList()->showPopup();
+  Settle();
+  EXPECT_EQ(Errors.size(), 1u);
+  EXPECT_FALSE(View->ValueList()->view()->isVisible());
+  View->setFocus();
+  Type("Title");
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Source->ClassType()->FindProperty("SubjectField")->GetStr(Source), "Title");
+  EXPECT_EQ(Errors.size(), 1u);
 }
 
 }  // namespace

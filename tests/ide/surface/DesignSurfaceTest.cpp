@@ -7,12 +7,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "ide/packages/PackageLoader.h"
 #include "plannerrt/IWDBWebPlanner.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "vcl/Forms.h"
 
@@ -199,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TMouseCase{"ResizeFree", true, Qt::AltModifier, Rect(16, 16, 437, 485)}),
     [](const auto& Info) { return String(Info.param.Name); });
 
+TEST_F(DesignSurface, ClickingAControlOffTheGridLeavesItWhereItIs) {
+  Planner()->SetBounds(29, 21, 400, 400);
+  Form->Click(Form->OnPage(100, 200));
+  Form->DragMouse(Form->OnPage(100, 200), Form->OnPage(101, 200));
+  EXPECT_EQ(Planner()->BoundsRect(), Rect(29, 21, 429, 421));
+  EXPECT_FALSE(Form->Doc->IsModified());
+}
+
 struct TKeyCase {
   const char* Name;
   int Key;
@@ -294,7 +304,8 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
        {String("object Planner9: TORXIWWebPlanner\n  Header.Height = 'tall'\nend\n"),
         "object Planner9: TORXIWWebPlanner\n  Items = <\n    item\n      Subject = '" + Huge +
             "'\n    end>\nend\n",
-        String("object Nothing: TNoSuchClass\nend\n"), String("not form text")}) {
+        String("not form text"), String("object Inner: TIWWebForm\nend\n"),
+        String("object F: TField\nend\n")}) {
     Errors.clear();
     QApplication::clipboard()->setText(QString::fromStdString(Text));
     Form->Key(Qt::Key_V, Qt::ControlModifier);
@@ -302,6 +313,18 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
     EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before) << Text.substr(0, 60);
   }
   EXPECT_FALSE(Form->Doc->IsModified());
+}
+
+TEST_F(DesignSurface, PastedClassesTheDesignerLacksArePlaceholders) {
+  QApplication::clipboard()->setText("object Nothing: TNoSuchClass\n  Caption = 'kept'\nend\n");
+  Form->Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  auto* P = dynamic_cast<TPlaceholder*>(Form->Component("Nothing"));
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->FormClassName(), "TNoSuchClass");
+  EXPECT_NE(WriteComponent(Form->Doc->GetRoot())
+                .find("  object Nothing: TNoSuchClass\n    Caption = 'kept'\n  end\n"),
+            String::npos);
 }
 
 TEST_F(DesignSurface, DoubleClickRunsTheComponentEditor) {
@@ -322,6 +345,13 @@ TEST_F(DesignSurface, PlacesTheChosenClassOnTheGridWithAUniqueName) {
   EXPECT_EQ(Done, 1);
   EXPECT_EQ(Form->Surface.PlacementClass(), nullptr);
   EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"ORXIWWebPlanner1"});
+
+  Form->Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
+  Form->Click(Form->OnPage(-6, 600));
+  auto* Beside = dynamic_cast<TIWControl*>(Form->Component("ORXIWWebPlanner2"));
+  ASSERT_NE(Beside, nullptr);
+  EXPECT_EQ(Beside->GetLeft(), 0) << "a click beside the page places on its edge";
+  EXPECT_EQ(Beside->GetTop(), 495);
 
   Form->Surface.SetPlacementClass(GetClass("TDataSource"));
   Form->Click(Form->OnPage(300, 300));
@@ -345,5 +375,73 @@ TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {
   EXPECT_EQ(Module.Component("Planner1"), nullptr);
   EXPECT_EQ(Module.Surface.Layout().Icons().size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+struct TUndoCase {
+  const char* Name;
+  std::function<void(TOpenForm&)> Act;
+};
+
+class SurfaceUndo : public DesignSurface, public ::testing::WithParamInterface<TUndoCase> {};
+
+TEST_P(SurfaceUndo, EachActionIsOneStepUndoneAndRedone) {
+  QUndoStack& Stack = Form->Doc->History().Stack();
+  const String Before = WriteComponent(Form->Doc->GetRoot());
+  const int Steps = Stack.count();
+  GetParam().Act(*Form);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  const String After = WriteComponent(Form->Doc->GetRoot());
+  ASSERT_NE(After, Before);
+  EXPECT_EQ(Stack.count(), Steps + 1);
+  Form->Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before);
+  EXPECT_FALSE(Form->Doc->IsModified());
+  EXPECT_EQ(Form->Surface.Layout().Controls().size() + Form->Surface.Layout().Icons().size(),
+            size_t(Form->Doc->GetRoot()->ComponentCount()))
+      << "the surface shows the components put back";
+  Form->Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
+  Form->Key(Qt::Key_Z, Qt::ControlModifier);
+  Form->Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SurfaceUndo,
+    ::testing::Values(TUndoCase{"Move",
+                                [](TOpenForm& F) {
+                                  F.DragMouse(F.OnPage(100, 200), F.OnPage(140, 230));
+                                }},
+                      TUndoCase{"Resize",
+                                [](TOpenForm& F) {
+                                  F.Click(F.OnPage(100, 200));
+                                  F.DragMouse(F.OnPage(424, 480), F.OnPage(400, 440));
+                                }},
+                      TUndoCase{"Nudge",
+                                [](TOpenForm& F) {
+                                  F.Click(F.OnPage(100, 200));
+                                  F.Key(Qt::Key_Down, Qt::ControlModifier);
+                                }},
+                      TUndoCase{"Delete",
+                                [](TOpenForm& F) {
+                                  F.Click(F.OnPage(100, 200));
+                                  F.Click(F.OnIcon("ItemSource1"), Qt::ShiftModifier);
+                                  F.Key(Qt::Key_Delete);
+                                }},
+                      TUndoCase{"Paste",
+                                [](TOpenForm& F) {
+                                  F.Click(F.OnIcon("DataSource1"));
+                                  F.Key(Qt::Key_C, Qt::ControlModifier);
+                                  F.Key(Qt::Key_V, Qt::ControlModifier);
+                                }},
+                      TUndoCase{"Place",
+                                [](TOpenForm& F) {
+                                  F.Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
+                                  F.Click(F.OnPage(200, 40));
+                                }}),
+    [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -208,6 +209,14 @@ TEST_F(WindowUndo, ItemsEditorTakesInsertAndDeleteAndOpensBesideTheInspector) {
   TCollectionEditor* E = ItemsEditor();
   ASSERT_NE(E, nullptr);
   Settle();
+  // Both fit the screen, however small it is.
+  const QRect Screen = Window->screen()->availableGeometry();
+  EXPECT_LE(Window->height(), Screen.height());
+  EXPECT_LE(Window->width(), Screen.width());
+  EXPECT_TRUE(Screen.contains(E->geometry()))
+      << "the Items editor is on the screen: " << E->geometry().x() << "," << E->geometry().y()
+      << " " << E->width() << "x" << E->height() << " in " << Screen.width() << "x"
+      << Screen.height();
   const QRect Inspector(Window->Inspector()->mapToGlobal(QPoint(0, 0)),
                         Window->Inspector()->size());
   EXPECT_FALSE(E->frameGeometry().intersects(Inspector));
@@ -232,7 +241,7 @@ TEST_F(WindowUndo, NewRecentAndSaveFollowTheOpenForm) {
   const fs::path Other = File.parent_path() / "new.dfm";
   ASSERT_TRUE(Window->SaveFormAs(Other.string()));
   EXPECT_EQ(Window->statusBar()->currentMessage().toStdString(), "Saved " + Other.string());
-  EXPECT_EQ(ReadBytes(Other), "object DataModule1: TDataModule\nend\n");
+  EXPECT_EQ(ReadBytes(Other), "object IWForm1: TIWWebForm\nend\n");
 
   // Newest first; both forms are in the menu, and the last folder is theirs.
   const QStringList Recent = Window->RecentFiles().Files();

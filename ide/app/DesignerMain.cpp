@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +24,7 @@ namespace {
 constexpr const char* Usage =
     "usage: designer [--package PATH] [FORM]\n"
     "       designer [--package PATH] --screenshot DIR [FORM]\n"
+    "       designer [--package PATH] --first-paint [FORM]\n"
     "       designer --package PATH --info\n"
     "       designer --package PATH --registrations\n"
     "       designer [--package PATH] --check FILE...\n"
@@ -34,10 +36,26 @@ enum class TBatch { None, Check, Resave };
 struct TOptions {
   String Package;
   std::optional<String> ScreenshotDir;
+  bool FirstPaint = false;
   String Form;
   TBatch Batch = TBatch::None;
   std::vector<String> Files;  // --check and --resave
 };
+
+// Runs the event loop until Window has been painted: Qt paints a window and
+// its children in one pass that starts with the window itself.
+void WaitForFirstPaint(QWidget& Window) {
+  struct TPaintSpy : QObject {
+    bool Painted = false;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      if (Event->type() == QEvent::Paint) Painted = true;
+      return false;
+    }
+  } Spy;
+  Window.installEventFilter(&Spy);
+  while (!Spy.Painted) QApplication::processEvents();
+  Window.removeEventFilter(&Spy);
+}
 
 std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
   TOptions O;
@@ -51,14 +69,17 @@ std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
       O.Batch = A == "--check" ? TBatch::Check : TBatch::Resave;
     else if (!A.empty() && A[0] != '-' && O.Batch != TBatch::None)
       O.Files.push_back(A);
+    else if (A == "--first-paint" && !O.FirstPaint)
+      O.FirstPaint = true;
     else if (!A.empty() && A[0] != '-' && O.Form.empty())
       O.Form = A;
     else
       return std::nullopt;
   }
-  const bool Screens = O.ScreenshotDir.has_value() || !O.Form.empty();
+  const bool Screens = O.ScreenshotDir.has_value() || !O.Form.empty() || O.FirstPaint;
   if (O.Batch == TBatch::Check && (O.Files.empty() || Screens)) return std::nullopt;
   if (O.Batch == TBatch::Resave && (O.Files.size() != 2 || Screens)) return std::nullopt;
+  if (O.FirstPaint && O.ScreenshotDir) return std::nullopt;
   return O;
 }
 
@@ -145,8 +166,8 @@ int RunDesigner(int argc, char** argv) {
     std::cerr << Usage;
     return 2;
   }
-  const bool Interactive = !Options->ScreenshotDir && Options->Batch == TBatch::None;
   const bool Batch = Options->Batch != TBatch::None;
+  const bool Interactive = !Options->ScreenshotDir && !Options->FirstPaint && !Batch;
   auto Fail = [&](const String& Message) {
     std::cerr << "designer: " << Message << "\n";
     if (Interactive)
@@ -204,6 +225,12 @@ int RunDesigner(int argc, char** argv) {
       Window.show();
       if (Recovery) OfferRecovery(Window, *Recovery);
       Result = QApplication::exec();
+    } else if (Options->FirstPaint) {
+      // For measuring the start: the line goes out the moment the window is
+      // on the screen, before anything is taken down.
+      Window.show();
+      WaitForFirstPaint(Window);
+      std::cout << "painted" << std::endl;
     } else {
       // Nobody is there to answer a message box: a handler's error fails the run.
       Application->OnException = [&](TObject*, const Exception& E) {

@@ -1,16 +1,18 @@
 #include "ide/dialogs/CollectionEditor.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ide/dialogs/ScreenFit.h"
 #include "vcl/QtEntry.h"
 
 TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Collection,
                                      const String& PropertyPath, QWidget* Parent)
-    : QDialog(Parent), FDocument(Document), FCollection(Collection) {
+    : QDialog(Parent), FDocument(Document), FCollection(Collection), FPath(PropertyPath) {
   setWindowTitle(QStringLiteral("Editing %1").arg(QString::fromStdString(PropertyPath)));
   setObjectName(QStringLiteral("CollectionEditor"));
   FList = new QListWidget(this);
@@ -26,7 +28,18 @@ TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Colle
   auto* Layout = new QVBoxLayout(this);
   Layout->addLayout(Buttons);
   Layout->addWidget(FList);
-  resize(320, 360);
+  FitToScreen(this, QSize(320, 360));
+  // Insert and Delete work wherever the focus is in the editor.
+  auto* Insert = new QAction(this);
+  Insert->setShortcut(Qt::Key_Insert);
+  Insert->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(Insert);
+  connect(Insert, &QAction::triggered, this, Guarded([this] { AddItem(); }));
+  auto* Delete = new QAction(this);
+  Delete->setShortcut(Qt::Key_Delete);
+  Delete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(Delete);
+  connect(Delete, &QAction::triggered, this, Guarded([this] { DeleteItem(); }));
 
   connect(FAdd, &QPushButton::clicked, this, Guarded([this] { AddItem(); }));
   connect(FDelete, &QPushButton::clicked, this, Guarded([this] { DeleteItem(); }));
@@ -64,8 +77,12 @@ void TCollectionEditor::CurrentRowChanged(int Row) {
 }
 
 void TCollectionEditor::AddItem() {
-  TCollectionItem* Item = FCollection->Add();
-  FDocument.Modified();
+  TCollectionItem* Item = nullptr;
+  {
+    TFormChange Change(FDocument.History(), "Add to " + FPath, {FCollection});
+    Item = FCollection->Add();
+    FDocument.Modified();
+  }
   Refresh();
   FList->setCurrentRow(Item->Index());
 }
@@ -76,8 +93,12 @@ void TCollectionEditor::DeleteItem() {
   // The inspector may be showing the item: take it out of the selection
   // before it is freed.
   FDocument.SetSelection({});
-  FCollection->Delete(Row);
-  FDocument.Modified();
+  {
+    TFormChange Change(FDocument.History(), "Delete " + FPath + "[" + IntToStr(Row) + "]",
+                       {FCollection});
+    FCollection->Delete(Row);
+    FDocument.Modified();
+  }
   Refresh();
   if (FCollection->Count() > 0) {
     FList->setCurrentRow(std::min(Row, FCollection->Count() - 1));
@@ -89,8 +110,12 @@ void TCollectionEditor::MoveItem(int Delta) {
   const int Row = FList->currentRow();
   const int Target = Row + Delta;
   if (Row < 0 || Target < 0 || Target >= FCollection->Count()) return;
-  FCollection->Move(Row, Target);
-  FDocument.Modified();
+  {
+    TFormChange Change(FDocument.History(), "Move " + FPath + "[" + IntToStr(Row) + "]",
+                       {FCollection});
+    FCollection->Move(Row, Target);
+    FDocument.Modified();
+  }
   Refresh();
   const QSignalBlocker Block(FList);
   FList->setCurrentRow(Target);

@@ -1,6 +1,7 @@
 // The window a collection property opens: the items by display name, with
-// add, delete and reordering. Selecting an item makes it the designer's
-// selection, so the Object Inspector shows it.
+// add (Insert), delete (Delete) and reordering, each one undoable change.
+// Selecting an item makes it the designer's selection, so the Object
+// Inspector shows it.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +17,8 @@ class TCollectionEditor : public QDialog {
                     QWidget* Parent = nullptr);
 
   TCollection* Collection() const { return FCollection; }
+  // Where the collection sits in the form ("Planner1.Items").
+  const String& PropertyPath() const { return FPath; }
   QListWidget* ItemList() const { return FList; }
   // Re-reads the display names, keeping the current row where it can.
   void Refresh();
@@ -29,6 +32,7 @@ class TCollectionEditor : public QDialog {
   void UpdateButtons();
   TFormDocument& FDocument;
   TCollection* FCollection;
+  String FPath;
   QListWidget* FList;
   QPushButton* FAdd;
   QPushButton* FDelete;

@@ -1,6 +1,9 @@
 #include "ide/document/ComponentState.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "rtl/Streaming.h"
 
@@ -68,7 +71,131 @@ const TPropInfo* PropertyHolding(const TPersistent* Owner, const TObject* Object
   return nullptr;
 }
 
+// One property of a component's state as the writer puts it: a line at the
+// first indent, "Path = value", with the lines that continue it (a
+// collection's items, a long binary value).
+struct TStateEntry {
+  std::string_view Path;
+  std::string_view Text;
+  bool Plain;  // one line holding a number, name, string or reference
+};
+
+// The "object" line and the entries of a state, in the writer's order;
+// false when a line is none of these.
+bool SplitState(std::string_view Text, std::string_view& Head, std::vector<TStateEntry>& Entries) {
+  size_t Pos = Text.find('\n');
+  if (Pos == std::string_view::npos) return false;
+  Head = Text.substr(0, Pos);
+  while (Pos + 1 < Text.size()) {
+    const size_t Next = std::min(Text.find('\n', Pos + 1), Text.size());
+    const std::string_view Line = Text.substr(Pos + 1, Next - Pos - 1);
+    Pos = Next;
+    if (Line == "end") return true;
+    if (Line.size() > 2 && Line.substr(0, 2) == "  " && Line[2] != ' ') {
+      const size_t Eq = Line.find(" = ");
+      if (Eq == std::string_view::npos) return false;
+      const char First = Eq + 3 < Line.size() ? Line[Eq + 3] : '\0';
+      Entries.push_back(
+          {Line.substr(2, Eq - 2), Line, First != '<' && First != '{' && First != '('});
+    } else {
+      if (Entries.empty()) return false;
+      // A line continuing the entry before it.
+      TStateEntry& E = Entries.back();
+      E.Text = std::string_view(E.Text.data(), Line.data() + Line.size() - E.Text.data());
+      E.Plain = false;
+    }
+  }
+  return false;
+}
+
+// Puts one property back to the value the writer leaves out.
+bool ResetToDefault(TPersistent* Obj, const String& Path) {
+  size_t Start = 0;
+  for (size_t Dot; (Dot = Path.find('.', Start)) != String::npos; Start = Dot + 1) {
+    const TPropInfo* P = Obj->ClassType()->FindProperty(Path.substr(Start, Dot - Start));
+    if (!P || P->PropType->Kind != tkClass || !P->GetObj || IsReference(P)) return false;
+    Obj = dynamic_cast<TPersistent*>(P->GetObj(Obj));
+    if (!Obj) return false;
+  }
+  const TPropInfo* P = Obj->ClassType()->FindProperty(Path.substr(Start));
+  if (!P) return false;
+  switch (P->PropType->Kind) {
+    case tkInteger:
+    case tkChar:
+    case tkEnumeration:
+    case tkSet:
+      if (!P->HasDefault || !P->SetOrd) return false;
+      P->SetOrd(Obj, P->Default);
+      return true;
+    case tkString:
+      if (!P->SetStr) return false;
+      P->SetStr(Obj, String());
+      return true;
+    case tkMethod:
+      if (!P->SetMethod) return false;
+      P->SetMethod(Obj, nullptr, nullptr);
+      return true;
+    case tkClass:
+      if (!IsReference(P) || !P->SetObj) return false;
+      P->SetObj(Obj, nullptr);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Both states list their properties in the writer's one order, so each
+// entry of one is found in the other by walking forward.
+bool ApplyPlainDelta(TComponent* Component, const String& Current, const String& State,
+                     TComponent* Form) {
+  std::string_view FromHead, ToHead;
+  std::vector<TStateEntry> From, To;
+  if (!SplitState(Current, FromHead, From) || !SplitState(State, ToHead, To) || FromHead != ToHead)
+    return false;
+  String Changed;
+  std::vector<String> Reset;
+  size_t F = 0;
+  for (const TStateEntry& T : To) {
+    size_t Match = F;
+    while (Match < From.size() && From[Match].Path != T.Path) ++Match;
+    if (Match == From.size()) {
+      if (!T.Plain) return false;
+      Changed.append(T.Text).push_back('\n');
+      continue;
+    }
+    for (; F < Match; ++F) {
+      if (!From[F].Plain) return false;
+      Reset.emplace_back(From[F].Path);
+    }
+    if (From[F].Text != T.Text) {
+      if (!T.Plain || !From[F].Plain) return false;
+      Changed.append(T.Text).push_back('\n');
+    }
+    ++F;
+  }
+  for (; F < From.size(); ++F) {
+    if (!From[F].Plain) return false;
+    Reset.emplace_back(From[F].Path);
+  }
+  for (const String& Path : Reset)
+    if (!ResetToDefault(Component, Path)) return false;
+  if (!Changed.empty())
+    ReadComponentState(String(ToHead) + "\n" + Changed + "end\n", Component, Form,
+                       Component->GetName());
+  return true;
+}
+
 }  // namespace
+
+void RestoreComponentFrom(TComponent* Component, const String& Current, const String& State,
+                          TComponent* Form) {
+  if (Current == State) return;
+  // The plain values read back are not written again to check them, which
+  // would cost more than the rest of an undo step; whatever a setter did
+  // beyond its own value shows in the next comparison the history makes.
+  if (ApplyPlainDelta(Component, Current, State, Form)) return;
+  RestoreComponent(Component, State, Form);
+}
 
 String CaptureComponent(TComponent* Component, TComponent* Form) {
   return WriteComponentState(Component, Form);
@@ -105,10 +232,17 @@ String ObjectPath(const TPersistent* Object, const TComponent* Form) {
   return Base.empty() ? Base : Base + "." + P->Name;
 }
 
-TPersistent* FindObjectPath(const String& Path, TComponent* Form) {
+TComponent* ComponentNamed(TComponent* Form, const String& Name, int IndexHint) {
+  if (IndexHint >= 0 && IndexHint < Form->ComponentCount() &&
+      SameText(Form->Components(IndexHint)->GetName(), Name))
+    return Form->Components(IndexHint);
+  return Form->FindComponent(Name);
+}
+
+TPersistent* FindObjectPath(const String& Path, TComponent* Form, int IndexHint) {
   size_t Pos = Path.find_first_of(".[");
   const String Name = Path.substr(0, Pos);
-  TPersistent* Obj = SameText(Name, Form->GetName()) ? Form : Form->FindComponent(Name);
+  TPersistent* Obj = SameText(Name, Form->GetName()) ? Form : ComponentNamed(Form, Name, IndexHint);
   while (Obj && Pos != String::npos) {
     if (Path[Pos] == '[') {
       const size_t Close = Path.find(']', Pos);

@@ -14,9 +14,20 @@ String CaptureComponent(TComponent* Component, TComponent* Form);
 // reader's error for a state that no longer reads (a class gone with its
 // package), and EComponentError when the copy does not reproduce State.
 void RestoreComponent(TComponent* Component, const String& State, TComponent* Form);
+// The same result when Component holds Current now, in less time when the
+// two states differ only in plain values (numbers, names, strings,
+// references): those lines alone are read, and the properties that went
+// back to their defaults are reset. Anything else, or a state that a
+// plain value refuses, takes RestoreComponent.
+void RestoreComponentFrom(TComponent* Component, const String& Current, const String& State,
+                          TComponent* Form);
 
 // Where an object of the form sits, as the user reads it: "Planner1",
 // "Planner1.Header", "Planner1.Items[2]". Empty for an object outside Form.
 String ObjectPath(const TPersistent* Object, const TComponent* Form);
-// The object at Path now, or null.
-TPersistent* FindObjectPath(const String& Path, TComponent* Form);
+// The object at Path now, or null. IndexHint, where the path's component
+// was in Form's list, spares a search through a large form.
+TPersistent* FindObjectPath(const String& Path, TComponent* Form, int IndexHint = -1);
+// Form's component named Name (letter case ignored), looked for at
+// IndexHint first; null when there is none.
+TComponent* ComponentNamed(TComponent* Form, const String& Name, int IndexHint = -1);

@@ -75,6 +75,7 @@ void TFormDocument::Written(const String& Text) {
 }
 
 void TFormDocument::Save() {
+  if (FFileName.empty()) throw EFCreateError("The form has no file yet; save it with Save As");
   const String Text = FormText();
   SaveFormFile(FFileName, Text);
   Written(Text);

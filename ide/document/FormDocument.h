@@ -34,6 +34,8 @@ class TFormDocument : public IDesigner {
   // compares against, so that unchanged parts keep its bytes. Fails as Open
   // does for a damaged text.
   static std::unique_ptr<TFormDocument> Restore(const String& FileName, const String& Text);
+  // An empty form with no file yet: FileName is empty until SaveAs.
+  static std::unique_ptr<TFormDocument> CreateEmpty();
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }
@@ -84,7 +86,9 @@ class TFormDocument : public IDesigner {
   std::shared_ptr<const TFormSource> FSource;
   bool FWasBinary = false;
   std::unique_ptr<TFormHistory> FHistory;  // refers to FRoot, so goes first
-  std::vector<String> FSelectionPaths;     // the selection while undo works
+  // The selection while undo works: each object's path and where its
+  // component was in the form's list.
+  std::vector<std::pair<String, int>> FSelectionPaths;
   std::vector<TPersistent*> FSelection;
   bool FModified = false;
   TListener FListener;

@@ -11,13 +11,16 @@ void TFormDocument::WatchHistory() {
                    [this](bool Clean) { GuardQtEntry([&] { SetModified(!Clean); }); });
   FHistory->BeforeApply = [this] {
     FSelectionPaths.clear();
-    for (TPersistent* P : FSelection) FSelectionPaths.push_back(ObjectPath(P, FRoot.get()));
+    for (TPersistent* P : FSelection) {
+      const TComponent* Top = FHistory->TopLevel(P);
+      FSelectionPaths.push_back({ObjectPath(P, FRoot.get()), Top ? Top->ComponentIndex() : -1});
+    }
     FSelection.clear();
   };
   FHistory->Applied = [this] {
     std::vector<TPersistent*> Found;
-    for (const String& Path : FSelectionPaths)
-      if (TPersistent* P = FindObjectPath(Path, FRoot.get())) Found.push_back(P);
+    for (const auto& [Path, Index] : FSelectionPaths)
+      if (TPersistent* P = FindObjectPath(Path, FRoot.get(), Index)) Found.push_back(P);
     FSelectionPaths.clear();
     FSelection = std::move(Found);
     if (FListener.SelectionChanged) FListener.SelectionChanged();

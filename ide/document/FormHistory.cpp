@@ -240,7 +240,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
         ToBefore ? (S.HasAfter ? &S.After : nullptr) : (S.HadBefore ? &S.Before : nullptr);
     const TState* To =
         ToBefore ? (S.HadBefore ? &S.Before : nullptr) : (S.HasAfter ? &S.After : nullptr);
-    TComponent* Live = From ? FForm->FindComponent(From->Name) : nullptr;
+    TComponent* Live = From ? ComponentNamed(FForm, From->Name, From->Index) : nullptr;
     if (From && !Live) throw EComponentError(From->Name + " is no longer on the form");
     if (Live && (!To || Live->ClassName() != To->ClassName)) {
       Deleted.push_back(Live);
@@ -252,8 +252,10 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     FKnown.erase(C);
     delete C;
   }
+  bool Made = false;
   for (TWork& W : Work) {
     if (!W.Live) {
+      Made = true;
       const TClass Cls = GetClass(W.To->ClassName);
       if (!Cls || !Cls->Factory)
         throw EClassNotFound("Class " + W.To->ClassName + " of " + W.To->Name + " not found");
@@ -266,16 +268,24 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   }
   for (const TWork& W : Work) {
     auto K = FKnown.find(W.Live);
-    if (K == FKnown.end() || K->second.Text != W.To->Text)
+    if (K == FKnown.end())
       RestoreComponent(W.Live, W.To->Text, FForm);
+    else
+      RestoreComponentFrom(W.Live, K->second.Text, W.To->Text, FForm);
     FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text};
   }
   std::vector<TWork> ByIndex = Work;
   std::sort(ByIndex.begin(), ByIndex.end(),
             [](const TWork& A, const TWork& B) { return A.To->Index < B.To->Index; });
-  for (const TWork& W : ByIndex) W.Live->SetComponentIndex(W.To->Index);
-  FOrder.clear();
-  for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
+  bool Moved = !Deleted.empty() || Made;
+  for (const TWork& W : ByIndex) {
+    Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
+    W.Live->SetComponentIndex(W.To->Index);
+  }
+  if (Moved) {
+    FOrder.clear();
+    for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
+  }
   FApplying = false;
   if (Applied) Applied();
 }

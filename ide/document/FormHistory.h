@@ -84,6 +84,9 @@ class TFormHistory {
     bool HadBefore = false, HasAfter = false;
     TState Before, After;
   };
+  // The component of the form that Object is or belongs to, or null.
+  TComponent* TopLevel(const TPersistent* Object) const;
+
   // Puts one side of Steps into the form (the before side for undo); raises
   // what failed. Commands call these two; others use Undo and Redo.
   void Apply(const std::vector<TStep>& Steps, bool ToBefore);
@@ -93,7 +96,6 @@ class TFormHistory {
   void Record(const String& Label, const String& MergeKey);
   void Step(bool Back);
   void CollectScope(const std::vector<TPersistent*>& Scope);
-  TComponent* TopLevel(const TPersistent* Object) const;
   bool MembershipChanged() const;
   void CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps);
   void Rebase();

@@ -4,10 +4,13 @@
 #include <memory>
 #include <sstream>
 
+#include "db/DB.h"
 #include "ide/document/DataModule.h"
+#include "ide/document/FormFile.h"
 #include "ide/surface/SurfaceGeometry.h"
 #include "iwcolor/IWForm.h"
 #include "rtl/Streaming.h"
+#include "vcl/Controls.h"
 
 namespace {
 
@@ -31,9 +34,10 @@ bool IsIdentChar(char C) {
   return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_';
 }
 
-// "object Name: TClass" at the start of a line (after Indent spaces).
-bool ParseHeader(const String& Line, size_t Indent, String& Name, String& ClassName) {
-  const String Key = String(Indent, ' ') + "object ";
+// "object Name: TClass" at the very start of a line: the head of a block the
+// clipboard holds (the blocks inside it are indented).
+bool ParseHeader(const String& Line, String& Name, String& ClassName) {
+  const String Key = "object ";
   if (Line.compare(0, Key.size(), Key) != 0) return false;
   const size_t Colon = Line.find(':', Key.size());
   if (Colon == String::npos) return false;
@@ -44,6 +48,14 @@ bool ParseHeader(const String& Line, size_t Indent, String& Name, String& ClassN
 
 }  // namespace
 
+bool IsPlaceableClass(TClass Class) {
+  return Class && Class->Factory && Class->InheritsFrom(TComponent::StaticClass()) &&
+         !Class->InheritsFrom(TControl::StaticClass()) &&
+         !Class->InheritsFrom(TField::StaticClass()) &&
+         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
+         !Class->InheritsFrom(TDataModule::StaticClass());
+}
+
 String UniqueComponentName(const TComponent* Root, const String& Base,
                            const std::vector<String>& Taken) {
   for (int I = 1;; ++I) {
@@ -53,13 +65,19 @@ String UniqueComponentName(const TComponent* Root, const String& Base,
 }
 
 void SetControlBounds(TFormDocument& Doc, const std::vector<TBoundsChange>& Changes) {
-  bool Changed = false;
-  for (const TBoundsChange& C : Changes) {
-    if (C.Control->BoundsRect() == C.Bounds) continue;
+  std::vector<TPersistent*> Scope;
+  bool Sized = false;
+  for (const TBoundsChange& C : Changes)
+    if (C.Control->BoundsRect() != C.Bounds) {
+      Scope.push_back(C.Control);
+      Sized = Sized || C.Control->GetWidth() != C.Bounds.Width() ||
+              C.Control->GetHeight() != C.Bounds.Height();
+    }
+  if (Scope.empty()) return;
+  const TFormChange Change(Doc.History(), Sized ? "Size" : "Move", Scope);
+  for (const TBoundsChange& C : Changes)
     C.Control->SetBounds(C.Bounds.Left, C.Bounds.Top, C.Bounds.Width(), C.Bounds.Height());
-    Changed = true;
-  }
-  if (Changed) Doc.Modified();
+  Doc.Modified();
 }
 
 void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Components) {
@@ -68,20 +86,19 @@ void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
   for (TComponent* C : Components)
     if (C && C != Root && C->Owner() == Root) Doomed.push_back(C);
   if (Doomed.empty()) return;
+  const TFormChange Change(Doc.History(), "Delete",
+                           std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   Doc.SelectComponent(Root);
   for (TComponent* C : Doomed) delete C;
   Doc.Modified();
 }
 
 TComponent* PlaceComponent(TFormDocument& Doc, TClass Class, TPoint At) {
-  const bool Placeable = Class && Class->Factory &&
-                         Class->InheritsFrom(TComponent::StaticClass()) &&
-                         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
-                         !Class->InheritsFrom(TDataModule::StaticClass());
-  if (!Placeable)
+  if (!IsPlaceableClass(Class))
     throw EInvalidOperation("A " + (Class ? Class->ClassName : String("null class")) +
                             " cannot be placed on a form");
   TComponent* Root = Doc.GetRoot();
+  const TFormChange Change(Doc.History(), "Place " + Class->ClassName);
   std::unique_ptr<TComponent> C(static_cast<TComponent*>(Class->Factory(Root)));
   String Base = Class->ClassName;
   if (Base.size() > 1 && (Base[0] == 'T' || Base[0] == 't')) Base.erase(0, 1);
@@ -118,15 +135,27 @@ String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
 
 std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text) {
   TComponent* Root = Doc.GetRoot();
-  // The names the blocks have in the text, to tell which ones were renamed.
+  if (Text.size() > MaxFormFileSize)
+    throw EReadError("The clipboard holds " + IntToStr(Int64(Text.size())) +
+                     " bytes, more than a form file may (" + IntToStr(Int64(MaxFormFileSize)) +
+                     ")");
+  // The names the blocks have in the text, to tell which ones get renamed;
+  // a class the designer has is refused when it cannot sit on a form.
   std::vector<String> OldNames;
   for (const String& L : Lines(Text)) {
     String Name, ClassName;
-    if (ParseHeader(L, 0, Name, ClassName)) OldNames.push_back(Name);
+    if (!ParseHeader(L, Name, ClassName)) continue;
+    const TClass Class = GetClass(ClassName);
+    if (Class && !IsPlaceableClass(Class))
+      throw EReadError("A " + Class->ClassName + " cannot be pasted into a form");
+    OldNames.push_back(Name);
   }
+  if (OldNames.empty()) throw EReadError("The clipboard holds no components");
+
   // The reader of form files, with its limits and placeholders: a name the
-  // form has already gets the next free number, and references among the
-  // pasted blocks follow the new names.
+  // form has already gets the next free number, references among the pasted
+  // blocks follow the new names, and references the form cannot resolve go.
+  const TFormChange Change(Doc.History(), "Paste");
   const std::vector<TComponent*> Pasted = ReadFormText(Text, Root, nullptr, "the clipboard");
   for (size_t I = 0; I < Pasted.size(); ++I) {
     TComponent* C = Pasted[I];

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -13,11 +14,14 @@
 
 #include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
+#include "ide/dialogs/ScreenFit.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
 #include "ide/surface/DesignSurface.h"
+#include "ide/window/EditActions.h"
+#include "ide/window/ErrorReports.h"
 #include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
 
@@ -40,7 +44,7 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
 }  // namespace
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
-    : QMainWindow(Parent), FLoader(Loader) {
+    : QMainWindow(Parent), FLoader(Loader), FReports(std::make_unique<TErrorReports>(this)) {
   setObjectName(QStringLiteral("DesignerWindow"));
   FTree = new QTreeWidget;
   FTree->setObjectName(QStringLiteral("ComponentTree"));
@@ -63,6 +67,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Sides->addWidget(Splitter);
   Sides->addWidget(SurfaceArea);
   Sides->setStretchFactor(1, 1);
+  Sides->setSizes({400, 700});
   setCentralWidget(Sides);
   FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
@@ -75,15 +80,13 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
           Guarded([this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); }));
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
-    QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
+    FReports->Report(QStringLiteral("Object Inspector"), Message);
   });
-  resize(1000, 720);
+  FitToScreen(this, QSize(1000, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
-    QWidget* Over = QApplication::activeModalWidget();
-    QMessageBox::warning(Over ? Over : this, QStringLiteral("Designer"),
-                         QString::fromStdString(E.Message));
+    FReports->Report(QStringLiteral("Designer"), QString::fromStdString(E.Message));
   };
 }
 
@@ -94,36 +97,47 @@ TDesignerWindow::~TDesignerWindow() {
 
 void TDesignerWindow::CreateMenus() {
   QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
+  File->addAction(QStringLiteral("&New"), QKeySequence::New, this, Guarded([this] {
+                    if (MayDiscard()) NewForm();
+                  }));
   File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
                   Guarded([this] { FileOpen(); }));
-  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
-                  Guarded([this] { SaveForm(); }));
-  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this, Guarded([this] {
-                    if (!FDocument) return;
-                    const QString Name = QFileDialog::getSaveFileName(
-                        this, QStringLiteral("Save Form As"),
-                        QString::fromStdString(FDocument->FileName()),
-                        QStringLiteral("Form files (*.dfm);;All files (*)"));
-                    if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
-                  }));
+  FRecentMenu = File->addMenu(QStringLiteral("Open &Recent"));
+  FRecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+  FSave = File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
+                          Guarded([this] { SaveForm(); }));
+  FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
+                            Guarded([this] { FileSaveAs(); }));
   File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
+  QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {
+    try {
+      Fn();
+    } catch (const std::exception& E) {
+      ReportError(QStringLiteral("Undo"), E);
+    }
+  });
   QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
   Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
+  UpdateRecentMenu();
+  UpdateFileActions();
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  ShowDocument(TFormDocument::Open(FileName));
+  AttachDocument(TFormDocument::Open(FileName));
+  FRecent.Add(QString::fromStdString(FileName));
+  UpdateRecentMenu();
 }
 
 void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
-  ShowDocument(TFormDocument::Restore(FileName, Text));
+  AttachDocument(TFormDocument::Restore(FileName, Text));
   if (FRecovery) FRecovery->WriteNow();
 }
 
 void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
 
-void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
+void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
   TFormDocument::TListener L;
@@ -132,21 +146,7 @@ void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
     if (FRecovery) FRecovery->Changed();
   };
   L.SelectionChanged = [this] { DocumentSelectionChanged(); };
-  L.ObjectsChanged = [this] {
-    if (FRecovery) FRecovery->Changed();
-    SyncTree();
-    FSurface->Refresh();
-    FInspector->Refresh();
-    // Names and display names may have changed.
-    for (int I = 0; I < FTree->topLevelItemCount(); ++I) {
-      QTreeWidgetItem* Root = FTree->topLevelItem(I);
-      Root->setText(0, ComponentText(ComponentOf(Root)));
-      for (int J = 0; J < Root->childCount(); ++J)
-        Root->child(J)->setText(0, ComponentText(ComponentOf(Root->child(J))));
-    }
-    for (const auto& E : FCollectionEditors)
-      if (E) E->Refresh();
-  };
+  L.ObjectsChanged = [this] { ObjectsChanged(); };
   L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
   L.ShowMethod = [this](TPersistent*, const String& EventName) {
     statusBar()->showMessage(
@@ -159,9 +159,11 @@ void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
         *FDocument, *FRecoveryStore, [this](const String& Message) {
           statusBar()->showMessage(QString::fromStdString(Message), 10000);
         });
+  FEdit->Bind(FDocument.get());
   FillTree();
   FSurface->SetDocument(FDocument.get());
   UpdateTitle();
+  UpdateFileActions();
   FDocument->SelectComponent(FDocument->GetRoot());
 }
 
@@ -176,8 +178,10 @@ void TDesignerWindow::CloseForm() {
     const QSignalBlocker Block(FTree);
     FTree->clear();
   }
+  if (FEdit) FEdit->Bind(nullptr);
   FDocument.reset();
   UpdateTitle();
+  UpdateFileActions();
 }
 
 void TDesignerWindow::FillTree() {
@@ -192,17 +196,6 @@ void TDesignerWindow::FillTree() {
     Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
   }
   FTree->expandAll();
-}
-
-void TDesignerWindow::SyncTree() {
-  TComponent* Root = FDocument->GetRoot();
-  QTreeWidgetItem* RootItem = FTree->topLevelItem(0);
-  bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
-  for (int I = 0; Same && I < Root->ComponentCount(); ++I)
-    Same = ComponentOf(RootItem->child(I)) == Root->Components(I);
-  if (Same) return;
-  FillTree();
-  DocumentSelectionChanged();
 }
 
 void TDesignerWindow::TreeSelectionChanged() {
@@ -239,7 +232,9 @@ void TDesignerWindow::UpdateTitle() {
     setWindowModified(false);
     return;
   }
-  const QString Name = QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  const QString Name = FDocument->FileName().empty()
+                           ? QStringLiteral("Untitled")
+                           : QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
   setWindowTitle(FDocument->WasBinary()
                      ? QStringLiteral("%1 (binary, saved as text)[*] - Designer").arg(Name)
                      : QStringLiteral("%1[*] - Designer").arg(Name));
@@ -248,6 +243,10 @@ void TDesignerWindow::UpdateTitle() {
 
 bool TDesignerWindow::SaveForm() {
   if (!FDocument) return false;
+  if (FDocument->FileName().empty()) {
+    FileSaveAs();
+    return !FDocument->FileName().empty() && !FDocument->IsModified();
+  }
   try {
     FDocument->Save();
   } catch (const std::exception& E) {
@@ -267,14 +266,17 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
     ReportError(QStringLiteral("Save As"), E);
     return false;
   }
+  FRecent.Add(QString::fromStdString(FileName));
+  UpdateRecentMenu();
   UpdateTitle();
+  statusBar()->showMessage(QStringLiteral("Saved %1").arg(QString::fromStdString(FileName)), 5000);
   return true;
 }
 
 void TDesignerWindow::FileOpen() {
   if (!MayDiscard()) return;
   const QString Name =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), QString(),
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), FRecent.LastFolder(),
                                    QStringLiteral("Form files (*.dfm);;All files (*)"));
   if (Name.isEmpty()) return;
   try {
@@ -286,12 +288,20 @@ void TDesignerWindow::FileOpen() {
 
 bool TDesignerWindow::MayDiscard() {
   if (!FDocument || !FDocument->IsModified()) return true;
-  const auto Answer = QMessageBox::question(
-      this, QStringLiteral("Designer"),
-      QStringLiteral("Save changes to %1?").arg(QString::fromStdString(FDocument->FileName())),
-      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-  if (Answer == QMessageBox::Save) return SaveForm();
-  return Answer == QMessageBox::Discard;
+  const QString Name = FDocument->FileName().empty()
+                           ? QStringLiteral("Untitled")
+                           : QString::fromStdString(FDocument->FileName());
+  QMessageBox Box(QMessageBox::Question, QStringLiteral("Designer"),
+                  QStringLiteral("Save changes to %1?").arg(Name), QMessageBox::NoButton, this);
+  Box.setObjectName(QStringLiteral("SaveChangesPrompt"));
+  QPushButton* Save = Box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
+  QPushButton* Discard = Box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+  QPushButton* Cancel = Box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+  Box.setDefaultButton(Save);
+  Box.setEscapeButton(Cancel);
+  Box.exec();
+  if (Box.clickedButton() == Save) return SaveForm();
+  return Box.clickedButton() == Discard;
 }
 
 // A failure while asking keeps the window open: nothing is discarded unasked.
@@ -320,6 +330,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
+    PlaceBeside(Editor);
   }
   Editor->show();
   Editor->raise();
@@ -329,6 +340,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
 void TDesignerWindow::EditComponent(TComponent* Component) {
   if (!FDocument || !Component) return;
   try {
+    TFormChange Change(FDocument->History(), "Edit " + Component->GetName(), {Component});
     GetComponentEditor(Component, FDocument.get())->Edit();
   } catch (const std::exception& E) {
     ReportError(QStringLiteral("Edit"), E);

@@ -9,17 +9,23 @@
 #include <vector>
 
 #include "ide/document/FormDocument.h"
+#include "ide/packages/FrameworkEditors.h"
 #include "ide/packages/PackageLoader.h"
+#include "ide/window/RecentFiles.h"
 #include "vcl/Forms.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
+class TErrorReports;
 class TRecoveryKeeper;
 class TRecoveryStore;
 class TDesignSurface;
 class TComponentPalette;
+class TEditActions;
+class QAction;
+class QMenu;
 
 // While the window exists, errors that handlers raise during the user's
 // input (in an editor's dialog, say) are shown in a message box over the
@@ -38,6 +44,8 @@ class TDesignerWindow : public QMainWindow {
   // Where the open form's recovery copies go; null (the default) keeps none.
   // The store outlives the window.
   void SetRecoveryStore(TRecoveryStore* Store);
+  // Replaces the open form by an empty one with no file yet (File > New).
+  void NewForm();
   // Closes the open form without asking.
   void CloseForm();
   // Save and Save As; false (after telling the user) when the file could not
@@ -56,32 +64,52 @@ class TDesignerWindow : public QMainWindow {
   // double-click on it).
   void EditComponent(TComponent* Component);
   void ShowPackages();
+  // The Edit menu's Undo and Redo, and File's Save and Recent.
+  const TEditActions& EditActions() const { return *FEdit; }
+  QAction* SaveAction() const { return FSave; }
+  QAction* SaveAsAction() const { return FSaveAs; }
+  QMenu* RecentMenu() const { return FRecentMenu; }
+  TRecentFiles& RecentFiles() { return FRecent; }
+  // Where the Items editor of the planner goes: beside the window, on the
+  // screen, never over the Object Inspector.
+  void PlaceBeside(QWidget* Dialog) const;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
 
  private:
   void CreateMenus();
-  void ShowDocument(std::unique_ptr<TFormDocument> Next);
   void FillTree();
-  // Refills the tree when components came or went.
-  void SyncTree();
   void TreeSelectionChanged();
   void DocumentSelectionChanged();
   void UpdateTitle();
   void OpenCollectionEditor(TCollection* Collection, const String& PropertyPath);
   void FileOpen();
+  void FileSaveAs();
+  void OpenRecent(const QString& File);
+  void UpdateRecentMenu();
+  void UpdateFileActions();
+  void AttachDocument(std::unique_ptr<TFormDocument> Next);
+  void ObjectsChanged();
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
+  // Registered while the window lives, before any form is inspected.
+  TFrameworkEditors FFrameworkEditors;
   std::unique_ptr<TFormDocument> FDocument;
   TRecoveryStore* FRecoveryStore = nullptr;
   std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
+  std::unique_ptr<TErrorReports> FReports;
   QTreeWidget* FTree;
   TInspectorView* FInspector;
   TDesignSurface* FSurface;
   TComponentPalette* FPalette;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
+  std::unique_ptr<TEditActions> FEdit;
+  QAction* FSave = nullptr;
+  QAction* FSaveAs = nullptr;
+  QMenu* FRecentMenu = nullptr;
+  TRecentFiles FRecent;
   bool FSyncingSelection = false;
   // The application's error reporter before this window put its own in.
   TExceptionEvent FPreviousOnException;

@@ -159,7 +159,8 @@ std::unique_ptr<TPropertyEditor> TPropertyEditor::Clone() const {
   std::unique_ptr<TPropertyEditor> Copy = CreatePropertyEditor(Class, FDesigner, PropCount());
   // A class that does not state its own metadata would come back as its
   // parent, without its own behaviour.
-  if (typeid(*Copy) != typeid(*this)) return nullptr;
+  const TPropertyEditor& Made = *Copy;
+  if (typeid(Made) != typeid(*this)) return nullptr;
   for (int I = 0; I < PropCount(); ++I)
     Copy->SetPropEntry(I, FPropList[I].Instance, FPropList[I].PropInfo);
   Copy->Initialize();

@@ -1,0 +1,14 @@
+// Sizes for windows that must fit the screen they open on, whatever its
+// size or scale.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// The room a window has on the screen it is on: the screen's available
+// area, less what the window system's frame takes.
+QRect ScreenRoom(const QWidget* Window);
+// Resizes Window to Wanted, or less where the screen is smaller.
+void FitToScreen(QWidget* Window, const QSize& Wanted);

@@ -1,0 +1,115 @@
+// The designer window's File commands beyond opening and saving one file:
+// New, Recent, Save As's dialog, which commands a form enables, and keeping
+// the window's parts in step after a change (undo included).
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "ide/dialogs/CollectionEditor.h"
+#include "ide/dialogs/ScreenFit.h"
+#include "ide/document/ComponentState.h"
+#include "ide/document/RecoveryKeeper.h"
+#include "ide/inspector/InspectorView.h"
+#include "ide/surface/DesignSurface.h"
+#include "ide/window/DesignerWindow.h"
+#include "vcl/QtEntry.h"
+
+namespace {
+
+QString ComponentLabel(TComponent* C) {
+  return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
+                                      QString::fromStdString(C->ClassName()));
+}
+
+}  // namespace
+
+void TDesignerWindow::NewForm() { AttachDocument(TFormDocument::CreateEmpty()); }
+
+void TDesignerWindow::FileSaveAs() {
+  if (!FDocument) return;
+  const QString Start =
+      FDocument->FileName().empty()
+          ? FRecent.LastFolder() + QStringLiteral("/Untitled.dfm")
+          : FRecent.LastFolder() + QLatin1Char('/') +
+                QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  const QString Name =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Save Form As"), Start,
+                                   QStringLiteral("Form files (*.dfm);;All files (*)"));
+  if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
+}
+
+void TDesignerWindow::OpenRecent(const QString& File) {
+  if (!MayDiscard()) return;
+  try {
+    OpenForm(File.toStdString());
+  } catch (const std::exception& E) {
+    // A file that cannot be opened any more leaves the list.
+    FRecent.Remove(File);
+    UpdateRecentMenu();
+    ReportError(QStringLiteral("Open"), E);
+  }
+}
+
+void TDesignerWindow::UpdateRecentMenu() {
+  FRecentMenu->clear();
+  const QStringList Files = FRecent.Files();
+  for (int I = 0; I < Files.size(); ++I) {
+    // Numbered 1 to 8, each number its entry's mnemonic.
+    const QString Text = QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Files[I]).fileName());
+    QAction* A =
+        FRecentMenu->addAction(Text, this, Guarded([this, F = Files[I]] { OpenRecent(F); }));
+    A->setToolTip(Files[I]);
+    A->setData(Files[I]);
+  }
+  FRecentMenu->setEnabled(!Files.isEmpty());
+}
+
+void TDesignerWindow::UpdateFileActions() {
+  if (FSave) FSave->setEnabled(FDocument != nullptr);
+  if (FSaveAs) FSaveAs->setEnabled(FDocument != nullptr);
+}
+
+// After any change to the form: the recovery copy is due, the surface and the
+// inspector show the values again, the tree follows components added, removed
+// or renamed, and an Items editor whose collection went with its component
+// closes.
+void TDesignerWindow::ObjectsChanged() {
+  if (FRecovery) FRecovery->Changed();
+  FSurface->Refresh();
+  FInspector->Refresh();
+  TComponent* Root = FDocument->GetRoot();
+  QTreeWidgetItem* RootItem = FTree->topLevelItem(0);
+  bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
+  for (int I = 0; Same && I < Root->ComponentCount(); ++I)
+    Same = RootItem->child(I)->data(0, Qt::UserRole).value<void*>() == Root->Components(I);
+  if (Same) {
+    RootItem->setText(0, ComponentLabel(Root));
+    for (int I = 0; I < RootItem->childCount(); ++I)
+      RootItem->child(I)->setText(0, ComponentLabel(Root->Components(I)));
+  } else {
+    FillTree();
+    DocumentSelectionChanged();
+  }
+  for (auto& E : FCollectionEditors) {
+    if (!E) continue;
+    if (FindObjectPath(E->PropertyPath(), Root) != E->Collection())
+      delete E.data();
+    else
+      E->Refresh();
+  }
+}
+
+void TDesignerWindow::PlaceBeside(QWidget* Dialog) const {
+  const QRect Room = ScreenRoom(this);
+  const QRect Frame = frameGeometry();
+  QSize Size = Dialog->size().boundedTo(Room.size());
+  Dialog->resize(Size);
+  int X = Frame.right() + 8;
+  if (X + Size.width() > Room.right()) X = Frame.left() - 8 - Size.width();
+  if (X < Room.left()) X = std::min(Room.right() - Size.width(), Frame.right() + 8);
+  const int Y =
+      std::clamp(Frame.top(), Room.top(), std::max(Room.top(), Room.bottom() - Size.height()));
+  Dialog->move(std::max(Room.left(), X), Y);
+}

@@ -1,0 +1,21 @@
+// The forms opened last and the folder used last, kept between runs in the
+// designer's settings (QSettings).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TRecentFiles {
+ public:
+  static constexpr int MaxCount = 8;
+
+  // Newest first, at most MaxCount.
+  QStringList Files() const;
+  // Puts File first (once), dropping the oldest beyond MaxCount; its folder
+  // becomes the last folder.
+  void Add(const QString& File);
+  void Remove(const QString& File);
+  // Where Open and Save As start: the folder used last, else the home folder.
+  QString LastFolder() const;
+  void SetLastFolder(const QString& Folder);
+};

@@ -1,6 +1,5 @@
 #include "ide/document/RecoveryKeeper.h"
 
-#include "rtl/Streaming.h"
 #include "vcl/QtEntry.h"
 
 TRecoveryKeeper::TRecoveryKeeper(TFormDocument& Document, TRecoveryStore& Store,

@@ -1,74 +1,87 @@
-// The Object Inspector's cost per row: building the rows of a planner with
-// every sub-object expanded and drawing each value cell once through its
-// editor, against one plain tree-widget row whose text is drawn once.
+// The Object Inspector's cost per row as the user sees it: the view showing
+// a planner with every sub-object expanded, its viewport painted again (the
+// names by Qt, the values by their editors through the view's own drawing),
+// against a plain tree widget with the same rows, texts and size painted the
+// same way.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "bench/FirstPaint.h"
 #include "bench/RatioReporter.h"
-#include "designide/ObjectInspectorModel.h"
+#include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackageLoader.h"
 
 namespace {
 
-constexpr int CellWidth = 160;
-constexpr int CellHeight = 18;
+constexpr int ViewWidth = 320;
 
 TComponent* Planner = nullptr;
 int RowCount = 0;
 
-void ExpandAll(TObjectInspector& Model) {
+void ExpandAll(TInspectorView& View) {
   // Expanding a row puts its sub-properties right after it, so the loop
   // reaches them (and expands them) too.
-  for (int I = 0; I < Model.RowCount(); ++I)
-    if (Model.Row(I).Expandable() && !Model.Row(I).Expanded) Model.SetExpanded(I, true);
+  for (int I = 0; I < View.Model().RowCount(); ++I)
+    if (View.Model().Row(I).Expandable() && !View.Model().Row(I).Expanded)
+      View.SetRowExpanded(I, true);
 }
 
-void BM_InspectorRows(benchmark::State& State) {
-  TBitmapCanvas Canvas(CellWidth, CellHeight);
-  const TRect Cell = Rect(0, 0, CellWidth, CellHeight);
-  for (auto _ : State) {
-    TObjectInspector Model;
-    Model.Inspect({Planner}, nullptr);
-    ExpandAll(Model);
-    for (int I = 0; I < Model.RowCount(); ++I) Model.DrawValue(I, &Canvas, Cell, false);
-    RowCount = Model.RowCount();
-    benchmark::DoNotOptimize(Canvas.Bitmap().constBits());
-  }
+// Tall enough for every row, so that each paint draws all of them.
+void ShowWhole(QTreeWidget& Tree, int Rows) {
+  const int RowHeight = Tree.sizeHintForRow(0) > 0 ? Tree.sizeHintForRow(0) : 20;
+  Tree.resize(ViewWidth, Tree.header()->sizeHint().height() + (Rows + 2) * RowHeight);
+  Tree.show();
+  WaitForFirstPaint(&Tree);
+}
+
+void BM_InspectorViewPaint(benchmark::State& State) {
+  TInspectorView View;
+  View.Inspect({Planner}, nullptr);
+  ExpandAll(View);
+  RowCount = View.Model().RowCount();
+  ShowWhole(View, RowCount);
+  for (auto _ : State) View.viewport()->repaint();
   State.counters["rows"] = RowCount;
 }
-BENCHMARK(BM_InspectorRows);
+BENCHMARK(BM_InspectorViewPaint)->Unit(benchmark::kMicrosecond);
 
-void BM_TreeWidgetRow(benchmark::State& State) {
+void BM_TreeWidgetPaint(benchmark::State& State) {
+  // The same rows as text, read from a view of the same planner.
+  TInspectorView Source;
+  Source.Inspect({Planner}, nullptr);
+  ExpandAll(Source);
   QTreeWidget Tree;
   Tree.setColumnCount(2);
-  QImage Image(CellWidth, CellHeight, QImage::Format_RGB32);
-  for (auto _ : State) {
-    auto* Item =
-        new QTreeWidgetItem(&Tree, {QStringLiteral("Color"), QStringLiteral("clWebSteelBlue")});
-    Image.fill(Qt::white);
-    QPainter P(&Image);
-    P.drawText(QRect(1, 1, CellWidth - 1, CellHeight - 1), Qt::AlignLeft | Qt::AlignTop,
-               Item->text(1));
-    P.end();
-    delete Item;
-    benchmark::DoNotOptimize(Image.constBits());
+  Tree.setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+  // Nested as the view nests them: each row under the last row one level up.
+  std::vector<QTreeWidgetItem*> Parents;
+  const int Rows = Source.Model().RowCount();
+  for (int I = 0; I < Rows; ++I) {
+    const TInspectorRow& R = Source.Model().Row(I);
+    const QStringList Texts{QString::fromStdString(R.Name), QString::fromStdString(R.Value)};
+    Parents.resize(R.Depth);
+    auto* Item = Parents.empty() ? new QTreeWidgetItem(&Tree, Texts)
+                                 : new QTreeWidgetItem(Parents.back(), Texts);
+    Parents.push_back(Item);
   }
+  Tree.expandAll();
+  ShowWhole(Tree, Rows);
+  for (auto _ : State) Tree.viewport()->repaint();
+  State.counters["rows"] = Rows;
 }
-BENCHMARK(BM_TreeWidgetRow);
+BENCHMARK(BM_TreeWidgetPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
-  // CPU time, because the machine may be busy with other work.
-  const TBenchRatio Ratio{"inspector_row", "BM_InspectorRows", "BM_TreeWidgetRow", "3.0",
-                          TBenchClock::Cpu};
+  const TBenchRatio Ratio{"inspector_row", "BM_InspectorViewPaint", "BM_TreeWidgetPaint", "1.0",
+                          TBenchClock::Real};
   TPackageLoader Loader;
   TComponent Root(nullptr);
   try {
@@ -83,6 +96,7 @@ int main(int argc, char** argv) {
   Reporter.RunSpecified();
   // The planner's classes go with the package; the planner goes first.
   delete Planner;
-  // The measured benchmark builds and draws every row at once: per row.
-  return PrintRatio(Reporter, Ratio, RowCount);
+  std::printf("inspector rows painted per view paint: %d\n", RowCount);
+  // Both sides paint the same number of rows.
+  return PrintRatio(Reporter, Ratio);
 }

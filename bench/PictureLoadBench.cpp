@@ -229,10 +229,13 @@ int main(int argc, char** argv) {
   for (const TFormat& F : Formats)
     for (const TSize& S : Sizes) {
       const std::string Path = Files().Path(S, F.Extension);
+      // A few seconds each, so that the large files run several times too.
       benchmark::RegisterBenchmark(Name("picture", F, S).c_str(), LoadPicture, Path, S.Width)
-          ->Unit(benchmark::kMillisecond);
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(2);
       benchmark::RegisterBenchmark(Name("bare", F, S).c_str(), F.Bare, Path, S.Width)
-          ->Unit(benchmark::kMillisecond);
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(2);
     }
   TRatioReporter Reporter(TBenchClock::Real);
   Reporter.RunSpecified();

@@ -40,7 +40,7 @@ std::string Encode(const char* Format, bool Progressive) {
 }
 
 std::string ComposedGif() {
-  TGifSpec S;
+  TGifFixture S;
   S.Width = 6;
   S.Height = 5;
   S.GlobalTable = {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
@@ -66,7 +66,7 @@ std::string ComposedGif() {
 }
 
 std::string RunLength(unsigned Bits) {
-  TBitmapSpec S;
+  TBitmapFixture S;
   S.Width = 6;
   S.Height = 4;
   S.BitCount = Bits;

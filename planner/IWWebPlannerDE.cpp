@@ -1,10 +1,13 @@
 #include "planner/IWWebPlannerDE.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "db/DB.h"
 #include "plannerrt/IWDBWebPlanner.h"
+#include "rtl/Streaming.h"
 #include "rtl/SysInit.h"
+#include "rtl/SysUtils.h"
 #include "vcl/ExtDlgs.h"
 
 namespace {
@@ -63,7 +66,18 @@ namespace {
 const char* const PictureFilter =
     "All (*.jpg;*.jpeg;*.gif;*.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
     "JPEG Image File (*.jpeg)|*.jpeg|GIF files (*.gif)|*.gif|Bitmap files (*.bmp)|*.bmp|";
+
+// A picture is stored in the form file as one binary value, which the form
+// reader refuses beyond MaxFormBinary; a larger file would be saved into a
+// form that can no longer be opened.
+void RefuseUnstorable(const String& FileName, uintmax_t Size) {
+  if (Size > MaxFormBinary)
+    throw EInvalidGraphic("Cannot load picture from \"" + FileName +
+                          "\": the file is too large to be stored in a form (" + IntToStr(Size) +
+                          " bytes, at most " + IntToStr(MaxFormBinary) + ")");
 }
+
+}  // namespace
 
 TClass TORXIWPlanImageProperty::StaticClass() {
   static const TClassMeta Meta =
@@ -80,7 +94,18 @@ void TORXIWPlanImageProperty::Edit() const {
   auto Dialog = std::make_unique<TOpenPictureDialog>(nullptr);
   Dialog->SetFilter(PictureFilter);
   if (!Dialog->Execute()) return;
-  Picture()->LoadFromFile(Dialog->FileName());
+  const String FileName = Dialog->FileName();
+  // Refused before reading when the size shows it already; a file that grew
+  // meanwhile is caught on the bytes read, before the picture changes.
+  std::error_code Error;
+  const uintmax_t Size = std::filesystem::is_regular_file(FileName, Error)
+                             ? std::filesystem::file_size(FileName, Error)
+                             : 0;
+  if (!Error) RefuseUnstorable(FileName, Size);
+  TIPicture Loaded;
+  Loaded.LoadFromFile(FileName);
+  RefuseUnstorable(FileName, Loaded.Data().size());
+  Picture()->Assign(&Loaded);
   Designer()->Modified();
 }
 

@@ -49,8 +49,9 @@ class TORXIWPlanImageProperty : public TClassProperty {
   TClass ClassType() const override { return StaticClass(); }
 
   // Asks for a JPEG, GIF or bitmap file and loads it into the picture, then
-  // tells the designer. Cancelling changes nothing; a failed load reaches the
-  // host and the designer hears nothing.
+  // tells the designer. Cancelling changes nothing; a failed load, or a file
+  // too large to be stored in a form, reaches the host, the picture stays as
+  // it was and the designer hears nothing.
   void Edit() const override;
   // [paDialog]: an ellipsis, no sub-properties, no list, one planner only.
   TPropertyAttributes GetAttributes() const override;

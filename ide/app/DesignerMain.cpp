@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +23,7 @@ namespace {
 constexpr const char* Usage =
     "usage: designer [--package PATH] [FORM]\n"
     "       designer [--package PATH] --screenshot DIR [FORM]\n"
+    "       designer [--package PATH] --first-paint [FORM]\n"
     "       designer --package PATH --info\n"
     "       designer --package PATH --registrations\n"
     "       designer --version | --help\n";
@@ -29,8 +31,24 @@ constexpr const char* Usage =
 struct TOptions {
   String Package;
   std::optional<String> ScreenshotDir;
+  bool FirstPaint = false;
   String Form;
 };
+
+// Runs the event loop until Window has been painted: Qt paints a window and
+// its children in one pass that starts with the window itself.
+void WaitForFirstPaint(QWidget& Window) {
+  struct TPaintSpy : QObject {
+    bool Painted = false;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      if (Event->type() == QEvent::Paint) Painted = true;
+      return false;
+    }
+  } Spy;
+  Window.installEventFilter(&Spy);
+  while (!Spy.Painted) QApplication::processEvents();
+  Window.removeEventFilter(&Spy);
+}
 
 std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
   TOptions O;
@@ -40,11 +58,14 @@ std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
       O.Package = Arguments[++I].toStdString();
     else if (A == "--screenshot" && I + 1 < Arguments.size() && !O.ScreenshotDir)
       O.ScreenshotDir = Arguments[++I].toStdString();
+    else if (A == "--first-paint" && !O.FirstPaint)
+      O.FirstPaint = true;
     else if (!A.empty() && A[0] != '-' && O.Form.empty())
       O.Form = A;
     else
       return std::nullopt;
   }
+  if (O.FirstPaint && O.ScreenshotDir) return std::nullopt;
   return O;
 }
 
@@ -99,7 +120,7 @@ int RunDesigner(int argc, char** argv) {
     std::cerr << Usage;
     return 2;
   }
-  const bool Interactive = !Options->ScreenshotDir;
+  const bool Interactive = !Options->ScreenshotDir && !Options->FirstPaint;
   auto Fail = [&](const String& Message) {
     std::cerr << "designer: " << Message << "\n";
     if (Interactive)
@@ -151,6 +172,12 @@ int RunDesigner(int argc, char** argv) {
       Window.show();
       if (Recovery) OfferRecovery(Window, *Recovery);
       Result = QApplication::exec();
+    } else if (Options->FirstPaint) {
+      // For measuring the start: the line goes out the moment the window is
+      // on the screen, before anything is taken down.
+      Window.show();
+      WaitForFirstPaint(Window);
+      std::cout << "painted" << std::endl;
     } else {
       // Nobody is there to answer a message box: a handler's error fails the run.
       Application->OnException = [&](TObject*, const Exception& E) {

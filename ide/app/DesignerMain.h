@@ -1,6 +1,7 @@
 // The designer's window mode:
 //   designer [--package PATH] [FORM]                    the designer window
 //   designer [--package PATH] --screenshot DIR [FORM]   PNGs of the window and the editors
+//   designer [--package PATH] --first-paint [FORM]       "painted" once the window is, then ends
 // Without --package it loads every package of its packages folder.
 #pragma once
 

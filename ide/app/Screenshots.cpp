@@ -11,8 +11,10 @@
 #include <QTreeWidget>
 
 #include "ide/inspector/InspectorView.h"
+#include "ide/surface/DesignSurface.h"
 #include "ide/window/DesignerWindow.h"
 #include "rtl/SysUtils.h"
+#include "vcl/QtEntry.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ QPushButton* ButtonWithText(QWidget* Dialog, const QString& Text) {
 std::vector<String> WriteScreenshots(TDesignerWindow& Window, const String& Dir) {
   TShots Shots(Dir);
   TInspectorView* Inspector = Window.Inspector();
-  Window.resize(460, 760);
+  Window.resize(1180, 780);
   Window.show();
   Settle();
 
@@ -81,6 +83,7 @@ std::vector<String> WriteScreenshots(TDesignerWindow& Window, const String& Dir)
   }
   Settle();
   Shots.Save(Window.grab().toImage(), QStringLiteral("designer.png"));
+  Shots.Save(Window.Surface()->grab().toImage(), QStringLiteral("surface.png"));
 
   if (ColorRow < 0 || !Inspector->ValueList())
     throw Exception("The open form has no planner whose colors the screenshots could show");
@@ -112,30 +115,30 @@ std::vector<String> WriteScreenshots(TDesignerWindow& Window, const String& Dir)
   Inspector->SetErrorHandler([&](const QString& Message) { EditFailure = Message.toStdString(); });
   bool Photographed = false;
   String Failure;
-  QTimer::singleShot(0, &Window, [&] {
-    QWidget* Dialog = ModalDialog();
-    if (!Dialog) {
-      Failure = "The color dialog did not open";
-      return;
-    }
-    try {
-      QTabWidget* Pages = Dialog->findChild<QTabWidget*>();
-      const char* Names[] = {"color-dialog-web.png", "color-dialog-system.png",
-                             "color-dialog-custom.png"};
-      for (int I = 0; Pages && I < Pages->count() && I < 3; ++I) {
-        Pages->setCurrentIndex(I);
-        Settle();
-        Shots.Save(Dialog->grab().toImage(), QString::fromLatin1(Names[I]));
-      }
-      Photographed = Pages != nullptr;
-    } catch (const std::exception& E) {
-      Failure = E.what();
-    }
-    if (QPushButton* Cancel = ButtonWithText(Dialog, QStringLiteral("Cancel")))
-      Cancel->click();
-    else
-      Dialog->close();
-  });
+  QTimer::singleShot(0, &Window, Guarded([&] {
+                       QWidget* Dialog = ModalDialog();
+                       if (!Dialog) {
+                         Failure = "The color dialog did not open";
+                         return;
+                       }
+                       try {
+                         QTabWidget* Pages = Dialog->findChild<QTabWidget*>();
+                         const char* Names[] = {"color-dialog-web.png", "color-dialog-system.png",
+                                                "color-dialog-custom.png"};
+                         for (int I = 0; Pages && I < Pages->count() && I < 3; ++I) {
+                           Pages->setCurrentIndex(I);
+                           Settle();
+                           Shots.Save(Dialog->grab().toImage(), QString::fromLatin1(Names[I]));
+                         }
+                         Photographed = Pages != nullptr;
+                       } catch (const std::exception& E) {
+                         Failure = E.what();
+                       }
+                       if (QPushButton* Cancel = ButtonWithText(Dialog, QStringLiteral("Cancel")))
+                         Cancel->click();
+                       else
+                         Dialog->close();
+                     }));
   Inspector->EditRow(ColorRow);
   if (!Failure.empty()) throw Exception(Failure);
   if (!EditFailure.empty()) throw Exception(EditFailure);

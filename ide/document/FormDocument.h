@@ -28,11 +28,11 @@ class TFormDocument : public IDesigner {
   // reader's EReadError or EClassNotFound for a damaged form; nothing stays
   // half-built.
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
-  // An empty form with no file yet: FileName is empty until SaveAs.
-  static std::unique_ptr<TFormDocument> CreateEmpty();
   // The form of FileName as a recovery copy's Text has it, with unsaved
   // changes; the file itself is not read. Fails as Open does for a damaged text.
   static std::unique_ptr<TFormDocument> Restore(const String& FileName, const String& Text);
+  // An empty form with no file yet: FileName is empty until SaveAs.
+  static std::unique_ptr<TFormDocument> CreateEmpty();
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }

@@ -114,13 +114,26 @@ TRecoveryStore::TRecoveryStore(String Folder, String Session)
       FSession(Session.empty() ? std::to_string(getpid()) : std::move(Session)) {
   MakePrivateFolder(FFolder);
   CheckPrivateFolder(FFolder);
+  // Another start may find the new lock file before it is locked and remove
+  // it as stale; the lock only counts while the name still leads to it.
   const String LockFile = LockFileOf(FFolder, FSession);
-  FLock = open(LockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (FLock < 0 || flock(FLock, LOCK_EX | LOCK_NB) != 0) {
-    const String Why = Reason();
-    if (FLock >= 0) close(FLock);
-    throw EInOutError("Cannot start a recovery session in " + FFolder + ": " + Why);
+  for (int Attempt = 0; Attempt < 3 && FLock < 0; ++Attempt) {
+    const int Fd = open(LockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (Fd < 0 || flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+      const String Why = Reason();
+      if (Fd >= 0) close(Fd);
+      throw EInOutError("Cannot start a recovery session in " + FFolder + ": " + Why);
+    }
+    struct stat Held, Named;
+    if (fstat(Fd, &Held) == 0 && lstat(LockFile.c_str(), &Named) == 0 &&
+        Held.st_ino == Named.st_ino && Held.st_dev == Named.st_dev)
+      FLock = Fd;
+    else
+      close(Fd);
   }
+  if (FLock < 0)
+    throw EInOutError("Cannot start a recovery session in " + FFolder +
+                      ": its lock file keeps being removed");
 }
 
 TRecoveryStore::~TRecoveryStore() {
@@ -146,6 +159,11 @@ std::vector<TRecoveryStore::TCopy> TRecoveryStore::Orphans() const {
   std::error_code Error;
   for (const auto& Entry : fs::directory_iterator(FFolder, Error)) {
     const String Name = Entry.path().filename().string();
+    // Lock files of sessions that died without a copy go too.
+    if (Name.rfind("session-", 0) == 0 && Name != "session-" + FSession + ".lock") {
+      SessionAlive(Entry.path().string());
+      continue;
+    }
     const size_t Dash = Name.rfind('-');
     if (Name.size() <= std::strlen(CopySuffix) || Dash == String::npos ||
         Name.compare(Name.size() - std::strlen(CopySuffix), String::npos, CopySuffix) != 0)

@@ -305,7 +305,21 @@ QImage TInspectorView::PaintNameCell(int Row, const QSize& Size, bool Selected, 
 
 QImage TInspectorView::PaintValueCell(int Row, const QSize& Size, bool Selected,
                                       qreal Ratio) const {
-  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1), Ratio);
+  // One canvas for every value cell, so that its font is found once, not per
+  // cell. Each cell starts as on a new canvas: filled, with the pen, the
+  // brush and the clip as they are by default, whatever the last editor left.
+  const Integer W = std::max(Size.width(), 1), H = std::max(Size.height(), 1);
+  if (!FCellCanvas || FCellCanvas->PixelRatio() != (Ratio > 0 ? Ratio : 1.0))
+    FCellCanvas = std::make_unique<TBitmapCanvas>(W, H, Ratio);
+  else if (FCellCanvas->Width() != W || FCellCanvas->Height() != H)
+    FCellCanvas->SetSize(W, H);
+  TBitmapCanvas& Canvas = *FCellCanvas;
+  Canvas.SetClipRect(TRect{});
+  Canvas.SetPenPos(TPoint{});
+  Canvas.Pen()->SetColor(clBlack);
+  Canvas.Pen()->SetMode(pmCopy);
+  Canvas.Brush()->SetStyle(bsSolid);
+  Canvas.Font()->SetStyle(TFontStyles());
   PrepareCanvas(Canvas, Selected, false);
   const TRect Cell = Rect(0, 0, Canvas.Width(), Canvas.Height());
   Canvas.FillRect(Cell);

@@ -114,6 +114,7 @@ class TInspectorView : public QTreeWidget {
   void PrepareCanvas(class TCanvas& Canvas, bool Selected, bool ListEntry) const;
   TObjectInspector FModel;
   IDesigner* FDesigner = nullptr;
+  mutable std::unique_ptr<class TBitmapCanvas> FCellCanvas;
   std::vector<QTreeWidgetItem*> FItems;  // by model row
   std::function<void(const QString&)> FErrorHandler;
   QWidget* FEditorHost = nullptr;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "db/DB.h"
 #include "ide/document/DataModule.h"
 #include "iwcolor/IWForm.h"
 #include "vcl/Controls.h"
@@ -23,6 +24,7 @@ TClass ClassOf(const QTreeWidgetItem* Item) {
 bool IsPaletteClass(TClass Class) {
   return Class && Class->Factory && Class->InheritsFrom(TComponent::StaticClass()) &&
          !Class->InheritsFrom(TControl::StaticClass()) &&
+         !Class->InheritsFrom(TField::StaticClass()) &&
          !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
          !Class->InheritsFrom(TDataModule::StaticClass());
 }

@@ -30,7 +30,8 @@ class TComponentPalette : public QTreeWidget {
 };
 
 // Whether the palette offers Class: a component class with a factory that
-// is neither a form's root nor one of the toolkit's own window controls.
+// is neither a form's root, nor one of the toolkit's own window controls,
+// nor a data set's field (which its data set makes).
 bool IsPaletteClass(TClass Class);
 // The name of the library that holds Class's code, without its folder and
 // ".so" (the package that registered it).

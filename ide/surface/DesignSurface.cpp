@@ -49,7 +49,6 @@ TDesignSurface::TDesignSurface(QWidget* Parent)
     : QWidget(Parent), FLayout(std::make_unique<TSurfaceLayout>(nullptr)) {
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(false);
   Draw();
 }
 
@@ -223,6 +222,11 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
   if (FPlacement) {
     TPoint At = FLayout->ToForm(P);
     if (!(Modifiers & Qt::AltModifier)) At = Point(SnapToGrid(At.X), SnapToGrid(At.Y));
+    // A click beside the page still places on it.
+    if (FLayout->HasPage()) {
+      const TRect Page = FLayout->PageRect();
+      At = Point(std::clamp(At.X, 0, Page.Width() - 1), std::clamp(At.Y, 0, Page.Height() - 1));
+    }
     const TClass Class = FPlacement;
     SetPlacementClass(nullptr);
     try {
@@ -415,7 +419,15 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
       FDocument->SelectComponent(FDocument->GetRoot());
     return true;
   }
+  if (Ctrl && !Alt && (Key == Qt::Key_Y || (Key == Qt::Key_Z && Shift))) {
+    FDocument->Redo();
+    return true;
+  }
   if (!Ctrl || Shift || Alt) return false;
+  if (Key == Qt::Key_Z) {
+    FDocument->Undo();
+    return true;
+  }
   if (Key == Qt::Key_C || Key == Qt::Key_X) {
     const std::vector<TComponent*> Selected = SelectedComponents();
     if (Selected.empty()) return true;

@@ -9,8 +9,9 @@
 // 8-pixel grid unless Alt is held. Keyboard: Ctrl+arrows move the selected
 // controls by a grid step and Shift+arrows resize them (one pixel with
 // Alt), Delete removes the selection, Ctrl+C, Ctrl+X and Ctrl+V copy, cut
-// and paste it as form text, Escape drops the palette's choice or selects
-// the form.
+// and paste it as form text, Ctrl+Z undoes and Ctrl+Y (or Ctrl+Shift+Z)
+// redoes the form's last change, Escape drops the palette's choice or
+// selects the form.
 #pragma once
 
 #include <QImage>

@@ -4,10 +4,13 @@
 #include <memory>
 #include <sstream>
 
+#include "db/DB.h"
 #include "ide/document/DataModule.h"
+#include "ide/document/FormFile.h"
 #include "ide/surface/SurfaceGeometry.h"
 #include "iwcolor/IWForm.h"
 #include "rtl/Streaming.h"
+#include "vcl/Controls.h"
 
 namespace {
 
@@ -31,9 +34,10 @@ bool IsIdentChar(char C) {
   return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_';
 }
 
-// "object Name: TClass" at the start of a line (after Indent spaces).
-bool ParseHeader(const String& Line, size_t Indent, String& Name, String& ClassName) {
-  const String Key = String(Indent, ' ') + "object ";
+// "object Name: TClass" at the very start of a line: the head of a block the
+// clipboard holds (the blocks inside it are indented).
+bool ParseHeader(const String& Line, String& Name, String& ClassName) {
+  const String Key = "object ";
   if (Line.compare(0, Key.size(), Key) != 0) return false;
   const size_t Colon = Line.find(':', Key.size());
   if (Colon == String::npos) return false;
@@ -67,6 +71,14 @@ struct TPastedBlock {
 
 }  // namespace
 
+bool IsPlaceableClass(TClass Class) {
+  return Class && Class->Factory && Class->InheritsFrom(TComponent::StaticClass()) &&
+         !Class->InheritsFrom(TControl::StaticClass()) &&
+         !Class->InheritsFrom(TField::StaticClass()) &&
+         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
+         !Class->InheritsFrom(TDataModule::StaticClass());
+}
+
 String UniqueComponentName(const TComponent* Root, const String& Base,
                            const std::vector<String>& Taken) {
   for (int I = 1;; ++I) {
@@ -76,13 +88,19 @@ String UniqueComponentName(const TComponent* Root, const String& Base,
 }
 
 void SetControlBounds(TFormDocument& Doc, const std::vector<TBoundsChange>& Changes) {
-  bool Changed = false;
-  for (const TBoundsChange& C : Changes) {
-    if (C.Control->BoundsRect() == C.Bounds) continue;
+  std::vector<TPersistent*> Scope;
+  bool Sized = false;
+  for (const TBoundsChange& C : Changes)
+    if (C.Control->BoundsRect() != C.Bounds) {
+      Scope.push_back(C.Control);
+      Sized = Sized || C.Control->GetWidth() != C.Bounds.Width() ||
+              C.Control->GetHeight() != C.Bounds.Height();
+    }
+  if (Scope.empty()) return;
+  const TFormChange Change(Doc.History(), Sized ? "Size" : "Move", Scope);
+  for (const TBoundsChange& C : Changes)
     C.Control->SetBounds(C.Bounds.Left, C.Bounds.Top, C.Bounds.Width(), C.Bounds.Height());
-    Changed = true;
-  }
-  if (Changed) Doc.Modified();
+  Doc.Modified();
 }
 
 void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Components) {
@@ -91,20 +109,19 @@ void DeleteComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
   for (TComponent* C : Components)
     if (C && C != Root && C->Owner() == Root) Doomed.push_back(C);
   if (Doomed.empty()) return;
+  const TFormChange Change(Doc.History(), "Delete",
+                           std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   Doc.SelectComponent(Root);
   for (TComponent* C : Doomed) delete C;
   Doc.Modified();
 }
 
 TComponent* PlaceComponent(TFormDocument& Doc, TClass Class, TPoint At) {
-  const bool Placeable = Class && Class->Factory &&
-                         Class->InheritsFrom(TComponent::StaticClass()) &&
-                         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
-                         !Class->InheritsFrom(TDataModule::StaticClass());
-  if (!Placeable)
+  if (!IsPlaceableClass(Class))
     throw EInvalidOperation("A " + (Class ? Class->ClassName : String("null class")) +
                             " cannot be placed on a form");
   TComponent* Root = Doc.GetRoot();
+  const TFormChange Change(Doc.History(), "Place " + Class->ClassName);
   std::unique_ptr<TComponent> C(static_cast<TComponent*>(Class->Factory(Root)));
   String Base = Class->ClassName;
   if (Base.size() > 1 && (Base[0] == 'T' || Base[0] == 't')) Base.erase(0, 1);
@@ -141,14 +158,20 @@ String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
 
 std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text) {
   TComponent* Root = Doc.GetRoot();
+  if (Text.size() > MaxFormFileSize)
+    throw EReadError("The clipboard holds " + IntToStr(Int64(Text.size())) +
+                     " bytes, more than a form file may (" + IntToStr(Int64(MaxFormFileSize)) +
+                     ")");
   std::vector<String> Source = Lines(Text);
   std::vector<TPastedBlock> Blocks;
   std::vector<String> NewNames;
   for (const String& L : Source) {
     TPastedBlock B;
     String ClassName;
-    if (!ParseHeader(L, 0, B.OldName, ClassName)) continue;
+    if (!ParseHeader(L, B.OldName, ClassName)) continue;
     B.Class = GetClass(ClassName);
+    if (B.Class && !IsPlaceableClass(B.Class))
+      throw EReadError("A " + B.Class->ClassName + " cannot be pasted into a form");
     B.NewName = B.OldName;
     if (NameTaken(Root, B.NewName, NewNames)) {
       String Base = B.OldName;
@@ -169,11 +192,12 @@ std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text)
   // Rewrites the block headers, and the references written directly in a
   // block ("ItemSource = ItemSource1"), which the class's type information
   // tells apart from identifiers of other kinds.
-  String Wrapped = "object " + Root->GetName() + ": " + Root->ClassName() + "\n";
+  String Wrapped = "object " + (Root->GetName().empty() ? "" : Root->GetName() + ": ") +
+                   Root->ClassName() + "\n";
   const TPastedBlock* Current = nullptr;
   for (const String& L : Source) {
     String Name, ClassName;
-    if (ParseHeader(L, 0, Name, ClassName)) {
+    if (ParseHeader(L, Name, ClassName)) {
       Current = Renamed(Name);
       Wrapped += "object " + Current->NewName + ": " + ClassName + "\n";
       continue;
@@ -195,6 +219,7 @@ std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text)
   }
   Wrapped += "end\n";
 
+  const TFormChange Change(Doc.History(), "Paste");
   const int Before = Root->ComponentCount();
   ReadRootComponent(Wrapped, Root, "the clipboard");
   std::vector<TComponent*> Pasted;

@@ -19,6 +19,11 @@ struct TBoundsChange {
 String UniqueComponentName(const TComponent* Root, const String& Base,
                            const std::vector<String>& Taken = {});
 
+// Whether a component of Class may stand on a form: a component class with a
+// factory that is neither a form's root, nor one of the toolkit's own window
+// controls, nor a data set's field (which its data set makes).
+bool IsPlaceableClass(TClass Class);
+
 // Moves and resizes the controls; nothing happens when no bounds change.
 void SetControlBounds(TFormDocument& Doc, const std::vector<TBoundsChange>& Changes);
 
@@ -41,5 +46,6 @@ String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
 // the pasted blocks follow the renaming, references to components the form
 // lacks are dropped, and a renamed control is moved one grid step so that it
 // does not hide its original. The pasted components become the selection.
-// A text the reader refuses raises its error and leaves the form as it was.
+// A text the reader refuses, or a block of a class that cannot stand on a
+// form (IsPlaceableClass), raises EReadError and leaves the form as it was.
 std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text);

@@ -21,6 +21,7 @@
 #include "ide/palette/ComponentPalette.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/EditActions.h"
+#include "ide/window/ErrorReports.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -39,7 +40,7 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
 }  // namespace
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
-    : QMainWindow(Parent), FLoader(Loader) {
+    : QMainWindow(Parent), FLoader(Loader), FReports(std::make_unique<TErrorReports>(this)) {
   setObjectName(QStringLiteral("DesignerWindow"));
   FTree = new QTreeWidget;
   FTree->setObjectName(QStringLiteral("ComponentTree"));
@@ -62,6 +63,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Sides->addWidget(Splitter);
   Sides->addWidget(SurfaceArea);
   Sides->setStretchFactor(1, 1);
+  Sides->setSizes({400, 700});
   setCentralWidget(Sides);
   FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
@@ -74,15 +76,13 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
           Guarded([this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); }));
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
-    QMessageBox::warning(this, QStringLiteral("Object Inspector"), Message);
+    FReports->Report(QStringLiteral("Object Inspector"), Message);
   });
   FitToScreen(this, QSize(1000, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
-    QWidget* Over = QApplication::activeModalWidget();
-    QMessageBox::warning(Over ? Over : this, QStringLiteral("Designer"),
-                         QString::fromStdString(E.Message));
+    FReports->Report(QStringLiteral("Designer"), QString::fromStdString(E.Message));
   };
 }
 
@@ -121,19 +121,19 @@ void TDesignerWindow::CreateMenus() {
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  ShowDocument(TFormDocument::Open(FileName));
+  AttachDocument(TFormDocument::Open(FileName));
   FRecent.Add(QString::fromStdString(FileName));
   UpdateRecentMenu();
 }
 
 void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
-  ShowDocument(TFormDocument::Restore(FileName, Text));
+  AttachDocument(TFormDocument::Restore(FileName, Text));
   if (FRecovery) FRecovery->WriteNow();
 }
 
 void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
 
-void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
+void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
   TFormDocument::TListener L;
@@ -150,12 +150,12 @@ void TDesignerWindow::ShowDocument(std::unique_ptr<TFormDocument> Next) {
         5000);
   };
   FDocument->SetListener(std::move(L));
-  FEdit->Bind(FDocument.get());
   if (FRecoveryStore)
     FRecovery = std::make_unique<TRecoveryKeeper>(
         *FDocument, *FRecoveryStore, [this](const String& Message) {
           statusBar()->showMessage(QString::fromStdString(Message), 10000);
         });
+  FEdit->Bind(FDocument.get());
   FillTree();
   FSurface->SetDocument(FDocument.get());
   UpdateTitle();
@@ -192,17 +192,6 @@ void TDesignerWindow::FillTree() {
     Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
   }
   FTree->expandAll();
-}
-
-void TDesignerWindow::SyncTree() {
-  TComponent* Root = FDocument->GetRoot();
-  QTreeWidgetItem* RootItem = FTree->topLevelItem(0);
-  bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
-  for (int I = 0; Same && I < Root->ComponentCount(); ++I)
-    Same = ComponentOf(RootItem->child(I)) == Root->Components(I);
-  if (Same) return;
-  FillTree();
-  DocumentSelectionChanged();
 }
 
 void TDesignerWindow::TreeSelectionChanged() {

@@ -18,13 +18,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
-class TEditActions;
-class QAction;
-class QMenu;
+class TErrorReports;
 class TRecoveryKeeper;
 class TRecoveryStore;
 class TDesignSurface;
 class TComponentPalette;
+class TEditActions;
+class QAction;
+class QMenu;
 
 // While the window exists, errors that handlers raise during the user's
 // input (in an editor's dialog, say) are shown in a message box over the
@@ -37,14 +38,14 @@ class TDesignerWindow : public QMainWindow {
   // Replaces the open form by FileName; the failure of the reader propagates
   // and leaves the open form as it was.
   void OpenForm(const String& FileName);
-  // Replaces the open form by an empty one with no file yet (File > New).
-  void NewForm();
   // Opens the form of FileName as a recovery copy's Text has it, with its
   // unsaved changes (and a fresh recovery copy of them at once).
   void RestoreForm(const String& FileName, const String& Text);
   // Where the open form's recovery copies go; null (the default) keeps none.
   // The store outlives the window.
   void SetRecoveryStore(TRecoveryStore* Store);
+  // Replaces the open form by an empty one with no file yet (File > New).
+  void NewForm();
   // Closes the open form without asking.
   void CloseForm();
   // Save and Save As; false (after telling the user) when the file could not
@@ -78,10 +79,7 @@ class TDesignerWindow : public QMainWindow {
 
  private:
   void CreateMenus();
-  void ShowDocument(std::unique_ptr<TFormDocument> Next);
   void FillTree();
-  // Refills the tree when components came or went.
-  void SyncTree();
   void TreeSelectionChanged();
   void DocumentSelectionChanged();
   void UpdateTitle();
@@ -91,6 +89,7 @@ class TDesignerWindow : public QMainWindow {
   void OpenRecent(const QString& File);
   void UpdateRecentMenu();
   void UpdateFileActions();
+  void AttachDocument(std::unique_ptr<TFormDocument> Next);
   void ObjectsChanged();
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
@@ -100,6 +99,7 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TFormDocument> FDocument;
   TRecoveryStore* FRecoveryStore = nullptr;
   std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
+  std::unique_ptr<TErrorReports> FReports;
   QTreeWidget* FTree;
   TInspectorView* FInspector;
   TDesignSurface* FSurface;

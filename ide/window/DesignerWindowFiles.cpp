@@ -25,7 +25,7 @@ QString ComponentLabel(TComponent* C) {
 
 }  // namespace
 
-void TDesignerWindow::NewForm() { ShowDocument(TFormDocument::CreateEmpty()); }
+void TDesignerWindow::NewForm() { AttachDocument(TFormDocument::CreateEmpty()); }
 
 void TDesignerWindow::FileSaveAs() {
   if (!FDocument) return;
@@ -71,20 +71,26 @@ void TDesignerWindow::UpdateFileActions() {
   if (FSaveAs) FSaveAs->setEnabled(FDocument != nullptr);
 }
 
-// After any change to the form (an undo included): the recovery copy, the
-// tree, the surface and the inspector follow, and an Items editor whose
-// collection went with its component closes.
+// After any change to the form: the recovery copy is due, the surface and the
+// inspector show the values again, the tree follows components added, removed
+// or renamed, and an Items editor whose collection went with its component
+// closes.
 void TDesignerWindow::ObjectsChanged() {
   if (FRecovery) FRecovery->Changed();
-  SyncTree();
   FSurface->Refresh();
   FInspector->Refresh();
-  // Names and display names may have changed.
   TComponent* Root = FDocument->GetRoot();
-  if (QTreeWidgetItem* RootItem = FTree->topLevelItem(0)) {
+  QTreeWidgetItem* RootItem = FTree->topLevelItem(0);
+  bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
+  for (int I = 0; Same && I < Root->ComponentCount(); ++I)
+    Same = RootItem->child(I)->data(0, Qt::UserRole).value<void*>() == Root->Components(I);
+  if (Same) {
     RootItem->setText(0, ComponentLabel(Root));
-    for (int I = 0; I < RootItem->childCount() && I < Root->ComponentCount(); ++I)
+    for (int I = 0; I < RootItem->childCount(); ++I)
       RootItem->child(I)->setText(0, ComponentLabel(Root->Components(I)));
+  } else {
+    FillTree();
+    DocumentSelectionChanged();
   }
   for (auto& E : FCollectionEditors) {
     if (!E) continue;

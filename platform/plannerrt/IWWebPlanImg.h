@@ -26,10 +26,12 @@ class TIPicture : public TPersistent {
   // True when the picture holds no image. Editors call it to describe the
   // value; it never fails.
   virtual bool IsEmpty() const;
-  // Replaces the picture with the image in FileName, a full path. Raises
-  // EFOpenError when the file is missing, a directory or unreadable, and
+  // Replaces the picture with the image in FileName, a full path, decoded as
+  // a browser shows it. Raises EFOpenError when the file is missing, a
+  // directory, a pipe or device, or unreadable (never waiting on it), and
   // EInvalidGraphic when it is not a complete, sound JPEG, GIF or bitmap of
-  // acceptable size; either way the picture is left exactly as it was.
+  // acceptable size or memory runs out; either way the picture is left
+  // exactly as it was. Bytes after a complete image are kept in Data.
   virtual void LoadFromFile(const String& FileName);
   // The same validation and replacement for bytes already in memory;
   // SourceName stands for the file name in error messages.
@@ -41,7 +43,8 @@ class TIPicture : public TPersistent {
   // writes nothing. Data read back is validated like a file.
   void DefineProperties(TFiler& Filer) override;
 
-  // The decoded image; a null image when empty.
+  // The decoded image, RGB32 or (where the file has transparency) ARGB32 or
+  // its premultiplied form; a null image when empty.
   const QImage& Image() const { return FImage; }
   // The bytes the picture was loaded from, unchanged.
   const std::string& Data() const { return FData; }

@@ -154,11 +154,15 @@ void CheckFileSize(const String& Name, const TBitmapHeader& H, size_t DataEnd) {
 void DecodeIndexedRow(const String& Name, const unsigned char* Row, QRgb* Out, int Width,
                       unsigned Bits, const TPalette& P) {
   const unsigned PerByte = 8 / Bits, Mask = (1u << Bits) - 1;
-  for (int X = 0; X < Width; ++X) {
-    const unsigned Shift = 8 - Bits * (X % PerByte + 1);
-    const unsigned Index = Row[X / PerByte] >> Shift & Mask;
-    if (Index >= P.Count) BadIndex(Name, Index, P.Count);
-    Out[X] = P.Colors[Index];
+  // A full palette has an entry for every index the depth can hold.
+  const bool Full = P.Count == 1u << Bits;
+  for (int X = 0; X < Width; ++Row) {
+    const unsigned Byte = *Row;
+    for (unsigned I = 0; I < PerByte && X < Width; ++I, ++X) {
+      const unsigned Index = Byte >> (8 - Bits * (I + 1)) & Mask;
+      if (!Full && Index >= P.Count) BadIndex(Name, Index, P.Count);
+      Out[X] = P.Colors[Index];
+    }
   }
 }
 

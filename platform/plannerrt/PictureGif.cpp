@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "plannerrt/IWWebPlanImg.h"
 #include "plannerrt/PictureDecoding.h"
 #include "rtl/SysUtils.h"
 
@@ -269,6 +270,7 @@ QImage DecodeGif(const String& Name, std::string_view B) {
   QImage Canvas;
   bool Composing = true;
   int Frames = 0;
+  Int64 CheckBudget = 4 * TIPicture::MaxPixels;
   TControl Control;
   for (;;) {
     if (Pos >= B.size()) PictureTruncated(Name);
@@ -312,11 +314,22 @@ QImage DecodeGif(const String& Name, std::string_view B) {
           NewPictureImage(Name, ScreenWidth, ScreenHeight, QImage::Format_ARGB32_Premultiplied);
       Canvas.fill(0);
     }
+    ++Frames;
+    // LZW lets a small file stand for endless pixels, so frames are decoded
+    // within a budget (the first always fits) and beyond it only walked.
+    const Int64 Pixels = Int64{F.Width} * F.Height;
+    if (Pixels > CheckBudget) {
+      Composing = false;
+      if (Pos >= B.size()) PictureTruncated(Name);
+      Pos = SkipSubBlocks(Name, B, Pos + 1);
+      Control = TControl();
+      continue;
+    }
+    CheckBudget -= Pixels;
     QImage Saved;
     if (Composing && Control.Disposal == 3) Saved = SaveArea(Name, Canvas, F);
     TFrameSink Sink(Name, F, Composing ? &Canvas : nullptr);
     Pos = DecodeImage(Name, B, Pos, Sink, *Table);
-    ++Frames;
     if (Composing) {
       if (Control.Delay > 0)
         Composing = false;

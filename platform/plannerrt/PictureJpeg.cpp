@@ -226,6 +226,10 @@ bool ReadRows(TJpegJob& J, unsigned char* Bits, size_t Stride, unsigned char* Cm
 [[noreturn]] void Refuse(const String& Name, const TJpegError& E) {
   if (E.Code == JERR_OUT_OF_MEMORY || E.Code == JERR_NO_BACKING_STORE) PictureOutOfMemory(Name);
   if (E.Code == JWRN_JPEG_EOF) PictureTruncated(Name);
+  // Sound files of a kind that this decoder, like browsers', does not take.
+  if (E.Code == JERR_BAD_PRECISION || E.Code == JERR_CONVERSION_NOTIMPL ||
+      E.Code == JERR_BAD_J_COLORSPACE || E.Code == JERR_NOT_COMPILED)
+    PictureFail(Name, String("the JPEG is of a kind that is not supported (") + E.Message + ")");
   PictureCorrupt(Name, E.Message);
 }
 

@@ -473,12 +473,25 @@ TClass TCanvas::StaticClass() {
   return &Meta;
 }
 
+struct TCanvas::TQtFont {
+  explicit TQtFont(const QFont& F) : Font(F), Metrics(F) {}
+  QFont Font;
+  QFontMetrics Metrics;
+};
+
 TCanvas::TCanvas()
     : FPen(std::make_unique<TPen>()),
       FBrush(std::make_unique<TBrush>()),
-      FFont(std::make_unique<TFont>()) {}
+      FFont(std::make_unique<TFont>()) {
+  FFont->OnChange = [this](TObject*) { FQtFont.reset(); };
+}
 
 TCanvas::~TCanvas() = default;
+
+const TCanvas::TQtFont& TCanvas::QtFont() const {
+  if (!FQtFont) FQtFont = std::make_unique<TQtFont>(FFont->ToQFont());
+  return *FQtFont;
+}
 
 // Canvas coordinates are logical pixels; an image with a device pixel ratio
 // above 1 holds more pixels per logical one, and every operation covers all
@@ -556,10 +569,13 @@ void TCanvas::Fill(const TRect& R, QRgb Color, bool UsePenMode) {
   const int L = std::max(R.Left, C.Left), T = std::max(R.Top, C.Top);
   const int Rt = std::min(R.Right, C.Right), B = std::min(R.Bottom, C.Bottom);
   const int DL = Device(L), DRt = Device(Rt);
+  if (DRt <= DL) return;
   for (int Y = Device(T); Y < Device(B); ++Y) {
-    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y));
-    for (int X = DL; X < DRt; ++X)
-      Line[X] = UsePenMode ? Combine(FPen->Mode(), Color, Line[X]) : (Color | 0xFF000000u);
+    QRgb* Line = reinterpret_cast<QRgb*>(FImage->scanLine(Y)) + DL;
+    if (UsePenMode)
+      Run(Line, DRt - DL, 1, Color);
+    else
+      std::fill(Line, Line + (DRt - DL), Color | 0xFF000000u);
   }
 }
 
@@ -658,8 +674,8 @@ void TCanvas::SetPixel(Integer X, Integer Y, TColor Color) {
 
 void TCanvas::DrawText(const TRect* Clip, Integer X, Integer Y, const String& Text) {
   if (!FImage) return;
-  const QFont F = FFont->ToQFont();
-  const QFontMetrics M(F);
+  const QFont& F = QtFont().Font;
+  const QFontMetrics& M = QtFont().Metrics;
   const QString S = ToQString(Text);
   TRect C = ClipRect();
   if (Clip) {
@@ -698,10 +714,10 @@ void TCanvas::TextRect(const TRect& R, Integer X, Integer Y, const String& Text)
 }
 
 Integer TCanvas::TextWidth(const String& Text) const {
-  return QFontMetrics(FFont->ToQFont()).horizontalAdvance(ToQString(Text));
+  return QtFont().Metrics.horizontalAdvance(ToQString(Text));
 }
 
-Integer TCanvas::TextHeight(const String&) const { return QFontMetrics(FFont->ToQFont()).height(); }
+Integer TCanvas::TextHeight(const String&) const { return QtFont().Metrics.height(); }
 
 void TCanvas::Draw(Integer X, Integer Y, const QImage& Image) {
   if (!FImage) return;

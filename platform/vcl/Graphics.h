@@ -327,9 +327,15 @@ class TCanvas : public TPersistent {
   void DrawText(const TRect* Clip, Integer X, Integer Y, const String& Text);
   void Changed() { OnChange(this); }
 
+  // The Qt font of FFont and its metrics, made at the first text after the
+  // font last changed: finding a font is most of the cost of a short text.
+  struct TQtFont;
+  const TQtFont& QtFont() const;
+
   std::unique_ptr<TPen> FPen;
   std::unique_ptr<TBrush> FBrush;
   std::unique_ptr<TFont> FFont;
+  mutable std::unique_ptr<TQtFont> FQtFont;
   TPoint FPenPos;
   TRect FClip;
   QImage* FImage = nullptr;

@@ -32,7 +32,11 @@ class TREZODURUDColorFormAccess {
   static TStrings* CustomColors(const F* Form) { return Form->FCustomColors; }
   static TStringList* SysColors(const F* Form) { return Form->FSysColors.get(); }
   static void SetHue(F* Form, Integer V) { Form->SetHue(V); }
+  static void SetSat(F* Form, Integer V) { Form->SetSat(V); }
   static void SetBright(F* Form, Integer V) { Form->SetBright(V); }
+  static void SetRed(F* Form, Integer V) { Form->SetRed(V); }
+  static void SetGreen(F* Form, Integer V) { Form->SetGreen(V); }
+  static void SetBlue(F* Form, Integer V) { Form->SetBlue(V); }
   static void DrawMarker(F* Form) { Form->DrawMarker(); }
 };
 
@@ -320,6 +324,71 @@ TEST_F(ColorDialog, MarkerMovesAndRestoresWhatItCovered) {
   EXPECT_EQ(PlanePixel(100, 95), Before ^ 0xFFFFFF);
   EXPECT_EQ(Access::X(F.get()), HueToX(Access::Hue(F.get())));
   EXPECT_EQ(Access::Y(F.get()), SatToY(Access::Sat(F.get())));
+}
+
+TEST_F(ColorDialog, ACrossAtStep200IsCentredOnTheFrame) {
+  ShowForm();
+  // 255, 0, 1: hue step 200 and saturation step 200, on the border.
+  F->SetSelectedIdentifier("$000100FF");
+  ASSERT_EQ(Access::Hue(F.get()), 200);
+  ASSERT_EQ(Access::Sat(F.get()), 200);
+  PaintBoxColor()->Repaint();
+  EXPECT_EQ(Access::X(F.get()), 201);
+  EXPECT_EQ(Access::Y(F.get()), 0);
+  EXPECT_EQ(PlanePixel(201, 0), clWhite);  // the centre, inverted twice
+  EXPECT_EQ(PlanePixel(201, 5), clBlack);  // the frame under the strokes
+  EXPECT_EQ(PlanePixel(195, 0), clBlack);
+  EXPECT_EQ(PlanePixel(201, 10), clWhite);  // the strokes reach 10 pixels less one
+  // Moving the cross gives the frame back.
+  Press(100, 100, Qt::LeftButton);
+  EXPECT_EQ(PlanePixel(201, 5), clWhite);
+  EXPECT_EQ(PlanePixel(195, 0), clWhite);
+}
+
+TEST_F(ColorDialog, DrawingTheMarkerGivesThePenModeBack) {
+  ShowForm();
+  TPen* Pen = PaintBoxColor()->Canvas()->Pen();
+  for (const TPenMode Mode : {pmXor, pmCopy, pmNot}) {
+    Pen->SetMode(Mode);
+    Access::DrawMarker(F.get());
+    EXPECT_EQ(Pen->Mode(), Mode);
+  }
+}
+
+// Each setter stores its value before it writes, and raises its controls'
+// change events in a fixed order while the flag silences them.
+TEST_F(ColorDialog, SettersRaiseTheirChangeEventsInOrder) {
+  std::vector<String> Seen;
+  auto Watch = [&](TEdit* Edit) {
+    Edit->OnChange = [&, Edit](TObject*) {
+      Seen.push_back(Edit->GetName() + "=" + Edit->Text() +
+                     (Access::Internal(F.get()) ? " silenced" : " heard"));
+    };
+  };
+  for (TEdit* E : {F->EditHue, F->EditSat, F->EditBright, F->editRed, F->editGreen, F->editBlue})
+    Watch(E);
+  F->TrackBright->OnChange = [&](TObject*) {
+    Seen.push_back("TrackBright=" + IntToStr(F->TrackBright->Position()) + " bright " +
+                   IntToStr(Access::Bright(F.get())) +
+                   (Access::Internal(F.get()) ? " silenced" : " heard"));
+  };
+  struct {
+    void (*Set)(Form*, Integer);
+    std::vector<String> Events;
+  } const Cases[] = {
+      {Access::SetHue, {"EditHue=7 silenced"}},
+      {Access::SetSat, {"EditSat=7 silenced"}},
+      {Access::SetBright, {"TrackBright=7 bright 7 silenced", "EditBright=7 silenced"}},
+      {Access::SetRed, {"editRed=7 silenced"}},
+      {Access::SetGreen, {"editGreen=7 silenced"}},
+      {Access::SetBlue, {"editBlue=7 silenced"}},
+  };
+  for (const auto& C : Cases) {
+    Seen.clear();
+    C.Set(F.get(), 7);
+    EXPECT_EQ(Seen, C.Events);
+    EXPECT_FALSE(Access::Internal(F.get()));
+  }
 }
 
 TEST_F(ColorDialog, MarkerWaitsForTheFirstPaint) {
@@ -642,6 +711,22 @@ TEST_F(ColorGrids, HoverTextStaysOverTheSheetAndClearsOverTheForm) {
   EXPECT_EQ(F->StatusBar1->SimpleText(), IWColors[1].Name);
   MoveOver(F.get(), Point(4, 400));  // the form's own surface, left of the buttons
   EXPECT_EQ(F->StatusBar1->SimpleText(), "");
+}
+
+TEST_F(ColorGrids, ThePointerOverAGridsStripOutsideItsCellsClearsTheText) {
+  ShowPage(0);
+  TDrawGrid* G = F->WebColorsGrid;
+  // The cells end before the grid does: a strip right of and below them.
+  const TRect Last = G->CellRect(11, 11);
+  ASSERT_LT(Last.Right + 1, G->ClientWidth());
+  ASSERT_LT(Last.Bottom + 1, G->ClientHeight());
+  for (const TPoint P : {Point(Last.Right + 1, 10), Point(10, Last.Bottom + 1),
+                         Point(G->ClientWidth() - 1, G->ClientHeight() - 1)}) {
+    MoveOver(G, CellCentre(G, 1, 0));
+    ASSERT_EQ(F->StatusBar1->SimpleText(), IWColors[1].Name);
+    MoveOver(G, P);
+    EXPECT_EQ(F->StatusBar1->SimpleText(), "") << P.X << ", " << P.Y;
+  }
 }
 
 TEST_F(ColorGrids, WebColorLeavesTheCustomFieldsAlone) {

@@ -59,23 +59,25 @@ struct TSwatchPixels {
   TColor Ring, Border, Fill;
 };
 
-TSwatchPixels ReadSwatch(TCanvas& C, int H) {
+// The swatch of side H whose top-left corner is at (L, T).
+TSwatchPixels ReadSwatch(TCanvas& Canvas, int H, int L = 0, int T = 0) {
+  auto Px = [&](int X, int Y) { return Canvas.GetPixel(L + X, T + Y); };
   // Every pixel of a ring must agree, else the swatch is not what it claims.
-  TSwatchPixels P{C.GetPixel(0, 0), C.GetPixel(1, 1), C.GetPixel(2, 2)};
+  TSwatchPixels P{Px(0, 0), Px(1, 1), Px(2, 2)};
   for (int I = 0; I < H; ++I) {
-    EXPECT_EQ(C.GetPixel(I, 0), P.Ring) << "top row, x " << I;
-    EXPECT_EQ(C.GetPixel(I, H - 1), P.Ring) << "bottom row, x " << I;
-    EXPECT_EQ(C.GetPixel(0, I), P.Ring) << "column 0, y " << I;
-    EXPECT_EQ(C.GetPixel(H - 1, I), P.Ring) << "column " << H - 1 << ", y " << I;
+    EXPECT_EQ(Px(I, 0), P.Ring) << "top row, x " << I;
+    EXPECT_EQ(Px(I, H - 1), P.Ring) << "bottom row, x " << I;
+    EXPECT_EQ(Px(0, I), P.Ring) << "column 0, y " << I;
+    EXPECT_EQ(Px(H - 1, I), P.Ring) << "column " << H - 1 << ", y " << I;
   }
   for (int I = 1; I < H - 1; ++I) {
-    EXPECT_EQ(C.GetPixel(I, 1), P.Border) << "border top, x " << I;
-    EXPECT_EQ(C.GetPixel(I, H - 2), P.Border) << "border bottom, x " << I;
-    EXPECT_EQ(C.GetPixel(1, I), P.Border) << "border left, y " << I;
-    EXPECT_EQ(C.GetPixel(H - 2, I), P.Border) << "border right, y " << I;
+    EXPECT_EQ(Px(I, 1), P.Border) << "border top, x " << I;
+    EXPECT_EQ(Px(I, H - 2), P.Border) << "border bottom, x " << I;
+    EXPECT_EQ(Px(1, I), P.Border) << "border left, y " << I;
+    EXPECT_EQ(Px(H - 2, I), P.Border) << "border right, y " << I;
   }
   for (int Y = 2; Y < H - 2; ++Y)
-    for (int X = 2; X < H - 2; ++X) EXPECT_EQ(C.GetPixel(X, Y), P.Fill) << X << ", " << Y;
+    for (int X = 2; X < H - 2; ++X) EXPECT_EQ(Px(X, Y), P.Fill) << X << ", " << Y;
   return P;
 }
 
@@ -115,6 +117,27 @@ TEST_F(ColorEditor, ListEntrySwatchBorders) {
     EXPECT_EQ(Canvas.Pen()->Color(), 0x010203);
     EXPECT_EQ(Canvas.Brush()->Color(), Background);
     for (int Y = 0; Y < 16; ++Y) EXPECT_EQ(Canvas.GetPixel(16, Y), Background) << Y;
+  }
+}
+
+TEST_F(ColorEditor, SwatchFollowsARectangleAwayFromTheOrigin) {
+  auto E = Editor({&Header});
+  TBitmapCanvas Canvas(100, 50);
+  const TColor Background = 0x123456;
+  Canvas.Brush()->SetColor(Background);
+  Canvas.FillRect(Rect(0, 0, 100, 50));
+  // 20 high, so the swatch is 20 wide, from column 30 and row 12.
+  Color(*E).ListDrawValue("clWebNavy", &Canvas, Rect(30, 12, 95, 32), false);
+  const TSwatchPixels P = ReadSwatch(Canvas, 20, 30, 12);
+  EXPECT_EQ(P.Ring, Background);
+  EXPECT_EQ(P.Border, 0x800000);
+  EXPECT_EQ(P.Fill, 0x800000);
+  // Nothing lands outside the rectangle: left of it, above it, below it.
+  for (int Y = 0; Y < 50; ++Y) {
+    EXPECT_EQ(Canvas.GetPixel(29, Y), Background) << Y;
+    if (Y < 12 || Y >= 32) {
+      for (int X = 0; X < 100; ++X) ASSERT_EQ(Canvas.GetPixel(X, Y), Background) << X << ", " << Y;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "color/REZODURUDColorModel.h"
@@ -118,6 +119,15 @@ TEST(ColorModel, HueWrapsAndZeroSaturationIsGrey) {
   EXPECT_EQ(HSBtoRGB(0.4L, 0.0L, 0.5L), 0x808080);
   // A negative hue just below 0 rounds its fractional part up to 1: sector 6, black.
   EXPECT_EQ(HSBtoRGB(-1e-30L, 1.0L, 1.0L), 0);
+}
+
+TEST(ColorModel, OnlyAnExactlyZeroSaturationIsGrey) {
+  // A hue just below 0 wraps to sector 6, which is black: visible only on
+  // the sector path, since grey ignores the hue.
+  const long double Smallest = std::numeric_limits<long double>::denorm_min();
+  EXPECT_EQ(HSBtoRGB(-1e-30L, 0.0L, 1.0L), 0xFFFFFF);
+  EXPECT_EQ(HSBtoRGB(-1e-30L, Smallest, 1.0L), 0);
+  EXPECT_EQ(HSBtoRGB(0.5L, Smallest, 0.75L), 0xBFBFBF);
 }
 
 TEST(ColorModel, NoInputIsUndefined) {

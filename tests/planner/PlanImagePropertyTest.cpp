@@ -15,6 +15,7 @@
 #include "package/IWWebPlannerDEReg.h"
 #include "planner/IWWebPlannerDE.h"
 #include "plannerrt/IWWebPlanner.h"
+#include "rtl/Streaming.h"
 #include "tests/support/RecordingDesigner.h"
 #include "vcl/ExtDlgs.h"
 
@@ -244,6 +245,28 @@ TEST_F(PlanImagePropertyTest, RefusedFileReachesTheHost) {
     EXPECT_EQ(Designer.ModifiedCount, 0);
     EXPECT_FALSE(AnyFileDialogLeft());
   }
+}
+
+// A picture that a form could not hold is refused by the editor before it is
+// read, though the picture itself would take it.
+TEST_F(PlanImagePropertyTest, FileTooLargeForAFormIsRefused) {
+  const std::string Previous = Encode("bmp", 8, 8);
+  Picture().LoadFromFile(Write("previous.bmp", Previous));
+  const String Path = Write("padded.bmp", Encode("bmp", 4, 4));
+  std::ofstream(Path, std::ios::binary | std::ios::app) << std::string(MaxFormBinary, '\0');
+  TIPicture Direct;
+  Direct.LoadFromFile(Path);
+  AnswerFileDialog(Path);
+  try {
+    Editor()->Edit();
+    ADD_FAILURE() << "loaded";
+  } catch (const EInvalidGraphic& E) {
+    EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
+    EXPECT_NE(E.Message.find("too large to be stored in a form"), String::npos) << E.Message;
+  }
+  EXPECT_EQ(Picture().Data(), Previous);
+  EXPECT_EQ(Designer.ModifiedCount, 0);
+  EXPECT_FALSE(AnyFileDialogLeft());
 }
 
 // The whole cycle as the Object Inspector runs it: the row, a load through

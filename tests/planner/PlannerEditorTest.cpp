@@ -147,4 +147,21 @@ TEST_F(PlannerEditorTest, AFailingCollectionEditorReachesTheHost) {
   EXPECT_EQ(Editor.Presented.back(), "Items");
 }
 
+TEST_F(PlannerEditorTest, AFailingEditLeavesTheContinueFlagAsItWas) {
+  auto* Planner = new TORXIWWebPlanner(&FForm);
+  FDesigner.FailCollectionEditor = true;
+  TIWWebPlannerEditor Editor(Planner, &FDesigner);
+  bool Reached = false;
+  GetComponentProperties({Planner}, PropertyTypeKinds(), &FDesigner, [&](const IProperty& Prop) {
+    if (Prop.GetName() != "Items") return;
+    Reached = true;
+    for (const bool Before : {true, false}) {
+      bool Continue = Before;
+      EXPECT_THROW(Editor.EditProperty(Prop, Continue), Exception);
+      EXPECT_EQ(Continue, Before);
+    }
+  });
+  EXPECT_TRUE(Reached);
+}
+
 }  // namespace

@@ -283,6 +283,7 @@ TEST_F(PictureTest, RefusedFileLeavesPictureUnchanged) {
          return Path;
        },
        true, "not a regular file"},
+      {"device", [](PictureTest&) { return String("/dev/zero"); }, true, "not a regular file"},
       {"empty", File("empty.jpg", ""), false, "the file is empty"},
       {"png", File("png.jpg", S.Png), false, "not a JPEG, GIF or bitmap"},
       {"text", File("text.bmp", "object Form1: TForm1\nend\n"), false, "not a JPEG, GIF or bitmap"},

@@ -42,15 +42,15 @@ class BitmapLayoutTest : public ::testing::TestWithParam<TLayout> {};
 // the definition makes of the stored values.
 TEST_P(BitmapLayoutTest, DecodesToTheDefinedPixels) {
   const TLayout& L = GetParam();
-  TBitmapSpec Spec;
-  Spec.HeaderSize = L.Header;
-  Spec.Width = W;
-  Spec.Height = L.TopDown ? -H : H;
-  Spec.BitCount = L.Bits;
-  Spec.Compression = L.Compression;
-  Spec.Masks = L.Masks;
+  TBitmapFixture Fixture;
+  Fixture.HeaderSize = L.Header;
+  Fixture.Width = W;
+  Fixture.Height = L.TopDown ? -H : H;
+  Fixture.BitCount = L.Bits;
+  Fixture.Compression = L.Compression;
+  Fixture.Masks = L.Masks;
   if (L.Bits <= 8)
-    for (unsigned I = 0; I < (1u << L.Bits); ++I) Spec.Palette.push_back(PaletteColor(I));
+    for (unsigned I = 0; I < (1u << L.Bits); ++I) Fixture.Palette.push_back(PaletteColor(I));
   std::array<uint32_t, 4> Masks = L.Masks;
   if (L.Compression == 0 && L.Bits == 16) Masks = {0x7C00, 0x03E0, 0x001F, 0};
   if (L.Compression == 0 && L.Bits == 32) Masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
@@ -76,8 +76,8 @@ TEST_P(BitmapLayoutTest, DecodesToTheDefinedPixels) {
     }
     Rows.push_back(Row);
   }
-  Spec.Pixels = PackRows(Rows, L.Bits);
-  const QImage Image = Decoded(WriteBitmap(Spec));
+  Fixture.Pixels = PackRows(Rows, L.Bits);
+  const QImage Image = Decoded(WriteBitmap(Fixture));
   ASSERT_EQ(Image.size(), QSize(W, H));
   EXPECT_EQ(Image.hasAlphaChannel(), Masks[3] != 0);
   EXPECT_EQ(Image.convertToFormat(QImage::Format_ARGB32), Expected);
@@ -109,11 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(BitmapTest, FullFiveBitChannelIsFullIntensity) {
-  TBitmapSpec Spec;
-  Spec.Width = 2;
-  Spec.BitCount = 16;
-  Spec.Pixels = PackRows({{0x7FFF, 0x4210}}, 16);  // 31,31,31 and 16,16,16
-  const QImage Image = Decoded(WriteBitmap(Spec));
+  TBitmapFixture Fixture;
+  Fixture.Width = 2;
+  Fixture.BitCount = 16;
+  Fixture.Pixels = PackRows({{0x7FFF, 0x4210}}, 16);  // 31,31,31 and 16,16,16
+  const QImage Image = Decoded(WriteBitmap(Fixture));
   EXPECT_EQ(Image.pixel(0, 0), qRgb(255, 255, 255));
   EXPECT_EQ(Image.pixel(1, 0), qRgb(132, 132, 132));  // 16 of 31 is 131.6
 }
@@ -121,14 +121,14 @@ TEST(BitmapTest, FullFiveBitChannelIsFullIntensity) {
 // An alpha mask over alpha values that are all zero is a writer's habit,
 // not an invisible picture.
 TEST(BitmapTest, AllZeroAlphaShowsOpaque) {
-  TBitmapSpec Spec;
-  Spec.HeaderSize = 56;
-  Spec.Width = 2;
-  Spec.BitCount = 32;
-  Spec.Compression = 3;
-  Spec.Masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-  Spec.Pixels = PackRows({{0x00102030, 0x00405060}}, 32);
-  const QImage Image = Decoded(WriteBitmap(Spec));
+  TBitmapFixture Fixture;
+  Fixture.HeaderSize = 56;
+  Fixture.Width = 2;
+  Fixture.BitCount = 32;
+  Fixture.Compression = 3;
+  Fixture.Masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+  Fixture.Pixels = PackRows({{0x00102030, 0x00405060}}, 32);
+  const QImage Image = Decoded(WriteBitmap(Fixture));
   EXPECT_FALSE(Image.hasAlphaChannel());
   EXPECT_EQ(Image.pixel(0, 0), qRgb(0x10, 0x20, 0x30));
 }
@@ -139,16 +139,16 @@ std::vector<QRgb> Greys(unsigned Count) {
   return P;
 }
 
-TBitmapSpec RunLength(unsigned Bits, std::string Codes, unsigned Colors = 8) {
-  TBitmapSpec Spec;
-  Spec.Width = 4;
-  Spec.Height = 3;
-  Spec.BitCount = Bits;
-  Spec.Compression = Bits == 8 ? 1 : 2;
-  Spec.Palette = Greys(Colors);
-  Spec.ColorsUsed = Colors;
-  Spec.Pixels = std::move(Codes);
-  return Spec;
+TBitmapFixture RunLength(unsigned Bits, std::string Codes, unsigned Colors = 8) {
+  TBitmapFixture Fixture;
+  Fixture.Width = 4;
+  Fixture.Height = 3;
+  Fixture.BitCount = Bits;
+  Fixture.Compression = Bits == 8 ? 1 : 2;
+  Fixture.Palette = Greys(Colors);
+  Fixture.ColorsUsed = Colors;
+  Fixture.Pixels = std::move(Codes);
+  return Fixture;
 }
 
 // Bottom row: a run of three and an early end of line; a delta jumps over
@@ -176,22 +176,22 @@ TEST(BitmapTest, RunLengthSkipsStayTransparent) {
 
 // Every image up to the cap loads, whatever an image library's own limit.
 TEST(BitmapTest, AnImageAtThePixelCapLoads) {
-  TBitmapSpec Spec;
-  Spec.Width = 8000;
-  Spec.Height = static_cast<int>(TIPicture::MaxPixels / 8000);
-  Spec.BitCount = 1;
-  Spec.Palette = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-  Spec.Pixels = std::string(size_t{1000} * Spec.Height, '\x0F');
-  const QImage Image = Decoded(WriteBitmap(Spec));
-  ASSERT_EQ(Image.size(), QSize(8000, Spec.Height));
+  TBitmapFixture Fixture;
+  Fixture.Width = 8000;
+  Fixture.Height = static_cast<int>(TIPicture::MaxPixels / 8000);
+  Fixture.BitCount = 1;
+  Fixture.Palette = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+  Fixture.Pixels = std::string(size_t{1000} * Fixture.Height, '\x0F');
+  const QImage Image = Decoded(WriteBitmap(Fixture));
+  ASSERT_EQ(Image.size(), QSize(8000, Fixture.Height));
   EXPECT_EQ(Image.pixel(3, 0), qRgb(0, 0, 0));
-  EXPECT_EQ(Image.pixel(7999, Spec.Height - 1), qRgb(255, 255, 255));
+  EXPECT_EQ(Image.pixel(7999, Fixture.Height - 1), qRgb(255, 255, 255));
 }
 
 TEST(BitmapTest, BytesAfterThePixelsAreKept) {
-  TBitmapSpec Spec;
-  Spec.Pixels = PackRows({{0x123456}}, 24);
-  const std::string Bytes = WriteBitmap(Spec) + "trailing bytes";
+  TBitmapFixture Fixture;
+  Fixture.Pixels = PackRows({{0x123456}}, 24);
+  const std::string Bytes = WriteBitmap(Fixture) + "trailing bytes";
   EXPECT_EQ(Decoded(Bytes).pixel(0, 0), qRgb(0x12, 0x34, 0x56));
 }
 
@@ -208,29 +208,29 @@ TEST_P(BadBitmapTest, IsRefusedWithItsReason) {
       << Refusal(GetParam().Bytes);
 }
 
-TBitmapSpec Indexed8(unsigned Colors, uint32_t ColorsUsed, std::vector<uint32_t> Row) {
-  TBitmapSpec Spec;
-  Spec.Width = static_cast<int>(Row.size());
-  Spec.BitCount = 8;
-  Spec.Palette = Greys(Colors);
-  Spec.ColorsUsed = ColorsUsed;
-  Spec.Pixels = PackRows({Row}, 8);
-  return Spec;
+TBitmapFixture Indexed8(unsigned Colors, uint32_t ColorsUsed, std::vector<uint32_t> Row) {
+  TBitmapFixture Fixture;
+  Fixture.Width = static_cast<int>(Row.size());
+  Fixture.BitCount = 8;
+  Fixture.Palette = Greys(Colors);
+  Fixture.ColorsUsed = ColorsUsed;
+  Fixture.Pixels = PackRows({Row}, 8);
+  return Fixture;
 }
 
-TBitmapSpec WithMasks(unsigned Bits, std::array<uint32_t, 4> Masks) {
-  TBitmapSpec Spec;
-  Spec.HeaderSize = 56;
-  Spec.BitCount = Bits;
-  Spec.Compression = 3;
-  Spec.Masks = Masks;
-  Spec.Pixels = PackRows({{0}}, Bits);
-  return Spec;
+TBitmapFixture WithMasks(unsigned Bits, std::array<uint32_t, 4> Masks) {
+  TBitmapFixture Fixture;
+  Fixture.HeaderSize = 56;
+  Fixture.BitCount = Bits;
+  Fixture.Compression = 3;
+  Fixture.Masks = Masks;
+  Fixture.Pixels = PackRows({{0}}, Bits);
+  return Fixture;
 }
 
-std::string WithFileSize(TBitmapSpec Spec, int64_t Size) {
-  Spec.FileSizeField = Size;
-  return WriteBitmap(Spec);
+std::string WithFileSize(TBitmapFixture Fixture, int64_t Size) {
+  Fixture.FileSizeField = Size;
+  return WriteBitmap(Fixture);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,13 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
         TBad{"bit_fields_at_24_bits", WriteBitmap(WithMasks(24, {0xFF0000, 0xFF00, 0xFF, 0})),
              "not supported"},
         TBad{"run_length_code_at_4_bits", [] {
-               TBitmapSpec S = RunLength(4, {1, 1, 0, 1});
+               TBitmapFixture S = RunLength(4, {1, 1, 0, 1});
                S.Compression = 1;
                return WriteBitmap(S);
              }(),
              "not supported"},
         TBad{"rows_missing", [] {
-               TBitmapSpec S;
+               TBitmapFixture S;
                S.Width = 3;
                S.Height = 3;
                S.Pixels = PackRows({{1, 2, 3}, {4, 5, 6}}, 24);

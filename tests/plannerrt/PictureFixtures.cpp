@@ -22,50 +22,51 @@ void Patch32(std::string& S, size_t Pos, uint32_t V) {
   for (int I = 0; I < 4; ++I) S[Pos + I] = static_cast<char>(V >> (8 * I) & 0xFF);
 }
 
-std::string WriteBitmap(const TBitmapSpec& Spec) {
+std::string WriteBitmap(const TBitmapFixture& Fixture) {
   std::string Info;
-  if (Spec.HeaderSize == 12) {
+  if (Fixture.HeaderSize == 12) {
     Put32(Info, 12);
-    Put16(Info, Spec.Width);
-    Put16(Info, Spec.Height);
+    Put16(Info, Fixture.Width);
+    Put16(Info, Fixture.Height);
     Put16(Info, 1);
-    Put16(Info, Spec.BitCount);
+    Put16(Info, Fixture.BitCount);
   } else {
-    Put32(Info, Spec.HeaderSize);
-    Put32(Info, static_cast<uint32_t>(Spec.Width));
-    Put32(Info, static_cast<uint32_t>(Spec.Height));
+    Put32(Info, Fixture.HeaderSize);
+    Put32(Info, static_cast<uint32_t>(Fixture.Width));
+    Put32(Info, static_cast<uint32_t>(Fixture.Height));
     Put16(Info, 1);
-    Put16(Info, Spec.BitCount);
-    Put32(Info, Spec.Compression);
-    Put32(Info, static_cast<uint32_t>(Spec.Pixels.size()));
+    Put16(Info, Fixture.BitCount);
+    Put32(Info, Fixture.Compression);
+    Put32(Info, static_cast<uint32_t>(Fixture.Pixels.size()));
     Put32(Info, 2835);
     Put32(Info, 2835);
-    Put32(Info, Spec.ColorsUsed);
+    Put32(Info, Fixture.ColorsUsed);
     Put32(Info, 0);
     // The later versions hold the masks (the alpha one from 56 bytes on),
     // then from 108 bytes the colour space, its end points and gammas; the
     // 64-byte header adds fields of its own. A 40-byte header is followed
     // by the masks when the compression is 3, and they are not part of it.
-    if (Spec.HeaderSize != 40 && Spec.HeaderSize != 64)
-      for (size_t I = 0; I < (Spec.HeaderSize == 52 ? 3u : 4u); ++I) Put32(Info, Spec.Masks[I]);
-    if (Spec.HeaderSize >= 108) Put32(Info, 0x73524742);  // sRGB
-    Info.resize(Spec.HeaderSize, '\0');
-    if (Spec.HeaderSize == 40 && Spec.Compression == 3)
-      for (size_t I = 0; I < 3; ++I) Put32(Info, Spec.Masks[I]);
+    if (Fixture.HeaderSize != 40 && Fixture.HeaderSize != 64)
+      for (size_t I = 0; I < (Fixture.HeaderSize == 52 ? 3u : 4u); ++I)
+        Put32(Info, Fixture.Masks[I]);
+    if (Fixture.HeaderSize >= 108) Put32(Info, 0x73524742);  // sRGB
+    Info.resize(Fixture.HeaderSize, '\0');
+    if (Fixture.HeaderSize == 40 && Fixture.Compression == 3)
+      for (size_t I = 0; I < 3; ++I) Put32(Info, Fixture.Masks[I]);
   }
-  for (QRgb C : Spec.Palette) {
+  for (QRgb C : Fixture.Palette) {
     Info += static_cast<char>(qBlue(C));
     Info += static_cast<char>(qGreen(C));
     Info += static_cast<char>(qRed(C));
-    if (Spec.HeaderSize != 12) Info += '\0';
+    if (Fixture.HeaderSize != 12) Info += '\0';
   }
   const uint32_t Offset = static_cast<uint32_t>(14 + Info.size());
   std::string Out = "BM";
-  const int64_t Size = Offset + static_cast<int64_t>(Spec.Pixels.size());
-  Put32(Out, static_cast<uint32_t>(Spec.FileSizeField < 0 ? Size : Spec.FileSizeField));
+  const int64_t Size = Offset + static_cast<int64_t>(Fixture.Pixels.size());
+  Put32(Out, static_cast<uint32_t>(Fixture.FileSizeField < 0 ? Size : Fixture.FileSizeField));
   Put32(Out, 0);
   Put32(Out, Offset);
-  return Out + Info + Spec.Pixels;
+  return Out + Info + Fixture.Pixels;
 }
 
 std::string PackRows(const std::vector<std::vector<uint32_t>>& Rows, unsigned Bits) {
@@ -148,16 +149,16 @@ std::string Lzw(const TGifFrame& F, unsigned MinSize) {
 
 }  // namespace
 
-std::string WriteGif(const TGifSpec& Spec) {
+std::string WriteGif(const TGifFixture& Fixture) {
   std::string Out = "GIF89a";
-  Put16(Out, Spec.Width);
-  Put16(Out, Spec.Height);
-  Out +=
-      static_cast<char>(Spec.GlobalTable.empty() ? 0 : 0x80 | TableBits(Spec.GlobalTable.size()));
+  Put16(Out, Fixture.Width);
+  Put16(Out, Fixture.Height);
+  Out += static_cast<char>(
+      Fixture.GlobalTable.empty() ? 0 : 0x80 | TableBits(Fixture.GlobalTable.size()));
   Out += '\0';
   Out += '\0';
-  PutTable(Out, Spec.GlobalTable);
-  for (const TGifFrame& F : Spec.Frames) {
+  PutTable(Out, Fixture.GlobalTable);
+  for (const TGifFrame& F : Fixture.Frames) {
     if (F.Control) {
       Out += "\x21\xF9\x04";
       Out += static_cast<char>(F.Disposal << 2 | (F.Transparent >= 0 ? 1 : 0));
@@ -170,7 +171,7 @@ std::string WriteGif(const TGifSpec& Spec) {
     Put16(Out, F.Top);
     Put16(Out, F.Width);
     Put16(Out, F.Height);
-    const size_t Entries = F.LocalTable.empty() ? Spec.GlobalTable.size() : F.LocalTable.size();
+    const size_t Entries = F.LocalTable.empty() ? Fixture.GlobalTable.size() : F.LocalTable.size();
     Out += static_cast<char>((F.LocalTable.empty() ? 0 : 0x80 | TableBits(F.LocalTable.size())) |
                              (F.Interlaced ? 0x40 : 0));
     PutTable(Out, F.LocalTable);
@@ -217,7 +218,7 @@ std::string WriteJpeg(const QImage& Image, int Orientation, bool BigEndianExif) 
 }
 
 std::string WriteCmykJpeg(int Width, int Height,
-                          const std::vector<std::array<unsigned char, 4>>& Inks) {
+                          const std::vector<std::array<unsigned char, 4>>& Inks, bool Ycck) {
   jpeg_compress_struct Info{};
   jpeg_error_mgr Error{};
   Info.err = jpeg_std_error(&Error);
@@ -230,6 +231,7 @@ std::string WriteCmykJpeg(int Width, int Height,
   Info.input_components = 4;
   Info.in_color_space = JCS_CMYK;
   jpeg_set_defaults(&Info);
+  if (Ycck) jpeg_set_colorspace(&Info, JCS_YCCK);
   jpeg_set_quality(&Info, 100, TRUE);
   for (int C = 0; C < 4; ++C) Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
   jpeg_start_compress(&Info, TRUE);

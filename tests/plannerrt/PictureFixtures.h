@@ -16,7 +16,7 @@ void Patch32(std::string& S, size_t Pos, uint32_t V);
 // A bitmap file: file header, an information header of HeaderSize bytes
 // (12, 40, 52, 56, 64, 108 or 124), the masks after a 40-byte header when
 // the compression is 3, the palette, then Pixels as given.
-struct TBitmapSpec {
+struct TBitmapFixture {
   uint32_t HeaderSize = 40;
   int Width = 1;
   int Height = 1;  // negative: rows top-down
@@ -28,7 +28,7 @@ struct TBitmapSpec {
   std::string Pixels;
   int64_t FileSizeField = -1;  // -1: the real size
 };
-std::string WriteBitmap(const TBitmapSpec& Spec);
+std::string WriteBitmap(const TBitmapFixture& Fixture);
 
 // Rows of pixel values packed at Bits bits each, left pixel in the high
 // bits for depths under 8, little-endian for 16 and 32, each row padded to
@@ -49,17 +49,18 @@ struct TGifFrame {
   unsigned CodeSize = 0;        // 0: from the table's size
   std::vector<unsigned> Codes;  // empty: clear, literals, end
 };
-struct TGifSpec {
+struct TGifFixture {
   int Width = 1, Height = 1;
   std::vector<QRgb> GlobalTable;
   std::vector<TGifFrame> Frames;
 };
-std::string WriteGif(const TGifSpec& Spec);
+std::string WriteGif(const TGifFixture& Fixture);
 
 // A baseline JPEG of Image (quality 100), optionally with an EXIF block
 // giving Orientation in big- or little-endian TIFF order right after SOI.
 std::string WriteJpeg(const QImage& Image, int Orientation = 0, bool BigEndianExif = false);
 // A four-channel JPEG (quality 100) of the inks C, M, Y, K per pixel (0 no
-// ink, 255 full), stored inverted under an Adobe marker as Adobe's writers do.
+// ink, 255 full), stored inverted under an Adobe marker as Adobe's writers
+// do; coded as YCCK when Ycck is set.
 std::string WriteCmykJpeg(int Width, int Height,
-                          const std::vector<std::array<unsigned char, 4>>& Inks);
+                          const std::vector<std::array<unsigned char, 4>>& Inks, bool Ycck = false);

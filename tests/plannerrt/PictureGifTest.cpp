@@ -19,8 +19,8 @@ TGifFrame Frame(int Left, int Top, int Width, int Height, std::vector<unsigned> 
   return F;
 }
 
-TGifSpec Screen(int Width, int Height, std::vector<TGifFrame> Frames) {
-  TGifSpec S;
+TGifFixture Screen(int Width, int Height, std::vector<TGifFrame> Frames) {
+  TGifFixture S;
   S.Width = Width;
   S.Height = Height;
   S.GlobalTable = Table;
@@ -47,7 +47,7 @@ TGifFrame WithControl(TGifFrame F, unsigned Disposal, unsigned Delay, int Transp
 
 struct TComposed {
   const char* Name;
-  TGifSpec Spec;
+  TGifFixture Fixture;
   std::vector<std::vector<QRgb>> Expected;
 };
 
@@ -55,7 +55,7 @@ class GifCompositionTest : public ::testing::TestWithParam<TComposed> {};
 
 // The first picture a browser shows, pixel for pixel.
 TEST_P(GifCompositionTest, ShowsTheFirstPicture) {
-  ExpectPixels(Decoded(WriteGif(GetParam().Spec)), GetParam().Expected);
+  ExpectPixels(Decoded(WriteGif(GetParam().Fixture)), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +148,7 @@ TEST_P(BadGifTest, IsRefusedWithItsReason) {
   EXPECT_NE(Message.find(GetParam().Reason), std::string::npos) << Message;
 }
 
-TGifSpec WithCodes(std::vector<unsigned> Codes, int Width = 2) {
+TGifFixture WithCodes(std::vector<unsigned> Codes, int Width = 2) {
   TGifFrame F = Frame(0, 0, Width, 1, {});
   F.Codes = std::move(Codes);
   return Screen(Width, 1, {F});
@@ -163,21 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
              "ends before the frame's last pixel"},
         TBad{"index_past_the_table",
              [] {
-               TGifSpec S = Screen(2, 1, {Frame(0, 0, 2, 1, {0, 6})});
+               TGifFixture S = Screen(2, 1, {Frame(0, 0, 2, 1, {0, 6})});
                S.Frames[0].CodeSize = 3;
                return WriteGif(S);
              }(),
              "pixel index 6 past the color table (4 colors)"},
         TBad{"bad_code_in_a_later_frame",
              [] {
-               TGifSpec S = WithCodes({4, 1, 7, 5});
+               TGifFixture S = WithCodes({4, 1, 7, 5});
                S.Frames.insert(S.Frames.begin(), WithControl(Frame(0, 0, 1, 1, {0}), 0, 50));
                return WriteGif(S);
              }(),
              "LZW code 7 beyond"},
         TBad{"no_color_table",
              [] {
-               TGifSpec S = Screen(1, 1, {Frame(0, 0, 1, 1, {0})});
+               TGifFixture S = Screen(1, 1, {Frame(0, 0, 1, 1, {0})});
                S.GlobalTable.clear();
                S.Frames[0].CodeSize = 2;
                return WriteGif(S);
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
              "has no color table"},
         TBad{"code_size_too_large",
              [] {
-               TGifSpec S = Screen(1, 1, {Frame(0, 0, 1, 1, {0})});
+               TGifFixture S = Screen(1, 1, {Frame(0, 0, 1, 1, {0})});
                S.Frames[0].CodeSize = 9;
                return WriteGif(S);
              }(),

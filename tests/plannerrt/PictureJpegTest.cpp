@@ -106,7 +106,8 @@ TEST(JpegTest, StrayBytesBeforeAMarkerAreSkipped) {
   EXPECT_EQ(Decoded(Stray), Decoded(Clean));
 }
 
-// Ink to light: full cyan takes all red, full black takes everything.
+// Ink to light, from four channels coded either way: full cyan takes all
+// red, full black takes everything.
 TEST(JpegTest, CmykIsConvertedFromInks) {
   const std::vector<std::array<unsigned char, 4>> Inks = {
       {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}, {0, 0, 0, 255}, {0, 0, 0, 128}};
@@ -117,11 +118,15 @@ TEST(JpegTest, CmykIsConvertedFromInks) {
   std::vector<std::array<unsigned char, 4>> Pixels;
   for (int Y = 0; Y < Side; ++Y)
     for (int X = 0; X < Width; ++X) Pixels.push_back(Inks[X / Side]);
-  const QImage Image = Decoded(WriteCmykJpeg(Width, Side, Pixels));
-  ASSERT_EQ(Image.size(), QSize(Width, Side));
-  for (size_t I = 0; I < Inks.size(); ++I)
-    EXPECT_TRUE(Near(Image.pixel(static_cast<int>(I) * Side + Side / 2, Side / 2), Expected[I]))
-        << I << ": " << std::hex << Image.pixel(static_cast<int>(I) * Side + Side / 2, Side / 2);
+  for (bool Ycck : {false, true}) {
+    SCOPED_TRACE(Ycck ? "YCCK" : "CMYK");
+    const QImage Image = Decoded(WriteCmykJpeg(Width, Side, Pixels, Ycck));
+    ASSERT_EQ(Image.size(), QSize(Width, Side));
+    for (size_t I = 0; I < Inks.size(); ++I) {
+      const QRgb Shown = Image.pixel(static_cast<int>(I) * Side + Side / 2, Side / 2);
+      EXPECT_TRUE(Near(Shown, Expected[I])) << I << ": " << std::hex << Shown;
+    }
+  }
 }
 
 TEST(JpegTest, DamagedOrUnshownCodingIsRefused) {
@@ -136,9 +141,13 @@ TEST(JpegTest, DamagedOrUnshownCodingIsRefused) {
   BadCode += "\xFF\xD9";
   std::string Arithmetic = Clean;
   Arithmetic[Marker(Clean, 0xC0) + 1] = '\xC9';
+  std::string TwelveBit = Clean;
+  TwelveBit[Marker(Clean, 0xC0) + 4] = 12;
   for (const auto& [Name, Bytes, Reason] :
        {std::tuple{"bad Huffman code", BadCode, "corrupt (Corrupt JPEG data: bad Huffman code)"},
-        std::tuple{"arithmetic coding", Arithmetic, "process SOF9, which browsers do not show"}}) {
+        std::tuple{"arithmetic coding", Arithmetic, "process SOF9, which browsers do not show"},
+        std::tuple{"twelve bits", TwelveBit,
+                   "not supported (Unsupported JPEG data precision 12)"}}) {
     SCOPED_TRACE(Name);
     const std::string Message = Refusal(Bytes);
     EXPECT_NE(Message.find(Reason), std::string::npos) << Message;

@@ -36,7 +36,7 @@ TEST_P(AllocationFailureTest, EveryFailureIsReportedAndRecovered) {
   QTemporaryDir Dir;
   const String Path = Dir.filePath(GetParam().Name).toStdString();
   std::ofstream(Path, std::ios::binary) << GetParam().Bytes;
-  TBitmapSpec Small;
+  TBitmapFixture Small;
   Small.Pixels = PackRows({{0x102030}}, 24);
   const std::string Previous = WriteBitmap(Small);
   THookGuard Guard;
@@ -68,8 +68,8 @@ TEST_P(AllocationFailureTest, EveryFailureIsReportedAndRecovered) {
   EXPECT_GT(Fail, 0) << "no allocation was made through the hook";
 }
 
-TGifSpec TwoFrames() {
-  TGifSpec S;
+TGifFixture TwoFrames() {
+  TGifFixture S;
   S.Width = 2;
   S.Height = 2;
   S.GlobalTable = {qRgb(255, 0, 0), qRgb(0, 0, 255)};
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TFile{"cmyk.jpg", WriteCmykJpeg(8, 8, std::vector<std::array<unsigned char, 4>>(
                                                                 64, {10, 20, 30, 40}))},
                       TFile{"frames.gif", WriteGif(TwoFrames())}, TFile{"rle.bmp", [] {
-                        TBitmapSpec S;
+                        TBitmapFixture S;
                         S.Width = 2;
                         S.BitCount = 8;
                         S.Compression = 1;
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return WriteBitmap(S);
                       }()},
                       TFile{"rgb.bmp", [] {
-                        TBitmapSpec S;
+                        TBitmapFixture S;
                         S.Width = 2;
                         S.Pixels = PackRows({{1, 2}}, 24);
                         return WriteBitmap(S);

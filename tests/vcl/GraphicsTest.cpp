@@ -257,6 +257,20 @@ TEST(Canvas, DrawCopiesAnImageAtAnOffsetWithinTheClip) {
   EXPECT_EQ(C.GetPixel(2, 0), clWhite);
 }
 
+TEST(Canvas, TextFollowsEveryChangeOfTheFont) {
+  TBitmapCanvas C(200, 60);
+  C.Font()->SetHeight(-10);
+  const Integer Small = C.TextWidth("Wide text"), SmallHeight = C.TextHeight("W");
+  C.Font()->SetHeight(-30);
+  EXPECT_GT(C.TextWidth("Wide text"), Small);
+  EXPECT_GT(C.TextHeight("W"), SmallHeight);
+  TFont Other;
+  Other.SetHeight(-10);
+  C.SetFont(&Other);
+  EXPECT_EQ(C.TextWidth("Wide text"), Small);
+  EXPECT_EQ(C.TextHeight("W"), SmallHeight);
+}
+
 TEST(Canvas, TextUsesTheFontColorAndFillsItsCell) {
   TBitmapCanvas C(60, 20);
   C.Brush()->SetColor(clYellow);

@@ -30,11 +30,24 @@ TEST(DesignerProcess, ScreenshotModeWritesEveryPictureAndExitsCleanly) {
   const TRun R = RunDesigner({"--screenshot", Shots, QStringLiteral(PD_EXAMPLE_FORM)});
   ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
   const QStringList Files = QDir(Shots).entryList({"*.png"}, QDir::Files, QDir::Name);
-  EXPECT_EQ(Files,
-            (QStringList{"color-dialog-custom.png", "color-dialog-system.png",
-                         "color-dialog-web.png", "designer.png", "inspector-color-list.png"}));
+  EXPECT_EQ(Files, (QStringList{"color-dialog-custom.png", "color-dialog-system.png",
+                                "color-dialog-web.png", "designer.png", "inspector-color-list.png",
+                                "surface.png"}));
   // One line per picture written, naming it.
-  EXPECT_EQ(R.Out.split('\n', Qt::SkipEmptyParts).size(), 5) << R.Out.toStdString();
+  EXPECT_EQ(R.Out.split('\n', Qt::SkipEmptyParts).size(), 6) << R.Out.toStdString();
+}
+
+TEST(DesignerProcess, FirstPaintModeSaysPaintedOnceAndEnds) {
+  TRun R = RunDesigner({"--first-paint", QStringLiteral(PD_EXAMPLE_FORM)});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, "painted\n");
+  // A start that fails says so instead of painting.
+  QTemporaryDir Dir;
+  R = RunDesigner({"--first-paint", Dir.filePath("absent.dfm")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_EQ(R.Out, "");
+  R = RunDesigner({"--first-paint", "--screenshot", Dir.filePath("shots")});
+  EXPECT_EQ(R.ExitCode, 2);
 }
 
 // With a platform plugin that does not exist any window would abort the

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -294,7 +295,8 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
        {String("object Planner9: TORXIWWebPlanner\n  Header.Height = 'tall'\nend\n"),
         "object Planner9: TORXIWWebPlanner\n  Items = <\n    item\n      Subject = '" + Huge +
             "'\n    end>\nend\n",
-        String("object Nothing: TNoSuchClass\nend\n"), String("not form text")}) {
+        String("object Nothing: TNoSuchClass\nend\n"), String("not form text"),
+        String("object Inner: TIWWebForm\nend\n"), String("object F: TField\nend\n")}) {
     Errors.clear();
     QApplication::clipboard()->setText(QString::fromStdString(Text));
     Form->Key(Qt::Key_V, Qt::ControlModifier);
@@ -323,6 +325,13 @@ TEST_F(DesignSurface, PlacesTheChosenClassOnTheGridWithAUniqueName) {
   EXPECT_EQ(Form->Surface.PlacementClass(), nullptr);
   EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"ORXIWWebPlanner1"});
 
+  Form->Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
+  Form->Click(Form->OnPage(-6, 600));
+  auto* Beside = dynamic_cast<TIWControl*>(Form->Component("ORXIWWebPlanner2"));
+  ASSERT_NE(Beside, nullptr);
+  EXPECT_EQ(Beside->GetLeft(), 0) << "a click beside the page places on its edge";
+  EXPECT_EQ(Beside->GetTop(), 495);
+
   Form->Surface.SetPlacementClass(GetClass("TDataSource"));
   Form->Click(Form->OnPage(300, 300));
   ASSERT_NE(Form->Component("DataSource2"), nullptr);
@@ -345,5 +354,73 @@ TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {
   EXPECT_EQ(Module.Component("Planner1"), nullptr);
   EXPECT_EQ(Module.Surface.Layout().Icons().size(), 1u);
 }
+
+}  // namespace
+
+namespace {
+
+struct TUndoCase {
+  const char* Name;
+  std::function<void(TOpenForm&)> Act;
+};
+
+class SurfaceUndo : public DesignSurface, public ::testing::WithParamInterface<TUndoCase> {};
+
+TEST_P(SurfaceUndo, EachActionIsOneStepUndoneAndRedone) {
+  QUndoStack& Stack = Form->Doc->History().Stack();
+  const String Before = WriteComponent(Form->Doc->GetRoot());
+  const int Steps = Stack.count();
+  GetParam().Act(*Form);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  const String After = WriteComponent(Form->Doc->GetRoot());
+  ASSERT_NE(After, Before);
+  EXPECT_EQ(Stack.count(), Steps + 1);
+  Form->Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before);
+  EXPECT_FALSE(Form->Doc->IsModified());
+  EXPECT_EQ(Form->Surface.Layout().Controls().size() + Form->Surface.Layout().Icons().size(),
+            size_t(Form->Doc->GetRoot()->ComponentCount()))
+      << "the surface shows the components put back";
+  Form->Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
+  Form->Key(Qt::Key_Z, Qt::ControlModifier);
+  Form->Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SurfaceUndo,
+    ::testing::Values(TUndoCase{"Move",
+                                [](TOpenForm& F) {
+                                  F.DragMouse(F.OnPage(100, 200), F.OnPage(140, 230));
+                                }},
+                      TUndoCase{"Resize",
+                                [](TOpenForm& F) {
+                                  F.Click(F.OnPage(100, 200));
+                                  F.DragMouse(F.OnPage(424, 480), F.OnPage(400, 440));
+                                }},
+                      TUndoCase{"Nudge",
+                                [](TOpenForm& F) {
+                                  F.Click(F.OnPage(100, 200));
+                                  F.Key(Qt::Key_Down, Qt::ControlModifier);
+                                }},
+                      TUndoCase{"Delete",
+                                [](TOpenForm& F) {
+                                  F.Click(F.OnPage(100, 200));
+                                  F.Click(F.OnIcon("ItemSource1"), Qt::ShiftModifier);
+                                  F.Key(Qt::Key_Delete);
+                                }},
+                      TUndoCase{"Paste",
+                                [](TOpenForm& F) {
+                                  F.Click(F.OnIcon("DataSource1"));
+                                  F.Key(Qt::Key_C, Qt::ControlModifier);
+                                  F.Key(Qt::Key_V, Qt::ControlModifier);
+                                }},
+                      TUndoCase{"Place",
+                                [](TOpenForm& F) {
+                                  F.Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
+                                  F.Click(F.OnPage(200, 40));
+                                }}),
+    [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace

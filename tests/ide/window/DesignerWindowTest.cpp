@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -16,10 +17,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "db/DB.h"
 #include "ide/app/Screenshots.h"
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
+#include "ide/palette/ComponentPalette.h"
+#include "ide/surface/DesignSurface.h"
 #include "ide/window/DesignerWindow.h"
 #include "iwcolor/IWColor.h"
 #include "tests/ide/FileBytes.h"
@@ -77,6 +81,14 @@ class DesignerWindow : public ::testing::Test {
     for (const QString& N : Names) TreeItem(N)->setSelected(true);
   }
   TInspectorView& Inspector() { return *Window->Inspector(); }
+  static void Click(QWidget* W, QPoint At) {
+    QMouseEvent Press(QEvent::MouseButtonPress, At, W->mapToGlobal(At), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent Release(QEvent::MouseButtonRelease, At, W->mapToGlobal(At), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(W, &Press);
+    QApplication::sendEvent(W, &Release);
+  }
   static void Settle() {
     for (int I = 0; I < 3; ++I) QApplication::processEvents();
   }
@@ -354,16 +366,17 @@ TEST_F(DesignerWindow, HandlerErrorsDuringInputAreShownInAMessageBox) {
   QString Shown;
   bool StayedOpen = false;
   QTimer::singleShot(0, [&] {
-    // The message box runs its own loop inside the click: answer it there.
+    static_cast<QPushButton*>(Pick->Widget())->click();
+    // The report comes from the event loop once the click has returned,
+    // over the dialog, which is still in use: answer it there, then close.
     QTimer::singleShot(0, [&] {
       if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         Shown = Box->text();
+        StayedOpen = Box->parentWidget() == Dialog->Widget() && Dialog->Widget()->isVisible();
         Box->accept();
       }
+      QTimer::singleShot(0, [&] { Dialog->Close(); });
     });
-    static_cast<QPushButton*>(Pick->Widget())->click();
-    StayedOpen = QApplication::activeModalWidget() == Dialog->Widget();
-    Dialog->Close();
   });
   EXPECT_EQ(Dialog->ShowModal(), mrCancel);
   QApplication::processEvents();
@@ -383,11 +396,66 @@ TEST_F(DesignerWindow, PackagesDialogShowsTheLoadedPackage) {
   EXPECT_TRUE(Details.contains("REZODURUDDsnColor")) << Details.toStdString();
 }
 
+// The palette arms the surface, a click places, and the tree, the inspector
+// and the surface stay in step, an inspector edit showing at once.
+TEST_F(DesignerWindow, PaletteSurfaceTreeAndInspectorWorkTogether) {
+  TDesignSurface* Surface = Window->Surface();
+  TComponentPalette* Palette = Window->Palette();
+  QTreeWidgetItem* Item = Palette->ItemOf("TDataSource");
+  ASSERT_NE(Item, nullptr);
+  Window->show();
+  Settle();
+  Click(Palette->viewport(), Palette->visualItemRect(Item).center());
+  EXPECT_EQ(Surface->PlacementClass(), TDataSource::StaticClass());
+  const TRect Page = Surface->Layout().PageRect();
+  Click(Surface, QPoint(Page.Left + 430, Page.Top + 490));
+  ASSERT_NE(Component("DataSource2"), nullptr);
+  EXPECT_EQ(Palette->Chosen(), nullptr);
+  ASSERT_NE(TreeItem("DataSource2"), nullptr) << "the tree lists the new component";
+  EXPECT_TRUE(TreeItem("DataSource2")->isSelected());
+
+  Select({"Planner1"});
+  const int Row = Inspector().FindRow("Header.Color");
+  ASSERT_GE(Row, 0);
+  ASSERT_TRUE(Inspector().CommitValue(Row, "clWebRed"));
+  const TRect Planner =
+      Surface->Layout().ControlRect(static_cast<TIWControl*>(Component("Planner1")));
+  EXPECT_EQ(QRgbToColor(Surface->Image().pixel(Planner.Left, Planner.Top)), clBlack)
+      << "the tree's selection shows as handles on the surface";
+  EXPECT_EQ(QRgbToColor(Surface->Image().pixel(Planner.Left + 4, Planner.Top + 4)), 0x0000FF);
+  EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Component("Planner1")});
+}
+
+// Deleting a component on the surface closes the collection editors of its
+// collections, which would otherwise show freed items.
+TEST_F(DesignerWindow, DeletingAPlannerClosesItsItemsEditor) {
+  auto* Planner = static_cast<TIWControl*>(Component("Planner1"));
+  TCollection* Items =
+      static_cast<TCollection*>(Planner->ClassType()->FindProperty("Items")->GetObj(Planner));
+  TDesignSurface* Surface = Window->Surface();
+  const TRect R = Surface->Layout().ControlRect(Planner);
+  const QPoint At(R.Left + 100, R.Top + 200);
+  Click(Surface, At);
+  QMouseEvent Double(QEvent::MouseButtonDblClick, At, Surface->mapToGlobal(At), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Surface, &Double);
+  ASSERT_NE(Window->CollectionEditorFor(Items), nullptr);
+  QKeyEvent Delete(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(Surface, &Delete);
+  EXPECT_EQ(Component("Planner1"), nullptr);
+  EXPECT_EQ(Window->CollectionEditorFor(Items), nullptr);
+  EXPECT_EQ(TreeItem("Planner1"), nullptr);
+  Window->Document()->Undo();
+  ASSERT_NE(Component("Planner1"), nullptr);
+  EXPECT_NE(TreeItem("Planner1"), nullptr);
+  EXPECT_EQ(Surface->Layout().Controls().size(), 1u);
+}
+
 TEST_F(DesignerWindow, ScreenshotsShowTheWindowTheListAndTheDialogPages) {
   QTemporaryDir Shots;
   const std::vector<String> Files =
       WriteScreenshots(*Window, Shots.path().toStdString() + "/shots");
-  ASSERT_EQ(Files.size(), 5u);
+  ASSERT_EQ(Files.size(), 6u);
   for (const String& F : Files) {
     QImageReader Reader(QString::fromStdString(F));
     EXPECT_EQ(Reader.format(), "png") << F;

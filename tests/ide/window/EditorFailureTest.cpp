@@ -190,6 +190,29 @@ void DoubleClickTarget(TDesignerWindow& W) {
   }
 }
 
+void PaintInspector(TDesignerWindow& W) {
+  SelectTarget(W);
+  W.Inspector()->viewport()->grab();
+}
+
+// F4 on the probe row's combo box, as the keyboard opens a drop-down.
+void OpenProbeList(TDesignerWindow& W) {
+  SelectTarget(W);
+  FocusProbeRow(W);
+  QComboBox* List = W.Inspector()->ValueList();
+  ASSERT_NE(List, nullptr);
+  Key(List, Qt::Key_F4);
+  Settle();
+}
+
+void PaintProbeList(TDesignerWindow& W) {
+  OpenProbeList(W);
+  QComboBox* List = W.Inspector()->ValueList();
+  ASSERT_NE(List, nullptr);
+  List->view()->viewport()->grab();
+  List->hidePopup();
+}
+
 class EditorFailure : public ::testing::TestWithParam<TFailureCase> {
  protected:
   static void SetUpTestSuite() {
@@ -265,7 +288,64 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_NE(W.Inspector()->EllipsisButton(), nullptr);
                                      W.Inspector()->EllipsisButton()->click();
                                    }},
-                      TFailureCase{"ComponentEditorEdit", opComponentEdit, DoubleClickTarget}),
+                      TFailureCase{"ComponentEditorEdit", opComponentEdit, DoubleClickTarget},
+                      TFailureCase{"PropDrawValue", opPropDrawValue, PaintInspector},
+                      TFailureCase{"GetValues", opGetValues, OpenProbeList},
+                      TFailureCase{"ListDrawValue", opListDrawValue, PaintProbeList}),
     [](const auto& Info) { return String(Info.param.Name); });
+
+// A form whose data set cannot list its fields (its database was left
+// behind, or names a table it lacks): opening the field-name list says so
+// once, and the row still takes a typed name.
+TEST(FieldListFailure, IsOneMessageAndTheRowStillTakesText) {
+  static int Argc = 1;
+  static char Name[] = "ide_window_tests";
+  static char* Argv[] = {Name, nullptr};
+  if (!QApplication::instance()) new QApplication(Argc, Argv);
+  TPackageLoader Loader;
+  Loader.Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
+  const fs::path Example = fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm";
+  const fs::path Database = fs::path(std::getenv("PD_LIB_DIR")) / ".." / "examples" / "schedule.db";
+  struct TCase {
+    const char* Name;
+    bool WithDatabase;
+    const char* Table;
+  };
+  for (const TCase& C : {TCase{"no database beside the form", false, nullptr},
+                         TCase{"a table the database lacks", true, "NoSuchTable"}}) {
+    SCOPED_TRACE(C.Name);
+    QTemporaryDir Dir;
+    const fs::path File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
+    fs::copy_file(Example, File);
+    if (C.WithDatabase) fs::copy_file(Database, File.parent_path() / "schedule.db");
+    TDesignerWindow Window(Loader);
+    Window.OpenForm(File.string());
+    Window.show();
+    if (C.Table) {
+      Window.Document()->SelectComponent(Window.Document()->GetComponent("Schedule"));
+      Settle();
+      TInspectorView& I = *Window.Inspector();
+      ASSERT_TRUE(I.CommitValue(I.Model().FindRow("TableName"), C.Table));
+    }
+    const String Before = WriteComponent(Window.Document()->GetRoot());
+    Window.Document()->SelectComponent(Window.Document()->GetComponent("ItemSource1"));
+    Settle();
+    TInspectorView& I = *Window.Inspector();
+    {
+      TMessageCounter Messages;
+      I.SetCurrentRow(I.Model().FindRow("SubjectField"));
+      Settle();
+      ASSERT_NE(I.ValueList(), nullptr);
+      Key(I.ValueList(), Qt::Key_F4);
+      Settle();
+      EXPECT_EQ(Messages.Count, 1);
+    }
+    EXPECT_EQ(WriteComponent(Window.Document()->GetRoot()), Before);
+    const int Row = I.Model().FindRow("SubjectField");
+    ASSERT_TRUE(I.CommitValue(Row, "Subject"));
+    EXPECT_EQ(I.Model().Row(Row).Value, "Subject");
+    EXPECT_TRUE(Window.SaveForm());
+  }
+}
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr int Runs = 25;
 
 int OpenOurs() {
   TStringList Palette;
-  const auto Start = std::chrono::steady_clock::now();
+  const TChildStart Start;
   std::unique_ptr<TREZODURUDColorForm> F(CreateForm<TREZODURUDColorForm>(nullptr, &Palette));
   F->Show();
   WaitForFirstPaint(F->Widget());
@@ -31,7 +31,7 @@ int OpenOurs() {
 }
 
 int OpenQt() {
-  const auto Start = std::chrono::steady_clock::now();
+  const TChildStart Start;
   QColorDialog D(Qt::white);
   D.setOption(QColorDialog::DontUseNativeDialog);
   D.show();

@@ -39,7 +39,7 @@ int DropDown(bool Ours) {
   WaitForFirstPaint(&View);
   int Result = 0;
   if (Ours) {
-    const auto Start = std::chrono::steady_clock::now();
+    const TChildStart Start;
     View.SetCurrentRow(Row);
     while (!View.ValueList()) QApplication::processEvents();
     View.ValueList()->showPopup();
@@ -50,7 +50,7 @@ int DropDown(bool Ours) {
     const std::vector<String> Names = View.Model().Values(Row);
     std::vector<QRgb> Colors;
     for (const String& N : Names) Colors.push_back(ColorToQRgb(StringToIWColor(N)));
-    const auto Start = std::chrono::steady_clock::now();
+    const TChildStart Start;
     QComboBox Combo(&View);
     Combo.setGeometry(View.visualItemRect(View.ItemOfRow(Row)));
     Combo.setEditable(true);

@@ -1,12 +1,14 @@
 // The reference of the designer's start: a program of Qt alone that builds
-// the designer's empty main window with the same widgets (component tree and
-// property tree in a splitter, status bar, the same menus), shows it and
-// writes "painted" once it is first painted, as "designer --first-paint"
-// does.
+// the designer's empty main window with the same widgets (palette, component
+// tree and property tree in a splitter beside the design area in its scroll
+// area, status bar, the same menus), shows it and writes "painted" once it
+// is first painted, as "designer --first-paint" does.
 #include <QApplication>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -29,22 +31,48 @@ int main(int argc, char** argv) {
   Properties->header()->resizeSection(0, 160);
   Properties->setUniformRowHeights(true);
   Properties->setIndentation(12);
+  auto* Palette = new QTreeWidget;
+  Palette->setHeaderLabel(QStringLiteral("Palette"));
   auto* Splitter = new QSplitter(Qt::Vertical);
+  Splitter->addWidget(Palette);
   Splitter->addWidget(Tree);
   Splitter->addWidget(Properties);
   Splitter->setStretchFactor(0, 1);
-  Splitter->setStretchFactor(1, 3);
-  Window.setCentralWidget(Splitter);
+  Splitter->setStretchFactor(1, 1);
+  Splitter->setStretchFactor(2, 3);
+  // The design area: a widget that copies an image of the empty desk.
+  struct TDesk : QWidget {
+    QImage Image{QSize(400, 300), QImage::Format_RGB32};
+    TDesk() {
+      Image.fill(Qt::darkGray);
+      setFixedSize(Image.size());
+    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, Image); }
+  };
+  auto* SurfaceArea = new QScrollArea;
+  SurfaceArea->setWidget(new TDesk);
+  SurfaceArea->setBackgroundRole(QPalette::Dark);
+  auto* Sides = new QSplitter(Qt::Horizontal);
+  Sides->addWidget(Splitter);
+  Sides->addWidget(SurfaceArea);
+  Sides->setStretchFactor(1, 1);
+  Sides->setSizes({400, 700});
+  Window.setCentralWidget(Sides);
   Window.statusBar();
   QMenu* File = Window.menuBar()->addMenu(QStringLiteral("&File"));
+  File->addAction(QStringLiteral("&New"), QKeySequence::New, &Window, [] {});
   File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, &Window, [] {});
+  File->addMenu(QStringLiteral("Open &Recent"));
   File->addAction(QStringLiteral("&Save"), QKeySequence::Save, &Window, [] {});
   File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, &Window, [] {});
   File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, &Window, [] {});
+  QMenu* Edit = Window.menuBar()->addMenu(QStringLiteral("&Edit"));
+  Edit->addAction(QStringLiteral("&Undo"));
+  Edit->addAction(QStringLiteral("&Redo"));
   QMenu* Component = Window.menuBar()->addMenu(QStringLiteral("&Component"));
   Component->addAction(QStringLiteral("&Packages..."), &Window, [] {});
-  Window.resize(420, 720);
+  Window.resize(1000, 720);
   Window.setWindowTitle(QStringLiteral("Designer"));
   Window.show();
   WaitForFirstPaint(&Window);

@@ -1,11 +1,15 @@
-// Feeds arbitrary bytes to the form reader. Whatever it accepts must write
-// out as text that reads back to the same text; whatever it refuses must be
-// refused with the platform's exception, leaving no component behind.
+// Feeds arbitrary bytes to the form readers: the strict one that resources
+// use, the keeping one that opens form files (text or binary) and the one
+// that reads pasted text. Whatever they accept must write out again: a form
+// file unchanged gives its own text back byte for byte, and the writer's own
+// text reads back to the same text. Whatever they refuse must be refused with
+// the platform's exception, leaving no component behind.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
 #include "FormTestClasses.h"
+#include "rtl/FormSource.h"
 #include "rtl/Streaming.h"
 
 namespace {
@@ -33,6 +37,30 @@ void ReadNewRootAndWriteIt(std::string_view Text) {
   if (WriteComponent(Again.get()) != Written) std::abort();
 }
 
+void OpenAsFormFile(std::string_view Bytes) {
+  TFormFile File;
+  try {
+    File = ReadForm(Bytes, "file.dfm");
+  } catch (const Exception&) {
+    return;
+  }
+  const String Unchanged = WriteForm(File.Root.get(), File.Source.get());
+  if (Unchanged != (File.Binary ? File.Source->Text : String(Bytes))) std::abort();
+  const String Fresh = WriteComponent(File.Root.get());
+  TFormFile Again = ReadForm(Fresh, "fresh.dfm");
+  if (WriteComponent(Again.Root.get()) != Fresh) std::abort();
+}
+
+void Paste(std::string_view Text) {
+  TTestForm Form(nullptr);
+  Form.SetName("Form1");
+  try {
+    ReadFormText(Text, &Form, nullptr, "clipboard");
+  } catch (const Exception&) {
+    if (Form.ComponentCount() != 0) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -41,5 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
   ReadIntoExistingRoot(Text);
   ReadNewRootAndWriteIt(Text);
+  OpenAsFormFile(Text);
+  Paste(Text);
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
+#include "ide/document/FormDocument.h"
 #include "ide/document/RecoveryStore.h"
 #include "ide/window/DesignerWindow.h"
 
@@ -26,13 +27,19 @@ constexpr const char* Usage =
     "       designer [--package PATH] --first-paint [FORM]\n"
     "       designer --package PATH --info\n"
     "       designer --package PATH --registrations\n"
+    "       designer [--package PATH] --check FILE...\n"
+    "       designer [--package PATH] --resave IN OUT\n"
     "       designer --version | --help\n";
+
+enum class TBatch { None, Check, Resave };
 
 struct TOptions {
   String Package;
   std::optional<String> ScreenshotDir;
   bool FirstPaint = false;
   String Form;
+  TBatch Batch = TBatch::None;
+  std::vector<String> Files;  // --check and --resave
 };
 
 // Runs the event loop until Window has been painted: Qt paints a window and
@@ -60,13 +67,47 @@ std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
       O.ScreenshotDir = Arguments[++I].toStdString();
     else if (A == "--first-paint" && !O.FirstPaint)
       O.FirstPaint = true;
+    else if ((A == "--check" || A == "--resave") && O.Batch == TBatch::None)
+      O.Batch = A == "--check" ? TBatch::Check : TBatch::Resave;
+    else if (!A.empty() && A[0] != '-' && O.Batch != TBatch::None)
+      O.Files.push_back(A);
     else if (!A.empty() && A[0] != '-' && O.Form.empty())
       O.Form = A;
     else
       return std::nullopt;
   }
+  const bool Screens = O.ScreenshotDir.has_value() || !O.Form.empty() || O.FirstPaint;
   if (O.FirstPaint && O.ScreenshotDir) return std::nullopt;
+  if (O.Batch == TBatch::Check && (O.Files.empty() || Screens)) return std::nullopt;
+  if (O.Batch == TBatch::Resave && (O.Files.size() != 2 || Screens)) return std::nullopt;
   return O;
+}
+
+// --check: each file opened as the designer opens it; --resave: IN opened
+// and saved unchanged as OUT.
+int RunBatch(const TOptions& Options) {
+  if (Options.Batch == TBatch::Resave) {
+    try {
+      TFormDocument::Open(Options.Files[0])->SaveAs(Options.Files[1]);
+      return 0;
+    } catch (const std::exception& E) {
+      std::cerr << E.what() << "\n";
+      return 1;
+    }
+  }
+  int Result = 0;
+  for (const String& File : Options.Files) {
+    try {
+      TFormDocument::Open(File);
+      std::cout << File << ": ok\n";
+    } catch (const std::exception& E) {
+      // Read errors already name the file, the line and the column.
+      const String Message = E.what();
+      std::cout << (Message.rfind(File, 0) == 0 ? Message : File + ": " + Message) << "\n";
+      Result = 1;
+    }
+  }
+  return Result;
 }
 
 // The packages the designer loads without --package: every library of its
@@ -113,6 +154,11 @@ int RunDesigner(int argc, char** argv) {
   // A file-size limit makes a save fail with "File too large", which the
   // designer reports; the signal's default would end it with the work unsaved.
   signal(SIGXFSZ, SIG_IGN);
+  // Batch commands show no window, so they need no display.
+  for (int I = 1; I < argc; ++I)
+    if ((String(argv[I]) == "--check" || String(argv[I]) == "--resave") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("designer"));
   const std::optional<TOptions> Options = ParseOptions(QApplication::arguments());
@@ -120,7 +166,9 @@ int RunDesigner(int argc, char** argv) {
     std::cerr << Usage;
     return 2;
   }
-  const bool Interactive = !Options->ScreenshotDir && !Options->FirstPaint;
+  const bool Interactive =
+      !Options->ScreenshotDir && !Options->FirstPaint && Options->Batch == TBatch::None;
+  const bool Batch = Options->Batch != TBatch::None;
   auto Fail = [&](const String& Message) {
     std::cerr << "designer: " << Message << "\n";
     if (Interactive)
@@ -133,7 +181,7 @@ int RunDesigner(int argc, char** argv) {
       Options->Package.empty() ? DefaultPackages(PackagesDir) : std::vector{Options->Package};
   if (Packages.empty()) {
     Fail("no packages in " + PackagesDir);
-    if (!Interactive) return 1;
+    if (!Interactive && !Batch) return 1;
   }
   for (const String& Package : Packages) {
     try {
@@ -142,8 +190,14 @@ int RunDesigner(int argc, char** argv) {
       // Without its packages the designer still opens forms of the classes
       // the host knows; the screenshots need the editors, so they stop here.
       Fail(E.what());
-      if (!Interactive) return 1;
+      if (!Interactive && !Batch) return 1;
     }
+  }
+  // Without the packages the forms still open, their classes as placeholders.
+  if (Batch) {
+    const int Result = RunBatch(*Options);
+    while (!Loader.Packages().empty()) Loader.Unload(*Loader.Packages().back());
+    return Result;
   }
 
   // Screenshot runs change nothing, so they keep no recovery copies.

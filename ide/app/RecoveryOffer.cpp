@@ -8,10 +8,12 @@
 
 bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
   for (const TRecoveryStore::TCopy& Copy : Store.Orphans()) {
+    const QString Form = Copy.FormFile.empty() ? QStringLiteral("a new form")
+                                               : QString::fromStdString(Copy.FormFile);
     QMessageBox Box(QMessageBox::Warning, QStringLiteral("Designer"),
                     QStringLiteral("The designer ended without saving %1.\n\n"
                                    "Restore the unsaved changes?")
-                        .arg(QString::fromStdString(Copy.FormFile)),
+                        .arg(Form),
                     QMessageBox::NoButton, &Window);
     Box.setObjectName(QStringLiteral("RecoveryOffer"));
     QPushButton* Restore = Box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
@@ -28,8 +30,7 @@ bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
         // The copy stays: nothing of it is lost by a failed attempt.
         QMessageBox::warning(
             &Window, QStringLiteral("Designer"),
-            QStringLiteral("%1 could not be restored: %2")
-                .arg(QString::fromStdString(Copy.FormFile), QString::fromUtf8(E.what())));
+            QStringLiteral("%1 could not be restored: %2").arg(Form, QString::fromUtf8(E.what())));
         continue;
       }
       TRecoveryStore::Discard(Copy);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -133,4 +134,39 @@ void WriteWholeFile(const String& FileName, const String& Text, const String& Wh
   if (fsync(Fd.Get()) != 0) FailAndRemove(errno);
   if (const int Error = Fd.Close()) FailAndRemove(Error);
   if (::rename(Temporary.c_str(), Target.c_str()) != 0) FailAndRemove(errno);
+}
+
+namespace {
+
+void MakeFolders(const std::filesystem::path& P, const String& What) {
+  struct stat S;
+  if (P.has_parent_path() && P.parent_path() != P && lstat(P.parent_path().c_str(), &S) != 0)
+    MakeFolders(P.parent_path(), What);
+  if (mkdir(P.c_str(), 0700) != 0 && errno != EEXIST)
+    throw EInOutError("Cannot make the " + What + " " + P.string() + ": " + Reason(errno));
+}
+
+}  // namespace
+
+void EnsurePrivateFolder(const String& Path, const String& What) {
+  MakeFolders(Path, What);
+  auto Refuse = [&](const String& Why) {
+    throw EInOutError("Cannot use the " + What + " " + Path + ": " + Why);
+  };
+  struct stat S;
+  if (lstat(Path.c_str(), &S) != 0) Refuse(Reason(errno));
+  if (S_ISLNK(S.st_mode)) Refuse("it is a symbolic link");
+  if (!S_ISDIR(S.st_mode)) Refuse("it is not a folder");
+  if (S.st_uid != geteuid()) Refuse("it belongs to another user");
+  if ((S.st_mode & 077) != 0 && chmod(Path.c_str(), 0700) != 0)
+    throw EInOutError("Cannot make the " + What + " " + Path + " private: " + Reason(errno));
+}
+
+String UserFolder(const char* XdgVariable, const char* HomeRelative) {
+  const char* Xdg = std::getenv(XdgVariable);
+  if (Xdg && Xdg[0] == '/') return Xdg;
+  const char* Home = std::getenv("HOME");
+  if (!Home || Home[0] != '/')
+    throw EInOutError(String("Neither ") + XdgVariable + " nor HOME names a folder");
+  return String(Home) + "/" + HomeRelative;
 }

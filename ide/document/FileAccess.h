@@ -32,3 +32,13 @@ String ReadWholeFile(const String& FileName, const TReadRules& Rules);
 // replaced, never followed.
 void WriteWholeFile(const String& FileName, const String& Text, const String& What,
                     mode_t NewMode = 0666, bool Private = false);
+
+// Makes Path a folder of the user's own that nobody else may enter (0700),
+// every folder made on the way private too, and tightens one that exists.
+// Raises EInOutError, naming it as What, when it is a symbolic link, not a
+// folder or someone else's, or cannot be made.
+void EnsurePrivateFolder(const String& Path, const String& What);
+
+// The user's folder after the XDG conventions: $XdgVariable when it is an
+// absolute path, else $HOME/HomeRelative. EInOutError without either.
+String UserFolder(const char* XdgVariable, const char* HomeRelative);

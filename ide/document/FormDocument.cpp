@@ -22,9 +22,11 @@ String FolderOf(const String& FileName) {
   return std::filesystem::absolute(FileName).parent_path().string();
 }
 
-TFormDocument::TFormDocument(String FileName, std::unique_ptr<TComponent> Root)
+TFormDocument::TFormDocument(String FileName, TFormFile File)
     : FFileName(std::move(FileName)),
-      FRoot(std::move(Root)),
+      FRoot(std::move(File.Root)),
+      FSource(std::move(File.Source)),
+      FWasBinary(File.Binary),
       FHistory(std::make_unique<TFormHistory>(FRoot.get())) {
   WatchHistory();
 }
@@ -45,25 +47,46 @@ std::unique_ptr<TFormDocument> TFormDocument::Restore(const String& FileName, co
 
 std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, const String& Text,
                                                        bool Modified) {
-  std::unique_ptr<TComponent> Root(ReadComponent(Text, nullptr, FileName));
-  Root->SetDesigning(true);
-  SetFormBaseDirectory(Root.get(), FolderOf(FileName));
-  std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(Root)));
+  TFormFile File = ReadForm(Text, FileName);
+  if (Modified && !FileName.empty()) {
+    // What the file holds, when it still reads, is what a save compares
+    // against; the restored components are what it writes.
+    try {
+      File.Source = ReadForm(ReadFormFile(FileName), FileName).Source;
+    } catch (const Exception&) {
+      // A missing or damaged file: the save writes the restored form afresh.
+      File.Source.reset();
+    }
+  }
+  File.Root->SetDesigning(true);
+  if (!FileName.empty()) SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
+  std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(File)));
   // A restored form differs from its file until it is saved, so no undo or
   // redo may bring the modified mark back to clean before then.
   if (Modified) Doc->FHistory->Stack().resetClean();
   return Doc;
 }
 
+String TFormDocument::FormText() const { return WriteForm(FRoot.get(), FSource.get()); }
+
+// The file now holds Text: the next save compares against it.
+void TFormDocument::Written(const String& Text) {
+  FSource = MakeFormSource(Text, FRoot.get(), FFileName);
+}
+
 void TFormDocument::Save() {
   if (FFileName.empty()) throw EFCreateError("The form has no file yet; save it with Save As");
-  SaveFormFile(FFileName, WriteComponent(FRoot.get()));
+  const String Text = FormText();
+  SaveFormFile(FFileName, Text);
+  Written(Text);
   FHistory->Stack().setClean();
 }
 
 void TFormDocument::SaveAs(const String& FileName) {
-  SaveFormFile(FileName, WriteComponent(FRoot.get()));
+  const String Text = FormText();
+  SaveFormFile(FileName, Text);
   FFileName = FileName;
+  Written(Text);
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
   FHistory->Stack().setClean();
 }

@@ -9,6 +9,7 @@
 
 #include "designide/DesignIntf.h"
 #include "ide/document/FormHistory.h"
+#include "rtl/Streaming.h"
 
 class TFormDocument : public IDesigner {
  public:
@@ -22,20 +23,27 @@ class TFormDocument : public IDesigner {
     std::function<void(TPersistent* Instance, const String& EventName)> ShowMethod;
   };
 
-  // Reads FileName with the text form reader; the classes come from the class
-  // registry. Raises EFOpenError for a file that cannot be opened (or is no
-  // regular file, or is too large), EInOutError for a read error, and the
-  // reader's EReadError or EClassNotFound for a damaged form; nothing stays
-  // half-built.
+  // Reads FileName, a text or binary form file; the classes come from the
+  // class registry, and what the designer has no class or property for is
+  // kept (ReadForm). Raises EFOpenError for a file that cannot be opened (or
+  // is no regular file, or is too large), EInOutError for a read error, and
+  // the reader's EReadError for a damaged form; nothing stays half-built.
   static std::unique_ptr<TFormDocument> Open(const String& FileName);
   // The form of FileName as a recovery copy's Text has it, with unsaved
-  // changes; the file itself is not read. Fails as Open does for a damaged text.
+  // changes. The file itself, when it still reads, is only what saving
+  // compares against, so that unchanged parts keep its bytes. Fails as Open
+  // does for a damaged text.
   static std::unique_ptr<TFormDocument> Restore(const String& FileName, const String& Text);
   // An empty form with no file yet: FileName is empty until SaveAs.
   static std::unique_ptr<TFormDocument> CreateEmpty();
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }
+  // The file was a binary form file; it is saved as text.
+  bool WasBinary() const { return FWasBinary; }
+  // The text Save would write now: unchanged parts keep the bytes of the
+  // file as last read or saved.
+  String FormText() const;
   bool IsModified() const { return FModified; }
   void SetListener(TListener Listener) { FListener = std::move(Listener); }
 
@@ -67,13 +75,16 @@ class TFormDocument : public IDesigner {
   TComponent* GetComponent(const String& Name) const override;
 
  private:
-  TFormDocument(String FileName, std::unique_ptr<TComponent> Root);
+  TFormDocument(String FileName, TFormFile File);
   static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
                                                  bool Modified);
   void SetModified(bool Value);
+  void Written(const String& Text);
   void WatchHistory();
   String FFileName;
   std::unique_ptr<TComponent> FRoot;
+  std::shared_ptr<const TFormSource> FSource;
+  bool FWasBinary = false;
   std::unique_ptr<TFormHistory> FHistory;  // refers to FRoot, so goes first
   // The selection while undo works: each object's path and where its
   // component was in the form's list.

@@ -15,7 +15,8 @@ void SaveFormFile(const String& FileName, const String& Text) {
     throw EFCreateError(Refused + "the form is larger than the " +
                         std::to_string(MaxFormFileSize >> 20) + " MiB a form file may have");
   try {
-    std::unique_ptr<TComponent> Check(ReadComponent(Text, nullptr, FileName));
+    // Read back as Open reads it, keeping what the designer has no class for.
+    const TFormFile Check = ReadForm(Text, FileName);
   } catch (const Exception& E) {
     throw EFCreateError(Refused + E.Message);
   }

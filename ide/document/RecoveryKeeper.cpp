@@ -14,8 +14,10 @@ TRecoveryKeeper::TRecoveryKeeper(TFormDocument& Document, TRecoveryStore& Store,
 TRecoveryKeeper::~TRecoveryKeeper() { RemoveCopy(); }
 
 void TRecoveryKeeper::Changed() {
+  // The delay runs from the first change the copy lacks, so steady typing
+  // cannot put the copy off for ever.
   if (FDocument.IsModified()) {
-    FTimer.start();
+    if (!FTimer.isActive()) FTimer.start();
     return;
   }
   FTimer.stop();

@@ -21,8 +21,8 @@ class TRecoveryKeeper {
   TRecoveryKeeper& operator=(const TRecoveryKeeper&) = delete;
 
   // The form changed or its modified state did: with unsaved changes the
-  // copy is written once the delay has passed without another change;
-  // without them (saved) the copy goes at once.
+  // copy is written once the delay has passed since the first change it
+  // lacks; without them (saved) the copy goes at once.
   void Changed();
   // Writes the copy now when the form has unsaved changes.
   void WriteNow();

@@ -37,32 +37,6 @@ String LockFileOf(const String& Folder, const String& Session) {
   return Folder + "/session-" + Session + ".lock";
 }
 
-// Makes Path a folder of the user's own with nobody else let in; every
-// folder made on the way is private too.
-void MakePrivateFolder(const String& Path) {
-  const fs::path P(Path);
-  if (P.has_parent_path() && P.parent_path() != P) {
-    struct stat Parent;
-    if (lstat(P.parent_path().c_str(), &Parent) != 0) MakePrivateFolder(P.parent_path().string());
-  }
-  if (mkdir(Path.c_str(), 0700) != 0 && errno != EEXIST)
-    throw EInOutError("Cannot make the recovery folder " + Path + ": " + Reason());
-}
-
-void CheckPrivateFolder(const String& Path) {
-  struct stat S;
-  if (lstat(Path.c_str(), &S) != 0)
-    throw EInOutError("Cannot use the recovery folder " + Path + ": " + Reason());
-  if (S_ISLNK(S.st_mode))
-    throw EInOutError("Cannot use the recovery folder " + Path + ": it is a symbolic link");
-  if (!S_ISDIR(S.st_mode))
-    throw EInOutError("Cannot use the recovery folder " + Path + ": it is not a folder");
-  if (S.st_uid != geteuid())
-    throw EInOutError("Cannot use the recovery folder " + Path + ": it belongs to another user");
-  if ((S.st_mode & 077) != 0 && chmod(Path.c_str(), 0700) != 0)
-    throw EInOutError("Cannot make the recovery folder " + Path + " private: " + Reason());
-}
-
 // True when a live session holds the lock; a lock file left by a session
 // that died is removed.
 bool SessionAlive(const String& LockFile) {
@@ -72,6 +46,12 @@ bool SessionAlive(const String& LockFile) {
   if (!Held) unlink(LockFile.c_str());
   close(Fd);
   return Held;
+}
+
+// The form file a copy is kept for, made absolute; empty for a form that
+// has no file yet.
+String KeyOf(const String& FormFile) {
+  return FormFile.empty() ? String() : fs::absolute(FormFile).lexically_normal().string();
 }
 
 // A copy is the magic line, the form's file name as its length and its
@@ -90,10 +70,9 @@ bool ParseCopy(const String& Content, TRecoveryStore::TCopy& Copy) {
     if (Content[I] < '0' || Content[I] > '9') return false;
     Length = Length * 10 + static_cast<size_t>(Content[I] - '0');
   }
-  if (Length == 0 || End + 1 + Length >= Content.size() || Content[End + 1 + Length] != '\n')
-    return false;
+  if (End + 1 + Length >= Content.size() || Content[End + 1 + Length] != '\n') return false;
   Copy.FormFile = Content.substr(End + 1, Length);
-  if (Copy.FormFile.front() != '/') return false;
+  if (!Copy.FormFile.empty() && Copy.FormFile.front() != '/') return false;
   Copy.Text = Content.substr(End + 2 + Length);
   return true;
 }
@@ -101,19 +80,13 @@ bool ParseCopy(const String& Content, TRecoveryStore::TCopy& Copy) {
 }  // namespace
 
 String DefaultRecoveryFolder() {
-  const char* State = std::getenv("XDG_STATE_HOME");
-  if (State && State[0] == '/') return String(State) + "/designer/recovery";
-  const char* Home = std::getenv("HOME");
-  if (!Home || Home[0] != '/')
-    throw EInOutError("No folder for recovery copies: neither XDG_STATE_HOME nor HOME is set");
-  return String(Home) + "/.local/state/designer/recovery";
+  return UserFolder("XDG_STATE_HOME", ".local/state") + "/designer/recovery";
 }
 
 TRecoveryStore::TRecoveryStore(String Folder, String Session)
     : FFolder(std::move(Folder)),
       FSession(Session.empty() ? std::to_string(getpid()) : std::move(Session)) {
-  MakePrivateFolder(FFolder);
-  CheckPrivateFolder(FFolder);
+  EnsurePrivateFolder(FFolder, "recovery folder");
   // Another start may find the new lock file before it is locked and remove
   // it as stale; the lock only counts while the name still leads to it.
   const String LockFile = LockFileOf(FFolder, FSession);
@@ -146,13 +119,11 @@ String TRecoveryStore::CopyFileOf(const String& FormFile) const {
 }
 
 void TRecoveryStore::Write(const String& FormFile, const String& Text) {
-  const String Absolute = fs::absolute(FormFile).lexically_normal().string();
+  const String Absolute = KeyOf(FormFile);
   WriteWholeFile(CopyFileOf(Absolute), CopyContent(Absolute, Text), "recovery copy", 0600, true);
 }
 
-void TRecoveryStore::Remove(const String& FormFile) {
-  unlink(CopyFileOf(fs::absolute(FormFile).lexically_normal().string()).c_str());
-}
+void TRecoveryStore::Remove(const String& FormFile) { unlink(CopyFileOf(KeyOf(FormFile)).c_str()); }
 
 std::vector<TRecoveryStore::TCopy> TRecoveryStore::Orphans() const {
   std::vector<std::pair<fs::file_time_type, TCopy>> Found;

@@ -20,7 +20,7 @@ class TRecoveryStore {
  public:
   struct TCopy {
     String CopyFile;  // the recovery copy itself
-    String FormFile;  // the form it belongs to
+    String FormFile;  // the form it belongs to; empty for one not saved yet
     String Text;      // the form's text when the copy was written
   };
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 #include "designide/DesignEditors.h"
 #include "iwcolor/IWForm.h"
@@ -58,7 +59,6 @@ QSize TDesignSurface::sizeHint() const { return FLayout->Size(); }
 
 void TDesignSurface::SetDocument(TFormDocument* Doc) {
   FDocument = Doc;
-  EndDrag();
   Refresh();
 }
 
@@ -227,15 +227,10 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
       const TRect Page = FLayout->PageRect();
       At = Point(std::clamp(At.X, 0, Page.Width() - 1), std::clamp(At.Y, 0, Page.Height() - 1));
     }
+    // The choice is spent whether or not the placing succeeds.
     const TClass Class = FPlacement;
-    SetPlacementClass(nullptr);
-    try {
-      PlaceComponent(*FDocument, Class, At);
-    } catch (...) {
-      if (OnPlacementDone) OnPlacementDone();
-      throw;
-    }
-    if (OnPlacementDone) OnPlacementDone();
+    EndPlacement();
+    PlaceComponent(*FDocument, Class, At);
     return;
   }
   FPressAt = P;
@@ -294,6 +289,9 @@ void TDesignSurface::Drag(TPoint P, Qt::KeyboardModifiers Modifiers) {
     update();
     return;
   }
+  // A click that wobbles a pixel is still a click, not a move to the grid.
+  if (!FDragging && std::abs(DX) + std::abs(DY) < QApplication::startDragDistance()) return;
+  FDragging = true;
   FPreview.clear();
   if (FDrag == dgMove) {
     const auto Lead = std::find_if(FStart.begin(), FStart.end(),
@@ -356,6 +354,7 @@ void TDesignSurface::Release(TPoint P, Qt::KeyboardModifiers Modifiers) {
 
 void TDesignSurface::EndDrag() {
   FDrag = dgNone;
+  FDragging = false;
   FLead = nullptr;
   FStart.clear();
   FPreview.clear();

@@ -77,6 +77,7 @@ class TDesignSurface : public QWidget {
   TClass FPlacement = nullptr;
 
   TDrag FDrag = dgNone;
+  bool FDragging = false;  // the pointer has gone far enough to count as a drag
   TPoint FPressAt;
   THandle FHandle = hTopLeft;
   bool FBandAdds = false;

@@ -46,29 +46,6 @@ bool ParseHeader(const String& Line, String& Name, String& ClassName) {
   return !Name.empty() && std::all_of(Name.begin(), Name.end(), IsIdentChar);
 }
 
-// The property a dotted path names, starting at Class; null when none.
-const TPropInfo* FindPath(TClass Class, const String& Path) {
-  String Rest = Path;
-  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1)) {
-    const TPropInfo* P = Class ? Class->FindProperty(Rest.substr(0, Dot)) : nullptr;
-    if (!P || P->PropType->Kind != tkClass) return nullptr;
-    Class = P->PropType->ClassType;
-  }
-  return Class ? Class->FindProperty(Rest) : nullptr;
-}
-
-bool IsComponentReference(TClass Class, const String& Path) {
-  const TPropInfo* P = FindPath(Class, Path);
-  return P && P->PropType->Kind == tkClass && P->PropType->ClassType &&
-         P->PropType->ClassType->InheritsFrom(TComponent::StaticClass());
-}
-
-struct TPastedBlock {
-  String OldName;
-  String NewName;
-  TClass Class = nullptr;
-};
-
 }  // namespace
 
 bool IsPlaceableClass(TClass Class) {
@@ -158,79 +135,28 @@ String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
 
 std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text) {
   TComponent* Root = Doc.GetRoot();
-  if (Text.size() > MaxFormFileSize)
-    throw EReadError("The clipboard holds " + IntToStr(Int64(Text.size())) +
-                     " bytes, more than a form file may (" + IntToStr(Int64(MaxFormFileSize)) +
-                     ")");
-  std::vector<String> Source = Lines(Text);
-  std::vector<TPastedBlock> Blocks;
-  std::vector<String> NewNames;
-  for (const String& L : Source) {
-    TPastedBlock B;
-    String ClassName;
-    if (!ParseHeader(L, B.OldName, ClassName)) continue;
-    B.Class = GetClass(ClassName);
-    if (B.Class && !IsPlaceableClass(B.Class))
-      throw EReadError("A " + B.Class->ClassName + " cannot be pasted into a form");
-    B.NewName = B.OldName;
-    if (NameTaken(Root, B.NewName, NewNames)) {
-      String Base = B.OldName;
-      while (Base.size() > 1 && Base.back() >= '0' && Base.back() <= '9') Base.pop_back();
-      B.NewName = UniqueComponentName(Root, Base, NewNames);
-    }
-    NewNames.push_back(B.NewName);
-    Blocks.push_back(B);
-  }
-  if (Blocks.empty()) throw EReadError("The clipboard holds no components");
-
-  auto Renamed = [&](const String& Name) -> const TPastedBlock* {
-    for (const TPastedBlock& B : Blocks)
-      if (SameText(B.OldName, Name)) return &B;
-    return nullptr;
-  };
-
-  // Rewrites the block headers, and the references written directly in a
-  // block ("ItemSource = ItemSource1"), which the class's type information
-  // tells apart from identifiers of other kinds.
-  String Wrapped = "object " + (Root->GetName().empty() ? "" : Root->GetName() + ": ") +
-                   Root->ClassName() + "\n";
-  const TPastedBlock* Current = nullptr;
-  for (const String& L : Source) {
+  // The names the blocks have in the text, to tell which ones were renamed. A
+  // block of a class that cannot stand on a form is refused before anything
+  // is read.
+  std::vector<String> OldNames;
+  for (const String& L : Lines(Text)) {
     String Name, ClassName;
-    if (ParseHeader(L, Name, ClassName)) {
-      Current = Renamed(Name);
-      Wrapped += "object " + Current->NewName + ": " + ClassName + "\n";
-      continue;
-    }
-    const size_t Eq = L.find(" = ");
-    if (Current && Current->Class && L.compare(0, 2, "  ") == 0 && L.size() > 2 && L[2] != ' ' &&
-        Eq != String::npos) {
-      const String Path = Trim(L.substr(0, Eq));
-      const String Value = Trim(L.substr(Eq + 3));
-      if (IsComponentReference(Current->Class, Path)) {
-        if (const TPastedBlock* Target = Renamed(Value)) {
-          Wrapped += "  " + Path + " = " + Target->NewName + "\n";
-          continue;
-        }
-        if (!SameText(Value, Root->GetName()) && !Root->FindComponent(Value)) continue;
-      }
-    }
-    Wrapped += L + "\n";
+    if (!ParseHeader(L, Name, ClassName)) continue;
+    if (const TClass Class = GetClass(ClassName); Class && !IsPlaceableClass(Class))
+      throw EReadError("A " + Class->ClassName + " cannot be pasted into a form");
+    OldNames.push_back(Name);
   }
-  Wrapped += "end\n";
-
+  // The reader of form files, with its limits and placeholders: a name the
+  // form has already gets the next free number, and references among the
+  // pasted blocks follow the new names.
   const TFormChange Change(Doc.History(), "Paste");
-  const int Before = Root->ComponentCount();
-  ReadRootComponent(Wrapped, Root, "the clipboard");
-  std::vector<TComponent*> Pasted;
-  for (int I = Before; I < Root->ComponentCount(); ++I) Pasted.push_back(Root->Components(I));
-  for (TComponent* C : Pasted) {
+  const std::vector<TComponent*> Pasted = ReadFormText(Text, Root, nullptr, "the clipboard");
+  for (size_t I = 0; I < Pasted.size(); ++I) {
+    TComponent* C = Pasted[I];
     C->SetDesigning(true);
-    const TPastedBlock* B = nullptr;
-    for (const TPastedBlock& P : Blocks)
-      if (SameText(P.NewName, C->GetName())) B = &P;
     auto* Control = dynamic_cast<TIWControl*>(C);
-    if (Control && B && !SameText(B->OldName, B->NewName))
+    const bool Renamed = I < OldNames.size() && !SameText(OldNames[I], C->GetName());
+    if (Control && Renamed)
       Control->SetBounds(Control->GetLeft() + SurfaceGrid, Control->GetTop() + SurfaceGrid,
                          Control->GetWidth(), Control->GetHeight());
   }

@@ -41,7 +41,9 @@ TComponent* PlaceComponent(TFormDocument& Doc, TClass Class, TPoint At);
 String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Components);
 
 // Reads form text made by CopyComponents (from this or another form or
-// designer) into the open form through the form reader and its limits. A
+// designer) into the open form through the reader of form files
+// (ReadFormText): its limits, and placeholders for classes the designer does
+// not have. A
 // block whose name the form already uses gets a unique one, references among
 // the pasted blocks follow the renaming, references to components the form
 // lacks are dropped, and a renamed control is moved one grid step so that it

@@ -22,6 +22,7 @@
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
+#include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -29,6 +30,9 @@ namespace {
 constexpr int ObjectRole = Qt::UserRole;
 
 QString ComponentText(TComponent* C) {
+  if (auto* P = dynamic_cast<TPlaceholder*>(C))
+    return QStringLiteral("%1: %2 (not loaded)")
+        .arg(QString::fromStdString(C->GetName()), QString::fromStdString(P->FormClassName()));
   return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
                                       QString::fromStdString(C->ClassName()));
 }
@@ -231,7 +235,9 @@ void TDesignerWindow::UpdateTitle() {
   const QString Name = FDocument->FileName().empty()
                            ? QStringLiteral("Untitled")
                            : QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
-  setWindowTitle(QStringLiteral("%1[*] - Designer").arg(Name));
+  setWindowTitle(FDocument->WasBinary()
+                     ? QStringLiteral("%1 (binary, saved as text)[*] - Designer").arg(Name)
+                     : QStringLiteral("%1[*] - Designer").arg(Name));
   setWindowModified(FDocument->IsModified());
 }
 

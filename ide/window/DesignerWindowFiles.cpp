@@ -85,6 +85,7 @@ void TDesignerWindow::ObjectsChanged() {
   for (int I = 0; Same && I < Root->ComponentCount(); ++I)
     Same = RootItem->child(I)->data(0, Qt::UserRole).value<void*>() == Root->Components(I);
   if (Same) {
+    // Names and display names may have changed.
     RootItem->setText(0, ComponentLabel(Root));
     for (int I = 0; I < RootItem->childCount(); ++I)
       RootItem->child(I)->setText(0, ComponentLabel(Root->Components(I)));

@@ -1,5 +1,6 @@
 // The forms opened last and the folder used last, kept between runs in the
-// designer's settings (QSettings).
+// designer's settings file ($XDG_CONFIG_HOME/designer/recent, private to the
+// user).
 #pragma once
 
 #include <QString>

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "rtl/FormParser.h"
+#include "rtl/Placeholder.h"
+
 namespace {
 
 std::vector<String> SplitPath(const String& Path) {
@@ -29,6 +32,22 @@ void TObjectInspector::Refresh() {
   FEditors.clear();
   GetComponentProperties(FObjects, FKinds, FDesigner,
                          [this](const IProperty& Prop) { AddRows(Prop, String(), 0); });
+  // A component the designer has no class for shows what its file says,
+  // and nothing of it can be changed.
+  if (FObjects.size() != 1 || !FObjects.front()->Is<TPlaceholder>()) return;
+  for (TInspectorRow& R : FRows) {
+    R.Attributes.Include(paReadOnly);
+    R.Attributes.Exclude(paDialog);
+    R.Attributes.Exclude(paValueList);
+  }
+  if (const TKeptFormProperties* Kept = FObjects.front()->KeptFormProperties())
+    for (const TFormProperty& P : Kept->Properties) {
+      TInspectorRow Row;
+      Row.Name = Row.Path = P.Name();
+      Row.Value = DescribeFormValue(P.Value);
+      Row.Attributes.Include(paReadOnly);
+      FRows.push_back(std::move(Row));
+    }
 }
 
 void TObjectInspector::AddRows(const IProperty& Prop, const String& ParentPath, int Depth) {
@@ -116,6 +135,8 @@ bool TObjectInspector::WithEditorOnPath(int Index,
 TInspectorResult TObjectInspector::Run(int Index, const std::function<void(const IProperty&)>& Fn) {
   TInspectorResult Result;
   const String Path = Row(Index).Path;
+  if (FObjects.size() == 1 && FObjects.front()->Is<TPlaceholder>())
+    return {false, "Property " + Path + " belongs to a component that is not loaded"};
   try {
     if (!WithOwnEditor(Index, Fn)) Result = {false, "Property " + Path + " is no longer offered"};
   } catch (const std::exception& E) {

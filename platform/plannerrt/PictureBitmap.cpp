@@ -64,17 +64,22 @@ TBitmapHeader ReadHeader(const String& Name, std::string_view B) {
     Planes = LittleEndian16(B, 22);
     H.BitCount = LittleEndian16(B, 24);
     H.PaletteEntrySize = 3;
-  } else if (H.HeaderSize == 40 || H.HeaderSize == 52 || H.HeaderSize == 56 || H.HeaderSize == 64 ||
-             H.HeaderSize == 108 || H.HeaderSize == 124) {
+  } else if ((H.HeaderSize >= 16 && H.HeaderSize <= 64) || H.HeaderSize == 108 ||
+             H.HeaderSize == 124) {
+    // The second OS/2 header may stop after any of its fields from the
+    // sixteenth byte on; the fields it leaves out are zero.
     if (B.size() < 14 + H.HeaderSize) PictureTruncated(Name);
+    auto Field = [&](size_t Pos) {
+      return Pos + 4 <= 14 + H.HeaderSize ? LittleEndian32(B, Pos) : 0;
+    };
     H.Width = static_cast<int32_t>(LittleEndian32(B, 18));
     const Int64 Height = static_cast<int32_t>(LittleEndian32(B, 22));
     H.TopDown = Height < 0;
     H.Height = H.TopDown ? -Height : Height;
     Planes = LittleEndian16(B, 26);
     H.BitCount = LittleEndian16(B, 28);
-    H.Compression = LittleEndian32(B, 30);
-    H.ColorsUsed = LittleEndian32(B, 46);
+    H.Compression = Field(30);
+    H.ColorsUsed = Field(46);
   } else {
     PictureCorrupt(Name, "unknown header size " + IntToStr(H.HeaderSize));
   }
@@ -85,7 +90,8 @@ TBitmapHeader ReadHeader(const String& Name, std::string_view B) {
     PictureCorrupt(Name, "bit count " + IntToStr(Bits));
   // The OS/2 header gives compression values 3 and 4 other meanings, which
   // no browser shows.
-  const bool Os2 = H.HeaderSize == 64;
+  const bool Os2 = H.HeaderSize != 40 && H.HeaderSize != 52 && H.HeaderSize != 56 &&
+                   H.HeaderSize < 108 && H.HeaderSize != 12;
   const uint32_t C = H.Compression;
   const bool Supported =
       C == BiRgb || (C == BiRle8 && Bits == 8) || (C == BiRle4 && Bits == 4) ||

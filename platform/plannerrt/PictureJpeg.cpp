@@ -7,6 +7,8 @@
 // clang-format on
 #include <csetjmp>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "plannerrt/IWWebPlanImg.h"
 #include "plannerrt/PictureDecoding.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "rtl/FormParser.h"
+
 namespace {
 
 bool IsIdentifier(const String& S) {
@@ -31,6 +33,15 @@ const void*& CurrentModule() {
 
 }  // namespace
 
+size_t TNameHash::operator()(const String& S) const {
+  size_t H = 14695981039346656037ull;
+  for (char C : S) {
+    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    H = (H ^ static_cast<unsigned char>(C)) * 1099511628211ull;
+  }
+  return H;
+}
+
 PTypeInfo TypeInfo_TNotifyEvent() {
   static const TTypeInfo T = MakeMethodTypeInfo("TNotifyEvent");
   return &T;
@@ -41,6 +52,14 @@ PTypeInfo TypeInfo_TNotifyEvent() {
 TClass TPersistent::StaticClass() {
   static const TClassMeta Meta = TClassBuilder<TPersistent, TObject>("TPersistent").Build();
   return &Meta;
+}
+
+TPersistent::TPersistent() = default;
+TPersistent::~TPersistent() = default;
+
+TKeptFormProperties& TPersistent::KeepFormProperties() {
+  if (!FKept) FKept = std::make_unique<TKeptFormProperties>();
+  return *FKept;
 }
 
 void TPersistent::Assign(TPersistent* Source) {
@@ -94,6 +113,10 @@ void TComponent::SetName(const String& NewName) {
     if (Existing && Existing != this)
       throw EComponentError("A component named " + NewName + " already exists");
   }
+  if (FOwner) {
+    if (!FName.empty()) FOwner->FNames.erase(FName);
+    if (!NewName.empty()) FOwner->FNames[NewName] = this;
+  }
   FName = NewName;
 }
 
@@ -117,19 +140,21 @@ void TComponent::SetComponentIndex(int Value) {
 
 TComponent* TComponent::FindComponent(const String& AName) const {
   if (AName.empty()) return nullptr;
-  for (TComponent* C : FComponents)
-    if (SameText(C->FName, AName)) return C;
-  return nullptr;
+  auto It = FNames.find(AName);
+  return It == FNames.end() ? nullptr : It->second;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
   // Checked before leaving the old owner, so a refused move changes nothing.
-  if (!AComponent->FName.empty() && FindComponent(AComponent->FName) &&
-      FindComponent(AComponent->FName) != AComponent)
-    throw EComponentError("A component named " + AComponent->FName + " already exists");
+  if (!AComponent->FName.empty()) {
+    TComponent* Existing = FindComponent(AComponent->FName);
+    if (Existing && Existing != AComponent)
+      throw EComponentError("A component named " + AComponent->FName + " already exists");
+  }
   if (AComponent->FOwner == this) return;
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
+  if (!AComponent->FName.empty()) FNames[AComponent->FName] = AComponent;
   AComponent->FOwner = this;
   // What is made on a form being designed is designed too.
   if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
@@ -137,10 +162,12 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
-  auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
-  if (It == FComponents.end()) return;
+  if (AComponent->FOwner != this) return;
   Notification(AComponent, opRemove);
-  FComponents.erase(std::find(FComponents.begin(), FComponents.end(), AComponent));
+  // From the back: the owner frees newest first, so this finds at once.
+  auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+  if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
+  if (!AComponent->FName.empty()) FNames.erase(AComponent->FName);
   AComponent->FOwner = nullptr;
 }
 
@@ -178,6 +205,11 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // Both sides forget the link: a one-sided link would leave AComponent
   // holding a pointer to this component after it is freed.
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // While a read fills this owner nothing holds a reference yet, and while
+  // it is freed its components go too; telling every sibling then would make
+  // opening and closing a form quadratic in its size. References across the
+  // owner's own destruction are told through FreeNotification.
+  if (FComponentState.Contains(csLoading) || FComponentState.Contains(csDestroying)) return;
   for (TComponent* C : FComponents)
     if (C != AComponent) C->Notification(AComponent, Operation);
 }

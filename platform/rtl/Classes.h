@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/ClassBuilder.h"
@@ -17,10 +18,22 @@ struct TEventTypeOf<void(TObject*)> {
 };
 using TGetStrProc = std::function<void(const String& S)>;
 
-class TFiler;  // rtl/Streaming.h
+// Hashing and equality of names that ignore ASCII letter case, for maps
+// keyed by component names.
+struct TNameHash {
+  size_t operator()(const String& S) const;
+};
+struct TNameEqual {
+  bool operator()(const String& A, const String& B) const { return SameText(A, B); }
+};
+
+class TFiler;                // rtl/Streaming.h
+struct TKeptFormProperties;  // rtl/FormParser.h
 
 class TPersistent : public TObject {
  public:
+  TPersistent();
+  ~TPersistent() override;
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
 
@@ -36,10 +49,20 @@ class TPersistent : public TObject {
   // published property (a picture's bytes, say). The default defines nothing.
   virtual void DefineProperties(TFiler& Filer);
 
+  // What a form file said about this object that its class cannot take (a
+  // property it does not have, an event bound to a method the form lacks, a
+  // reference to a component outside the form), kept so that writing the
+  // object gives it back. Null when there is nothing.
+  const TKeptFormProperties* KeptFormProperties() const { return FKept.get(); }
+  TKeptFormProperties& KeepFormProperties();
+
  protected:
   // Called by Assign when this class cannot copy from Source itself; the
   // default raises the conversion error.
   virtual void AssignTo(TPersistent* Dest);
+
+ private:
+  std::unique_ptr<TKeptFormProperties> FKept;
 };
 
 enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
@@ -97,15 +120,21 @@ class TComponent : public TPersistent {
   TComponent& operator=(const TComponent&) = delete;
 
  protected:
-  // Told of components inserted into or removed from the owner, and of the
-  // destruction of components this one asked to be told about. Overrides
-  // clear their references to AComponent on opRemove and call the inherited one.
+  // Told of components inserted into or removed from this one as owner (the
+  // inherited one passes that on to the other owned components, except while
+  // the owner is loading or being destroyed), and of the destruction of
+  // components this one asked to be told about with FreeNotification.
+  // Overrides clear their references to AComponent on opRemove and call the
+  // inherited one.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
  private:
   String FName;
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
+  // The owned components by name, so that name checks and lookups do not
+  // scan every sibling.
+  std::unordered_map<String, TComponent*, TNameHash, TNameEqual> FNames;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
 };
@@ -133,6 +162,7 @@ class TCollectionItem : public TPersistent {
  private:
   friend class TCollection;
   TCollection* FCollection = nullptr;
+  int FIndex = -1;  // position in FCollection, kept by every change of order
   int FID = 0;
 };
 
@@ -161,6 +191,7 @@ class TCollection : public TPersistent {
  private:
   friend class TCollectionItem;
   void Changed();
+  void Renumber(int From, int To);
   TClass FItemClass;
   TPersistent* FOwner;
   std::vector<TCollectionItem*> FItems;

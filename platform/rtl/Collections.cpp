@@ -13,22 +13,21 @@ TClass TCollectionItem::StaticClass() {
 TCollectionItem::TCollectionItem(TCollection* ACollection) : FCollection(ACollection) {
   if (FCollection) {
     FID = FCollection->FNextID++;
+    FIndex = FCollection->Count();
     FCollection->FItems.push_back(this);
   }
 }
 
 TCollectionItem::~TCollectionItem() {
   if (FCollection) {
-    std::erase(FCollection->FItems, this);
+    auto& L = FCollection->FItems;
+    L.erase(L.begin() + FIndex);
+    FCollection->Renumber(FIndex, FCollection->Count());
     FCollection->Changed();
   }
 }
 
-int TCollectionItem::Index() const {
-  if (!FCollection) return -1;
-  auto& L = FCollection->FItems;
-  return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
-}
+int TCollectionItem::Index() const { return FCollection ? FIndex : -1; }
 
 void TCollectionItem::SetIndex(int Value) {
   if (FCollection) FCollection->Move(Index(), Value);
@@ -93,7 +92,12 @@ void TCollection::Move(int CurIndex, int NewIndex) {
   if (NewIndex == CurIndex) return;
   FItems.erase(FItems.begin() + CurIndex);
   FItems.insert(FItems.begin() + NewIndex, Item);
+  Renumber(std::min(CurIndex, NewIndex), std::max(CurIndex, NewIndex) + 1);
   Changed();
+}
+
+void TCollection::Renumber(int From, int To) {
+  for (int I = From; I < To; ++I) FItems[static_cast<size_t>(I)]->FIndex = I;
 }
 
 void TCollection::Assign(TPersistent* Source) {

@@ -7,12 +7,16 @@
 
 namespace {
 
-enum class TTok { Eof, Ident, Integer, String, Binary, Symbol };
+enum class TTok { Eof, Ident, Integer, Float, String, Binary, Symbol };
 
 struct TToken {
   TTok Kind = TTok::Eof;
-  String Text;  // identifier, integer as written, decoded string, binary bytes, symbol
+  String Text;  // identifier, number as written, decoded string, binary bytes, symbol
+  Int64 Int = 0;
+  bool Hex = false;
   int Line = 1;
+  int Column = 1;
+  size_t End = 0;  // the offset just after the token
 };
 
 bool IsAlpha(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; }
@@ -42,70 +46,186 @@ void AppendUtf8(String& S, uint32_t Code) {
   }
 }
 
+// Windows-1252 at 0x80..0x9F; the other bytes above 127 are Latin-1.
+uint32_t FromWindows1252(unsigned char B) {
+  static const uint16_t High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  return B >= 0x80 && B < 0xA0 ? High[B - 0x80] : B;
+}
+
 String Printable(char C) {
   const auto U = static_cast<unsigned char>(C);
   if (U > ' ' && U < 127) return String("'") + C + "'";
   return String("#").append(IntToStr(U));
 }
 
+[[noreturn]] void FailStringTooLong(const String& Source, int Line, int Column) {
+  RaiseFormError(Source, Line, Column,
+                 "string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
+}
+
 class TLexer {
  public:
-  TLexer(std::string_view Text, const String& Source) : FText(Text), FSource(Source) {
-    if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = 3;
+  TLexer(std::string_view Text, const String& Source)
+      : FText(Text), FSource(Source), FUtf8(IsUtf8Text(Text)) {
+    if (FText.substr(0, 3) == "\xEF\xBB\xBF") FPos = FLineStart = 3;
   }
 
   TToken Next() {
     SkipBlanks();
     TToken T;
     T.Line = FLine;
-    if (FPos >= FText.size()) return T;
-    const char C = FText[FPos];
-    if (IsAlpha(C)) {
-      T.Kind = TTok::Ident;
-      const size_t Start = FPos;
-      while (FPos < FText.size() && (IsAlpha(FText[FPos]) || IsDigit(FText[FPos]))) ++FPos;
-      T.Text = String(FText.substr(Start, FPos - Start));
-    } else if (IsDigit(C) || C == '$' ||
-               (C == '-' && FPos + 1 < FText.size() &&
-                (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == '$'))) {
-      ReadNumber(T);
-    } else if (C == '\'' || C == '#') {
-      ReadString(T);
-    } else if (C == '{') {
-      ReadBinary(T);
-    } else {
-      T.Kind = TTok::Symbol;
-      T.Text = String(1, C);
-      ++FPos;
+    T.Column = Column();
+    if (FPos < FText.size()) {
+      const char C = FText[FPos];
+      if (IsAlpha(C)) {
+        ReadIdent(T);
+      } else if (IsDigit(C) || C == '$' ||
+                 (C == '-' && FPos + 1 < FText.size() &&
+                  (IsDigit(FText[FPos + 1]) || FText[FPos + 1] == '$'))) {
+        ReadNumber(T);
+      } else if (C == '\'' || C == '#') {
+        ReadString(T);
+      } else if (C == '{') {
+        ReadBinary(T);
+      } else {
+        T.Kind = TTok::Symbol;
+        T.Text = String(1, C);
+        ++FPos;
+      }
     }
+    T.End = FPos;
     return T;
   }
 
+  std::string_view Text() const { return FText; }
+
  private:
-  [[noreturn]] void Fail(const String& What) const { RaiseFormError(FSource, FLine, What); }
+  int Column() const { return static_cast<int>(FPos - FLineStart) + 1; }
+  [[noreturn]] void Fail(const String& What) const {
+    RaiseFormError(FSource, FLine, Column(), What);
+  }
+  [[noreturn]] void FailAt(const TToken& T, const String& What) const {
+    RaiseFormError(FSource, T.Line, T.Column, What);
+  }
 
   void SkipBlanks() {
     while (FPos < FText.size() && static_cast<unsigned char>(FText[FPos]) <= ' ') {
-      if (FText[FPos] == '\n') ++FLine;
+      if (FText[FPos] == '\n') {
+        ++FLine;
+        FLineStart = FPos + 1;
+      }
       ++FPos;
     }
+  }
+
+  // Identifiers may hold dots: "Font.Name" as a property, "dmCommon.ilViewer"
+  // as a value naming a component of another module.
+  void ReadIdent(TToken& T) {
+    T.Kind = TTok::Ident;
+    const size_t Start = FPos;
+    for (;;) {
+      while (FPos < FText.size() && (IsAlpha(FText[FPos]) || IsDigit(FText[FPos]))) ++FPos;
+      if (FPos + 1 < FText.size() && FText[FPos] == '.' && IsAlpha(FText[FPos + 1])) {
+        ++FPos;
+        continue;
+      }
+      break;
+    }
+    T.Text = String(FText.substr(Start, FPos - Start));
+  }
+
+  // The whole run of characters that could belong to a number, for messages.
+  String BadNumber(size_t Start) const {
+    size_t End = FPos;
+    while (End < FText.size() && (IsAlpha(FText[End]) || IsDigit(FText[End]) || FText[End] == '.' ||
+                                  FText[End] == '+' || FText[End] == '-'))
+      ++End;
+    return String(FText.substr(Start, End - Start));
+  }
+
+  size_t SkipDigits() {
+    const size_t Start = FPos;
+    while (FPos < FText.size() && IsDigit(FText[FPos])) ++FPos;
+    return FPos - Start;
   }
 
   void ReadNumber(TToken& T) {
     const size_t Start = FPos;
-    if (FText[FPos] == '-') ++FPos;
+    const bool Negative = FText[FPos] == '-';
+    if (Negative) ++FPos;
     if (FText[FPos] == '$') {
       ++FPos;
-      while (FPos < FText.size() && HexValue(FText[FPos]) >= 0) ++FPos;
+      uint64_t V = 0;
+      size_t Digits = 0;
+      for (; FPos < FText.size() && HexValue(FText[FPos]) >= 0; ++FPos, ++Digits)
+        V = V * 16 + static_cast<uint64_t>(HexValue(FText[FPos]));
+      if (Digits == 0 || Digits > 16 ||
+          (FPos < FText.size() && (IsAlpha(FText[FPos]) || FText[FPos] == '.')))
+        FailAt(T, "invalid number " + BadNumber(Start));
+      T.Kind = TTok::Integer;
+      T.Hex = true;
+      T.Int = static_cast<Int64>(Negative ? 0 - V : V);
     } else {
-      while (FPos < FText.size() && IsDigit(FText[FPos])) ++FPos;
+      SkipDigits();
+      bool Float = false;
+      if (FPos < FText.size() && FText[FPos] == '.') {
+        ++FPos;
+        if (SkipDigits() == 0) FailAt(T, "invalid number " + BadNumber(Start));
+        Float = true;
+      }
+      if (FPos < FText.size() && (FText[FPos] == 'e' || FText[FPos] == 'E')) {
+        ++FPos;
+        if (FPos < FText.size() && (FText[FPos] == '+' || FText[FPos] == '-')) ++FPos;
+        if (SkipDigits() == 0) FailAt(T, "invalid number " + BadNumber(Start));
+        Float = true;
+      }
+      // A type letter marks a single, a currency or a date value.
+      if (FPos < FText.size() && (FText[FPos] == 's' || FText[FPos] == 'S' || FText[FPos] == 'c' ||
+                                  FText[FPos] == 'C' || FText[FPos] == 'd' || FText[FPos] == 'D')) {
+        ++FPos;
+        Float = true;
+      }
+      if (FPos < FText.size() &&
+          (IsAlpha(FText[FPos]) || IsDigit(FText[FPos]) || FText[FPos] == '.'))
+        FailAt(T, "invalid number " + BadNumber(Start));
+      T.Kind = Float ? TTok::Float : TTok::Integer;
+      if (!Float) {
+        uint64_t V = 0;
+        for (size_t I = Start + (Negative ? 1 : 0); I < FPos; ++I) {
+          const auto D = static_cast<uint64_t>(FText[I] - '0');
+          if (V > (uint64_t{1} << 63) / 10 || V * 10 + D > (uint64_t{1} << 63) - (Negative ? 0 : 1))
+            FailAt(T, "integer out of range " + BadNumber(Start));
+          V = V * 10 + D;
+        }
+        T.Int = Negative ? static_cast<Int64>(0 - V) : static_cast<Int64>(V);
+      }
     }
-    T.Kind = TTok::Integer;
     T.Text = String(FText.substr(Start, FPos - Start));
-    if (FPos < FText.size() && (FText[FPos] == '.' || IsAlpha(FText[FPos])))
-      Fail("invalid number " + T.Text + FText[FPos] + "; only integers can be read");
-    Integer Value = 0;
-    if (!TryStrToInt(T.Text, Value)) Fail("invalid or out-of-range integer " + T.Text);
+  }
+
+  void CheckLength(const TToken& T) const {
+    if (T.Text.size() > MaxFormString) FailStringTooLong(FSource, T.Line, T.Column);
+  }
+
+  // A character code after '#' is a UTF-16 unit, so characters beyond the
+  // basic plane come as two codes, a high and a low surrogate.
+  uint32_t ReadCharCode() {
+    ++FPos;
+    uint32_t Code = 0;
+    size_t Digits = 0;
+    const bool Hex = FPos < FText.size() && FText[FPos] == '$';
+    if (Hex) ++FPos;
+    while (FPos < FText.size() && (Hex ? HexValue(FText[FPos]) >= 0 : IsDigit(FText[FPos]))) {
+      Code = Code * (Hex ? 16 : 10) + static_cast<uint32_t>(HexValue(FText[FPos]));
+      if (Code > 0x10FFFF) Fail("character code after # is out of range");
+      ++FPos;
+      ++Digits;
+    }
+    if (Digits == 0) Fail("character code expected after #");
+    return Code;
   }
 
   // A string is a run of quoted parts and #nn character codes with nothing
@@ -117,8 +237,9 @@ class TLexer {
         ++FPos;
         for (;;) {
           if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r')
-            Fail("unterminated string");
-          if (FText[FPos] == '\'') {
+            FailAt(T, "unterminated string");
+          const char C = FText[FPos];
+          if (C == '\'') {
             if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {
               T.Text += '\'';
               FPos += 2;
@@ -127,39 +248,36 @@ class TLexer {
             ++FPos;
             break;
           }
-          T.Text += FText[FPos++];
-          CheckLength(T.Text);
+          if (!FUtf8 && static_cast<unsigned char>(C) >= 0x80)
+            AppendUtf8(T.Text, FromWindows1252(static_cast<unsigned char>(C)));
+          else
+            T.Text += C;
+          ++FPos;
+          CheckLength(T);
         }
       } else if (FPos < FText.size() && FText[FPos] == '#') {
-        ++FPos;
-        uint32_t Code = 0;
-        size_t Digits = 0;
-        const bool Hex = FPos < FText.size() && FText[FPos] == '$';
-        if (Hex) ++FPos;
-        while (FPos < FText.size() && (Hex ? HexValue(FText[FPos]) >= 0 : IsDigit(FText[FPos]))) {
-          Code = Code * (Hex ? 16 : 10) + static_cast<uint32_t>(HexValue(FText[FPos]));
-          if (Code > 0x10FFFF) Fail("character code after # is out of range");
-          ++FPos;
-          ++Digits;
+        uint32_t Code = ReadCharCode();
+        if (Code >= 0xD800 && Code <= 0xDBFF && FPos < FText.size() && FText[FPos] == '#') {
+          const size_t Back = FPos;
+          const uint32_t Low = ReadCharCode();
+          if (Low >= 0xDC00 && Low <= 0xDFFF)
+            Code = 0x10000 + ((Code - 0xD800) << 10) + (Low - 0xDC00);
+          else
+            FPos = Back;
         }
-        if (Digits == 0) Fail("character code expected after #");
         if (Code >= 0xD800 && Code <= 0xDFFF)
           Fail("character code #" + IntToStr(Code) + " is not a character");
         AppendUtf8(T.Text, Code);
-        CheckLength(T.Text);
+        CheckLength(T);
       } else {
         return;
       }
     }
   }
 
-  void CheckLength(const String& S) const {
-    if (S.size() > MaxFormString)
-      Fail("string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
-  }
-
   [[noreturn]] void FailBinaryTooLong() const {
-    Fail("binary data longer than " + IntToStr(static_cast<Int64>(MaxFormBinary)) + " bytes");
+    FailAt(FBinary,
+           "binary data longer than " + IntToStr(static_cast<Int64>(MaxFormBinary)) + " bytes");
   }
 
   // Decodes the run of digit pairs at FPos into Out; most binary data is one
@@ -179,6 +297,8 @@ class TLexer {
   }
 
   void ReadBinary(TToken& T) {
+    FBinary.Line = T.Line;
+    FBinary.Column = T.Column;
     T.Kind = TTok::Binary;
     ++FPos;
     int High = -1;
@@ -189,7 +309,10 @@ class TLexer {
       const char C = FText[FPos++];
       if (C == '}') break;
       const int V = HexValue(C);
-      if (V < 0) Fail("invalid character " + Printable(C) + " in binary data");
+      if (V < 0) {
+        --FPos;
+        Fail("invalid character " + Printable(C) + " in binary data");
+      }
       if (High < 0) {
         High = V;
         continue;
@@ -198,12 +321,15 @@ class TLexer {
       T.Text += static_cast<char>(High * 16 + V);
       High = -1;
     }
-    if (High >= 0) Fail("binary data has an odd number of hexadecimal digits");
+    if (High >= 0) FailAt(T, "binary data has an odd number of hexadecimal digits");
   }
 
   std::string_view FText;
   const String& FSource;
+  const bool FUtf8;
+  TToken FBinary;  // where the binary value being read begins
   size_t FPos = 0;
+  size_t FLineStart = 0;
   int FLine = 1;
 };
 
@@ -213,15 +339,22 @@ class TParser {
     Advance();
   }
 
-  TFormObject ParseFile() {
-    if (!IsKeyword("object")) Unexpected("object");
-    TFormObject Root = ParseObject();
+  std::vector<TFormObject> ParseFile(bool Several) {
+    std::vector<TFormObject> Objects;
+    do {
+      if (!IsObjectKeyword()) Unexpected(Objects.empty() ? "object" : "object or end of file");
+      Objects.push_back(ParseObject());
+    } while (Several && FTok.Kind != TTok::Eof);
     if (FTok.Kind != TTok::Eof) Unexpected("end of file");
-    return Root;
+    // Trailing blanks belong to the last line, so that the spans cover the text.
+    Objects.back().Tail.End = FLexer.Text().size();
+    return Objects;
   }
 
  private:
-  [[noreturn]] void Fail(const String& What) const { RaiseFormError(FSource, FTok.Line, What); }
+  [[noreturn]] void Fail(const String& What) const {
+    RaiseFormError(FSource, FTok.Line, FTok.Column, What);
+  }
 
   [[noreturn]] void Unexpected(const String& Expected) const {
     if (FTok.Kind == TTok::Eof) Fail("unexpected end of file, " + Expected + " expected");
@@ -240,15 +373,39 @@ class TParser {
     Fail(Expected + " expected but " + Found + " found");
   }
 
-  void Advance() { FTok = FLexer.Next(); }
+  void Advance() {
+    FPrevEnd = FTok.End;
+    FTok = FLexer.Next();
+  }
+
+  // Closes the span of the element that ended with the last token: up to
+  // and including its line break, unless something else follows on the line.
+  TFormSpan CutLine() {
+    const std::string_view Text = FLexer.Text();
+    size_t P = FPrevEnd;
+    while (P < Text.size() && (Text[P] == ' ' || Text[P] == '\t')) ++P;
+    if (P < Text.size() && Text[P] == '\n')
+      ++P;
+    else if (P + 1 < Text.size() && Text[P] == '\r' && Text[P + 1] == '\n')
+      P += 2;
+    else
+      P = FPrevEnd;
+    const TFormSpan S{FCut, P};
+    FCut = P;
+    return S;
+  }
+
   bool IsSymbol(char C) const { return FTok.Kind == TTok::Symbol && FTok.Text[0] == C; }
   bool IsKeyword(const char* K) const { return FTok.Kind == TTok::Ident && SameText(FTok.Text, K); }
+  bool IsObjectKeyword() const {
+    return IsKeyword("object") || IsKeyword("inherited") || IsKeyword("inline");
+  }
   void Expect(char C) {
     if (!IsSymbol(C)) Unexpected(String("'") + C + "'");
     Advance();
   }
   String ExpectIdent(const String& What) {
-    if (FTok.Kind != TTok::Ident) Unexpected(What);
+    if (FTok.Kind != TTok::Ident || FTok.Text.find('.') != String::npos) Unexpected(What);
     String S = FTok.Text;
     Advance();
     return S;
@@ -259,11 +416,24 @@ class TParser {
       Fail("nested deeper than " + IntToStr(MaxFormNesting) + " levels");
   }
 
+  // "[n]" after an object's class or after "item".
+  int ParseIndex() {
+    if (!IsSymbol('[')) return -1;
+    Advance();
+    if (FTok.Kind != TTok::Integer || FTok.Int < 0 || FTok.Int > INT32_MAX) Unexpected("index");
+    const int Index = static_cast<int>(FTok.Int);
+    Advance();
+    Expect(']');
+    return Index;
+  }
+
   TFormObject ParseObject() {
     Enter();
     TFormObject Obj;
     Obj.Line = FTok.Line;
-    Advance();  // "object"
+    Obj.Column = FTok.Column;
+    Obj.Kind = IsKeyword("inherited") ? foInherited : IsKeyword("inline") ? foInline : foObject;
+    Advance();
     String First = ExpectIdent("object name or class name");
     if (IsSymbol(':')) {
       Advance();
@@ -272,18 +442,21 @@ class TParser {
     } else {
       Obj.ClassName = std::move(First);
     }
+    Obj.Index = ParseIndex();
+    Obj.Head = CutLine();
     for (;;) {
       if (IsKeyword("end")) {
         Advance();
         break;
       }
-      if (IsKeyword("object"))
+      if (IsObjectKeyword())
         Obj.Children.push_back(ParseObject());
       else if (FTok.Kind == TTok::Ident)
         Obj.Properties.push_back(ParseProperty());
       else
         Unexpected("property, object or end");
     }
+    Obj.Tail = CutLine();
     --FDepth;
     return Obj;
   }
@@ -291,23 +464,44 @@ class TParser {
   TFormProperty ParseProperty() {
     TFormProperty P;
     P.Line = FTok.Line;
-    P.Path.push_back(ExpectIdent("property name"));
-    while (IsSymbol('.')) {
-      Advance();
-      P.Path.push_back(ExpectIdent("property name after '.'"));
-    }
+    P.Column = FTok.Column;
+    const size_t Begin = FCut;
+    size_t Dot = 0;
+    for (size_t Next; (Next = FTok.Text.find('.', Dot)) != String::npos; Dot = Next + 1)
+      P.Path.push_back(FTok.Text.substr(Dot, Next - Dot));
+    P.Path.push_back(FTok.Text.substr(Dot));
+    Advance();
     Expect('=');
     P.Value = ParseValue();
+    if (P.Value.Kind == fvCollection)
+      P.Span = {Begin, P.Value.Close.End};
+    else
+      P.Span = CutLine();
     return P;
+  }
+
+  void AppendString(TFormValue& V) {
+    if (V.Text.size() + FTok.Text.size() > MaxFormString)
+      FailStringTooLong(FSource, FTok.Line, FTok.Column);
+    V.Text += FTok.Text;
+    Advance();
   }
 
   TFormValue ParseValue() {
     TFormValue V;
     V.Line = FTok.Line;
+    V.Column = FTok.Column;
     switch (FTok.Kind) {
       case TTok::Integer:
         V.Kind = fvInteger;
-        TryStrToInt(FTok.Text, V.Int);  // the lexer has checked the range
+        V.Int = FTok.Int;
+        V.Hex = FTok.Hex;
+        V.Text = FTok.Text;
+        Advance();
+        return V;
+      case TTok::Float:
+        V.Kind = fvFloat;
+        V.Text = FTok.Text;
         Advance();
         return V;
       case TTok::Ident:
@@ -317,15 +511,11 @@ class TParser {
         return V;
       case TTok::String:
         V.Kind = fvString;
-        V.Text = std::move(FTok.Text);
-        Advance();
+        AppendString(V);
         while (IsSymbol('+')) {
           Advance();
           if (FTok.Kind != TTok::String) Unexpected("string after '+'");
-          if (V.Text.size() + FTok.Text.size() > MaxFormString)
-            Fail("string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
-          V.Text += FTok.Text;
-          Advance();
+          AppendString(V);
         }
         return V;
       case TTok::Binary:
@@ -336,49 +526,112 @@ class TParser {
       default:
         break;
     }
-    if (IsSymbol('[')) {
-      V.Kind = fvSet;
-      Advance();
-      if (!IsSymbol(']')) {
-        V.Elements.push_back(ExpectIdent("set element"));
-        while (IsSymbol(',')) {
-          Advance();
-          V.Elements.push_back(ExpectIdent("set element"));
-        }
-      }
-      Expect(']');
-      return V;
-    }
-    if (IsSymbol('<')) {
-      V.Kind = fvCollection;
-      Enter();
-      Advance();
-      while (!IsSymbol('>')) {
-        if (!IsKeyword("item")) Unexpected("item or '>'");
-        TFormItem Item;
-        Item.Line = FTok.Line;
-        Advance();
-        while (!IsKeyword("end")) {
-          if (FTok.Kind != TTok::Ident) Unexpected("property or end");
-          Item.Properties.push_back(ParseProperty());
-        }
-        Advance();
-        V.Items.push_back(std::move(Item));
-      }
-      Advance();
-      --FDepth;
-      return V;
-    }
+    if (IsSymbol('[')) return ParseSet(V);
+    if (IsSymbol('(')) return ParseList(V);
+    if (IsSymbol('<')) return ParseCollection(V);
     Unexpected("property value");
+  }
+
+  TFormValue ParseSet(TFormValue& V) {
+    V.Kind = fvSet;
+    Advance();
+    if (!IsSymbol(']')) {
+      for (;;) {
+        if (FTok.Kind != TTok::Ident && FTok.Kind != TTok::Integer) Unexpected("set element");
+        V.Elements.push_back(FTok.Text);
+        Advance();
+        if (!IsSymbol(',')) break;
+        Advance();
+      }
+    }
+    Expect(']');
+    return std::move(V);
+  }
+
+  TFormValue ParseList(TFormValue& V) {
+    V.Kind = fvList;
+    Enter();
+    Advance();
+    while (!IsSymbol(')')) {
+      if (FTok.Kind == TTok::Eof) Unexpected("')'");
+      V.List.push_back(ParseValue());
+    }
+    Advance();
+    --FDepth;
+    return std::move(V);
+  }
+
+  TFormValue ParseCollection(TFormValue& V) {
+    V.Kind = fvCollection;
+    Enter();
+    Advance();
+    CutLine();  // the property's own line, which its span covers
+    while (!IsSymbol('>')) {
+      if (!IsKeyword("item")) Unexpected("item or '>'");
+      TFormItem Item;
+      Item.Line = FTok.Line;
+      Advance();
+      Item.Index = ParseIndex();
+      Item.Head = CutLine();
+      while (!IsKeyword("end")) {
+        if (FTok.Kind != TTok::Ident) Unexpected("property or end");
+        Item.Properties.push_back(ParseProperty());
+      }
+      Advance();
+      Item.Tail = CutLine();
+      V.Items.push_back(std::move(Item));
+    }
+    Advance();
+    V.Close = CutLine();
+    --FDepth;
+    return std::move(V);
   }
 
   TLexer FLexer;
   const String& FSource;
   TToken FTok;
+  size_t FPrevEnd = 0;
+  size_t FCut = 0;
   int FDepth = 0;
 };
 
+bool SameList(const std::vector<String>& A, const std::vector<String>& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                    [](const String& X, const String& Y) { return SameText(X, Y); });
+}
+
+bool SameProperties(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const auto& X, const auto& Y) {
+    return SameList(X.Path, Y.Path) && X.Value.SameAs(Y.Value);
+  });
+}
+
 }  // namespace
+
+bool TFormValue::SameAs(const TFormValue& Other) const {
+  if (Kind != Other.Kind) return false;
+  switch (Kind) {
+    case fvInteger:
+      return Int == Other.Int;
+    case fvIdent:
+      return SameText(Text, Other.Text);
+    case fvFloat:
+    case fvString:
+    case fvBinary:
+      return Text == Other.Text;
+    case fvSet:
+      return SameList(Elements, Other.Elements);
+    case fvList:
+      return std::equal(List.begin(), List.end(), Other.List.begin(), Other.List.end(),
+                        [](const TFormValue& X, const TFormValue& Y) { return X.SameAs(Y); });
+    case fvCollection:
+      return std::equal(Items.begin(), Items.end(), Other.Items.begin(), Other.Items.end(),
+                        [](const TFormItem& X, const TFormItem& Y) {
+                          return X.Index == Y.Index && SameProperties(X.Properties, Y.Properties);
+                        });
+  }
+  return false;
+}
 
 String TFormProperty::Name() const {
   String S;
@@ -386,18 +639,56 @@ String TFormProperty::Name() const {
   return S;
 }
 
-String FormErrorText(const String& SourceName, int Line, const String& What) {
-  return SourceName + "(" + IntToStr(Line) + "): " + What;
+bool IsUtf8Text(std::string_view Text) {
+  size_t I = 0;
+  while (I < Text.size()) {
+    const auto B = static_cast<unsigned char>(Text[I]);
+    size_t N = 0;
+    uint32_t Code = 0;
+    if (B < 0x80) {
+      ++I;
+      continue;
+    }
+    if (B >= 0xC2 && B <= 0xDF) {
+      N = 1;
+      Code = B & 0x1F;
+    } else if (B >= 0xE0 && B <= 0xEF) {
+      N = 2;
+      Code = B & 0x0F;
+    } else if (B >= 0xF0 && B <= 0xF4) {
+      N = 3;
+      Code = B & 0x07;
+    } else {
+      return false;
+    }
+    for (size_t K = 1; K <= N; ++K) {
+      if (I + K >= Text.size()) return false;
+      const auto C = static_cast<unsigned char>(Text[I + K]);
+      if ((C & 0xC0) != 0x80) return false;
+      Code = (Code << 6) | (C & 0x3F);
+    }
+    if ((N == 2 && (Code < 0x800 || (Code >= 0xD800 && Code <= 0xDFFF))) ||
+        (N == 3 && (Code < 0x10000 || Code > 0x10FFFF)))
+      return false;
+    I += N + 1;
+  }
+  return true;
 }
 
-void RaiseFormError(const String& SourceName, int Line, const String& What) {
-  throw EReadError(FormErrorText(SourceName, Line, What));
+String FormErrorText(const String& SourceName, int Line, int Column, const String& What) {
+  const String Where = Column > 0 ? IntToStr(Line) + ":" + IntToStr(Column) : IntToStr(Line);
+  return SourceName + "(" + Where + "): " + What;
+}
+
+void RaiseFormError(const String& SourceName, int Line, int Column, const String& What) {
+  throw EReadError(FormErrorText(SourceName, Line, Column, What));
 }
 
 String DescribeFormValue(const TFormValue& Value) {
   switch (Value.Kind) {
     case fvInteger:
-      return IntToStr(Value.Int);
+    case fvFloat:
+      return Value.Text.empty() ? IntToStr(Value.Int) : Value.Text;
     case fvIdent:
       return Value.Text;
     case fvString: {
@@ -411,6 +702,8 @@ String DescribeFormValue(const TFormValue& Value) {
       for (const String& E : Value.Elements) S += (S.size() > 1 ? ", " : "") + E;
       return S + "]";
     }
+    case fvList:
+      return "a list";
     case fvCollection:
       return "a collection";
     case fvBinary:
@@ -420,6 +713,9 @@ String DescribeFormValue(const TFormValue& Value) {
 }
 
 TFormObject ParseForm(std::string_view Text, const String& SourceName) {
-  TParser Parser(Text, SourceName);
-  return Parser.ParseFile();
+  return std::move(TParser(Text, SourceName).ParseFile(false).front());
+}
+
+std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName) {
+  return TParser(Text, SourceName).ParseFile(true);
 }

@@ -1,5 +1,7 @@
 // The text form format as a tree: what the parser makes of a form file and
-// the reader turns into components. Internal to rtl230.
+// the reader turns into components. Every element remembers the bytes of the
+// source it came from, so that an unchanged element can be written back as
+// it was. Internal to rtl230.
 #pragma once
 
 #include <string_view>
@@ -7,46 +9,103 @@
 
 #include "rtl/System.h"
 
-enum TFormValueKind { fvInteger, fvIdent, fvString, fvSet, fvCollection, fvBinary };
+enum TFormValueKind {
+  fvInteger,
+  fvFloat,
+  fvIdent,
+  fvString,
+  fvSet,
+  fvList,
+  fvCollection,
+  fvBinary
+};
+
+// How an object block is introduced: a new object, one that an ancestor
+// form already made ("inherited"), or a frame placed in the form ("inline").
+enum TFormObjectKind { foObject, foInherited, foInline };
+
+// A range of source bytes. Consecutive elements have adjacent spans, so the
+// spans of a file's elements put together are the whole file.
+struct TFormSpan {
+  size_t Begin = 0;
+  size_t End = 0;
+};
 
 struct TFormProperty;
 
 struct TFormItem {
   int Line = 0;
+  int Index = -1;  // "item [n]"
   std::vector<TFormProperty> Properties;
+  TFormSpan Head;  // the "item" line
+  TFormSpan Tail;  // the "end" line
 };
 
 struct TFormValue {
   TFormValueKind Kind = fvInteger;
   int Line = 0;
-  Integer Int = 0;
-  String Text;                   // fvIdent, fvString, fvBinary (the bytes)
+  int Column = 0;
+  Int64 Int = 0;
+  bool Hex = false;  // fvInteger written as $hex: 32-bit patterns read as signed
+  // fvIdent, fvString (UTF-8), fvBinary (the bytes), fvFloat (as written,
+  // with its type letter if any).
+  String Text;
   std::vector<String> Elements;  // fvSet
+  std::vector<TFormValue> List;  // fvList
   std::vector<TFormItem> Items;  // fvCollection
+  TFormSpan Close;               // fvCollection: the ">" and the rest of its line
+
+  // Same kind and same content; identifiers and set elements ignore letter
+  // case, positions and spellings do not count.
+  bool SameAs(const TFormValue& Other) const;
 };
 
 struct TFormProperty {
   std::vector<String> Path;  // "Font.Name" is {"Font", "Name"}
   int Line = 0;
+  int Column = 0;
   TFormValue Value;
+  // The whole property; a collection's own line ends where its first item
+  // (or its Close) begins.
+  TFormSpan Span;
   String Name() const;  // the dotted name as written
 };
 
 struct TFormObject {
+  TFormObjectKind Kind = foObject;
   String Name;  // empty for an unnamed object
   String ClassName;
+  int Index = -1;  // "[n]" after the class: the position among inherited children
   int Line = 0;
+  int Column = 0;
   std::vector<TFormProperty> Properties;
   std::vector<TFormObject> Children;
+  TFormSpan Head;  // the "object Name: TClass" line
+  TFormSpan Tail;  // the "end" line (for the last object, up to the end of the text)
 };
 
-// Parses one "object ... end" block covering the whole text. Raises
-// EReadError "SourceName(line): what" for malformed or oversized input.
-TFormObject ParseForm(std::string_view Text, const String& SourceName);
+// What a persistent keeps of a form file's properties that it cannot take;
+// each path is relative to the persistent.
+struct TKeptFormProperties {
+  std::vector<TFormProperty> Properties;
+};
 
-// Raises EReadError with the message form every reader error uses.
-[[noreturn]] void RaiseFormError(const String& SourceName, int Line, const String& What);
-String FormErrorText(const String& SourceName, int Line, const String& What);
+// Parses one object block covering the whole text. Raises EReadError
+// "SourceName(line:column): what" for malformed or oversized input.
+TFormObject ParseForm(std::string_view Text, const String& SourceName);
+// Parses one or more object blocks following each other, as the clipboard
+// holds them.
+std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName);
+
+// True when Text is valid UTF-8; otherwise the parser reads quoted bytes
+// above 127 as Windows-1252, the 8-bit text of older form files.
+bool IsUtf8Text(std::string_view Text);
+
+// Raises EReadError with the message form every reader error uses; a Column
+// of 0 leaves the column out.
+[[noreturn]] void RaiseFormError(const String& SourceName, int Line, int Column,
+                                 const String& What);
+String FormErrorText(const String& SourceName, int Line, int Column, const String& What);
 
 // A short, printable rendering of a value for error messages.
 String DescribeFormValue(const TFormValue& Value);

@@ -1,6 +1,9 @@
 #include <memory>
+#include <unordered_map>
 
 #include "rtl/FormParser.h"
+#include "rtl/FormSource.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Resources.h"
 #include "rtl/Streaming.h"
 
@@ -15,7 +18,7 @@ class TNestingGuard {
  public:
   TNestingGuard(const String& Source, int Line) {
     if (ReadNesting >= MaxReadNesting)
-      RaiseFormError(Source, Line,
+      RaiseFormError(Source, Line, 0,
                      "forms nested deeper than " + IntToStr(MaxReadNesting) + " reads");
     ++ReadNesting;
   }
@@ -59,13 +62,15 @@ struct TFixup {
   const TPropInfo* Prop;
   String RefName;
   int Line;
+  int Column;
   String Where;
+  TFormProperty Source;  // kept as it was when the component is not in the form
 };
 
 class TFormReader {
  public:
-  TFormReader(const String& Source, TComponent* Root, TComponent* Lookup)
-      : FSource(Source), FRoot(Root), FLookup(Lookup) {}
+  TFormReader(const String& Source, TComponent* Root, TComponent* Lookup, bool Keep)
+      : FSource(Source), FRoot(Root), FLookup(Lookup), FKeep(Keep) {}
 
   void Read(const TFormObject& Tree, bool NameRoot) {
     TNestingGuard Nesting(FSource, Tree.Line);
@@ -74,31 +79,60 @@ class TFormReader {
     FRoot->SetLoading(true);
     try {
       if (NameRoot && OldName.empty() && !Tree.Name.empty()) GiveRootName(Tree);
-      FLoadLines.push_back(Tree.Line);
+      FLoadLines.push_back({Tree.Line, Tree.Column});
       ReadBody(FRoot, Tree);
       ResolveFixups();
-      CallLoaded();
+      CallLoaded(true);
     } catch (...) {
       Undo(OldName);
       throw;
     }
   }
 
+  // Reads blocks as components of the root stored inside Parent, renaming
+  // those whose names are taken; references among them follow the renames.
+  std::vector<TComponent*> ReadInto(const std::vector<TFormObject>& Blocks, TComponent* Parent) {
+    TNestingGuard Nesting(FSource, Blocks.front().Line);
+    FRename = true;
+    std::vector<TComponent*> Made;
+    try {
+      for (const TFormObject& Block : Blocks) Made.push_back(ReadChild(Block, Parent));
+      ResolveFixups();
+      CallLoaded(false);
+    } catch (...) {
+      for (auto It = FCreated.rbegin(); It != FCreated.rend(); ++It) delete *It;
+      throw;
+    }
+    return Made;
+  }
+
  private:
-  [[noreturn]] void Fail(int Line, const String& What) const {
-    RaiseFormError(FSource, Line, What);
+  [[noreturn]] void Fail(int Line, int Column, const String& What) const {
+    RaiseFormError(FSource, Line, Column, What);
+  }
+  [[noreturn]] void Fail(const TFormProperty& P, const String& What) const {
+    RaiseFormError(FSource, P.Line, P.Column, What);
+  }
+
+  // Keeps what the class cannot take, from path segment First on, with the
+  // object it was said of; strict reads refuse it with Error instead.
+  void KeepOrFail(TPersistent* Target, const TFormProperty& P, size_t First, const String& Error) {
+    if (!FKeep) Fail(P, Error);
+    TFormProperty Kept = P;
+    Kept.Path.erase(Kept.Path.begin(), Kept.Path.begin() + static_cast<std::ptrdiff_t>(First));
+    Target->KeepFormProperties().Properties.push_back(std::move(Kept));
   }
 
   // Runs Action, turning a failure of the component's own code into a read
   // error that says where in the file it happened.
   template <class F>
-  void Guard(int Line, const String& What, F&& Action) {
+  void Guard(int Line, int Column, const String& What, F&& Action) {
     try {
       Action();
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& E) {
-      Fail(Line, What + ": " + E.Message);
+      Fail(Line, Column, What + ": " + E.Message);
     }
   }
 
@@ -112,17 +146,21 @@ class TFormReader {
   }
 
   void CheckRootClass(const TFormObject& Tree) const {
+    if (auto* P = dynamic_cast<TPlaceholder*>(FRoot);
+        P && SameText(P->FormClassName(), Tree.ClassName))
+      return;
     for (TClass C = FRoot->ClassType(); C; C = C->Parent)
       if (SameText(C->ClassName, Tree.ClassName)) return;
-    Fail(Tree.Line, "class " + Tree.ClassName + " of the root object is neither " +
-                        FRoot->ClassName() + " nor one of its ancestors");
+    Fail(Tree.Line, Tree.Column,
+         "class " + Tree.ClassName + " of the root object is neither " + FRoot->ClassName() +
+             " nor one of its ancestors");
   }
 
   void GiveRootName(const TFormObject& Tree) {
     String Name = Tree.Name;
     TComponent* Owner = FRoot->Owner();
     for (int I = 1; Owner && Owner->FindComponent(Name); ++I) Name = Tree.Name + "_" + IntToStr(I);
-    Guard(Tree.Line, "component name " + Tree.Name, [&] { FRoot->SetName(Name); });
+    Guard(Tree.Line, Tree.Column, "component name " + Tree.Name, [&] { FRoot->SetName(Name); });
   }
 
   void Undo(const String& OldName) {
@@ -139,37 +177,90 @@ class TFormReader {
 
   void ReadBody(TComponent* C, const TFormObject& Node) {
     const String Where = Label(C);
-    for (const TFormProperty& P : Node.Properties) ReadProperty(C, C, P, {}, Where);
+    if (auto* P = dynamic_cast<TPlaceholder*>(C))
+      P->KeepFormProperties().Properties = Node.Properties;
+    else
+      for (const TFormProperty& P : Node.Properties) ReadProperty(C, C, P, {}, Where);
     if (C != FRoot && !Node.Name.empty()) SetField(C, Node);
     for (const TFormObject& Child : Node.Children) ReadChild(Child, C);
   }
 
   void SetField(TComponent* C, const TFormObject& Node) {
-    const TFieldInfo* F = FRoot->ClassType()->FindField(Node.Name);
+    // A placeholder is of no class a field could hold.
+    if (C->Is<TPlaceholder>()) return;
+    const TFieldInfo* F = FRoot->ClassType()->FindField(C->GetName());
     if (!F) return;
-    Guard(Node.Line, "field " + Node.Name + " of " + FormLabel(), [&] { F->Set(FRoot, C); });
+    Guard(Node.Line, Node.Column, "field " + Node.Name + " of " + FormLabel(),
+          [&] { F->Set(FRoot, C); });
     FFieldsSet.push_back(F);
   }
 
-  void ReadChild(const TFormObject& Node, TComponent* Parent) {
+  // The class a block names, or null when a keeping read stands a
+  // placeholder in for it.
+  TClass ComponentClass(const TFormObject& Node) const {
     TClass Cls = GetClass(Node.ClassName);
+    const bool Usable = Cls && Cls->InheritsFrom(TComponent::StaticClass()) && Cls->Factory;
+    if (Usable || FKeep) return Usable ? Cls : nullptr;
     if (!Cls)
       throw EClassNotFound(
-          FormErrorText(FSource, Node.Line, "class " + Node.ClassName + " not found"));
+          FormErrorText(FSource, Node.Line, Node.Column, "class " + Node.ClassName + " not found"));
     if (!Cls->InheritsFrom(TComponent::StaticClass()))
-      Fail(Node.Line, "class " + Node.ClassName + " is not a component class");
-    if (!Cls->Factory) Fail(Node.Line, "class " + Node.ClassName + " cannot be created");
+      Fail(Node.Line, Node.Column, "class " + Node.ClassName + " is not a component class");
+    Fail(Node.Line, Node.Column, "class " + Node.ClassName + " cannot be created");
+  }
+
+  // A free name for a pasted component: its own, or its stem with the next
+  // free number ("Button1" becomes "Button2").
+  String FreeName(const String& Name) const {
+    auto Taken = [this](const String& N) {
+      return SameText(N, FRoot->GetName()) || FRoot->FindComponent(N);
+    };
+    if (Name.empty() || !Taken(Name)) return Name;
+    size_t Stem = Name.size();
+    while (Stem > 1 && Name[Stem - 1] >= '0' && Name[Stem - 1] <= '9') --Stem;
+    for (int I = 1;; ++I) {
+      const String Candidate = Name.substr(0, Stem) + IntToStr(I);
+      if (!Taken(Candidate)) return Candidate;
+    }
+  }
+
+  TComponent* ReadChild(const TFormObject& Node, TComponent* Parent) {
+    // An inherited block describes a component that the ancestor's own
+    // resource has made already.
+    if (Node.Kind == foInherited && !FRename)
+      if (TComponent* Existing = FRoot->FindComponent(Node.Name)) {
+        ReadBody(Existing, Node);
+        return Existing;
+      }
+    TClass Cls = ComponentClass(Node);
     TComponent* C = nullptr;
-    Guard(Node.Line, "creating " + Node.ClassName,
-          [&] { C = static_cast<TComponent*>(Cls->Factory(FRoot)); });
-    if (!C) Fail(Node.Line, "class " + Node.ClassName + " cannot be created");
+    if (Cls) {
+      Guard(Node.Line, Node.Column, "creating " + Node.ClassName,
+            [&] { C = static_cast<TComponent*>(Cls->Factory(FRoot)); });
+      if (!C) Fail(Node.Line, Node.Column, "class " + Node.ClassName + " cannot be created");
+    } else {
+      auto* P = new TPlaceholder(FRoot);
+      P->SetFormClassName(Node.ClassName);
+      P->SetFormHeader(Node.Kind, Node.Index);
+      C = P;
+    }
     FCreated.push_back(C);
-    FLoadLines.push_back(Node.Line);
-    if (!C->Owner()) Guard(Node.Line, "owner of " + Label(C), [&] { FRoot->InsertComponent(C); });
+    FLoadLines.push_back({Node.Line, Node.Column});
+    if (!C->Owner())
+      Guard(Node.Line, Node.Column, "owner of " + Label(C), [&] { FRoot->InsertComponent(C); });
     C->SetLoading(true);
-    Guard(Node.Line, "component name " + Node.Name, [&] { C->SetName(Node.Name); });
-    Guard(Node.Line, "parent of " + Label(C), [&] { C->SetParentComponent(Parent); });
+    const String Name = FRename ? FreeName(Node.Name) : Node.Name;
+    Guard(Node.Line, Node.Column, "component name " + Node.Name, [&] { C->SetName(Name); });
+    if (FRename && !Node.Name.empty()) FRenamed[UpperCase(Node.Name)] = C;
+    if (auto* Holder = dynamic_cast<TPlaceholder*>(Parent)) {
+      Holder->AddStoredChild(C);
+      if (auto* P = dynamic_cast<TPlaceholder*>(C)) P->SetParentComponent(Parent);
+    } else {
+      Guard(Node.Line, Node.Column, "parent of " + Label(C),
+            [&] { C->SetParentComponent(Parent); });
+    }
     ReadBody(C, Node);
+    return C;
   }
 
   void ReadProperty(TComponent* Component, TPersistent* Obj, const TFormProperty& P,
@@ -178,11 +269,17 @@ class TFormReader {
     for (size_t I = 0; I + 1 < P.Path.size(); ++I) {
       const String& Seg = P.Path[I];
       const TPropInfo* Prop = Target->ClassType()->FindProperty(Seg);
-      if (!Prop) Fail(P.Line, "property " + Seg + " does not exist in " + Target->ClassName());
+      if (!Prop)
+        return KeepOrFail(Target, P, I,
+                          "property " + Seg + " does not exist in " + Target->ClassName());
       if (Prop->PropType->Kind != tkClass || !Prop->GetObj)
-        Fail(P.Line, "property " + Seg + " of " + Target->ClassName() + " has no sub-properties");
+        return KeepOrFail(
+            Target, P, I,
+            "property " + Seg + " of " + Target->ClassName() + " has no sub-properties");
       auto* Sub = dynamic_cast<TPersistent*>(Prop->GetObj(Target));
-      if (!Sub) Fail(P.Line, "property " + Seg + " of " + Target->ClassName() + " is not assigned");
+      if (!Sub)
+        return KeepOrFail(Target, P, I,
+                          "property " + Seg + " of " + Target->ClassName() + " is not assigned");
       Path.push_back({Prop, Target->ClassType(), -1});
       Where += "." + Seg;
       Target = Sub;
@@ -190,32 +287,52 @@ class TFormReader {
     const String& Leaf = P.Path.back();
     const TPropInfo* Prop = Target->ClassType()->FindProperty(Leaf);
     if (Prop) return SetValue(Component, Target, Prop, P, std::move(Path), Where);
+    if (auto* List = dynamic_cast<TStrings*>(Target); List && SameText(Leaf, "Strings"))
+      return ReadStrings(List, P, Where);
     TReadFiler Filer(Leaf);
-    Guard(P.Line, "reading " + Where + "." + Leaf, [&] { Target->DefineProperties(Filer); });
+    Guard(P.Line, P.Column, "reading " + Where + "." + Leaf,
+          [&] { Target->DefineProperties(Filer); });
     if (!Filer.Found)
-      Fail(P.Line, "property " + Leaf + " does not exist in " + Target->ClassName());
+      return KeepOrFail(Target, P, P.Path.size() - 1,
+                        "property " + Leaf + " does not exist in " + Target->ClassName());
     if (P.Value.Kind != fvBinary)
-      Fail(P.Line, "Invalid property value " + DescribeFormValue(P.Value) + " for " +
-                       Target->ClassName() + "." + Leaf + ": binary data expected");
-    Guard(P.Line, "reading " + Where + "." + Leaf, [&] { Filer.ReadFn(P.Value.Text); });
+      Fail(P, "Invalid property value " + DescribeFormValue(P.Value) + " for " +
+                  Target->ClassName() + "." + Leaf + ": binary data expected");
+    Guard(P.Line, P.Column, "reading " + Where + "." + Leaf, [&] { Filer.ReadFn(P.Value.Text); });
+  }
+
+  // A string list stores its lines as a list of strings: Lines.Strings = ('a' 'b').
+  void ReadStrings(TStrings* List, const TFormProperty& P, const String& Where) {
+    if (P.Value.Kind != fvList)
+      Fail(P, "Invalid property value " + DescribeFormValue(P.Value) + " for " + Where +
+                  ".Strings: list of strings expected");
+    for (const TFormValue& V : P.Value.List)
+      if (V.Kind != fvString)
+        Fail(P, "Invalid property value " + DescribeFormValue(V) + " in " + Where +
+                    ".Strings: string expected");
+    Guard(P.Line, P.Column, "setting " + Where + ".Strings", [&] {
+      List->Clear();
+      for (const TFormValue& V : P.Value.List) List->Add(V.Text);
+    });
   }
 
   [[noreturn]] void InvalidValue(const TPersistent* Target, const TPropInfo* Prop,
                                  const TFormProperty& P, const String& Why) const {
-    Fail(P.Line, "Invalid property value " + DescribeFormValue(P.Value) + " for " +
-                     Target->ClassName() + "." + Prop->Name + ": " + Why);
+    Fail(P, "Invalid property value " + DescribeFormValue(P.Value) + " for " + Target->ClassName() +
+                "." + Prop->Name + ": " + Why);
   }
 
   void RequireSetter(const TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
                      bool HasSetter) const {
     if (!HasSetter)
-      Fail(P.Line, "property " + Prop->Name + " of " + Target->ClassName() + " is read-only");
+      Fail(P, "property " + Prop->Name + " of " + Target->ClassName() + " is read-only");
   }
 
   void SetOrd(TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
               const String& Where, Int64 Value) {
     RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetOrd));
-    Guard(P.Line, "setting " + Where + "." + Prop->Name, [&] { Prop->SetOrd(Target, Value); });
+    Guard(P.Line, P.Column, "setting " + Where + "." + Prop->Name,
+          [&] { Prop->SetOrd(Target, Value); });
   }
 
   static int EnumIndex(PTypeInfo Type, const String& Ident) {
@@ -232,12 +349,19 @@ class TFormReader {
     switch (Type->Kind) {
       case tkInteger:
       case tkChar: {
-        Integer Value = V.Int;
+        Integer Value = 0;
         if (V.Kind == fvIdent) {
           if (!Type->IdentToInt || !Type->IdentToInt(V.Text, Value))
             InvalidValue(Target, Prop, P, "not a " + Type->Name + " identifier");
         } else if (V.Kind != fvInteger) {
           InvalidValue(Target, Prop, P, "integer expected");
+        } else if (V.Int >= INT32_MIN && V.Int <= INT32_MAX) {
+          Value = static_cast<Integer>(V.Int);
+        } else if (V.Hex && V.Int > INT32_MAX && V.Int <= UINT32_MAX) {
+          // A 32-bit pattern such as a system color, $FF000000.
+          Value = static_cast<Integer>(static_cast<uint32_t>(V.Int));
+        } else {
+          InvalidValue(Target, Prop, P, "out of the range of a 32-bit integer");
         }
         return SetOrd(Target, Prop, P, Where, Value);
       }
@@ -260,7 +384,8 @@ class TFormReader {
       case tkString:
         if (V.Kind != fvString) InvalidValue(Target, Prop, P, "string expected");
         RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetStr));
-        Guard(P.Line, "setting " + Where + "." + Prop->Name, [&] { Prop->SetStr(Target, V.Text); });
+        Guard(P.Line, P.Column, "setting " + Where + "." + Prop->Name,
+              [&] { Prop->SetStr(Target, V.Text); });
         return;
       case tkMethod:
         if (V.Kind != fvIdent) InvalidValue(Target, Prop, P, "method name expected");
@@ -281,13 +406,15 @@ class TFormReader {
     const String& Name = P.Value.Text;
     const TMethodInfo* M = FLookup->ClassType()->FindMethod(Name);
     const String Event = "event " + Where + "." + Prop->Name;
-    if (!M) Fail(P.Line, Event + ": method " + Name + " does not exist in form " + FormLabel());
+    if (!M)
+      return KeepOrFail(Target, P, P.Path.size() - 1,
+                        Event + ": method " + Name + " does not exist in form " + FormLabel());
     if (M->MethodType != Prop->PropType)
-      Fail(P.Line, Event + ": method " + Name + " of form " + FormLabel() + " is a " +
-                       (M->MethodType ? M->MethodType->Name : String("?")) + ", not a " +
-                       Prop->PropType->Name);
+      Fail(P, Event + ": method " + Name + " of form " + FormLabel() + " is a " +
+                  (M->MethodType ? M->MethodType->Name : String("?")) + ", not a " +
+                  Prop->PropType->Name);
     RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetMethod));
-    Guard(P.Line, Event, [&] { Prop->SetMethod(Target, FLookup, M); });
+    Guard(P.Line, P.Column, Event, [&] { Prop->SetMethod(Target, FLookup, M); });
   }
 
   void ReadCollection(TComponent* Component, TPersistent* Target, const TPropInfo* Prop,
@@ -295,10 +422,10 @@ class TFormReader {
     auto* Coll = Prop->GetObj ? dynamic_cast<TCollection*>(Prop->GetObj(Target)) : nullptr;
     if (!Coll) InvalidValue(Target, Prop, P, "not a collection");
     const String CollWhere = Where + "." + Prop->Name;
-    Guard(P.Line, "clearing " + CollWhere, [&] { Coll->Clear(); });
+    Guard(P.Line, P.Column, "clearing " + CollWhere, [&] { Coll->Clear(); });
     for (const TFormItem& Item : P.Value.Items) {
       TCollectionItem* It = nullptr;
-      Guard(Item.Line, "adding to " + CollWhere, [&] { It = Coll->Add(); });
+      Guard(Item.Line, 0, "adding to " + CollWhere, [&] { It = Coll->Add(); });
       const int Index = It->Index();
       std::vector<TStep> ItemPath = Path;
       ItemPath.push_back({Prop, Target->ClassType(), Index});
@@ -315,11 +442,12 @@ class TFormReader {
       InvalidValue(Target, Prop, P, "not a component reference");
     RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetObj));
     if (SameText(P.Value.Text, "nil")) {
-      Guard(P.Line, "setting " + Where + "." + Prop->Name, [&] { Prop->SetObj(Target, nullptr); });
+      Guard(P.Line, P.Column, "setting " + Where + "." + Prop->Name,
+            [&] { Prop->SetObj(Target, nullptr); });
       return;
     }
-    FFixups.push_back(
-        {Component, std::move(Path), Target->ClassType(), Prop, P.Value.Text, P.Line, Where});
+    FFixups.push_back({Component, std::move(Path), Target->ClassType(), Prop, P.Value.Text, P.Line,
+                       P.Column, Where, P});
   }
 
   // Walks from the component to the object a fixup targets; null when a
@@ -340,76 +468,146 @@ class TFormReader {
     return Obj->InheritsFrom(F.Holder) ? Obj : nullptr;
   }
 
+  TComponent* FindReference(const String& Name) const {
+    if (auto It = FRenamed.find(UpperCase(Name)); It != FRenamed.end()) return It->second;
+    return SameText(Name, FLookup->GetName()) ? FLookup : FLookup->FindComponent(Name);
+  }
+
   void ResolveFixups() {
     for (const TFixup& F : FFixups) {
-      TComponent* Ref =
-          SameText(F.RefName, FLookup->GetName()) ? FLookup : FLookup->FindComponent(F.RefName);
+      TComponent* Ref = FindReference(F.RefName);
       const String Prop = F.Where + "." + F.Prop->Name;
-      if (!Ref)
-        Fail(F.Line, "component " + F.RefName + " referenced by " + Prop + " does not exist");
-      if (!Ref->InheritsFrom(F.Prop->PropType->ClassType))
-        Fail(F.Line, "Invalid property value " + F.RefName + " for " + Prop + ": a " +
-                         Ref->ClassName() + " is not a " + F.Prop->PropType->ClassType->ClassName);
       TPersistent* Target = FindTarget(F);
+      // Pasted into a form without it: the reference goes, as it would if
+      // the component were deleted.
+      if (!Ref && FRename) continue;
+      if (!Ref) {
+        const String Error =
+            "component " + F.RefName + " referenced by " + Prop + " does not exist";
+        if (!FKeep || !Target) Fail(F.Source, Error);
+        KeepOrFail(Target, F.Source, F.Source.Path.size() - 1, Error);
+        continue;
+      }
+      // A placeholder may well be of the right class; that cannot be known.
+      if (FKeep && Target && Ref->Is<TPlaceholder>()) {
+        KeepOrFail(Target, F.Source, F.Source.Path.size() - 1, String());
+        continue;
+      }
+      if (!Ref->InheritsFrom(F.Prop->PropType->ClassType))
+        Fail(F.Source, "Invalid property value " + F.RefName + " for " + Prop + ": a " +
+                           Ref->ClassName() + " is not a " +
+                           F.Prop->PropType->ClassType->ClassName);
       if (!Target) continue;
-      Guard(F.Line, "setting " + Prop, [&] { F.Prop->SetObj(Target, Ref); });
+      Guard(F.Line, F.Column, "setting " + Prop, [&] { F.Prop->SetObj(Target, Ref); });
     }
   }
 
-  void CallLoaded() {
-    std::vector<TComponent*> All{FRoot};
+  void CallLoaded(bool WithRoot) {
+    std::vector<TComponent*> All;
+    if (WithRoot) All.push_back(FRoot);
     All.insert(All.end(), FCreated.begin(), FCreated.end());
     for (size_t I = 0; I < All.size(); ++I)
-      Guard(FLoadLines[I], "finishing " + Label(All[I]), [&] { All[I]->Loaded(); });
+      Guard(FLoadLines[I].first, FLoadLines[I].second, "finishing " + Label(All[I]),
+            [&] { All[I]->Loaded(); });
   }
 
   const String& FSource;
   TComponent* FRoot;
   TComponent* FLookup;  // the form whose components references and events name
+  const bool FKeep;
+  bool FRename = false;
+  std::unordered_map<String, TComponent*> FRenamed;  // pasted components by their names in the text
   std::vector<TComponent*> FCreated;
-  std::vector<int> FLoadLines;  // the block line of the root, then of each created component
+  // The block line of the root (for a whole read), then of each created component.
+  std::vector<std::pair<int, int>> FLoadLines;
   std::vector<const TFieldInfo*> FFieldsSet;
   std::vector<TFixup> FFixups;
 };
 
 }  // namespace
 
+namespace {
+
+// Creates the root a block names, with Owner as owner, and reads into it; a
+// keeping read stands a placeholder in for a class it does not have.
+TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String& SourceName,
+                        bool Keep) {
+  TClass Cls = GetClass(Tree.ClassName);
+  const bool Usable = Cls && Cls->InheritsFrom(TComponent::StaticClass()) && Cls->Factory;
+  if (!Usable && !Keep) {
+    if (!Cls)
+      throw EClassNotFound(FormErrorText(SourceName, Tree.Line, Tree.Column,
+                                         "class " + Tree.ClassName + " not found"));
+    RaiseFormError(SourceName, Tree.Line, Tree.Column,
+                   "class " + Tree.ClassName + " is not a component class that can be created");
+  }
+  std::unique_ptr<TComponent> Root;
+  try {
+    if (Usable) {
+      Root.reset(static_cast<TComponent*>(Cls->Factory(Owner)));
+      if (!Root) throw EInvalidOperation("its factory made nothing");
+    } else {
+      auto* P = new TPlaceholder(Owner);
+      Root.reset(P);
+      P->SetFormClassName(Tree.ClassName);
+      P->SetFormHeader(Tree.Kind, Tree.Index);
+    }
+    Root->SetName(Tree.Name);
+  } catch (const EReadError&) {
+    throw;
+  } catch (const Exception& E) {
+    RaiseFormError(SourceName, Tree.Line, Tree.Column,
+                   "creating " + Tree.ClassName + " " + Tree.Name + ": " + E.Message);
+  }
+  TFormReader(SourceName, Root.get(), Root.get(), Keep).Read(Tree, false);
+  return Root.release();
+}
+
+}  // namespace
+
 void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName) {
   const TFormObject Tree = ParseForm(Text, SourceName);
-  TFormReader(SourceName, Root, Root).Read(Tree, true);
+  TFormReader(SourceName, Root, Root, false).Read(Tree, true);
 }
 
 void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
                         const String& SourceName) {
   const TFormObject Tree = ParseForm(Text, SourceName);
   if (!Tree.Children.empty())
-    RaiseFormError(SourceName, Tree.Children.front().Line,
+    RaiseFormError(SourceName, Tree.Children.front().Line, Tree.Children.front().Column,
                    "a component's state holds no components of its own");
-  TFormReader(SourceName, Component, Form).Read(Tree, false);
+  TFormReader(SourceName, Component, Form, false).Read(Tree, false);
 }
 
 TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName) {
-  const TFormObject Tree = ParseForm(Text, SourceName);
-  TClass Cls = GetClass(Tree.ClassName);
-  if (!Cls)
-    throw EClassNotFound(
-        FormErrorText(SourceName, Tree.Line, "class " + Tree.ClassName + " not found"));
-  if (!Cls->InheritsFrom(TComponent::StaticClass()) || !Cls->Factory)
-    RaiseFormError(SourceName, Tree.Line,
-                   "class " + Tree.ClassName + " is not a component class that can be created");
-  std::unique_ptr<TComponent> Root;
-  try {
-    Root.reset(static_cast<TComponent*>(Cls->Factory(Owner)));
-    if (!Root) throw EInvalidOperation("its factory made nothing");
-    Root->SetName(Tree.Name);
-  } catch (const EReadError&) {
-    throw;
-  } catch (const Exception& E) {
-    RaiseFormError(SourceName, Tree.Line,
-                   "creating " + Tree.ClassName + " " + Tree.Name + ": " + E.Message);
-  }
-  TFormReader(SourceName, Root.get(), Root.get()).Read(Tree, false);
-  return Root.release();
+  return ReadNewRoot(ParseForm(Text, SourceName), Owner, SourceName, false);
+}
+
+TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
+  TFormFile File;
+  File.Binary = IsBinaryForm(Bytes);
+  auto Source = std::make_shared<TFormSource>();
+  Source->Text = File.Binary ? BinaryFormToText(Bytes, SourceName) : String(Bytes);
+  Source->Tree = ParseForm(Source->Text, SourceName);
+  File.Root.reset(ReadNewRoot(Source->Tree, nullptr, SourceName, true));
+  Source->Written = BuildFormTree(File.Root.get());
+  File.Source = std::move(Source);
+  return File;
+}
+
+std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
+                                                  const String& SourceName) {
+  auto Source = std::make_shared<TFormSource>();
+  Source->Text = std::move(Text);
+  Source->Tree = ParseForm(Source->Text, SourceName);
+  Source->Written = BuildFormTree(Root);
+  return Source;
+}
+
+std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
+                                      const String& SourceName) {
+  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName);
+  return TFormReader(SourceName, Owner, Owner, true).ReadInto(Blocks, Parent ? Parent : Owner);
 }
 
 bool InitComponentFromResource(TComponent* Root, TClass AClass) {

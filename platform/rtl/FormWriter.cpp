@@ -1,130 +1,178 @@
+#include <unordered_map>
+#include <unordered_set>
+
+#include "rtl/FormSource.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 
 namespace {
 
-// Collects the binary values a persistent defines that hold data.
+// Collects the binary values a persistent defines.
 class TWriteFiler : public TFiler {
  public:
   void DefineBinaryProperty(const String& Name, const std::function<void(const std::string&)>&,
                             const std::function<std::string()>& Write, bool HasData) override {
-    if (HasData && Write) Values.emplace_back(Name, Write());
+    Values.push_back({Name, HasData && Write ? Write() : std::string(), HasData && Write});
   }
-  std::vector<std::pair<String, std::string>> Values;
+  struct TValue {
+    String Name;
+    std::string Bytes;
+    bool HasData;
+  };
+  std::vector<TValue> Values;
 };
 
-// Printable bytes go inside quotes; control characters as #nn outside them.
-// Bytes of UTF-8 sequences are printable here, so text stays readable.
-String QuoteFormString(const String& S) {
-  String R;
-  bool Quoted = false;
-  for (char C : S) {
-    const auto U = static_cast<unsigned char>(C);
-    if (U < ' ' || U == 127) {
-      if (Quoted) R += '\'';
-      Quoted = false;
-      R += '#' + IntToStr(U);
-      continue;
-    }
-    if (!Quoted) R += '\'';
-    Quoted = true;
-    R += C;
-    if (C == '\'') R += '\'';
-  }
-  if (Quoted) R += '\'';
-  return R.empty() ? String("''") : R;
+std::vector<String> SplitPath(const String& Dotted) {
+  std::vector<String> Path;
+  size_t Start = 0;
+  for (size_t Dot; (Dot = Dotted.find('.', Start)) != String::npos; Start = Dot + 1)
+    Path.push_back(Dotted.substr(Start, Dot - Start));
+  Path.push_back(Dotted.substr(Start));
+  return Path;
 }
 
-constexpr size_t BytesPerLine = 32;
-
-String Hex(std::string_view Bytes) {
-  static const char Digits[] = "0123456789ABCDEF";
-  String R;
-  R.reserve(Bytes.size() * 2);
-  for (char C : Bytes) {
-    const auto U = static_cast<unsigned char>(C);
-    R += Digits[U >> 4];
-    R += Digits[U & 15];
-  }
-  return R;
-}
-
-class TFormWriter {
+// Builds the writer's tree of a root and everything it stores.
+class TTreeBuilder {
  public:
-  TFormWriter(TComponent* Root, TComponent* Lookup) : FRoot(Root), FLookup(Lookup) {}
-
-  String Write() {
-    WriteObject(FRoot, 0);
-    return std::move(FOut);
+  // Limits: refuse what the reader would refuse. A snapshot that never
+  // becomes a file (the designer's undo) is written without them.
+  TTreeBuilder(TComponent* Root, TComponent* Lookup, bool Limits)
+      : FRoot(Root), FLookup(Lookup), FLimits(Limits) {
+    // Components stored inside placeholders are written there and nowhere
+    // else; placeholders stored inside components that do not list them
+    // are written after that component's own children.
+    for (int I = 0; I < Root->ComponentCount(); ++I)
+      if (auto* P = dynamic_cast<TPlaceholder*>(Root->Components(I))) {
+        for (TComponent* C : P->StoredChildren()) FClaimed[C] = P;
+        if (P->HasParent()) FStray[P->GetParentComponent()].push_back(P);
+      }
+    if (auto* P = dynamic_cast<TPlaceholder*>(Root))
+      for (TComponent* C : P->StoredChildren()) FClaimed[C] = P;
   }
+
+  TFormObject Build() { return Object(FRoot, 0); }
 
  private:
-  void Line(int Indent, const String& S) {
-    FOut.append(static_cast<size_t>(Indent), ' ');
-    FOut += S;
-    FOut += '\n';
-  }
-
   static void CheckDepth(int Depth) {
     if (Depth > MaxFormNesting)
       throw EWriteError("objects nested deeper than " + IntToStr(MaxFormNesting) +
                         " levels cannot be written");
   }
 
-  void WriteObject(TComponent* C, int Depth) {
+  void Refuse(const String& Property, const String& Why) const {
+    if (!FLimits) return;
+    const String Who =
+        FComponent->GetName().empty() ? FComponent->ClassName() : FComponent->GetName();
+    throw EWriteError("Cannot write " + Who + "." + Property + ": " + Why);
+  }
+
+  TFormObject Object(TComponent* C, int Depth) {
     CheckDepth(Depth);
-    const int Indent = Depth * 2;
-    const String Head =
-        C->GetName().empty() ? C->ClassName() : C->GetName() + ": " + C->ClassName();
-    Line(Indent, "object " + Head);
-    WriteProperties(C, "", Indent + 2, Depth);
-    C->GetChildren([&](TComponent* Child) { WriteObject(Child, Depth + 1); }, FRoot);
-    Line(Indent, "end");
+    TFormObject Node;
+    Node.Name = C->GetName();
+    Node.ClassName = C->ClassName();
+    FComponent = C;
+    if (auto* P = dynamic_cast<TPlaceholder*>(C)) {
+      Node.ClassName = P->FormClassName();
+      Node.Kind = static_cast<TFormObjectKind>(P->FormKind());
+      Node.Index = P->FormIndex();
+    }
+    Properties(C, "", Node.Properties, Depth);
+    auto Add = [&](TComponent* Child) {
+      auto It = FClaimed.find(Child);
+      if (It != FClaimed.end() && It->second != C) return;
+      if (!FWritten.insert(Child).second) return;
+      Node.Children.push_back(Object(Child, Depth + 1));
+    };
+    C->GetChildren(Add, FRoot);
+    if (auto It = FStray.find(C); It != FStray.end())
+      for (TComponent* P : It->second) Add(P);
+    return Node;
   }
 
-  void WriteProperties(TPersistent* Obj, const String& Prefix, int Indent, int Depth) {
+  void Properties(TPersistent* Obj, const String& Prefix, std::vector<TFormProperty>& Out,
+                  int Depth) {
     CheckDepth(Depth);
-    const bool IsComponent = Obj->Is<TComponent>();
-    for (const TPropInfo* Prop : Obj->ClassType()->AllProperties()) {
-      if (IsComponent && SameText(Prop->Name, "Name")) continue;
-      WriteProperty(Obj, Prop, Prefix, Indent, Depth);
+    const size_t First = Out.size();
+    if (!Obj->Is<TPlaceholder>()) {
+      const bool IsComponent = Obj->Is<TComponent>();
+      for (const TPropInfo* Prop : Obj->ClassType()->AllProperties()) {
+        if (IsComponent && SameText(Prop->Name, "Name")) continue;
+        Property(Obj, Prop, Prefix, Out, Depth);
+      }
+      if (auto* List = dynamic_cast<TStrings*>(Obj)) Strings(List, Prefix, Out);
+      TWriteFiler Filer;
+      Obj->DefineProperties(Filer);
+      for (auto& V : Filer.Values) {
+        if (V.Bytes.size() > MaxFormBinary)
+          Refuse(Prefix + V.Name, "binary data longer than " +
+                                      IntToStr(static_cast<Int64>(MaxFormBinary)) + " bytes");
+        TFormValue Value;
+        Value.Kind = fvBinary;
+        Value.Text = std::move(V.Bytes);
+        Push(Out, Prefix + V.Name, std::move(Value), !V.HasData);
+      }
     }
-    TWriteFiler Filer;
-    Obj->DefineProperties(Filer);
-    for (const auto& [Name, Bytes] : Filer.Values) WriteBinary(Prefix + Name, Bytes, Indent);
+    const TKeptFormProperties* Kept = Obj->KeptFormProperties();
+    if (!Kept) return;
+    // What the file said and the class could not take is written unless the
+    // class now holds a value of its own under that name.
+    std::unordered_map<String, size_t> Known;
+    for (size_t I = First; I < Out.size(); ++I) Known[UpperCase(Out[I].Name())] = I;
+    for (const TFormProperty& K : Kept->Properties) {
+      TFormProperty P = K;
+      if (!Prefix.empty()) {
+        std::vector<String> Path = SplitPath(Prefix.substr(0, Prefix.size() - 1));
+        Path.insert(Path.end(), K.Path.begin(), K.Path.end());
+        P.Path = std::move(Path);
+      }
+      if (!Known.count(UpperCase(P.Name()))) Out.push_back(std::move(P));
+    }
   }
 
-  void WriteBinary(const String& Name, const std::string& Bytes, int Indent) {
-    if (Bytes.size() <= BytesPerLine) return Line(Indent, Name + " = {" + Hex(Bytes) + "}");
-    Line(Indent, Name + " = {");
-    for (size_t I = 0; I < Bytes.size(); I += BytesPerLine) {
-      String Chunk = Hex(std::string_view(Bytes).substr(I, BytesPerLine));
-      if (I + BytesPerLine >= Bytes.size()) Chunk += '}';
-      Line(Indent + 2, Chunk);
-    }
+  // Adds a property unless it holds its default: defaults are never
+  // written, and leaving them out of the tree keeps it small for forms of
+  // many components.
+  static void Push(std::vector<TFormProperty>& Out, const String& Name, TFormValue Value,
+                   bool Default) {
+    if (Default) return;
+    TFormProperty P;
+    P.Path = SplitPath(Name);
+    P.Value = std::move(Value);
+    Out.push_back(std::move(P));
   }
 
-  static String OrdText(PTypeInfo Type, Int64 V) {
+  static TFormValue Ident(const String& S) {
+    TFormValue V;
+    V.Kind = fvIdent;
+    V.Text = S;
+    return V;
+  }
+
+  static TFormValue Ord(PTypeInfo Type, Int64 Value) {
+    TFormValue V;
     switch (Type->Kind) {
       case tkEnumeration:
-        if (V >= 0 && V < static_cast<Int64>(Type->EnumNames.size()))
-          return Type->EnumNames[static_cast<size_t>(V)];
+        if (Value >= 0 && Value < static_cast<Int64>(Type->EnumNames.size()))
+          return Ident(Type->EnumNames[static_cast<size_t>(Value)]);
         break;
       case tkSet: {
-        String S;
-        const auto Bits = static_cast<uint64_t>(V);
+        V.Kind = fvSet;
+        const auto Bits = static_cast<uint64_t>(Value);
         const size_t N = Type->CompType ? Type->CompType->EnumNames.size() : 0;
         for (size_t I = 0; I < N && I < 64; ++I)
-          if (Bits & (uint64_t{1} << I))
-            S += (S.empty() ? "" : ", ") + Type->CompType->EnumNames[I];
-        return "[" + S + "]";
+          if (Bits & (uint64_t{1} << I)) V.Elements.push_back(Type->CompType->EnumNames[I]);
+        return V;
       }
       default: {
-        String Ident;
-        if (Type->IntToIdent && Type->IntToIdent(static_cast<Integer>(V), Ident)) return Ident;
+        String S;
+        if (Type->IntToIdent && Type->IntToIdent(static_cast<Integer>(Value), S)) return Ident(S);
         break;
       }
     }
-    return IntToStr(V);
+    V.Kind = fvInteger;
+    V.Int = Value;
+    return V;
   }
 
   // The name under which the stream can refer to C, or empty when it cannot.
@@ -133,8 +181,8 @@ class TFormWriter {
     return String();
   }
 
-  void WriteProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix, int Indent,
-                     int Depth) {
+  void Property(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix,
+                std::vector<TFormProperty>& Out, int Depth) {
     const String Name = Prefix + Prop->Name;
     switch (Prop->PropType->Kind) {
       case tkInteger:
@@ -143,61 +191,86 @@ class TFormWriter {
       case tkSet: {
         if (!Prop->GetOrd || !Prop->SetOrd) return;
         const Int64 V = Prop->GetOrd(Obj);
-        if (Prop->HasDefault && V == Prop->Default) return;
-        return Line(Indent, Name + " = " + OrdText(Prop->PropType, V));
+        return Push(Out, Name, Ord(Prop->PropType, V), Prop->HasDefault && V == Prop->Default);
       }
       case tkString: {
         if (!Prop->GetStr || !Prop->SetStr) return;
-        const String S = Prop->GetStr(Obj);
-        if (!S.empty()) Line(Indent, Name + " = " + QuoteFormString(S));
-        return;
+        TFormValue V;
+        V.Kind = fvString;
+        V.Text = Prop->GetStr(Obj);
+        if (V.Text.size() > MaxFormString)
+          Refuse(Name,
+                 "string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
+        const bool Empty = V.Text.empty();
+        return Push(Out, Name, std::move(V), Empty);
       }
       case tkMethod: {
         if (!Prop->GetMethod || !Prop->SetMethod) return;
         const TMethodRef Ref = Prop->GetMethod(Obj);
-        if (Ref.Data == FLookup && !Ref.Name.empty()) Line(Indent, Name + " = " + Ref.Name);
-        return;
+        const bool Bound = Ref.Data == FLookup && !Ref.Name.empty();
+        return Push(Out, Name, Ident(Bound ? Ref.Name : String()), !Bound);
       }
       case tkClass:
-        return WriteObjectProperty(Obj, Prop, Name, Indent, Depth);
+        return ObjectProperty(Obj, Prop, Name, Out, Depth);
       default:
         return;
     }
   }
 
-  void WriteObjectProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Name, int Indent,
-                           int Depth) {
+  void Strings(TStrings* List, const String& Prefix, std::vector<TFormProperty>& Out) {
+    TFormValue V;
+    V.Kind = fvList;
+    for (int I = 0; I < List->Count(); ++I) {
+      TFormValue S;
+      S.Kind = fvString;
+      S.Text = List->Get(I);
+      if (S.Text.size() > MaxFormString)
+        Refuse(Prefix + "Strings[" + IntToStr(I) + "]",
+               "string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
+      V.List.push_back(std::move(S));
+    }
+    const bool Empty = V.List.empty();
+    Push(Out, Prefix + "Strings", std::move(V), Empty);
+  }
+
+  void ObjectProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Name,
+                      std::vector<TFormProperty>& Out, int Depth) {
     TObject* Value = Prop->GetObj ? Prop->GetObj(Obj) : nullptr;
-    if (!Value) return;
-    if (auto* C = dynamic_cast<TComponent*>(Value)) {
-      const String Ref = ReferenceName(C);
-      if (Prop->SetObj && !Ref.empty()) Line(Indent, Name + " = " + Ref);
-      return;
+    if (auto* C = dynamic_cast<TComponent*>(Value); C || (!Value && Prop->SetObj)) {
+      if (!Prop->SetObj) return;
+      const String Ref = C ? ReferenceName(C) : String();
+      return Push(Out, Name, Ident(Ref), Ref.empty());
     }
     if (auto* Coll = dynamic_cast<TCollection*>(Value)) {
-      if (Coll->Count() == 0) return;
       CheckDepth(Depth + 1);
-      Line(Indent, Name + " = <");
+      TFormValue V;
+      V.Kind = fvCollection;
       for (int I = 0; I < Coll->Count(); ++I) {
-        Line(Indent + 2, "item");
-        WriteProperties(Coll->Items(I), "", Indent + 4, Depth + 1);
-        Line(Indent + 2, I + 1 == Coll->Count() ? "end>" : "end");
+        TFormItem Item;
+        Properties(Coll->Items(I), "", Item.Properties, Depth + 1);
+        V.Items.push_back(std::move(Item));
       }
-      return;
+      const bool Empty = V.Items.empty();
+      return Push(Out, Name, std::move(V), Empty);
     }
-    if (auto* Sub = dynamic_cast<TPersistent*>(Value))
-      WriteProperties(Sub, Name + ".", Indent, Depth + 1);
+    if (auto* Sub = dynamic_cast<TPersistent*>(Value)) Properties(Sub, Name + ".", Out, Depth + 1);
   }
 
   TComponent* FRoot;
   TComponent* FLookup;  // the form whose components references and events name
-  String FOut;
+  const bool FLimits;
+  TComponent* FComponent = nullptr;
+  std::unordered_map<const TComponent*, const TPlaceholder*> FClaimed;
+  std::unordered_map<const TComponent*, std::vector<TComponent*>> FStray;
+  std::unordered_set<const TComponent*> FWritten;
 };
 
 }  // namespace
 
-String WriteComponent(TComponent* Root) { return TFormWriter(Root, Root).Write(); }
+TFormObject BuildFormTree(TComponent* Root) { return TTreeBuilder(Root, Root, true).Build(); }
+
+String WriteComponent(TComponent* Root) { return RenderFormTree(BuildFormTree(Root)); }
 
 String WriteComponentState(TComponent* Component, TComponent* Form) {
-  return TFormWriter(Component, Form).Write();
+  return RenderFormTree(TTreeBuilder(Component, Form, false).Build());
 }

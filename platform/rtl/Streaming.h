@@ -15,15 +15,23 @@
 //       Left = 8
 //     end
 //   end
+//
+// A binary form file (signature "TPF0") holds the same tree in tagged values;
+// the reader turns it into this text first.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "rtl/Classes.h"
 
-// Bounds on what a form file may ask of the reader; exceeding one is a read
-// error, so a damaged or hostile file cannot exhaust the stack or memory.
-constexpr int MaxFormNesting = 64;                  // objects and collections inside each other
+// The one set of limits for form text, shared by the reader and the writer:
+// the reader refuses a file beyond any of them (so a damaged or hostile file
+// cannot exhaust the stack or memory), and the writer refuses to write a
+// value beyond them before anything is written, so that every file written
+// reads back. An editor that puts data into a form (a picture's bytes) can
+// refuse larger data up front against the same numbers.
+constexpr int MaxFormNesting = 64;  // objects, collections and lists inside each other
 constexpr size_t MaxFormString = size_t{1} << 20;   // bytes in one string value
 constexpr size_t MaxFormBinary = size_t{64} << 20;  // bytes in one binary value
 
@@ -65,8 +73,55 @@ TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String
 // property that holds its default, empty strings, unassigned references and
 // events not bound to a method of Root, so that reading and writing again
 // gives the same bytes. Properties come in declaration order, sub-objects as
-// dotted names, each level indented by two spaces.
+// dotted names, each level indented by two spaces. Raises EWriteError,
+// naming the component and the property, for a value the reader would
+// refuse (see the limits above).
 String WriteComponent(TComponent* Root);
+
+struct TFormSource;  // rtl/FormSource.h
+
+// A form file as the designer opens it: nothing it says is lost. A block of
+// a class the registry does not have becomes a TPlaceholder (rtl/Placeholder.h)
+// holding its properties and standing for it in the tree; a property a class
+// does not have, an event bound to a method the root lacks and a reference to
+// a component outside the form are kept with the object they were said of.
+// Errors are still errors (malformed text, a value a known property cannot
+// take), raised as ReadComponent raises them.
+struct TFormFile {
+  std::unique_ptr<TComponent> Root;
+  std::shared_ptr<const TFormSource> Source;  // what WriteForm compares against
+  bool Binary = false;                        // the file was a binary form file
+};
+TFormFile ReadForm(std::string_view Bytes, const String& SourceName);
+
+// What Text (just written from Root, or read into it) is, for the next
+// WriteForm to compare against.
+std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
+                                                  const String& SourceName);
+
+// Writes Root as text. With the Source it was read from, everything that has
+// not changed since is written with the file's own bytes (line breaks,
+// spellings of numbers and strings, continued strings, binary layout, order),
+// and a change rewrites only the lines of what changed, in the file's line
+// breaks; without a Source it writes as WriteComponent does.
+String WriteForm(TComponent* Root, const TFormSource* Source);
+
+// Reads form text as the clipboard holds it (one or more object blocks, or a
+// whole form) into Owner, each block a new component owned by Owner and
+// stored inside Parent (Owner when null), with the limits and placeholders
+// of ReadForm. A name that Owner already has is replaced by the next free
+// one of its stem ("Button1" becomes "Button2"), references among the
+// blocks follow, and a reference to a component Owner does not have is
+// dropped. Events bind to Owner's methods. Returns the top-level components
+// made; on failure nothing is left in Owner.
+std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
+                                      const String& SourceName);
+
+// Whether Bytes start with the signature of a binary form file.
+bool IsBinaryForm(std::string_view Bytes);
+// The text of a binary form file. Raises EReadError naming SourceName and
+// the byte offset for a damaged one, with the limits of the text reader.
+String BinaryFormToText(std::string_view Bytes, const String& SourceName);
 
 // One designed component on its own, for the designer's undo: written as
 // WriteComponent(Component) writes it, except that references and events

@@ -100,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLayout{"v56_16_4444", 56, 16, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}},
         TLayout{"v56_32_argb", 56, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
         TLayout{"os2_8", 64, 8, 0, {}}, TLayout{"os2_24", 64, 24, 0, {}},
+        TLayout{"os2_short_4", 16, 4, 0, {}}, TLayout{"os2_short_24", 16, 24, 0, {}},
         TLayout{"v4_16_555_masks", 108, 16, 3, {0x7C00, 0x03E0, 0x001F, 0}},
         TLayout{"v4_32_argb_top_down", 108, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, true},
         TLayout{"v5_8", 124, 8, 0, {}},

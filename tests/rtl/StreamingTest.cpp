@@ -304,11 +304,11 @@ TEST_F(Streaming, ReadErrorsSayWhereAndWhatAndLeaveNothingBehind) {
       ADD_FAILURE() << "no error";
     } catch (const EReadError& E) {
       EXPECT_FALSE(C.ClassNotFound) << E.Message;
-      EXPECT_NE(E.Message.find("Form1.dfm(" + IntToStr(C.Line) + "): "), String::npos) << E.Message;
+      EXPECT_NE(E.Message.find("Form1.dfm(" + IntToStr(C.Line) + ":"), String::npos) << E.Message;
       for (const String& M : C.Mentions) EXPECT_NE(E.Message.find(M), String::npos) << E.Message;
     } catch (const EClassNotFound& E) {
       EXPECT_TRUE(C.ClassNotFound) << E.Message;
-      EXPECT_NE(E.Message.find("Form1.dfm(" + IntToStr(C.Line) + "): "), String::npos) << E.Message;
+      EXPECT_NE(E.Message.find("Form1.dfm(" + IntToStr(C.Line) + ":"), String::npos) << E.Message;
       for (const String& M : C.Mentions) EXPECT_NE(E.Message.find(M), String::npos) << E.Message;
     }
     EXPECT_EQ(F.ComponentCount(), 0);
@@ -331,7 +331,7 @@ TEST_F(Streaming, BinaryDataIsBounded) {
     ReadRootComponent(Text, &F, "Form1.dfm");
     ADD_FAILURE() << "no error";
   } catch (const EReadError& E) {
-    EXPECT_EQ(E.Message, "Form1.dfm(6): binary data longer than 67108864 bytes");
+    EXPECT_EQ(E.Message, "Form1.dfm(6:25): binary data longer than 67108864 bytes");
   }
   EXPECT_EQ(F.ComponentCount(), 0);
 }
@@ -355,7 +355,7 @@ TEST_F(Streaming, ResourceErrorsNameTheResource) {
     ReadRootComponent("object F: TTestForm\n  Nope = 1\nend\n", &F, "TRESOURCEFORM");
     FAIL();
   } catch (const EReadError& E) {
-    EXPECT_EQ(E.Message, "TRESOURCEFORM(2): property Nope does not exist in TTestForm");
+    EXPECT_EQ(E.Message, "TRESOURCEFORM(2:3): property Nope does not exist in TTestForm");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -83,6 +84,46 @@ TEST(DesignerProcess, FailuresAreOneLineAndAnExitCode) {
   R = RunDesigner({"--bogus"});
   EXPECT_EQ(R.ExitCode, 2);
   EXPECT_TRUE(R.Err.contains("usage: designer")) << R.Err.toStdString();
+}
+
+void WriteFile(const QString& Name, const QByteArray& Bytes) {
+  QFile F(Name);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+  F.write(Bytes);
+}
+
+QByteArray ReadFile(const QString& Name) {
+  QFile F(Name);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+TEST(DesignerProcess, CheckReportsEachFileAndResaveKeepsTheBytes) {
+  QTemporaryDir Dir;
+  // A form of classes the designer does not have, with CRLF and a float.
+  const QByteArray Foreign =
+      "object Form1: TForm1\r\n  Ratio = 0.25\r\n  object B: TButton\r\n"
+      "    Caption = 'Go'\r\n  end\r\nend\r\n";
+  WriteFile(Dir.filePath("foreign.dfm"), Foreign);
+  WriteFile(Dir.filePath("broken.dfm"), "object Form1: TForm1\n  Caption = 'open\nend\n");
+  TRun R = RunDesigner({"--check", QStringLiteral(PD_EXAMPLE_FORM), Dir.filePath("foreign.dfm"),
+                        Dir.filePath("broken.dfm")});
+  EXPECT_EQ(R.ExitCode, 1) << R.Err.toStdString();
+  EXPECT_EQ(
+      R.Out.split('\n', Qt::SkipEmptyParts),
+      (QStringList{QStringLiteral(PD_EXAMPLE_FORM) + ": ok", Dir.filePath("foreign.dfm") + ": ok",
+                   Dir.filePath("broken.dfm") + "(2:13): unterminated string"}));
+
+  R = RunDesigner({"--check", Dir.filePath("foreign.dfm")});
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+
+  R = RunDesigner({"--resave", Dir.filePath("foreign.dfm"), Dir.filePath("out.dfm")});
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(ReadFile(Dir.filePath("out.dfm")), Foreign);
+
+  R = RunDesigner({"--resave", Dir.filePath("broken.dfm"), Dir.filePath("out2.dfm")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_TRUE(R.Err.contains("broken.dfm(2:13)")) << R.Err.toStdString();
+  EXPECT_FALSE(QFile::exists(Dir.filePath("out2.dfm")));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormFile.h"
 #include "plannerrt/IWDBWebPlanner.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/FileBytes.h"
 
@@ -144,12 +145,12 @@ TEST_F(FormDocument, FailedSaveLeavesTheFileIntact) {
 
 TEST_F(FormDocument, DamagedFormIsRefusedWithTheFileAndLine) {
   const fs::path Bad = Folder / "bad.dfm";
-  std::ofstream(Bad) << "object Form1: TNoSuchClassAnywhere\nend\n";
+  std::ofstream(Bad) << "object Form1: TNoSuchClassAnywhere\n  Caption = 'open\nend\n";
   try {
     TFormDocument::Open(Bad.string());
-    ADD_FAILURE() << "opened a form of an unknown class";
+    ADD_FAILURE() << "opened a form with an unterminated string";
   } catch (const Exception& E) {
-    EXPECT_NE(E.Message.find("bad.dfm"), String::npos) << E.Message;
+    EXPECT_NE(E.Message.find("bad.dfm(2:"), String::npos) << E.Message;
   }
 }
 
@@ -238,8 +239,13 @@ TEST_F(FormDocument, SaveNeverWritesWhatOpenRefuses) {
          As<TORXIWDBItemSource>(D.GetComponent("ItemSource1"))
              ->SetSubjectField(String(MaxFormString + 1, 'x'));
        }},
-      {"class the reader does not know",
-       [](TFormDocument& D) { (new TUnregisteredPart(D.GetRoot()))->SetName("Stray"); }},
+      {"string of a collection item beyond the reader's cap",
+       [](TFormDocument& D) {
+         As<TORXIWWebPlanner>(D.GetComponent("Planner1"))
+             ->GetItems()
+             ->Add()
+             ->SetSubject(String(MaxFormString + 1, 'x'));
+       }},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -255,6 +261,37 @@ TEST_F(FormDocument, SaveNeverWritesWhatOpenRefuses) {
   }
   for (const auto& E : fs::directory_iterator(Folder))
     EXPECT_EQ(E.path().filename(), "schedule.dfm") << "left behind: " << E.path();
+}
+
+// A class the reader cannot create again (its package gone, say) is saved,
+// and opens again as a placeholder that keeps what the file says of it.
+TEST_F(FormDocument, AComponentOfAnUnknownClassIsKeptNotRefused) {
+  auto Doc = TFormDocument::Open(File.string());
+  (new TUnregisteredPart(Doc->GetRoot()))->SetName("Stray");
+  Doc->Modified();
+  Doc->Save();
+  auto Again = TFormDocument::Open(File.string());
+  auto* Stray = dynamic_cast<TPlaceholder*>(Again->GetComponent("Stray"));
+  ASSERT_NE(Stray, nullptr);
+  EXPECT_EQ(Stray->FormClassName(), "TUnregisteredPart");
+  const String Saved = ReadBytes(File);
+  Again->Save();
+  EXPECT_EQ(ReadBytes(File), Saved);
+}
+
+// A binary form file opens, says so, and is saved as text that opens again.
+TEST_F(FormDocument, BinaryFormFileIsSavedAsText) {
+  const fs::path Bin = Folder / "binary.dfm";
+  std::ofstream(Bin, std::ios::binary) << std::string(
+      "TPF0\x0BTDataModule\x04Mod1\x00\x0BTDataSource\x03"
+      "Ds1\x00\x00\x00",
+      41);
+  auto Doc = TFormDocument::Open(Bin.string());
+  EXPECT_TRUE(Doc->WasBinary());
+  ASSERT_NE(Doc->GetComponent("Ds1"), nullptr);
+  Doc->Save();
+  EXPECT_EQ(ReadBytes(Bin), "object Mod1: TDataModule\n  object Ds1: TDataSource\n  end\nend\n");
+  EXPECT_FALSE(TFormDocument::Open(Bin.string())->WasBinary());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/document/RecoveryStore.h"
@@ -104,13 +105,14 @@ TEST_F(Recovery, OnlyCopiesOfEndedSessionsAreOffered) {
   {
     TRecoveryStore Ended(State.string(), "202");
     Ended.Write(Odd, "object A: TDataModule\nend\n");
+    Ended.Write("", "object Untitled: TDataModule\nend\n");  // never saved
   }
   TRecoveryStore Next(State.string(), "203");
-  const auto Orphans = Next.Orphans();
-  ASSERT_EQ(Orphans.size(), 1u);
-  EXPECT_EQ(Orphans.front().FormFile, Odd);
-  EXPECT_EQ(Orphans.front().Text, "object A: TDataModule\nend\n");
-  TRecoveryStore::Discard(Orphans.front());
+  std::map<String, String> Offered;
+  for (const auto& Copy : Next.Orphans()) Offered[Copy.FormFile] = Copy.Text;
+  EXPECT_EQ(Offered, (std::map<String, String>{{"", "object Untitled: TDataModule\nend\n"},
+                                               {Odd, "object A: TDataModule\nend\n"}}));
+  for (const auto& Copy : Next.Orphans()) TRecoveryStore::Discard(Copy);
   EXPECT_TRUE(Next.Orphans().empty());
   EXPECT_EQ(CopiesIn(State).size(), 1u) << "the live session's copy stays";
 }

@@ -14,6 +14,7 @@
 
 #include "ide/packages/PackageLoader.h"
 #include "plannerrt/IWDBWebPlanner.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "vcl/Forms.h"
 
@@ -200,6 +201,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TMouseCase{"ResizeFree", true, Qt::AltModifier, Rect(16, 16, 437, 485)}),
     [](const auto& Info) { return String(Info.param.Name); });
 
+TEST_F(DesignSurface, ClickingAControlOffTheGridLeavesItWhereItIs) {
+  Planner()->SetBounds(29, 21, 400, 400);
+  Form->Click(Form->OnPage(100, 200));
+  Form->DragMouse(Form->OnPage(100, 200), Form->OnPage(101, 200));
+  EXPECT_EQ(Planner()->BoundsRect(), Rect(29, 21, 429, 421));
+  EXPECT_FALSE(Form->Doc->IsModified());
+}
+
 struct TKeyCase {
   const char* Name;
   int Key;
@@ -295,8 +304,8 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
        {String("object Planner9: TORXIWWebPlanner\n  Header.Height = 'tall'\nend\n"),
         "object Planner9: TORXIWWebPlanner\n  Items = <\n    item\n      Subject = '" + Huge +
             "'\n    end>\nend\n",
-        String("object Nothing: TNoSuchClass\nend\n"), String("not form text"),
-        String("object Inner: TIWWebForm\nend\n"), String("object F: TField\nend\n")}) {
+        String("not form text"), String("object Inner: TIWWebForm\nend\n"),
+        String("object F: TField\nend\n")}) {
     Errors.clear();
     QApplication::clipboard()->setText(QString::fromStdString(Text));
     Form->Key(Qt::Key_V, Qt::ControlModifier);
@@ -304,6 +313,18 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
     EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before) << Text.substr(0, 60);
   }
   EXPECT_FALSE(Form->Doc->IsModified());
+}
+
+TEST_F(DesignSurface, PastedClassesTheDesignerLacksArePlaceholders) {
+  QApplication::clipboard()->setText("object Nothing: TNoSuchClass\n  Caption = 'kept'\nend\n");
+  Form->Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  auto* P = dynamic_cast<TPlaceholder*>(Form->Component("Nothing"));
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(P->FormClassName(), "TNoSuchClass");
+  EXPECT_NE(WriteComponent(Form->Doc->GetRoot())
+                .find("  object Nothing: TNoSuchClass\n    Caption = 'kept'\n  end\n"),
+            String::npos);
 }
 
 TEST_F(DesignSurface, DoubleClickRunsTheComponentEditor) {

@@ -315,7 +315,7 @@ TEST_F(DesignerWindow, FieldNamesComeFromTheDatabaseBesideTheForm) {
 TEST_F(DesignerWindow, AFormThatCannotBeReadLeavesTheOpenOneInPlace) {
   const fs::path Bad = File.parent_path() / "bad.dfm";
   std::ofstream(Bad)
-      << "object Broken: TDataModule\n  object X: TNoSuchClassAnywhere\n  end\nend\n";
+      << "object Broken: TDataModule\n  object X: TNoSuchClassAnywhere\n    Left =\n  end\nend\n";
   EXPECT_THROW(Window->OpenForm(Bad.string()), Exception);
   EXPECT_EQ(Window->Document()->FileName(), File.string());
   EXPECT_NE(Component("Planner1"), nullptr);

@@ -241,7 +241,7 @@ TEST_F(WindowUndo, NewRecentAndSaveFollowTheOpenForm) {
   const fs::path Other = File.parent_path() / "new.dfm";
   ASSERT_TRUE(Window->SaveFormAs(Other.string()));
   EXPECT_EQ(Window->statusBar()->currentMessage().toStdString(), "Saved " + Other.string());
-  EXPECT_EQ(ReadBytes(Other), "object DataModule1: TDataModule\nend\n");
+  EXPECT_EQ(ReadBytes(Other), "object IWForm1: TIWWebForm\nend\n");
 
   // Newest first; both forms are in the menu, and the last folder is theirs.
   const QStringList Recent = Window->RecentFiles().Files();

@@ -1,0 +1,30 @@
+// What a form file was when it was read, kept so that writing it again
+// changes only what has changed since. Internal to rtl230.
+#pragma once
+
+#include "rtl/Classes.h"
+#include "rtl/FormParser.h"
+
+struct TFormSource {
+  String Text;          // the text read (a binary file's text rendering)
+  TFormObject Tree;     // the parse of Text, with the spans of its elements
+  TFormObject Written;  // what the writer made of the components just after the read
+};
+
+// The writer's view of Root and what it stores: the properties that do not
+// hold their defaults, and what the objects keep. Raises EWriteError, naming
+// the component and the property, for a value the reader would refuse.
+TFormObject BuildFormTree(TComponent* Root);
+
+// The text of a tree, as the writer lays it out. Eol ends each line; Ascii
+// writes characters above 127 as #nnn codes (for 8-bit files).
+String RenderFormTree(const TFormObject& Tree, const String& Eol = "\n", bool Ascii = false);
+
+// One object block or one property, each line indented by Indent spaces
+// more than the one before it, every line ending in Eol.
+struct TFormLayout {
+  String Eol = "\n";
+  bool Ascii = false;
+};
+String RenderFormObject(const TFormObject& Object, int Indent, const TFormLayout& Layout);
+String RenderFormProperty(const TFormProperty& Property, int Indent, const TFormLayout& Layout);

@@ -1,0 +1,47 @@
+// A component of a class this program has no code for, as a form file
+// described it: its class name, its properties (kept on it as they were
+// written) and the components stored inside it, so that writing the form
+// gives the component back unchanged.
+#pragma once
+
+#include "rtl/Classes.h"
+
+class TPlaceholder : public TComponent {
+ public:
+  explicit TPlaceholder(TComponent* AOwner);
+  ~TPlaceholder() override;
+  static TClass StaticClass();
+  TClass ClassType() const override { return StaticClass(); }
+
+  // The class the form file names, which the placeholder stands for.
+  const String& FormClassName() const { return FFormClassName; }
+  void SetFormClassName(const String& Value) { FFormClassName = Value; }
+  // "inherited" and "inline" blocks and their "[n]" position, written back as read.
+  int FormKind() const { return FFormKind; }
+  int FormIndex() const { return FFormIndex; }
+  void SetFormHeader(int Kind, int Index) {
+    FFormKind = Kind;
+    FFormIndex = Index;
+  }
+
+  // The component the placeholder was stored inside, when that is not its
+  // owner; it is then written inside that component.
+  bool HasParent() const override { return FParent && FParent != Owner(); }
+  TComponent* GetParentComponent() const override { return FParent; }
+  void SetParentComponent(TComponent* AParent) override;
+  // The components stored inside the placeholder, in stream order; they
+  // are owned by the form's root (or by the placeholder when it is the root).
+  void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
+  const std::vector<TComponent*>& StoredChildren() const { return FChildren; }
+  void AddStoredChild(TComponent* Child);
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  String FFormClassName;
+  int FFormKind = 0;
+  int FFormIndex = -1;
+  TComponent* FParent = nullptr;
+  std::vector<TComponent*> FChildren;
+};

@@ -1,0 +1,324 @@
+// Form files as the designer opens them: real-shaped forms with classes this
+// program does not have, written back byte for byte, and one change making
+// a one-line difference.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FormTestClasses.h"
+#include "rtl/FormParser.h"
+#include "rtl/Placeholder.h"
+#include "rtl/Streaming.h"
+
+namespace {
+
+String Fixture(const String& Name) {
+  const auto Path = std::filesystem::path(std::getenv("PD_SOURCE_DIR")) / "tests/rtl/forms" / Name;
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream S;
+  S << In.rdbuf();
+  EXPECT_FALSE(S.str().empty()) << Path;
+  return S.str();
+}
+
+std::vector<String> Lines(const String& Text) {
+  std::vector<String> R;
+  size_t Start = 0;
+  for (size_t Lf; (Lf = Text.find('\n', Start)) != String::npos; Start = Lf + 1)
+    R.push_back(Text.substr(Start, Lf + 1 - Start));
+  if (Start < Text.size()) R.push_back(Text.substr(Start));
+  return R;
+}
+
+// The lines that differ once the common beginning and end are set aside.
+struct TDiff {
+  std::vector<String> Removed;
+  std::vector<String> Added;
+};
+TDiff Diff(const String& Before, const String& After) {
+  const std::vector<String> A = Lines(Before), B = Lines(After);
+  size_t Head = 0;
+  while (Head < A.size() && Head < B.size() && A[Head] == B[Head]) ++Head;
+  size_t Tail = 0;
+  while (Tail < A.size() - Head && Tail < B.size() - Head &&
+         A[A.size() - 1 - Tail] == B[B.size() - 1 - Tail])
+    ++Tail;
+  return {{A.begin() + Head, A.end() - Tail}, {B.begin() + Head, B.end() - Tail}};
+}
+
+std::vector<String> List(const char* Line) {
+  return Line ? std::vector<String>{Line} : std::vector<String>{};
+}
+
+class FormFile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterFormTestClasses(); }
+};
+
+TEST_F(FormFile, RealShapedFormsWriteBackByteForByte) {
+  for (const char* Name : {"MainForm.dfm", "Inherited.dfm"}) {
+    SCOPED_TRACE(Name);
+    const String Bytes = Fixture(Name);
+    TFormFile File = ReadForm(Bytes, Name);
+    EXPECT_FALSE(File.Binary);
+    EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), Bytes);
+  }
+}
+
+struct TChangeCase {
+  const char* Name;
+  const char* File;
+  std::function<void(TComponent* Root)> Change;
+  const char* Removed;  // the line that goes, or null
+  const char* Added;    // the line that comes, or null
+};
+
+TTestWidget* Widget(TComponent* Root, const char* Name) {
+  auto* W = dynamic_cast<TTestWidget*>(Root->FindComponent(Name));
+  EXPECT_NE(W, nullptr) << Name;
+  return W;
+}
+
+class OneChange : public FormFile, public ::testing::WithParamInterface<TChangeCase> {};
+
+TEST_P(OneChange, RewritesOnlyItsOwnLine) {
+  const TChangeCase& C = GetParam();
+  const String Bytes = Fixture(C.File);
+  TFormFile File = ReadForm(Bytes, C.File);
+  C.Change(File.Root.get());
+  const TDiff D = Diff(Bytes, WriteForm(File.Root.get(), File.Source.get()));
+  EXPECT_EQ(D.Removed, List(C.Removed));
+  EXPECT_EQ(D.Added, List(C.Added));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, OneChange,
+    ::testing::Values(
+        TChangeCase{"integer", "MainForm.dfm",
+                    [](TComponent* R) { Widget(R, "Widget1")->Left = 16; }, "      Left = 8\n",
+                    "      Left = 16\n"},
+        TChangeCase{"collection_item", "MainForm.dfm",
+                    [](TComponent* R) {
+                      static_cast<TTestTask*>(Widget(R, "Widget1")->GetItems()->Items(1))->Subject =
+                          "Final review";
+                    },
+                    "          Subject = 'Review'\n", "          Subject = 'Final review'\n"},
+        TChangeCase{"new_value_after_its_predecessor", "MainForm.dfm",
+                    [](TComponent* R) { Widget(R, "Widget2")->Shape = shTriangle; }, nullptr,
+                    "        Shape = shTriangle\n"},
+        TChangeCase{"back_to_default", "MainForm.dfm",
+                    [](TComponent* R) { Widget(R, "Widget1")->Color = clBtnFace; },
+                    "      Color = clRed\n", nullptr},
+        TChangeCase{"crlf", "Inherited.dfm", [](TComponent* R) { Widget(R, "Widget3")->Left = 5; },
+                    "    Left = 4\r\n", "    Left = 5\r\n"},
+        TChangeCase{"eight_bit_text", "Inherited.dfm",
+                    [](TComponent* R) {
+                      Widget(R, "Widget3")->Caption =
+                          "Gr\xC3\xB6\xC3\x9F"
+                          "e \xE2\x82\xAC";
+                    },
+                    "    Caption = #$20AC' price'\r\n", "    Caption = 'Gr'#246#223'e '#8364\r\n"}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
+  const String Bytes = Fixture("MainForm.dfm");
+  TFormFile File = ReadForm(Bytes, "MainForm.dfm");
+  auto* Root = dynamic_cast<TPlaceholder*>(File.Root.get());
+  ASSERT_NE(Root, nullptr);
+  EXPECT_EQ(Root->FormClassName(), "TMainForm");
+  EXPECT_EQ(Root->GetName(), "MainForm");
+  ASSERT_NE(Root->KeptFormProperties(), nullptr);
+  EXPECT_EQ(Root->KeptFormProperties()->Properties.front().Name(), "Left");
+
+  // Known classes inside unknown ones are read for real.
+  TTestWidget* W1 = Widget(Root, "Widget1");
+  TTestWidget* W2 = Widget(Root, "Widget2");
+  EXPECT_EQ(W1->Left, 8);
+  EXPECT_EQ(W1->Caption, "Editable 'text'");
+  EXPECT_EQ(W1->GetBuddy(), W2);
+  EXPECT_EQ(static_cast<TTestTask*>(W1->GetItems()->Items(0))->GetLink(), W2);
+  EXPECT_EQ(W2->GetParentComponent(), W1);
+  auto* Panel = dynamic_cast<TPlaceholder*>(Root->FindComponent("pnlClient"));
+  ASSERT_NE(Panel, nullptr);
+  EXPECT_NE(std::find(Panel->StoredChildren().begin(), Panel->StoredChildren().end(), W1),
+            Panel->StoredChildren().end());
+
+  // What a known class cannot take stays with it: an unknown property, an
+  // event for a method the form lacks, a reference outside the form.
+  std::vector<String> Kept;
+  for (const TFormProperty& P : W1->KeptFormProperties()->Properties) Kept.push_back(P.Name());
+  EXPECT_EQ(Kept, (std::vector<String>{"OnClick", "Wobble"}));
+  ASSERT_NE(W2->KeptFormProperties(), nullptr);
+  EXPECT_EQ(W2->KeptFormProperties()->Properties.front().Value.Text, "dmCommon.Widget");
+
+  // A placeholder inside a known component is written inside it.
+  auto* Inside = dynamic_cast<TPlaceholder*>(Root->FindComponent("lblInside"));
+  ASSERT_NE(Inside, nullptr);
+  EXPECT_EQ(Inside->GetParentComponent(), W2);
+
+  // Deleting a component takes exactly its block out.
+  delete Inside;
+  const TDiff D = Diff(Bytes, WriteForm(Root, File.Source.get()));
+  EXPECT_EQ(D.Removed, (std::vector<String>{"        object lblInside: TLabel\n",
+                                            "          Caption = 'Inside a known one'\n",
+                                            "          Transparent = True\n", "        end\n"}));
+  EXPECT_TRUE(D.Added.empty());
+}
+
+TEST_F(FormFile, InheritedAndInlineBlocksKeepTheirKindAndPosition) {
+  TFormFile File = ReadForm(Fixture("Inherited.dfm"), "Inherited.dfm");
+  auto* Top = dynamic_cast<TPlaceholder*>(File.Root->FindComponent("pnlTop"));
+  auto* Frame = dynamic_cast<TPlaceholder*>(File.Root->FindComponent("fraSearch"));
+  ASSERT_TRUE(Top && Frame);
+  EXPECT_EQ(Top->FormKind(), foInherited);
+  EXPECT_EQ(Top->FormIndex(), 0);
+  EXPECT_EQ(Frame->FormKind(), foInline);
+  EXPECT_EQ(Frame->FormIndex(), 1);
+  // 8-bit text is read as Windows-1252.
+  EXPECT_EQ(Top->KeptFormProperties()->Properties[1].Value.Text, "Kopf");
+  EXPECT_EQ(
+      static_cast<TTestTask*>(Widget(File.Root.get(), "Widget3")->GetItems()->Items(0))->Subject,
+      "Gr\xC3\xBC\xC3\x9F"
+      "e");
+  // Written afresh (no source to follow) the blocks still say what they are.
+  const String Fresh = WriteComponent(File.Root.get());
+  EXPECT_NE(Fresh.find("  inherited pnlTop: TPanel [0]\n"), String::npos) << Fresh;
+  EXPECT_NE(Fresh.find("  inline fraSearch: TfraSearch [1]\n"), String::npos) << Fresh;
+  EXPECT_NE(Fresh.find("Caption = 'Bestell\xC3\xBC"
+                       "bersicht \xE2\x80\x93 Kunden'"),
+            String::npos);
+}
+
+// Grammar that only a keeping read reaches: the values are kept, so the
+// case checks what the parser made of each.
+TEST_F(FormFile, ParsesEveryValueKind) {
+  const TFormObject O = ParseForm(
+      "inline Frame1: TFrame1 [3]\n"
+      "  A = ( 159 64 )\n"
+      "  B = ('Root' + 'x' 12 ident 1.5 [a, 2])\n"
+      "  C = dm.il\n"
+      "  D = -0.5E-3\n"
+      "  E = 2.5s\n"
+      "  F = -$10\n"
+      "  G = <\n"
+      "    item [2]\n"
+      "    end>\n"
+      "  H = #55357#56832\n"
+      "end",
+      "f.dfm");
+  EXPECT_EQ(O.Kind, foInline);
+  EXPECT_EQ(O.Index, 3);
+  const auto& P = O.Properties;
+  ASSERT_EQ(P.size(), 8u);
+  ASSERT_EQ(P[0].Value.List.size(), 2u);
+  EXPECT_EQ(P[0].Value.List[1].Int, 64);
+  ASSERT_EQ(P[1].Value.List.size(), 5u);
+  EXPECT_EQ(P[1].Value.List[0].Text, "Rootx");
+  EXPECT_EQ(P[1].Value.List[2].Kind, fvIdent);
+  EXPECT_EQ(P[1].Value.List[3].Text, "1.5");
+  EXPECT_EQ(P[1].Value.List[4].Elements, (std::vector<String>{"a", "2"}));
+  EXPECT_EQ(P[2].Value.Text, "dm.il");
+  EXPECT_EQ(P[3].Value.Kind, fvFloat);
+  EXPECT_EQ(P[3].Value.Text, "-0.5E-3");
+  EXPECT_EQ(P[4].Value.Text, "2.5s");
+  EXPECT_EQ(P[5].Value.Int, -16);
+  EXPECT_EQ(P[6].Value.Items.at(0).Index, 2);
+  EXPECT_EQ(P[7].Value.Text, "\xF0\x9F\x98\x80");  // a pair of UTF-16 units is one character
+}
+
+struct TSyntaxError {
+  const char* Name;
+  const char* Line;  // line 2 of a form
+  const char* Message;
+};
+
+class SyntaxError : public FormFile, public ::testing::WithParamInterface<TSyntaxError> {};
+
+TEST_P(SyntaxError, NamesLineColumnAndConstruct) {
+  const String Text = String("object F: TAnything\n") + GetParam().Line + "\nend\n";
+  try {
+    ReadForm(Text, "f.dfm");
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& E) {
+    EXPECT_EQ(E.Message, GetParam().Message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SyntaxError,
+    ::testing::Values(
+        TSyntaxError{"float_without_digits", "  T = 0.", "f.dfm(2:7): invalid number 0."},
+        TSyntaxError{"number_with_letters", "  T = 12px", "f.dfm(2:7): invalid number 12px"},
+        TSyntaxError{"integer_beyond_64_bits", "  T = 99999999999999999999",
+                     "f.dfm(2:7): integer out of range 99999999999999999999"},
+        TSyntaxError{"unclosed_list", "  T = ( 1 2\nend",
+                     "f.dfm(5:1): unexpected end of file, ')' expected"},
+        TSyntaxError{"bad_index", "  object X: TX [a]\n  end",
+                     "f.dfm(2:17): index expected but 'a' found"},
+        TSyntaxError{"half_a_character", "  T = #55357'x'",
+                     "f.dfm(2:13): character code #55357 is not a character"},
+        TSyntaxError{"missing_equals", "  inline X: TX\n  end\n  T 1",
+                     "f.dfm(4:5): '=' expected but '1' found"}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+// The clipboard's text goes through the same reader as a file.
+TEST_F(FormFile, PastedTextIsReadIntoTheFormWithFreeNames) {
+  TTestForm Form(nullptr);
+  Form.SetName("Form1");
+  auto* Existing = new TTestWidget(&Form);
+  Existing->SetName("Button1");
+  const std::vector<TComponent*> Made = ReadFormText(
+      "object Button1: TTestWidget\n  Buddy = Panel1\nend\n"
+      "object Panel1: TMysteryPanel\n  Caption = 'kept'\n"
+      "  object Inner: TTestWidget\n    OnClick = ButtonClick\n  end\nend\n",
+      &Form, nullptr, "clipboard");
+  ASSERT_EQ(Made.size(), 2u);
+  EXPECT_EQ(Made[0]->GetName(), "Button2");
+  EXPECT_EQ(Made[0]->Owner(), &Form);
+  auto* Panel = dynamic_cast<TPlaceholder*>(Made[1]);
+  ASSERT_NE(Panel, nullptr);
+  EXPECT_EQ(static_cast<TTestWidget*>(Made[0])->GetBuddy(),
+            nullptr);  // a placeholder is no control
+  auto* Inner = Widget(&Form, "Inner");
+  Inner->OnClick(Inner);
+  EXPECT_EQ(Form.Clicks, 1);
+  EXPECT_EQ(Form.ComponentCount(), 4);
+}
+
+TEST_F(FormFile, PastedTextBeyondTheLimitsLeavesNothing) {
+  TTestForm Form(nullptr);
+  String Deep;
+  for (int I = 0; I <= MaxFormNesting; ++I) Deep += "object W" + IntToStr(I) + ": TTestWidget\n";
+  for (int I = 0; I <= MaxFormNesting; ++I) Deep += "end\n";
+  const String Long = "object A: TTestWidget\nend\nobject B: TTestWidget\n  Caption = '" +
+                      String(MaxFormString, 'x') + "' + 'y'\nend\n";
+  for (const String& Text : {Deep, Long}) {
+    EXPECT_THROW(ReadFormText(Text, &Form, nullptr, "clipboard"), EReadError);
+    EXPECT_EQ(Form.ComponentCount(), 0);
+  }
+}
+
+TEST_F(FormFile, WriterRefusesWhatTheReaderWouldRefuse) {
+  TTestForm Form(nullptr);
+  Form.SetName("Form1");
+  auto* W = new TTestWidget(&Form);
+  W->SetName("Label1");
+  W->SetParentComponent(&Form);
+  W->Caption = String(MaxFormString + 1, 'x');
+  try {
+    WriteComponent(&Form);
+    ADD_FAILURE() << "wrote a string the reader refuses";
+  } catch (const EWriteError& E) {
+    EXPECT_EQ(E.Message, "Cannot write Label1.Caption: string longer than 1048576 bytes");
+  }
+  W->Caption = String(MaxFormString, 'x');
+  const String Text = WriteComponent(&Form);
+  TTestForm Again(nullptr);
+  ReadRootComponent(Text, &Again, "again.dfm");
+  EXPECT_EQ(Again.Button1, nullptr);
+  EXPECT_EQ(Widget(&Again, "Label1")->Caption.size(), MaxFormString);
+}
+
+}  // namespace

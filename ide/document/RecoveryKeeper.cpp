@@ -1,6 +1,5 @@
 #include "ide/document/RecoveryKeeper.h"
 
-#include "rtl/Streaming.h"
 #include "vcl/QtEntry.h"
 
 TRecoveryKeeper::TRecoveryKeeper(TFormDocument& Document, TRecoveryStore& Store,
@@ -29,7 +28,7 @@ void TRecoveryKeeper::WriteNow() {
   if (!FDocument.IsModified()) return;
   try {
     const String& Name = FDocument.FileName();
-    FStore.Write(Name, WriteComponent(FDocument.GetRoot()));
+    FStore.Write(Name, FDocument.FormText());
     // Save As moved the form: the copy under its old name is stale.
     if (!FWrittenFor.empty() && FWrittenFor != Name) FStore.Remove(FWrittenFor);
     FWrittenFor = Name;

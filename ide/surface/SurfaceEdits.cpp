@@ -135,20 +135,26 @@ String CopyComponents(TFormDocument& Doc, const std::vector<TComponent*>& Compon
 
 std::vector<TComponent*> PasteComponents(TFormDocument& Doc, const String& Text) {
   TComponent* Root = Doc.GetRoot();
-  // The names the blocks have in the text, to tell which ones were renamed. A
-  // block of a class that cannot stand on a form is refused before anything
-  // is read.
+  if (Text.size() > MaxFormFileSize)
+    throw EReadError("The clipboard holds " + IntToStr(Int64(Text.size())) +
+                     " bytes, more than a form file may (" + IntToStr(Int64(MaxFormFileSize)) +
+                     ")");
+  // The names the blocks have in the text, to tell which ones get renamed;
+  // a class the designer has is refused when it cannot sit on a form.
   std::vector<String> OldNames;
   for (const String& L : Lines(Text)) {
     String Name, ClassName;
     if (!ParseHeader(L, Name, ClassName)) continue;
-    if (const TClass Class = GetClass(ClassName); Class && !IsPlaceableClass(Class))
+    const TClass Class = GetClass(ClassName);
+    if (Class && !IsPlaceableClass(Class))
       throw EReadError("A " + Class->ClassName + " cannot be pasted into a form");
     OldNames.push_back(Name);
   }
+  if (OldNames.empty()) throw EReadError("The clipboard holds no components");
+
   // The reader of form files, with its limits and placeholders: a name the
-  // form has already gets the next free number, and references among the
-  // pasted blocks follow the new names.
+  // form has already gets the next free number, references among the pasted
+  // blocks follow the new names, and references the form cannot resolve go.
   const TFormChange Change(Doc.History(), "Paste");
   const std::vector<TComponent*> Pasted = ReadFormText(Text, Root, nullptr, "the clipboard");
   for (size_t I = 0; I < Pasted.size(); ++I) {

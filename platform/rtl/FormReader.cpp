@@ -576,7 +576,13 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
   if (!Tree.Children.empty())
     RaiseFormError(SourceName, Tree.Children.front().Line, Tree.Children.front().Column,
                    "a component's state holds no components of its own");
-  TFormReader(SourceName, Component, Form, false).Read(Tree, false);
+  // A fresh placeholder takes the class it stands for from the state.
+  if (auto* P = dynamic_cast<TPlaceholder*>(Component); P && P->FormClassName().empty()) {
+    P->SetFormClassName(Tree.ClassName);
+    P->SetFormHeader(Tree.Kind, Tree.Index);
+  }
+  // What the component kept from its file is part of its state.
+  TFormReader(SourceName, Component, Form, true).Read(Tree, false);
 }
 
 TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName) {

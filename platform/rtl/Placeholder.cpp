@@ -16,8 +16,10 @@ TPlaceholder::~TPlaceholder() = default;
 // thousands of placeholders in one parent those links would cost a scan each).
 void TPlaceholder::SetParentComponent(TComponent* AParent) { FParent = AParent; }
 
-void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent*) const {
-  for (TComponent* C : FChildren) Proc(C);
+void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc,
+                               TComponent* Root) const {
+  for (TComponent* C : FChildren)
+    if (C->Owner() == Root) Proc(C);
 }
 
 void TPlaceholder::AddStoredChild(TComponent* Child) { FChildren.push_back(Child); }

@@ -126,8 +126,9 @@ String BinaryFormToText(std::string_view Bytes, const String& SourceName);
 // One designed component on its own, for the designer's undo: written as
 // WriteComponent(Component) writes it, except that references and events
 // are named as Form (the component's owner) sees them, and read back into
-// Component with them resolved among Form's components. Reading raises like
-// ReadRootComponent and does not rename Component.
+// Component with them resolved among Form's components. Reading keeps what
+// Component cannot take, as ReadForm does, raises like ReadRootComponent
+// otherwise, and does not rename Component.
 String WriteComponentState(TComponent* Component, TComponent* Form);
 void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
                         const String& SourceName);

@@ -2,6 +2,8 @@
 
 #include "Fixtures.h"
 #include "designide/ObjectInspectorModel.h"
+#include "rtl/Placeholder.h"
+#include "rtl/Streaming.h"
 
 namespace {
 
@@ -75,6 +77,21 @@ TEST_F(InspectorTest, RowsExpandIntoSubPropertiesBelowTheirParent) {
   Model.SetExpanded(RowOf("Lining"), false);
   EXPECT_EQ(Model.FindRow("Lining.Thickness"), -1);
   EXPECT_EQ(Model.Row(RowOf("Shapes.shSquare")).Value, "True");
+}
+
+// A component of a class the designer does not have shows what its file
+// says, and nothing of it can be changed from the inspector.
+TEST_F(InspectorTest, PlaceholderRowsAreReadOnly) {
+  const std::vector<TComponent*> Made = ReadFormText(
+      "object Button1: TNoSuchButton\n  Caption = 'Go'\n  Left = 8\nend\n", &Form, nullptr, "clip");
+  ASSERT_EQ(Made.size(), 1u);
+  Model.Inspect({Made[0]}, &Designer);
+  EXPECT_EQ(RowPaths(), (std::vector<String>{"Name", "Caption", "Left"}));
+  for (int I = 0; I < Model.RowCount(); ++I) EXPECT_TRUE(Model.Row(I).ReadOnly()) << I;
+  EXPECT_EQ(Model.Row(RowOf("Caption")).Value, "'Go'");
+  const TInspectorResult R = Model.CommitValue(RowOf("Name"), "Other");
+  EXPECT_FALSE(R.Ok);
+  EXPECT_EQ(Made[0]->GetName(), "Button1");
 }
 
 TEST_F(InspectorTest, SeveralObjectsHideSingleSelectProperties) {

@@ -167,6 +167,23 @@ TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
   EXPECT_TRUE(D.Added.empty());
 }
 
+// The designer's undo snapshots a component on its own: what it kept from
+// the file travels with it, and a placeholder's stored children stay out.
+TEST_F(FormFile, ComponentStateCarriesWhatWasKept) {
+  TFormFile File = ReadForm(Fixture("MainForm.dfm"), "MainForm.dfm");
+  for (const char* Name : {"Widget1", "pnlTop", "tmrRefresh"}) {
+    SCOPED_TRACE(Name);
+    TComponent* C = File.Root->FindComponent(Name);
+    ASSERT_NE(C, nullptr);
+    const String State = WriteComponentState(C, File.Root.get());
+    EXPECT_EQ(State.find("lblTitle"), String::npos) << State;
+    std::unique_ptr<TComponent> Copy(static_cast<TComponent*>(C->ClassType()->Factory(nullptr)));
+    Copy->SetName(Name);  // a state read never renames
+    ReadComponentState(State, Copy.get(), File.Root.get(), Name);
+    EXPECT_EQ(WriteComponentState(Copy.get(), File.Root.get()), State);
+  }
+}
+
 TEST_F(FormFile, InheritedAndInlineBlocksKeepTheirKindAndPosition) {
   TFormFile File = ReadForm(Fixture("Inherited.dfm"), "Inherited.dfm");
   auto* Top = dynamic_cast<TPlaceholder*>(File.Root->FindComponent("pnlTop"));

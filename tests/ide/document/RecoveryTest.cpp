@@ -136,7 +136,7 @@ TEST_F(Recovery, TheKeeperFollowsTheUnsavedChanges) {
   while (Keeper->Pending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   auto Copies = CopiesIn(State);
   ASSERT_EQ(Copies.size(), 1u);
-  EXPECT_NE(ReadBytes(Copies.front()).find(WriteComponent(Doc->GetRoot())), String::npos);
+  EXPECT_NE(ReadBytes(Copies.front()).find(Doc->FormText()), String::npos);
 
   Doc->Save();
   Keeper->Changed();

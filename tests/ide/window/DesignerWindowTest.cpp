@@ -322,6 +322,25 @@ TEST_F(DesignerWindow, AFormThatCannotBeReadLeavesTheOpenOneInPlace) {
   EXPECT_EQ(Window->ComponentTree()->topLevelItem(0)->childCount(), 4);
 }
 
+TEST_F(DesignerWindow, ClassesTheDesignerLacksShowAsNotLoaded) {
+  const fs::path Foreign = File.parent_path() / "foreign.dfm";
+  std::ofstream(Foreign)
+      << "object Form1: TForm1\n  object Button1: TMissingButton\n    Caption = 'Go'\n"
+         "  end\n  object Timer9: TDataSource\n  end\nend\n";
+  Window->OpenForm(Foreign.string());
+  QTreeWidgetItem* Root = Window->ComponentTree()->topLevelItem(0);
+  EXPECT_EQ(Root->text(0), "Form1: TForm1 (not loaded)");
+  ASSERT_EQ(Root->childCount(), 2);
+  EXPECT_EQ(Root->child(0)->text(0), "Button1: TMissingButton (not loaded)");
+  EXPECT_EQ(Root->child(1)->text(0), "Timer9: TDataSource");
+
+  const fs::path Bin = File.parent_path() / "binary.dfm";
+  std::ofstream(Bin, std::ios::binary) << std::string("TPF0\x0BTDataModule\x04Mod1\x00\x00", 23);
+  Window->OpenForm(Bin.string());
+  EXPECT_TRUE(Window->windowTitle().contains("binary.dfm (binary, saved as text)"))
+      << Window->windowTitle().toStdString();
+}
+
 // Closing with unsaved changes asks first; the answer is given in the real
 // message box, from inside its modal loop.
 TEST_F(DesignerWindow, ClosingWithChangesAsksToSave) {

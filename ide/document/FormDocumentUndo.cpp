@@ -2,6 +2,7 @@
 // point, and the selection survives objects being put back.
 #include <QObject>
 
+#include "db/SQLiteDataSet.h"
 #include "ide/document/ComponentState.h"
 #include "ide/document/FormDocument.h"
 #include "vcl/QtEntry.h"
@@ -17,7 +18,11 @@ void TFormDocument::WatchHistory() {
     }
     FSelection.clear();
   };
-  FHistory->Applied = [this] {
+  FHistory->Applied = [this](bool ComponentsMade) {
+    // A data set back from deletion resolves its database beside the form
+    // again.
+    if (ComponentsMade && !FFileName.empty())
+      SetFormBaseDirectory(FRoot.get(), FolderOf(FFileName));
     std::vector<TPersistent*> Found;
     for (const auto& [Path, Index] : FSelectionPaths)
       if (TPersistent* P = FindObjectPath(Path, FRoot.get(), Index)) Found.push_back(P);

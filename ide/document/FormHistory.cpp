@@ -287,5 +287,5 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
   }
   FApplying = false;
-  if (Applied) Applied();
+  if (Applied) Applied(Made);
 }

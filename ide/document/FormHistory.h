@@ -69,9 +69,11 @@ class TFormHistory {
   bool IsApplying() const { return FApplying; }
 
   // Told before undo or redo puts states back (objects may be freed or made
-  // again: drop pointers into the form) and after it did.
+  // again: drop pointers into the form) and after it did, with whether it
+  // made components anew (they lack what the form gives its components when
+  // it is opened).
   std::function<void()> BeforeApply;
-  std::function<void()> Applied;
+  std::function<void(bool ComponentsMade)> Applied;
 
   // The state of one component, as a command stores it.
   struct TState {

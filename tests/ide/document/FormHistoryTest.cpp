@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "db/DB.h"
+#include "db/SQLiteDataSet.h"
 #include "ide/document/ComponentState.h"
 #include "ide/document/FormDocument.h"
 #include "plannerrt/IWDBWebPlanner.h"
@@ -242,6 +243,18 @@ TEST_F(FormHistory, UndoBackToTheSavedPointClearsTheMark) {
   EXPECT_FALSE(Doc->IsModified());
   Doc->Undo();
   EXPECT_TRUE(Doc->IsModified());
+}
+
+// A data set made again by undo finds its database beside the form, as the
+// one read from the file did.
+TEST_F(FormHistory, ADataSetBackFromDeletionResolvesItsDatabaseBesideTheForm) {
+  const String Path = As<TSQLiteDataSet>(Doc->GetComponent("Schedule"))->DatabasePath();
+  delete Doc->GetComponent("Schedule");
+  Doc->Modified();
+  Doc->Undo();
+  auto* Back = As<TSQLiteDataSet>(Doc->GetComponent("Schedule"));
+  ASSERT_NE(Back, nullptr);
+  EXPECT_EQ(Back->DatabasePath(), Path);
 }
 
 TEST(ObjectPaths, NameComponentsSubObjectsAndItems) {

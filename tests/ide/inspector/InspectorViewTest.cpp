@@ -51,6 +51,7 @@ class InspectorKeys : public ::testing::Test {
     View->SetErrorHandler([this](const QString& M) { Errors.push_back(M.toStdString()); });
     Window.show();
     QApplication::setActiveWindow(&Window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
     View->Inspect({Planner()}, Doc.get());
     View->setFocus();
     Settle();

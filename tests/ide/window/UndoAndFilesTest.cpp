@@ -221,6 +221,8 @@ TEST_F(WindowUndo, ItemsEditorTakesInsertAndDeleteAndOpensBesideTheInspector) {
                         Window->Inspector()->size());
   EXPECT_FALSE(E->frameGeometry().intersects(Inspector));
   E->activateWindow();
+  QApplication::setActiveWindow(E);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(E));
   E->ItemList()->setFocus();
   QTest::keyClick(E->ItemList(), Qt::Key_Insert);
   EXPECT_EQ(E->ItemList()->count(), 4);

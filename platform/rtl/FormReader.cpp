@@ -64,7 +64,9 @@ struct TFixup {
   int Line;
   int Column;
   String Where;
-  TFormProperty Source;  // kept as it was when the component is not in the form
+  // In the tree being read, which outlives the fixups; kept as it was when
+  // the component is not in the form.
+  const TFormProperty* Source;
 };
 
 class TFormReader {
@@ -79,6 +81,7 @@ class TFormReader {
     FRoot->SetLoading(true);
     try {
       if (NameRoot && OldName.empty() && !Tree.Name.empty()) GiveRootName(Tree);
+      Reserve(CountObjects(Tree) - 1);
       FLoadLines.push_back({Tree.Line, Tree.Column});
       ReadBody(FRoot, Tree);
       ResolveFixups();
@@ -96,6 +99,9 @@ class TFormReader {
     FRename = true;
     std::vector<TComponent*> Made;
     try {
+      int Count = 0;
+      for (const TFormObject& Block : Blocks) Count += CountObjects(Block);
+      Reserve(Count);
       for (const TFormObject& Block : Blocks) Made.push_back(ReadChild(Block, Parent));
       ResolveFixups();
       CallLoaded(false);
@@ -107,6 +113,20 @@ class TFormReader {
   }
 
  private:
+  static int CountObjects(const TFormObject& Node) {
+    int Count = 1;
+    for (const TFormObject& Child : Node.Children) Count += CountObjects(Child);
+    return Count;
+  }
+
+  // Room for the components a read is about to make, so that the owner's
+  // lists and the reader's own do not grow step by step on large forms.
+  void Reserve(int Count) {
+    FRoot->ReserveComponents(Count);
+    FCreated.reserve(static_cast<size_t>(Count));
+    FLoadLines.reserve(static_cast<size_t>(Count) + 1);
+  }
+
   [[noreturn]] void Fail(int Line, int Column, const String& What) const {
     RaiseFormError(FSource, Line, Column, What);
   }
@@ -447,7 +467,7 @@ class TFormReader {
       return;
     }
     FFixups.push_back({Component, std::move(Path), Target->ClassType(), Prop, P.Value.Text, P.Line,
-                       P.Column, Where, P});
+                       P.Column, Where, &P});
   }
 
   // Walks from the component to the object a fixup targets; null when a
@@ -484,19 +504,19 @@ class TFormReader {
       if (!Ref) {
         const String Error =
             "component " + F.RefName + " referenced by " + Prop + " does not exist";
-        if (!FKeep || !Target) Fail(F.Source, Error);
-        KeepOrFail(Target, F.Source, F.Source.Path.size() - 1, Error);
+        if (!FKeep || !Target) Fail(*F.Source, Error);
+        KeepOrFail(Target, *F.Source, F.Source->Path.size() - 1, Error);
         continue;
       }
       // A placeholder may well be of the right class; that cannot be known.
       if (FKeep && Target && Ref->Is<TPlaceholder>()) {
-        KeepOrFail(Target, F.Source, F.Source.Path.size() - 1, String());
+        KeepOrFail(Target, *F.Source, F.Source->Path.size() - 1, String());
         continue;
       }
       if (!Ref->InheritsFrom(F.Prop->PropType->ClassType))
-        Fail(F.Source, "Invalid property value " + F.RefName + " for " + Prop + ": a " +
-                           Ref->ClassName() + " is not a " +
-                           F.Prop->PropType->ClassType->ClassName);
+        Fail(*F.Source, "Invalid property value " + F.RefName + " for " + Prop + ": a " +
+                            Ref->ClassName() + " is not a " +
+                            F.Prop->PropType->ClassType->ClassName);
       if (!Target) continue;
       Guard(F.Line, F.Column, "setting " + Prop, [&] { F.Prop->SetObj(Target, Ref); });
     }

@@ -148,12 +148,8 @@ class TBinaryReader {
 
   TFormProperty Property() {
     TFormProperty P;
-    const String Name = ShortString();
-    if (Name.empty()) Fail("property without a name");
-    size_t Start = 0;
-    for (size_t Dot; (Dot = Name.find('.', Start)) != String::npos; Start = Dot + 1)
-      P.Path.push_back(Name.substr(Start, Dot - Start));
-    P.Path.push_back(Name.substr(Start));
+    P.Path = ShortString();
+    if (P.Path.empty()) Fail("property without a name");
     P.Value = Value();
     return P;
   }

@@ -485,10 +485,7 @@ class TParser {
     P.Line = FTok.Line;
     P.Column = FTok.Column;
     const size_t Begin = FCut;
-    size_t Dot = 0;
-    for (size_t Next; (Next = FTok.Text.find('.', Dot)) != String::npos; Dot = Next + 1)
-      P.Path.push_back(FTok.Text.substr(Dot, Next - Dot));
-    P.Path.push_back(FTok.Text.substr(Dot));
+    P.Path = FTok.Text;
     Advance();
     Expect('=');
     P.Value = ParseValue();
@@ -628,7 +625,7 @@ bool SameList(const std::vector<String>& A, const std::vector<String>& B) {
 
 bool SameProperties(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const auto& X, const auto& Y) {
-    return SameList(X.Path, Y.Path) && X.Value.SameAs(Y.Value);
+    return SameText(X.Path, Y.Path) && X.Value.SameAs(Y.Value);
   });
 }
 
@@ -657,12 +654,6 @@ bool TFormValue::SameAs(const TFormValue& Other) const {
                         });
   }
   return false;
-}
-
-String TFormProperty::Name() const {
-  String S;
-  for (const String& Part : Path) S += (S.empty() ? "" : ".") + Part;
-  return S;
 }
 
 bool IsUtf8Text(std::string_view Text) {

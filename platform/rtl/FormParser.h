@@ -61,14 +61,17 @@ struct TFormValue {
 };
 
 struct TFormProperty {
-  std::vector<String> Path;  // "Font.Name" is {"Font", "Name"}
+  // The dotted name as written, "Font.Name". Kept as one string and cut into
+  // its segments only where they are looked up: nearly every property has
+  // one short segment, which then costs no allocation of its own.
+  String Path;
   int Line = 0;
   int Column = 0;
   TFormValue Value;
   // The whole property; a collection's own line ends where its first item
   // (or its Close) begins.
   TFormSpan Span;
-  String Name() const;  // the dotted name as written
+  const String& Name() const { return Path; }
 };
 
 struct TFormObject {

@@ -134,12 +134,18 @@ class TFormReader {
     RaiseFormError(FSource, P.Line, P.Column, What);
   }
 
-  // Keeps what the class cannot take, from path segment First on, with the
-  // object it was said of; strict reads refuse it with Error instead.
+  static size_t LeafStart(const String& Path) {
+    const size_t Dot = Path.rfind('.');
+    return Dot == String::npos ? 0 : Dot + 1;
+  }
+
+  // Keeps what the class cannot take, from the path segment that begins at
+  // character First on, with the object it was said of; strict reads refuse
+  // it with Error instead.
   void KeepOrFail(TPersistent* Target, const TFormProperty& P, size_t First, const String& Error) {
     if (!FKeep) Fail(P, Error);
     TFormProperty Kept = P;
-    Kept.Path.erase(Kept.Path.begin(), Kept.Path.begin() + static_cast<std::ptrdiff_t>(First));
+    Kept.Path.erase(0, First);
     Target->KeepFormProperties().Properties.push_back(std::move(Kept));
   }
 
@@ -297,8 +303,9 @@ class TFormReader {
   void ReadProperty(TComponent* Component, TPersistent* Obj, const TFormProperty& P,
                     std::vector<TStep> Path, String Where) {
     TPersistent* Target = Obj;
-    for (size_t I = 0; I + 1 < P.Path.size(); ++I) {
-      const String& Seg = P.Path[I];
+    size_t I = 0;
+    for (size_t Dot; (Dot = P.Path.find('.', I)) != String::npos; I = Dot + 1) {
+      const String Seg = P.Path.substr(I, Dot - I);
       const TPropInfo* Prop = Target->ClassType()->FindProperty(Seg);
       if (!Prop)
         return KeepOrFail(Target, P, I,
@@ -315,7 +322,11 @@ class TFormReader {
       Where += "." + Seg;
       Target = Sub;
     }
-    const String& Leaf = P.Path.back();
+    // Cut out only when there were segments before it: most paths are a
+    // single name, and the copy would be made for every property read.
+    String Cut;
+    if (I > 0) Cut = P.Path.substr(I);
+    const String& Leaf = I > 0 ? Cut : P.Path;
     const TPropInfo* Prop = Target->ClassType()->FindProperty(Leaf);
     if (Prop) return SetValue(Component, Target, Prop, P, std::move(Path), Where);
     if (auto* List = dynamic_cast<TStrings*>(Target); List && SameText(Leaf, "Strings"))
@@ -325,7 +336,7 @@ class TFormReader {
         P.Line, P.Column, [&] { return "reading " + Where + "." + Leaf; },
         [&] { Target->DefineProperties(Filer); });
     if (!Filer.Found)
-      return KeepOrFail(Target, P, P.Path.size() - 1,
+      return KeepOrFail(Target, P, LeafStart(P.Path),
                         "property " + Leaf + " does not exist in " + Target->ClassName());
     if (P.Value.Kind != fvBinary)
       Fail(P, "Invalid property value " + DescribeFormValue(P.Value) + " for " +
@@ -445,7 +456,7 @@ class TFormReader {
     const TMethodInfo* M = FLookup->ClassType()->FindMethod(Name);
     const String Event = "event " + Where + "." + Prop->Name;
     if (!M)
-      return KeepOrFail(Target, P, P.Path.size() - 1,
+      return KeepOrFail(Target, P, LeafStart(P.Path),
                         Event + ": method " + Name + " does not exist in form " + FormLabel());
     if (M->MethodType != Prop->PropType)
       Fail(P, Event + ": method " + Name + " of form " + FormLabel() + " is a " +
@@ -528,12 +539,12 @@ class TFormReader {
         const String Error =
             "component " + F.RefName + " referenced by " + Prop() + " does not exist";
         if (!FKeep || !Target) Fail(*F.Source, Error);
-        KeepOrFail(Target, *F.Source, F.Source->Path.size() - 1, Error);
+        KeepOrFail(Target, *F.Source, LeafStart(F.Source->Path), Error);
         continue;
       }
       // A placeholder may well be of the right class; that cannot be known.
       if (FKeep && Target && Ref->Is<TPlaceholder>()) {
-        KeepOrFail(Target, *F.Source, F.Source->Path.size() - 1, String());
+        KeepOrFail(Target, *F.Source, LeafStart(F.Source->Path), String());
         continue;
       }
       if (!Ref->InheritsFrom(F.Prop->PropType->ClassType))

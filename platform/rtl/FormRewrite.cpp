@@ -9,11 +9,7 @@
 
 namespace {
 
-String Key(const std::vector<String>& Path) {
-  String S;
-  for (const String& Part : Path) S += (S.empty() ? "" : ".") + UpperCase(Part);
-  return S;
-}
+String Key(const String& Path) { return UpperCase(Path); }
 
 template <class T>
 std::unordered_map<String, size_t> IndexByName(const std::vector<T>& List) {

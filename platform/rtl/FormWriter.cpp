@@ -22,15 +22,6 @@ class TWriteFiler : public TFiler {
   std::vector<TValue> Values;
 };
 
-std::vector<String> SplitPath(const String& Dotted) {
-  std::vector<String> Path;
-  size_t Start = 0;
-  for (size_t Dot; (Dot = Dotted.find('.', Start)) != String::npos; Start = Dot + 1)
-    Path.push_back(Dotted.substr(Start, Dot - Start));
-  Path.push_back(Dotted.substr(Start));
-  return Path;
-}
-
 // Builds the writer's tree of a root and everything it stores.
 class TTreeBuilder {
  public:
@@ -121,11 +112,7 @@ class TTreeBuilder {
     for (size_t I = First; I < Out.size(); ++I) Known[UpperCase(Out[I].Name())] = I;
     for (const TFormProperty& K : Kept->Properties) {
       TFormProperty P = K;
-      if (!Prefix.empty()) {
-        std::vector<String> Path = SplitPath(Prefix.substr(0, Prefix.size() - 1));
-        Path.insert(Path.end(), K.Path.begin(), K.Path.end());
-        P.Path = std::move(Path);
-      }
+      if (!Prefix.empty()) P.Path = Prefix + K.Path;
       if (!Known.count(UpperCase(P.Name()))) Out.push_back(std::move(P));
     }
   }
@@ -137,7 +124,7 @@ class TTreeBuilder {
                    bool Default) {
     if (Default) return;
     TFormProperty P;
-    P.Path = SplitPath(Name);
+    P.Path = Name;
     P.Value = std::move(Value);
     Out.push_back(std::move(P));
   }

@@ -167,6 +167,35 @@ TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
   EXPECT_TRUE(D.Added.empty());
 }
 
+// A path the class cannot follow is kept from the segment where it stops,
+// on the object reached so far, and written back under its full name.
+TEST_F(FormFile, KeptSubPropertiesKeepTheirRestAndWriteBackInFull) {
+  const String Text =
+      "object Form1: TTestForm\n"
+      "  Header.Font.Wobble = 3\n"
+      "  Header.Nope.Deep = 'x'\n"
+      "  Nope.Deep = 1\n"
+      "  Left = 8\n"
+      "end\n";
+  TFormFile File = ReadForm(Text, "Kept.dfm");
+  auto* Form = dynamic_cast<TTestForm*>(File.Root.get());
+  ASSERT_NE(Form, nullptr);
+  auto Names = [](const TPersistent* Obj) {
+    std::vector<String> R;
+    if (const TKeptFormProperties* K = Obj->KeptFormProperties())
+      for (const TFormProperty& P : K->Properties) R.push_back(P.Name());
+    return R;
+  };
+  EXPECT_EQ(Names(Form), (std::vector<String>{"Nope.Deep"}));
+  EXPECT_EQ(Names(Form->GetHeader()), (std::vector<String>{"Nope.Deep"}));
+  EXPECT_EQ(Names(Form->GetHeader()->GetFont()), (std::vector<String>{"Wobble"}));
+
+  const std::vector<String> Written = Lines(WriteForm(Form, nullptr));
+  for (const char* Line : {"  Header.Font.Wobble = 3\n", "  Header.Nope.Deep = 'x'\n",
+                           "  Nope.Deep = 1\n", "  Left = 8\n"})
+    EXPECT_NE(std::find(Written.begin(), Written.end(), Line), Written.end()) << Line;
+}
+
 // The designer's undo snapshots a component on its own: what it kept from
 // the file travels with it, and a placeholder's stored children stay out.
 TEST_F(FormFile, ComponentStateCarriesWhatWasKept) {

@@ -618,7 +618,7 @@ class TParser {
   std::deque<std::vector<TFormProperty>> FGathered;
 };
 
-bool SameList(const std::vector<String>& A, const std::vector<String>& B) {
+bool SameList(const TSpareList<String>& A, const TSpareList<String>& B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(),
                     [](const String& X, const String& Y) { return SameText(X, Y); });
 }

@@ -4,6 +4,9 @@
 // it was. Internal to rtl230.
 #pragma once
 
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +34,56 @@ struct TFormSpan {
   size_t End = 0;
 };
 
+// A list that costs one pointer while it is empty, as the set, list and
+// collection members of nearly every value are: a large form holds hundreds
+// of thousands of values, and their size is what its trees cost. Copies are
+// deep.
+template <class T>
+class TSpareList {
+ public:
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+
+  TSpareList() = default;
+  TSpareList(const TSpareList& Other)
+      : FItems(Other.FItems ? std::make_unique<std::vector<T>>(*Other.FItems) : nullptr) {}
+  TSpareList(TSpareList&&) noexcept = default;
+  TSpareList& operator=(const TSpareList& Other) {
+    if (this != &Other) *this = TSpareList(Other);
+    return *this;
+  }
+  TSpareList& operator=(TSpareList&&) noexcept = default;
+
+  bool empty() const { return !FItems || FItems->empty(); }
+  size_t size() const { return FItems ? FItems->size() : 0; }
+  T* begin() { return FItems ? FItems->data() : nullptr; }
+  T* end() { return FItems ? FItems->data() + FItems->size() : nullptr; }
+  const T* begin() const { return FItems ? FItems->data() : nullptr; }
+  const T* end() const { return FItems ? FItems->data() + FItems->size() : nullptr; }
+  T& operator[](size_t I) { return (*FItems)[I]; }
+  const T& operator[](size_t I) const { return (*FItems)[I]; }
+  const T& at(size_t I) const {
+    if (I >= size()) throw std::out_of_range("list index out of range");
+    return (*FItems)[I];
+  }
+  T& front() { return FItems->front(); }
+  const T& front() const { return FItems->front(); }
+  T& back() { return FItems->back(); }
+  const T& back() const { return FItems->back(); }
+  void push_back(T Value) {
+    if (!FItems) FItems = std::make_unique<std::vector<T>>();
+    FItems->push_back(std::move(Value));
+  }
+
+  friend bool operator==(const TSpareList& A, const std::vector<T>& B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end());
+  }
+
+ private:
+  std::unique_ptr<std::vector<T>> FItems;
+};
+
 struct TFormProperty;
 
 struct TFormItem {
@@ -50,10 +103,10 @@ struct TFormValue {
   // fvIdent, fvString (UTF-8), fvBinary (the bytes), fvFloat (as written,
   // with its type letter if any).
   String Text;
-  std::vector<String> Elements;  // fvSet
-  std::vector<TFormValue> List;  // fvList
-  std::vector<TFormItem> Items;  // fvCollection
-  TFormSpan Close;               // fvCollection: the ">" and the rest of its line
+  TSpareList<String> Elements;  // fvSet
+  TSpareList<TFormValue> List;  // fvList
+  TSpareList<TFormItem> Items;  // fvCollection
+  TFormSpan Close;              // fvCollection: the ">" and the rest of its line
 
   // Same kind and same content; identifiers and set elements ignore letter
   // case, positions and spellings do not count.

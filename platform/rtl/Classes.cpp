@@ -100,6 +100,10 @@ TComponent::~TComponent() {
     Other->RemoveFreeNotification(this);
     Other->Notification(this, opRemove);
   }
+  // The names go all at once: a form being freed answers no lookups, and
+  // taking them out one by one would probe the whole table again in no
+  // useful order.
+  FNames.clear();
   while (!FComponents.empty()) delete FComponents.back();
   if (FOwner) FOwner->RemoveComponent(this);
 }

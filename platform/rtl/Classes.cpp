@@ -103,7 +103,7 @@ TComponent::~TComponent() {
   // The names go all at once: a form being freed answers no lookups, and
   // taking them out one by one would probe the whole table again in no
   // useful order.
-  FNames.clear();
+  FNames.reset();
   while (!FComponents.empty()) delete FComponents.back();
   if (FOwner) FOwner->RemoveComponent(this);
 }
@@ -114,12 +114,13 @@ void TComponent::SetName(const String& NewName) {
     throw EComponentError("'" + NewName + "' is not a valid component name");
   if (FOwner && !NewName.empty()) {
     // One probe both checks the name and claims it.
-    auto [It, Added] = FOwner->FNames.try_emplace(NewName, this);
+    auto [It, Added] = FOwner->NameTable().Map.try_emplace(NewName, this);
     if (!Added && It->second != this)
       throw EComponentError("A component named " + NewName + " already exists");
   }
   // A change of letter case only keeps the entry: lookups ignore case.
-  if (FOwner && !FName.empty() && !SameText(FName, NewName)) FOwner->FNames.erase(FName);
+  if (FOwner && FOwner->FNames && !FName.empty() && !SameText(FName, NewName))
+    FOwner->FNames->Map.erase(FName);
   FName = NewName;
 }
 
@@ -141,16 +142,21 @@ void TComponent::SetComponentIndex(int Value) {
     std::rotate(L.begin() + Value, L.begin() + Cur, L.begin() + Cur + 1);
 }
 
+TComponent::TNameTable& TComponent::NameTable() {
+  if (!FNames) FNames = std::make_unique<TNameTable>();
+  return *FNames;
+}
+
 void TComponent::ReserveComponents(int Count) {
   if (Count <= 0) return;
   FComponents.reserve(FComponents.size() + static_cast<size_t>(Count));
-  FNames.reserve(FNames.size() + static_cast<size_t>(Count));
+  NameTable().Map.reserve(NameTable().Map.size() + static_cast<size_t>(Count));
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
-  if (AName.empty()) return nullptr;
-  auto It = FNames.find(AName);
-  return It == FNames.end() ? nullptr : It->second;
+  if (AName.empty() || !FNames) return nullptr;
+  auto It = FNames->Map.find(AName);
+  return It == FNames->Map.end() ? nullptr : It->second;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -163,7 +169,7 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   if (AComponent->FOwner == this) return;
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
-  if (!AComponent->FName.empty()) FNames[AComponent->FName] = AComponent;
+  if (!AComponent->FName.empty()) NameTable().Map[AComponent->FName] = AComponent;
   AComponent->FOwner = this;
   // What is made on a form being designed is designed too.
   if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
@@ -176,7 +182,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   // From the back: the owner frees newest first, so this finds at once.
   auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
   if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
-  if (!AComponent->FName.empty()) FNames.erase(AComponent->FName);
+  if (FNames && !AComponent->FName.empty()) FNames->Map.erase(AComponent->FName);
   AComponent->FOwner = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -137,8 +138,16 @@ class TComponent : public TPersistent {
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
   // The owned components by name, so that name checks and lookups do not
-  // scan every sibling.
-  std::unordered_map<String, TComponent*, TNameHash, TNameEqual> FNames;
+  // scan every sibling. The entries come from a pool of the table's own: in
+  // a large form a lookup then stays within one compact block instead of
+  // following entries scattered among everything else the form allocated.
+  // Made with the first name, and let go whole when the owner is freed.
+  struct TNameTable {
+    std::pmr::unsynchronized_pool_resource Pool;
+    std::pmr::unordered_map<String, TComponent*, TNameHash, TNameEqual> Map{&Pool};
+  };
+  TNameTable& NameTable();
+  std::unique_ptr<TNameTable> FNames;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
 };

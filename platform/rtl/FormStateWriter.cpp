@@ -68,16 +68,28 @@ class TStateWriter {
     FOut += '\n';
   }
 
+  // Each of the class's properties in the order AllProperties lists them,
+  // without making that list for every object written; false as soon as
+  // Each is.
+  template <class TEach>
+  static bool EachProperty(TClass Cls, const TEach& Each) {
+    if (Cls->Parent && !EachProperty(Cls->Parent, Each)) return false;
+    for (const TPropInfo& P : Cls->Properties)
+      if (!Each(&P)) return false;
+    return true;
+  }
+
   bool Properties(TPersistent* Obj, const String& Prefix, int Indent, int Depth) {
     if (Depth > MaxFormNesting || Obj->Is<TPlaceholder>()) return false;
     if (const TKeptFormProperties* Kept = Obj->KeptFormProperties();
         Kept && !Kept->Properties.empty())
       return false;
     const bool IsComponent = Obj->Is<TComponent>();
-    for (const TPropInfo* Prop : Obj->ClassType()->AllProperties()) {
-      if (IsComponent && SameText(Prop->Name, "Name")) continue;
-      if (!Property(Obj, Prop, Prefix, Indent, Depth)) return false;
-    }
+    if (!EachProperty(Obj->ClassType(), [&](const TPropInfo* Prop) {
+          return (IsComponent && SameText(Prop->Name, "Name")) ||
+                 Property(Obj, Prop, Prefix, Indent, Depth);
+        }))
+      return false;
     if (auto* List = dynamic_cast<TStrings*>(Obj); List && List->Count() > 0) {
       TFormValue V;
       V.Kind = fvList;

@@ -40,13 +40,20 @@ int OpenQt() {
   return 0;
 }
 
-void BM_ColorDialogFirstOpen(benchmark::State& State) { TimeChildren(State, SelfCommand("ours")); }
+TChildTurns& Turns() {
+  static TChildTurns T(
+      {[] { return RunChild(SelfCommand("ours")); }, [] { return RunChild(SelfCommand("qt")); }},
+      Runs);
+  return T;
+}
+
+void BM_ColorDialogFirstOpen(benchmark::State& State) { ReplayTurns(State, Turns(), 0); }
 BENCHMARK(BM_ColorDialogFirstOpen)
     ->UseManualTime()
     ->Iterations(Runs)
     ->Unit(benchmark::kMillisecond);
 
-void BM_QColorDialogFirstOpen(benchmark::State& State) { TimeChildren(State, SelfCommand("qt")); }
+void BM_QColorDialogFirstOpen(benchmark::State& State) { ReplayTurns(State, Turns(), 1); }
 BENCHMARK(BM_QColorDialogFirstOpen)
     ->UseManualTime()
     ->Iterations(Runs)

@@ -3,12 +3,7 @@
 // program of Qt alone that shows a window with the same widgets. Each
 // measurement is a fresh process on each side, timed from the launch to the
 // "painted" line, so loading and linking each program's libraries counts.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdio>
-#include <string>
-
+#include "bench/FreshProcess.h"
 #include "bench/RatioReporter.h"
 
 namespace {
@@ -32,23 +27,20 @@ double TimeToPainted(const std::string& Command) {
   return pclose(Pipe) == 0 ? Seconds : -1;
 }
 
-void TimeStarts(benchmark::State& State, const std::string& Command) {
-  for (auto _ : State) {
-    const double Seconds = TimeToPainted(Command);
-    if (Seconds < 0) {
-      State.SkipWithError(("did not paint: " + Command).c_str());
-      return;
-    }
-    State.SetIterationTime(Seconds);
-  }
+// A launch of Command as a child's time: wall time only, from the launch.
+TChildTime Launch(const std::string& Command) { return {TimeToPainted(Command), -1}; }
+
+TChildTurns& Turns() {
+  static TChildTurns T({[] { return Launch("'" PD_DESIGNER_FILE "' --first-paint"); },
+                        [] { return Launch("'" PD_QT_WINDOW_FILE "'"); }},
+                       Runs);
+  return T;
 }
 
-void BM_DesignerStart(benchmark::State& State) {
-  TimeStarts(State, "'" PD_DESIGNER_FILE "' --first-paint");
-}
+void BM_DesignerStart(benchmark::State& State) { ReplayTurns(State, Turns(), 0); }
 BENCHMARK(BM_DesignerStart)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
 
-void BM_QtWindowStart(benchmark::State& State) { TimeStarts(State, "'" PD_QT_WINDOW_FILE "'"); }
+void BM_QtWindowStart(benchmark::State& State) { ReplayTurns(State, Turns(), 1); }
 BENCHMARK(BM_QtWindowStart)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

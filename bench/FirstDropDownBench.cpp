@@ -69,10 +69,17 @@ int DropDown(bool Ours) {
   return Result;
 }
 
-void BM_FirstColorDropDown(benchmark::State& State) { TimeChildren(State, SelfCommand("ours")); }
+TChildTurns& Turns() {
+  static TChildTurns T(
+      {[] { return RunChild(SelfCommand("ours")); }, [] { return RunChild(SelfCommand("qt")); }},
+      Runs);
+  return T;
+}
+
+void BM_FirstColorDropDown(benchmark::State& State) { ReplayTurns(State, Turns(), 0); }
 BENCHMARK(BM_FirstColorDropDown)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
 
-void BM_FirstComboBoxDropDown(benchmark::State& State) { TimeChildren(State, SelfCommand("qt")); }
+void BM_FirstComboBoxDropDown(benchmark::State& State) { ReplayTurns(State, Turns(), 1); }
 BENCHMARK(BM_FirstComboBoxDropDown)
     ->UseManualTime()
     ->Iterations(Runs)

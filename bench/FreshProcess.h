@@ -7,7 +7,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -65,20 +68,49 @@ inline TChildTime RunChild(const std::string& Command) {
   return pclose(Pipe) == 0 ? Time : TChildTime{};
 }
 
-// One manual-time iteration per fresh child; the benchmark's time is the
-// children's own wall time, and the "cpu_ms" counter their processor time.
-inline void TimeChildren(benchmark::State& State, const std::string& Command) {
+// Fresh-process measurements of several sides taken in turns, one child of
+// each side per round, so that a change in the machine's load during the run
+// falls on every side alike instead of on whichever side runs last.
+class TChildTurns {
+ public:
+  using TMeasure = std::function<TChildTime()>;
+  TChildTurns(std::vector<TMeasure> Sides, int Rounds) : Sides(std::move(Sides)), Rounds(Rounds) {}
+  int RoundCount() const { return Rounds; }
+  // Side's time in Round; all rounds of all sides run when the first is asked for.
+  const TChildTime& Time(size_t Side, int Round) {
+    if (Times.empty()) {
+      Times.assign(Sides.size(), std::vector<TChildTime>(static_cast<size_t>(Rounds)));
+      for (int R = 0; R < Rounds; ++R)
+        for (size_t S = 0; S < Sides.size(); ++S) Times[S][static_cast<size_t>(R)] = Sides[S]();
+    }
+    return Times.at(Side).at(static_cast<size_t>(Round));
+  }
+
+ private:
+  std::vector<TMeasure> Sides;
+  int Rounds;
+  std::vector<std::vector<TChildTime>> Times;
+};
+
+// A side of Turns given to a benchmark as one manual-time iteration per
+// round; the "cpu_ms" counter holds the children's processor time where they
+// reported it.
+inline void ReplayTurns(benchmark::State& State, TChildTurns& Turns, size_t Side) {
   double Cpu = 0;
+  bool CpuKnown = true;
+  int Round = 0;
   for (auto _ : State) {
-    const TChildTime Time = RunChild(Command);
+    const TChildTime& Time = Turns.Time(Side, Round++ % Turns.RoundCount());
     if (Time.Wall < 0) {
-      State.SkipWithError(("child failed: " + Command).c_str());
+      State.SkipWithError("a child failed");
       return;
     }
     State.SetIterationTime(Time.Wall);
     Cpu += Time.Cpu;
+    CpuKnown = CpuKnown && Time.Cpu >= 0;
   }
-  State.counters["cpu_ms"] = benchmark::Counter(Cpu * 1e3, benchmark::Counter::kAvgIterations);
+  if (CpuKnown)
+    State.counters["cpu_ms"] = benchmark::Counter(Cpu * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // This program's own file, quoted, for running it again as a child.

@@ -12,6 +12,13 @@ function(pd_shared_library name)
   add_library(pd::${name} ALIAS ${name})
   set_target_properties(${name} PROPERTIES PREFIX "")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+  # A call inside the library goes straight to its own function instead of
+  # through a symbol looked up when first called: fewer lookups at start-up
+  # and on every first use. Nothing replaces our functions from outside.
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  # Inline members stay inside the library that uses them: each library
+  # exports only what it defines, so loading it looks up fewer symbols.
+  target_compile_options(${name} PRIVATE -fvisibility-inlines-hidden)
 endfunction()
 
 # pd_add_package(NAME SOURCES...): one shared library named after the platform

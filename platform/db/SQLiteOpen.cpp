@@ -51,10 +51,15 @@ String Configure(sqlite3* Db) {
     return sqlite3_errmsg(Db);
   for (int I = 0; I < UntrustedLimitCount; ++I)
     sqlite3_limit(Db, UntrustedLimits[I].Id, UntrustedLimits[I].Value);
-  // None of these pragmas reads the schema.
+  // The untrusted schema is set above; memory mapping is refused on the file
+  // itself, so that a file cut short while it is read cannot fault the
+  // process; cell size checks have no setting but their pragma, which does
+  // not read the schema.
+  sqlite3_int64 NoMapping = 0;
+  if (sqlite3_file_control(Db, "main", SQLITE_FCNTL_MMAP_SIZE, &NoMapping) != SQLITE_OK)
+    return sqlite3_errmsg(Db);
   char* Message = nullptr;
-  if (sqlite3_exec(Db, "PRAGMA trusted_schema=OFF; PRAGMA cell_size_check=ON; PRAGMA mmap_size=0;",
-                   nullptr, nullptr, &Message) != SQLITE_OK) {
+  if (sqlite3_exec(Db, "PRAGMA cell_size_check=ON", nullptr, nullptr, &Message) != SQLITE_OK) {
     const String Reason = Message ? Message : sqlite3_errmsg(Db);
     sqlite3_free(Message);
     return Reason;

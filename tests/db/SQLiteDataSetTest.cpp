@@ -1,5 +1,7 @@
 #include "db/SQLiteDataSet.h"
 
+#include "db/SQLiteOpen.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -358,6 +360,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Views and triggers of the file are compiled, never run, and a function
 // that is not harmless is refused inside them (the schema is not trusted).
+// What the connection to an outside file holds before the schema is read.
+TEST_F(SQLiteDataSetTest, AnOutsideFileIsReadWithEveryHardeningInForce) {
+  String Error;
+  const TDatabaseHandle Db = OpenUntrustedDatabase(DbPath.string(), Error);
+  ASSERT_TRUE(Db) << Error;
+  auto Pragma = [&Db](const char* Sql) {
+    sqlite3_stmt* Stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(Db.get(), Sql, -1, &Stmt, nullptr), SQLITE_OK);
+    int64_t Value = -1;
+    if (Stmt && sqlite3_step(Stmt) == SQLITE_ROW) Value = sqlite3_column_int64(Stmt, 0);
+    sqlite3_finalize(Stmt);
+    return Value;
+  };
+  EXPECT_EQ(Pragma("PRAGMA trusted_schema"), 0);
+  EXPECT_EQ(Pragma("PRAGMA cell_size_check"), 1);
+  sqlite3_int64 Mapping = -1;  // negative: asks without changing
+  ASSERT_EQ(sqlite3_file_control(Db.get(), "main", SQLITE_FCNTL_MMAP_SIZE, &Mapping), SQLITE_OK);
+  EXPECT_EQ(Mapping, 0);
+  int Defensive = -1, Extensions = -1;
+  sqlite3_db_config(Db.get(), SQLITE_DBCONFIG_DEFENSIVE, -1, &Defensive);
+  sqlite3_db_config(Db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, -1, &Extensions);
+  EXPECT_EQ(Defensive, 1);
+  EXPECT_EQ(Extensions, 0);
+  for (int I = 0; I < UntrustedLimitCount; ++I)
+    EXPECT_EQ(sqlite3_limit(Db.get(), UntrustedLimits[I].Id, -1), UntrustedLimits[I].Value)
+        << UntrustedLimits[I].What;
+}
+
 TEST_F(SQLiteDataSetTest, AHostileViewOrTriggerRunsNothing) {
   Exec(DbPath,
        "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"

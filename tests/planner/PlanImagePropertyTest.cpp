@@ -38,7 +38,23 @@ struct TDialogSeen {
   bool Shown = false;
   QStringList NameFilters;
   int SelectedFilter = -1;  // the entry of the file type list
+  // The filter written back as "text|patterns|" per entry: each text as
+  // the file type list shows it, its patterns as Qt filters by them.
+  std::string FilterText;
 };
+
+std::string FilterText(const QFileDialog* Dialog, const QComboBox* Types) {
+  std::string Text;
+  const QStringList Filters = Dialog->nameFilters();
+  for (int I = 0; I < Filters.size(); ++I) {
+    const QString& F = Filters[I];
+    const qsizetype Open = F.lastIndexOf('(');
+    const QString Patterns = F.mid(Open + 1, F.size() - Open - 2);
+    Text += (Types && I < Types->count() ? Types->itemText(I) : QString()).toStdString() + '|' +
+            Patterns.split(' ').join(';').toStdString() + '|';
+  }
+  return Text;
+}
 
 // Answers the next modal file dialog as a user would, once its modal loop
 // runs: types Path into the file name field and presses Enter, or presses
@@ -49,7 +65,8 @@ void AnswerFileDialog(const String& Path, TDialogSeen* Seen = nullptr) {
     if (!Dialog || !Dialog->isVisible()) return AnswerFileDialog(Path, Seen);
     if (Seen) {
       auto* Types = Dialog->findChild<QComboBox*>("fileTypeCombo");
-      *Seen = {true, Dialog->nameFilters(), Types ? Types->currentIndex() : -1};
+      *Seen = {true, Dialog->nameFilters(), Types ? Types->currentIndex() : -1,
+               FilterText(Dialog, Types)};
     }
     if (Path.empty()) {
       QKeyEvent Escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -177,6 +194,11 @@ TEST_F(PlanImagePropertyTest, ChosenFileIsLoadedEveryTime) {
     Expected << QString::fromStdString(F);
   EXPECT_EQ(Seen.NameFilters.join('|').toStdString(), Expected.join('|').toStdString());
   ASSERT_EQ(Expected.size(), 5);
+  const std::string Filter =
+      "All (*.jpg;*.jpeg;*.gif;*.bmp)|*.jpg;*.jpeg;*.gif;*.bmp|JPEG Image File (*.jpg)|*.jpg|"
+      "JPEG Image File (*.jpeg)|*.jpeg|GIF files (*.gif)|*.gif|Bitmap files (*.bmp)|*.bmp|";
+  ASSERT_EQ(Filter.size(), 169u);
+  EXPECT_EQ(Seen.FilterText, Filter);
   EXPECT_EQ(Seen.SelectedFilter, 0);
   EXPECT_EQ(Picture().Format(), pfJpeg);
   EXPECT_EQ(Picture().Image().size(), QSize(32, 24));

@@ -108,15 +108,14 @@ void TComponent::SetName(const String& NewName) {
   if (NewName == FName) return;
   if (!NewName.empty() && !IsIdentifier(NewName))
     throw EComponentError("'" + NewName + "' is not a valid component name");
-  if (!NewName.empty() && FOwner) {
-    TComponent* Existing = FOwner->FindComponent(NewName);
-    if (Existing && Existing != this)
+  if (FOwner && !NewName.empty()) {
+    // One probe both checks the name and claims it.
+    auto [It, Added] = FOwner->FNames.try_emplace(NewName, this);
+    if (!Added && It->second != this)
       throw EComponentError("A component named " + NewName + " already exists");
   }
-  if (FOwner) {
-    if (!FName.empty()) FOwner->FNames.erase(FName);
-    if (!NewName.empty()) FOwner->FNames[NewName] = this;
-  }
+  // A change of letter case only keeps the entry: lookups ignore case.
+  if (FOwner && !FName.empty() && !SameText(FName, NewName)) FOwner->FNames.erase(FName);
   FName = NewName;
 }
 
@@ -136,6 +135,12 @@ void TComponent::SetComponentIndex(int Value) {
     std::rotate(L.begin() + Cur, L.begin() + Cur + 1, L.begin() + Value + 1);
   else if (Cur > Value)
     std::rotate(L.begin() + Value, L.begin() + Cur, L.begin() + Cur + 1);
+}
+
+void TComponent::ReserveComponents(int Count) {
+  if (Count <= 0) return;
+  FComponents.reserve(FComponents.size() + static_cast<size_t>(Count));
+  FNames.reserve(FNames.size() + static_cast<size_t>(Count));
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {

@@ -90,6 +90,10 @@ class TComponent : public TPersistent {
   // order the writer stores components in; nobody is notified.
   void SetComponentIndex(int Value);
   TComponent* FindComponent(const String& AName) const;
+  // Makes room for Count more owned components at once, for a reader that
+  // knows how many it is about to make; the list and the names grow
+  // without moving everything again on the way.
+  void ReserveComponents(int Count);
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
 

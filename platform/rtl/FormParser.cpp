@@ -1,6 +1,8 @@
 #include "rtl/FormParser.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 #include "rtl/Streaming.h"
 #include "rtl/SysUtils.h"
@@ -411,6 +413,21 @@ class TParser {
     return S;
   }
 
+  std::vector<TFormProperty>& Gathering() {
+    const size_t Level = static_cast<size_t>(FDepth);
+    while (FGathered.size() <= Level) FGathered.emplace_back();
+    FGathered[Level].clear();
+    return FGathered[Level];
+  }
+
+  static std::vector<TFormProperty> Settle(std::vector<TFormProperty>& Gathered) {
+    std::vector<TFormProperty> Out;
+    Out.reserve(Gathered.size());
+    std::move(Gathered.begin(), Gathered.end(), std::back_inserter(Out));
+    Gathered.clear();
+    return Out;
+  }
+
   void Enter() {
     if (++FDepth > MaxFormNesting)
       Fail("nested deeper than " + IntToStr(MaxFormNesting) + " levels");
@@ -444,6 +461,7 @@ class TParser {
     }
     Obj.Index = ParseIndex();
     Obj.Head = CutLine();
+    std::vector<TFormProperty>& Properties = Gathering();
     for (;;) {
       if (IsKeyword("end")) {
         Advance();
@@ -452,10 +470,11 @@ class TParser {
       if (IsObjectKeyword())
         Obj.Children.push_back(ParseObject());
       else if (FTok.Kind == TTok::Ident)
-        Obj.Properties.push_back(ParseProperty());
+        Properties.push_back(ParseProperty());
       else
         Unexpected("property, object or end");
     }
+    Obj.Properties = Settle(Properties);
     Obj.Tail = CutLine();
     --FDepth;
     return Obj;
@@ -573,10 +592,12 @@ class TParser {
       Advance();
       Item.Index = ParseIndex();
       Item.Head = CutLine();
+      std::vector<TFormProperty>& Properties = Gathering();
       while (!IsKeyword("end")) {
         if (FTok.Kind != TTok::Ident) Unexpected("property or end");
-        Item.Properties.push_back(ParseProperty());
+        Properties.push_back(ParseProperty());
       }
+      Item.Properties = Settle(Properties);
       Advance();
       Item.Tail = CutLine();
       V.Items.push_back(std::move(Item));
@@ -593,6 +614,11 @@ class TParser {
   size_t FPrevEnd = 0;
   size_t FCut = 0;
   int FDepth = 0;
+  // The properties of the object or item open at each depth, gathered here
+  // and then moved into a list of exactly their number: one allocation per
+  // list instead of one per doubling. A deque, so that a deeper level added
+  // does not move the lists of the levels still open.
+  std::deque<std::vector<TFormProperty>> FGathered;
 };
 
 bool SameList(const std::vector<String>& A, const std::vector<String>& B) {

@@ -64,7 +64,9 @@ struct TFixup {
   int Line;
   int Column;
   String Where;
-  TFormProperty Source;  // kept as it was when the component is not in the form
+  // In the tree being read, which outlives the fixups; kept as it was when
+  // the component is not in the form.
+  const TFormProperty* Source;
 };
 
 class TFormReader {
@@ -79,6 +81,7 @@ class TFormReader {
     FRoot->SetLoading(true);
     try {
       if (NameRoot && OldName.empty() && !Tree.Name.empty()) GiveRootName(Tree);
+      Reserve(CountObjects(Tree) - 1);
       FLoadLines.push_back({Tree.Line, Tree.Column});
       ReadBody(FRoot, Tree);
       ResolveFixups();
@@ -96,6 +99,9 @@ class TFormReader {
     FRename = true;
     std::vector<TComponent*> Made;
     try {
+      int Count = 0;
+      for (const TFormObject& Block : Blocks) Count += CountObjects(Block);
+      Reserve(Count);
       for (const TFormObject& Block : Blocks) Made.push_back(ReadChild(Block, Parent));
       ResolveFixups();
       CallLoaded(false);
@@ -107,6 +113,20 @@ class TFormReader {
   }
 
  private:
+  static int CountObjects(const TFormObject& Node) {
+    int Count = 1;
+    for (const TFormObject& Child : Node.Children) Count += CountObjects(Child);
+    return Count;
+  }
+
+  // Room for the components a read is about to make, so that the owner's
+  // lists and the reader's own do not grow step by step on large forms.
+  void Reserve(int Count) {
+    FRoot->ReserveComponents(Count);
+    FCreated.reserve(static_cast<size_t>(Count));
+    FLoadLines.reserve(static_cast<size_t>(Count) + 1);
+  }
+
   [[noreturn]] void Fail(int Line, int Column, const String& What) const {
     RaiseFormError(FSource, Line, Column, What);
   }
@@ -124,15 +144,17 @@ class TFormReader {
   }
 
   // Runs Action, turning a failure of the component's own code into a read
-  // error that says where in the file it happened.
-  template <class F>
-  void Guard(int Line, int Column, const String& What, F&& Action) {
+  // error that says where in the file it happened. What makes the text of
+  // that place only on failure: built for every property it would cost a
+  // string per value read.
+  template <class W, class F>
+  void Guard(int Line, int Column, W&& What, F&& Action) {
     try {
       Action();
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& E) {
-      Fail(Line, Column, What + ": " + E.Message);
+      Fail(Line, Column, String(What()) + ": " + E.Message);
     }
   }
 
@@ -160,7 +182,9 @@ class TFormReader {
     String Name = Tree.Name;
     TComponent* Owner = FRoot->Owner();
     for (int I = 1; Owner && Owner->FindComponent(Name); ++I) Name = Tree.Name + "_" + IntToStr(I);
-    Guard(Tree.Line, Tree.Column, "component name " + Tree.Name, [&] { FRoot->SetName(Name); });
+    Guard(
+        Tree.Line, Tree.Column, [&] { return "component name " + Tree.Name; },
+        [&] { FRoot->SetName(Name); });
   }
 
   void Undo(const String& OldName) {
@@ -190,8 +214,9 @@ class TFormReader {
     if (C->Is<TPlaceholder>()) return;
     const TFieldInfo* F = FRoot->ClassType()->FindField(C->GetName());
     if (!F) return;
-    Guard(Node.Line, Node.Column, "field " + Node.Name + " of " + FormLabel(),
-          [&] { F->Set(FRoot, C); });
+    Guard(
+        Node.Line, Node.Column, [&] { return "field " + Node.Name + " of " + FormLabel(); },
+        [&] { F->Set(FRoot, C); });
     FFieldsSet.push_back(F);
   }
 
@@ -235,8 +260,9 @@ class TFormReader {
     TClass Cls = ComponentClass(Node);
     TComponent* C = nullptr;
     if (Cls) {
-      Guard(Node.Line, Node.Column, "creating " + Node.ClassName,
-            [&] { C = static_cast<TComponent*>(Cls->Factory(FRoot)); });
+      Guard(
+          Node.Line, Node.Column, [&] { return "creating " + Node.ClassName; },
+          [&] { C = static_cast<TComponent*>(Cls->Factory(FRoot)); });
       if (!C) Fail(Node.Line, Node.Column, "class " + Node.ClassName + " cannot be created");
     } else {
       auto* P = new TPlaceholder(FRoot);
@@ -247,17 +273,22 @@ class TFormReader {
     FCreated.push_back(C);
     FLoadLines.push_back({Node.Line, Node.Column});
     if (!C->Owner())
-      Guard(Node.Line, Node.Column, "owner of " + Label(C), [&] { FRoot->InsertComponent(C); });
+      Guard(
+          Node.Line, Node.Column, [&] { return "owner of " + Label(C); },
+          [&] { FRoot->InsertComponent(C); });
     C->SetLoading(true);
     const String Name = FRename ? FreeName(Node.Name) : Node.Name;
-    Guard(Node.Line, Node.Column, "component name " + Node.Name, [&] { C->SetName(Name); });
+    Guard(
+        Node.Line, Node.Column, [&] { return "component name " + Node.Name; },
+        [&] { C->SetName(Name); });
     if (FRename && !Node.Name.empty()) FRenamed[UpperCase(Node.Name)] = C;
     if (auto* Holder = dynamic_cast<TPlaceholder*>(Parent)) {
       Holder->AddStoredChild(C);
       if (auto* P = dynamic_cast<TPlaceholder*>(C)) P->SetParentComponent(Parent);
     } else {
-      Guard(Node.Line, Node.Column, "parent of " + Label(C),
-            [&] { C->SetParentComponent(Parent); });
+      Guard(
+          Node.Line, Node.Column, [&] { return "parent of " + Label(C); },
+          [&] { C->SetParentComponent(Parent); });
     }
     ReadBody(C, Node);
     return C;
@@ -290,15 +321,18 @@ class TFormReader {
     if (auto* List = dynamic_cast<TStrings*>(Target); List && SameText(Leaf, "Strings"))
       return ReadStrings(List, P, Where);
     TReadFiler Filer(Leaf);
-    Guard(P.Line, P.Column, "reading " + Where + "." + Leaf,
-          [&] { Target->DefineProperties(Filer); });
+    Guard(
+        P.Line, P.Column, [&] { return "reading " + Where + "." + Leaf; },
+        [&] { Target->DefineProperties(Filer); });
     if (!Filer.Found)
       return KeepOrFail(Target, P, P.Path.size() - 1,
                         "property " + Leaf + " does not exist in " + Target->ClassName());
     if (P.Value.Kind != fvBinary)
       Fail(P, "Invalid property value " + DescribeFormValue(P.Value) + " for " +
                   Target->ClassName() + "." + Leaf + ": binary data expected");
-    Guard(P.Line, P.Column, "reading " + Where + "." + Leaf, [&] { Filer.ReadFn(P.Value.Text); });
+    Guard(
+        P.Line, P.Column, [&] { return "reading " + Where + "." + Leaf; },
+        [&] { Filer.ReadFn(P.Value.Text); });
   }
 
   // A string list stores its lines as a list of strings: Lines.Strings = ('a' 'b').
@@ -310,10 +344,12 @@ class TFormReader {
       if (V.Kind != fvString)
         Fail(P, "Invalid property value " + DescribeFormValue(V) + " in " + Where +
                     ".Strings: string expected");
-    Guard(P.Line, P.Column, "setting " + Where + ".Strings", [&] {
-      List->Clear();
-      for (const TFormValue& V : P.Value.List) List->Add(V.Text);
-    });
+    Guard(
+        P.Line, P.Column, [&] { return "setting " + Where + ".Strings"; },
+        [&] {
+          List->Clear();
+          for (const TFormValue& V : P.Value.List) List->Add(V.Text);
+        });
   }
 
   [[noreturn]] void InvalidValue(const TPersistent* Target, const TPropInfo* Prop,
@@ -331,8 +367,9 @@ class TFormReader {
   void SetOrd(TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
               const String& Where, Int64 Value) {
     RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetOrd));
-    Guard(P.Line, P.Column, "setting " + Where + "." + Prop->Name,
-          [&] { Prop->SetOrd(Target, Value); });
+    Guard(
+        P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
+        [&] { Prop->SetOrd(Target, Value); });
   }
 
   static int EnumIndex(PTypeInfo Type, const String& Ident) {
@@ -384,8 +421,9 @@ class TFormReader {
       case tkString:
         if (V.Kind != fvString) InvalidValue(Target, Prop, P, "string expected");
         RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetStr));
-        Guard(P.Line, P.Column, "setting " + Where + "." + Prop->Name,
-              [&] { Prop->SetStr(Target, V.Text); });
+        Guard(
+            P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
+            [&] { Prop->SetStr(Target, V.Text); });
         return;
       case tkMethod:
         if (V.Kind != fvIdent) InvalidValue(Target, Prop, P, "method name expected");
@@ -414,7 +452,8 @@ class TFormReader {
                   (M->MethodType ? M->MethodType->Name : String("?")) + ", not a " +
                   Prop->PropType->Name);
     RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetMethod));
-    Guard(P.Line, P.Column, Event, [&] { Prop->SetMethod(Target, FLookup, M); });
+    Guard(
+        P.Line, P.Column, [&] { return Event; }, [&] { Prop->SetMethod(Target, FLookup, M); });
   }
 
   void ReadCollection(TComponent* Component, TPersistent* Target, const TPropInfo* Prop,
@@ -422,10 +461,12 @@ class TFormReader {
     auto* Coll = Prop->GetObj ? dynamic_cast<TCollection*>(Prop->GetObj(Target)) : nullptr;
     if (!Coll) InvalidValue(Target, Prop, P, "not a collection");
     const String CollWhere = Where + "." + Prop->Name;
-    Guard(P.Line, P.Column, "clearing " + CollWhere, [&] { Coll->Clear(); });
+    Guard(
+        P.Line, P.Column, [&] { return "clearing " + CollWhere; }, [&] { Coll->Clear(); });
     for (const TFormItem& Item : P.Value.Items) {
       TCollectionItem* It = nullptr;
-      Guard(Item.Line, 0, "adding to " + CollWhere, [&] { It = Coll->Add(); });
+      Guard(
+          Item.Line, 0, [&] { return "adding to " + CollWhere; }, [&] { It = Coll->Add(); });
       const int Index = It->Index();
       std::vector<TStep> ItemPath = Path;
       ItemPath.push_back({Prop, Target->ClassType(), Index});
@@ -442,12 +483,13 @@ class TFormReader {
       InvalidValue(Target, Prop, P, "not a component reference");
     RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetObj));
     if (SameText(P.Value.Text, "nil")) {
-      Guard(P.Line, P.Column, "setting " + Where + "." + Prop->Name,
-            [&] { Prop->SetObj(Target, nullptr); });
+      Guard(
+          P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
+          [&] { Prop->SetObj(Target, nullptr); });
       return;
     }
     FFixups.push_back({Component, std::move(Path), Target->ClassType(), Prop, P.Value.Text, P.Line,
-                       P.Column, Where, P});
+                       P.Column, Where, &P});
   }
 
   // Walks from the component to the object a fixup targets; null when a
@@ -469,46 +511,51 @@ class TFormReader {
   }
 
   TComponent* FindReference(const String& Name) const {
-    if (auto It = FRenamed.find(UpperCase(Name)); It != FRenamed.end()) return It->second;
+    if (!FRenamed.empty())
+      if (auto It = FRenamed.find(UpperCase(Name)); It != FRenamed.end()) return It->second;
     return SameText(Name, FLookup->GetName()) ? FLookup : FLookup->FindComponent(Name);
   }
 
   void ResolveFixups() {
     for (const TFixup& F : FFixups) {
       TComponent* Ref = FindReference(F.RefName);
-      const String Prop = F.Where + "." + F.Prop->Name;
+      auto Prop = [&F] { return F.Where + "." + F.Prop->Name; };
       TPersistent* Target = FindTarget(F);
       // Pasted into a form without it: the reference goes, as it would if
       // the component were deleted.
       if (!Ref && FRename) continue;
       if (!Ref) {
         const String Error =
-            "component " + F.RefName + " referenced by " + Prop + " does not exist";
-        if (!FKeep || !Target) Fail(F.Source, Error);
-        KeepOrFail(Target, F.Source, F.Source.Path.size() - 1, Error);
+            "component " + F.RefName + " referenced by " + Prop() + " does not exist";
+        if (!FKeep || !Target) Fail(*F.Source, Error);
+        KeepOrFail(Target, *F.Source, F.Source->Path.size() - 1, Error);
         continue;
       }
       // A placeholder may well be of the right class; that cannot be known.
       if (FKeep && Target && Ref->Is<TPlaceholder>()) {
-        KeepOrFail(Target, F.Source, F.Source.Path.size() - 1, String());
+        KeepOrFail(Target, *F.Source, F.Source->Path.size() - 1, String());
         continue;
       }
       if (!Ref->InheritsFrom(F.Prop->PropType->ClassType))
-        Fail(F.Source, "Invalid property value " + F.RefName + " for " + Prop + ": a " +
-                           Ref->ClassName() + " is not a " +
-                           F.Prop->PropType->ClassType->ClassName);
+        Fail(*F.Source, "Invalid property value " + F.RefName + " for " + Prop() + ": a " +
+                            Ref->ClassName() + " is not a " +
+                            F.Prop->PropType->ClassType->ClassName);
       if (!Target) continue;
-      Guard(F.Line, F.Column, "setting " + Prop, [&] { F.Prop->SetObj(Target, Ref); });
+      Guard(
+          F.Line, F.Column, [&] { return "setting " + Prop(); },
+          [&] { F.Prop->SetObj(Target, Ref); });
     }
   }
 
   void CallLoaded(bool WithRoot) {
-    std::vector<TComponent*> All;
-    if (WithRoot) All.push_back(FRoot);
-    All.insert(All.end(), FCreated.begin(), FCreated.end());
-    for (size_t I = 0; I < All.size(); ++I)
-      Guard(FLoadLines[I].first, FLoadLines[I].second, "finishing " + Label(All[I]),
-            [&] { All[I]->Loaded(); });
+    // FLoadLines has the root's line first when the root is read too.
+    const size_t First = WithRoot ? 1 : 0;
+    for (size_t I = 0; I < First + FCreated.size(); ++I) {
+      TComponent* C = I < First ? FRoot : FCreated[I - First];
+      Guard(
+          FLoadLines[I].first, FLoadLines[I].second, [&] { return "finishing " + Label(C); },
+          [&] { C->Loaded(); });
+    }
   }
 
   const String& FSource;

@@ -205,6 +205,14 @@ TEST(Component, NamesAreIdentifiersUniqueInTheOwner) {
     EXPECT_THROW(B->SetName(Bad), EComponentError) << Bad;
   B->SetName("_Button2");
   A->SetName("button1");  // a component may change its own name's case
+  EXPECT_EQ(Owner.FindComponent("BUTTON1"), A);
+  A->SetName("Panel1");  // the old name is free again, the new one found
+  EXPECT_EQ(Owner.FindComponent("Button1"), nullptr);
+  EXPECT_EQ(Owner.FindComponent("panel1"), A);
+  EXPECT_THROW(A->SetName("_BUTTON2"), EComponentError);
+  EXPECT_EQ(Owner.FindComponent("_button2"), B);  // a refused name takes nothing over
+  EXPECT_EQ(Owner.FindComponent("Panel1"), A);
+  A->SetName("Button1");
   TComponent Other(nullptr);
   auto* C = new TComponent(&Other);
   C->SetName("_button2");

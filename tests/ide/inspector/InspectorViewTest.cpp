@@ -13,6 +13,7 @@
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackageLoader.h"
 #include "plannerrt/IWWebPlanner.h"
+#include "tests/ide/PackageFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -21,24 +22,11 @@ namespace {
 // The view over the example form's planner, with the package's editors
 // registered, in a shown window, driven with real key events sent where the
 // keyboard focus is.
-class InspectorKeys : public ::testing::Test {
+class InspectorKeys : public TPackageFixture {
  public:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_inspector_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
-    Loader = new TPackageLoader;
-    Loader->Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
-  }
-  static void TearDownTestSuite() {
-    delete Loader;
-    Loader = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    const fs::path File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
-    fs::copy_file(fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm", File);
+    const fs::path File = CopyExampleForm(Dir);
     Doc = TFormDocument::Open(File.string());
     TFormDocument::TListener L;
     L.EditCollection = [this](TCollection*, const String& Path) { Edited.push_back(Path); };
@@ -82,7 +70,6 @@ class InspectorKeys : public ::testing::Test {
     return View->ValueEditor() && QApplication::focusWidget() == View->ValueEditor();
   }
 
-  static TPackageLoader* Loader;
   QTemporaryDir Dir;
   std::unique_ptr<TFormDocument> Doc;
   QWidget Window;
@@ -90,8 +77,6 @@ class InspectorKeys : public ::testing::Test {
   std::vector<String> Errors;
   std::vector<String> Edited;
 };
-
-TPackageLoader* InspectorKeys::Loader = nullptr;
 
 struct TKeyCase {
   const char* Name;

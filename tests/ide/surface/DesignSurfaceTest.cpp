@@ -16,6 +16,7 @@
 #include "plannerrt/IWDBWebPlanner.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
+#include "tests/ide/PackageFixture.h"
 #include "vcl/Forms.h"
 
 namespace fs = std::filesystem;
@@ -90,24 +91,11 @@ struct TOpenForm {
 
 // The example form (a web form with the planner and three non-visual
 // components), with the package loaded for its component editor.
-class DesignSurface : public ::testing::Test {
+class DesignSurface : public TPackageFixture {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_surface_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
-    Loader = new TPackageLoader;
-    Loader->Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
-  }
-  static void TearDownTestSuite() {
-    delete Loader;
-    Loader = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    fs::copy_file(fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm",
-                  Path("schedule.dfm"));
+    CopyExampleForm(Dir);
     Form = std::make_unique<TOpenForm>(Path("schedule.dfm"));
     PreviousOnException = Application->OnException;
     Application->OnException = [this](TObject*, const Exception& E) {
@@ -125,14 +113,11 @@ class DesignSurface : public ::testing::Test {
   }
   TIWControl* Planner() const { return static_cast<TIWControl*>(Form->Component("Planner1")); }
 
-  static TPackageLoader* Loader;
   QTemporaryDir Dir;
   std::unique_ptr<TOpenForm> Form;
   std::vector<String> Errors;
   TExceptionEvent PreviousOnException;
 };
-TPackageLoader* DesignSurface::Loader = nullptr;
-
 TEST_F(DesignSurface, DrawsThePageThePlannerAndTheOtherComponentsAsIcons) {
   const TSurfaceLayout& L = Form->Surface.Layout();
   ASSERT_TRUE(L.HasPage());

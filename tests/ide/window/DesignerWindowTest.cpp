@@ -27,6 +27,7 @@
 #include "ide/window/DesignerWindow.h"
 #include "iwcolor/IWColor.h"
 #include "tests/ide/FileBytes.h"
+#include "tests/ide/PackageFixture.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -44,24 +45,11 @@ Int64 OrdProp(TPersistent* Object, const String& Path) {
 
 // The designer as a user has it: the package loaded from the library folder,
 // the example form copied into a folder of the test's own.
-class DesignerWindow : public ::testing::Test {
+class DesignerWindow : public TPackageFixture {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_window_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
-    Loader = new TPackageLoader;
-    Loader->Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
-  }
-  static void TearDownTestSuite() {
-    delete Loader;
-    Loader = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
-    fs::copy_file(fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm", File);
+    File = CopyExampleForm(Dir);
     Window = std::make_unique<TDesignerWindow>(*Loader);
     Window->OpenForm(File.string());
     Window->Inspector()->SetErrorHandler(
@@ -93,14 +81,11 @@ class DesignerWindow : public ::testing::Test {
     for (int I = 0; I < 3; ++I) QApplication::processEvents();
   }
 
-  static TPackageLoader* Loader;
   QTemporaryDir Dir;
   fs::path File;
   std::unique_ptr<TDesignerWindow> Window;
   std::vector<String> Errors;
 };
-TPackageLoader* DesignerWindow::Loader = nullptr;
-
 TEST_F(DesignerWindow, TreeListsTheRootAndItsComponents) {
   QTreeWidget* Tree = Window->ComponentTree();
   ASSERT_EQ(Tree->topLevelItemCount(), 1);

@@ -23,6 +23,7 @@
 #include "plannerrt/IWWebPlanner.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/FileBytes.h"
+#include "tests/ide/PackageFixture.h"
 #include "vcl/Graphics.h"
 
 namespace fs = std::filesystem;
@@ -44,24 +45,11 @@ void AnswerFileDialog(const QString& Path) {
 
 // The window with the package loaded and the example form. CTest points the
 // settings (recent files, last folder) at a folder in the build tree.
-class WindowUndo : public ::testing::Test {
+class WindowUndo : public TPackageFixture {
  public:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_window_undo_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
-    Loader = new TPackageLoader;
-    Loader->Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
-  }
-  static void TearDownTestSuite() {
-    delete Loader;
-    Loader = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
-    fs::copy_file(fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm", File);
+    File = CopyExampleForm(Dir);
     Window = std::make_unique<TDesignerWindow>(*Loader);
     Window->OpenForm(File.string());
     Window->Inspector()->SetErrorHandler(
@@ -89,14 +77,11 @@ class WindowUndo : public ::testing::Test {
     Settle();
   }
 
-  static TPackageLoader* Loader;
   QTemporaryDir Dir;
   fs::path File;
   std::unique_ptr<TDesignerWindow> Window;
   std::vector<String> Errors;
 };
-TPackageLoader* WindowUndo::Loader = nullptr;
-
 // One change of each kind the window makes, through the same calls the
 // user's clicks end in; each is undone and redone from the Edit menu.
 struct TWindowChange {

@@ -80,17 +80,47 @@ struct TStateEntry {
   bool Plain;  // one line holding a number, name, string or reference
 };
 
-// The "object" line and the entries of a state, in the writer's order;
-// false when a line is none of these.
-bool SplitState(std::string_view Text, std::string_view& Head, std::vector<TStateEntry>& Entries) {
-  size_t Pos = Text.find('\n');
-  if (Pos == std::string_view::npos) return false;
-  Head = Text.substr(0, Pos);
-  while (Pos + 1 < Text.size()) {
-    const size_t Next = std::min(Text.find('\n', Pos + 1), Text.size());
-    const std::string_view Line = Text.substr(Pos + 1, Next - Pos - 1);
-    Pos = Next;
-    if (Line == "end") return true;
+// Whether a line that the split may start at begins at Pos: an entry's first
+// line, or the state's closing "end".
+bool StartsEntry(std::string_view Text, size_t Pos) {
+  if (Pos + 4 == Text.size()) return Text.substr(Pos) == "end\n";
+  return Pos + 2 < Text.size() && Text[Pos] == ' ' && Text[Pos + 1] == ' ' &&
+         Text[Pos + 2] != ' ' && Text[Pos + 2] != '\n';
+}
+
+// Two different states share their first and last lines, which hold the same
+// entries in the same order; only the lines between need splitting. Begin
+// and each one's End mark those lines, cut where an entry starts in both.
+// False when the "object" lines differ or a state has no closing "end".
+bool DifferingLines(std::string_view A, std::string_view B, size_t& Begin, size_t& EndA,
+                    size_t& EndB) {
+  const size_t HeadEnd = A.find('\n');
+  const size_t Shared = std::min(A.size(), B.size());
+  size_t Same = 0;
+  while (Same < Shared && A[Same] == B[Same]) ++Same;
+  if (HeadEnd == std::string_view::npos || Same <= HeadEnd) return false;
+  Begin = A.rfind('\n', Same - 1) + 1;
+  while (Begin > HeadEnd + 1 && !(StartsEntry(A, Begin) && StartsEntry(B, Begin)))
+    Begin = A.rfind('\n', Begin - 2) + 1;
+  size_t Tail = 0;
+  while (Tail < Shared - Begin && A[A.size() - 1 - Tail] == B[B.size() - 1 - Tail]) ++Tail;
+  for (EndA = A.size() - Tail; EndA < A.size();) {
+    EndB = EndA + B.size() - A.size();
+    if (A[EndA - 1] == '\n' && B[EndB - 1] == '\n' && StartsEntry(A, EndA) && StartsEntry(B, EndB))
+      return true;
+    const size_t Lf = A.find('\n', EndA);
+    EndA = Lf == std::string_view::npos ? A.size() : Lf + 1;
+  }
+  return false;
+}
+
+// The entries of whole lines of a state that start with an entry, in the
+// writer's order; false when a line is none of these.
+bool SplitEntries(std::string_view Lines, std::vector<TStateEntry>& Entries) {
+  for (size_t Pos = 0; Pos < Lines.size();) {
+    const size_t Next = std::min(Lines.find('\n', Pos), Lines.size());
+    const std::string_view Line = Lines.substr(Pos, Next - Pos);
+    Pos = Next + 1;
     if (Line.size() > 2 && Line.substr(0, 2) == "  " && Line[2] != ' ') {
       const size_t Eq = Line.find(" = ");
       if (Eq == std::string_view::npos) return false;
@@ -98,14 +128,14 @@ bool SplitState(std::string_view Text, std::string_view& Head, std::vector<TStat
       Entries.push_back(
           {Line.substr(2, Eq - 2), Line, First != '<' && First != '{' && First != '('});
     } else {
-      if (Entries.empty()) return false;
+      if (Entries.empty() || Line == "end") return false;
       // A line continuing the entry before it.
       TStateEntry& E = Entries.back();
       E.Text = std::string_view(E.Text.data(), Line.data() + Line.size() - E.Text.data());
       E.Plain = false;
     }
   }
-  return false;
+  return true;
 }
 
 // Puts one property back to the value the writer leaves out.
@@ -145,13 +175,18 @@ bool ResetToDefault(TPersistent* Obj, const String& Path) {
 }
 
 // Both states list their properties in the writer's one order, so each
-// entry of one is found in the other by walking forward.
+// entry of one is found in the other by walking forward; the lines both
+// share at their start and end hold the same values and are left alone.
 bool ApplyPlainDelta(TComponent* Component, const String& Current, const String& State,
                      TComponent* Form) {
-  std::string_view FromHead, ToHead;
+  const std::string_view Now(Current), Then(State);
+  size_t Begin = 0, EndNow = 0, EndThen = 0;
+  if (!DifferingLines(Now, Then, Begin, EndNow, EndThen)) return false;
   std::vector<TStateEntry> From, To;
-  if (!SplitState(Current, FromHead, From) || !SplitState(State, ToHead, To) || FromHead != ToHead)
+  if (!SplitEntries(Now.substr(Begin, EndNow - Begin), From) ||
+      !SplitEntries(Then.substr(Begin, EndThen - Begin), To))
     return false;
+  const std::string_view ToHead = Then.substr(0, Then.find('\n'));
   String Changed;
   std::vector<String> Reset;
   size_t F = 0;

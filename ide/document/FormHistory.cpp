@@ -123,11 +123,15 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
   TKnown& K = FKnown.at(C);
   String Text = CaptureComponent(C, FForm);
   if (Text == K.Text && C->GetName() == K.Name) return;
+  // Unless components came or went, the recorded order is the form's.
+  const bool InPlace =
+      Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
   const int OldIndex =
-      static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
+      InPlace ? Index
+              : static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
   TStep S;
   S.HadBefore = S.HasAfter = true;
-  S.Before = {K.Name, K.ClassName, OldIndex, K.Text};
+  S.Before = {K.Name, K.ClassName, OldIndex, std::move(K.Text)};
   S.After = {C->GetName(), C->ClassName(), Index, Text};
   K.Name = C->GetName();
   K.Text = std::move(Text);

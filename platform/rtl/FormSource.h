@@ -28,3 +28,17 @@ struct TFormLayout {
 };
 String RenderFormObject(const TFormObject& Object, int Indent, const TFormLayout& Layout);
 String RenderFormProperty(const TFormProperty& Property, int Indent, const TFormLayout& Layout);
+// Appends Value as the writer lays it out after "Name = " on a line indented
+// by Indent; a value of several lines continues at Indent + 2.
+void AppendFormValue(String& Out, const TFormValue& Value, int Indent, const TFormLayout& Layout);
+
+// The value an ordinal property of Type holding Value is written as: an
+// enumeration's or a registered constant's name, a set's elements, else
+// the number.
+TFormValue FormOrdinalValue(PTypeInfo Type, Int64 Value);
+
+// Component's state as WriteComponentState writes it, made straight as text
+// for the usual component; false (Out untouched) when Component holds
+// something only the writer's tree handles: components of its own, a
+// placeholder, properties kept from a file, nesting past the limit.
+bool WritePlainComponentState(TComponent* Component, TComponent* Form, String& Out);

@@ -74,7 +74,8 @@ String QuoteFormString(const String& S, bool Ascii) {
 
 class TTextWriter {
  public:
-  explicit TTextWriter(const TFormLayout& Layout) : FLayout(Layout) {}
+  explicit TTextWriter(const TFormLayout& Layout, String Out = String())
+      : FLayout(Layout), FOut(std::move(Out)) {}
 
   void Object(const TFormObject& O, int Indent) {
     static const char* const Keywords[] = {"object ", "inherited ", "inline "};
@@ -112,6 +113,7 @@ class TTextWriter {
     Indented(Indent);
   }
 
+ public:
   // Writes V where the cursor is; a value of several lines continues at
   // Indent + 2 and leaves the cursor after its last character.
   void Value(const TFormValue& V, int Indent) {
@@ -156,6 +158,7 @@ class TTextWriter {
     }
   }
 
+ private:
   void StringValue(const String& S, int Indent) {
     if (S.size() <= StringPerLine) {
       FOut += QuoteFormString(S, FLayout.Ascii);
@@ -203,6 +206,12 @@ String RenderFormProperty(const TFormProperty& Property, int Indent, const TForm
   TTextWriter W(Layout);
   W.Property(Property, Indent);
   return W.Take();
+}
+
+void AppendFormValue(String& Out, const TFormValue& Value, int Indent, const TFormLayout& Layout) {
+  TTextWriter W(Layout, std::move(Out));
+  W.Value(Value, Indent);
+  Out = W.Take();
 }
 
 String RenderFormTree(const TFormObject& Tree, const String& Eol, bool Ascii) {

@@ -7,6 +7,43 @@
 
 namespace {
 
+TFormValue Ident(const String& S) {
+  TFormValue V;
+  V.Kind = fvIdent;
+  V.Text = S;
+  return V;
+}
+
+}  // namespace
+
+TFormValue FormOrdinalValue(PTypeInfo Type, Int64 Value) {
+  TFormValue V;
+  switch (Type->Kind) {
+    case tkEnumeration:
+      if (Value >= 0 && Value < static_cast<Int64>(Type->EnumNames.size()))
+        return Ident(Type->EnumNames[static_cast<size_t>(Value)]);
+      break;
+    case tkSet: {
+      V.Kind = fvSet;
+      const auto Bits = static_cast<uint64_t>(Value);
+      const size_t N = Type->CompType ? Type->CompType->EnumNames.size() : 0;
+      for (size_t I = 0; I < N && I < 64; ++I)
+        if (Bits & (uint64_t{1} << I)) V.Elements.push_back(Type->CompType->EnumNames[I]);
+      return V;
+    }
+    default: {
+      String S;
+      if (Type->IntToIdent && Type->IntToIdent(static_cast<Integer>(Value), S)) return Ident(S);
+      break;
+    }
+  }
+  V.Kind = fvInteger;
+  V.Int = Value;
+  return V;
+}
+
+namespace {
+
 // Collects the binary values a persistent defines.
 class TWriteFiler : public TFiler {
  public:
@@ -129,39 +166,6 @@ class TTreeBuilder {
     Out.push_back(std::move(P));
   }
 
-  static TFormValue Ident(const String& S) {
-    TFormValue V;
-    V.Kind = fvIdent;
-    V.Text = S;
-    return V;
-  }
-
-  static TFormValue Ord(PTypeInfo Type, Int64 Value) {
-    TFormValue V;
-    switch (Type->Kind) {
-      case tkEnumeration:
-        if (Value >= 0 && Value < static_cast<Int64>(Type->EnumNames.size()))
-          return Ident(Type->EnumNames[static_cast<size_t>(Value)]);
-        break;
-      case tkSet: {
-        V.Kind = fvSet;
-        const auto Bits = static_cast<uint64_t>(Value);
-        const size_t N = Type->CompType ? Type->CompType->EnumNames.size() : 0;
-        for (size_t I = 0; I < N && I < 64; ++I)
-          if (Bits & (uint64_t{1} << I)) V.Elements.push_back(Type->CompType->EnumNames[I]);
-        return V;
-      }
-      default: {
-        String S;
-        if (Type->IntToIdent && Type->IntToIdent(static_cast<Integer>(Value), S)) return Ident(S);
-        break;
-      }
-    }
-    V.Kind = fvInteger;
-    V.Int = Value;
-    return V;
-  }
-
   // The name under which the stream can refer to C, or empty when it cannot.
   String ReferenceName(const TComponent* C) const {
     if (C == FLookup || C->Owner() == FLookup) return C->GetName();
@@ -178,7 +182,8 @@ class TTreeBuilder {
       case tkSet: {
         if (!Prop->GetOrd || !Prop->SetOrd) return;
         const Int64 V = Prop->GetOrd(Obj);
-        return Push(Out, Name, Ord(Prop->PropType, V), Prop->HasDefault && V == Prop->Default);
+        return Push(Out, Name, FormOrdinalValue(Prop->PropType, V),
+                    Prop->HasDefault && V == Prop->Default);
       }
       case tkString: {
         if (!Prop->GetStr || !Prop->SetStr) return;
@@ -259,5 +264,8 @@ TFormObject BuildFormTree(TComponent* Root) { return TTreeBuilder(Root, Root, tr
 String WriteComponent(TComponent* Root) { return RenderFormTree(BuildFormTree(Root)); }
 
 String WriteComponentState(TComponent* Component, TComponent* Form) {
+  // Undo writes a state for every recorded change, so the usual component
+  // skips the tree.
+  if (String Text; WritePlainComponentState(Component, Form, Text)) return Text;
   return RenderFormTree(TTreeBuilder(Component, Form, false).Build());
 }

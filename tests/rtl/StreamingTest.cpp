@@ -151,6 +151,64 @@ TEST_F(Streaming, WriterLeavesOutDefaultsAndForeignEvents) {
             "end\n");
 }
 
+// A component's state is its own block of the whole form's text, whichever
+// kinds of value it holds.
+TEST_F(Streaming, ComponentStateIsItsBlockOfTheForm) {
+  const String Long(70, 'x');
+  const String Text =
+      "object Form1: TTestForm\n"
+      "  object Timer1: TTestTimer\n"
+      "    Interval = 50\n"
+      "    OnTimer = ButtonClick\n"
+      "  end\n"
+      "  object Panel1: TTestWidget\n"
+      "    Left = -3\n"
+      "    Shape = shTriangle\n"
+      "    Visible = False\n"
+      "    Caption = 'It''s'#9'" +
+      Long +
+      "'\n"
+      "    Color = clRed\n"
+      "    Font.Name = 'Mono'\n"
+      "    Font.Style = [fsBold, fsUnderline]\n"
+      "    Header.Font.Color = 123456\n"
+      "    Background.Data = {000102030405060708090A0B0C0D0E0F101112131415161718"
+      "191A1B1C1D1E1F2021}\n"
+      "    Items = <\n"
+      "      item\n"
+      "        Subject = 'First'\n"
+      "        Link = Button1\n"
+      "        OnDone = ButtonClick\n"
+      "      end\n"
+      "      item\n"
+      "      end>\n"
+      "    Buddy = Form1\n"
+      "    OnResize = FormResize\n"
+      "    object Button1: TTestWidget\n"
+      "      Buddy = Panel1\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  TTestForm F(nullptr);
+  ReadRootComponent(Text, &F, "State.dfm");
+  const String Whole = WriteComponent(&F);
+  const std::pair<TComponent*, String> Cases[] = {
+      {F.Timer1, "  "}, {F.Panel1, "  "}, {F.Button1, "    "}};  // with their indents
+  for (const auto& [C, Indent] : Cases) {
+    SCOPED_TRACE(C->GetName());
+    const String State = WriteComponentState(C, &F);
+    ASSERT_GE(State.size(), 4u);
+    ASSERT_EQ(State.substr(State.size() - 4), "end\n");
+    String Block;
+    for (size_t Start = 0, Lf; (Lf = State.find('\n', Start)) < State.size() - 4; Start = Lf + 1)
+      Block += Indent + State.substr(Start, Lf + 1 - Start);
+    const bool Found = Whole.find(Block + Indent + "end\n") != String::npos ||
+                       Whole.find(Block + Indent + "  object ") != String::npos;
+    EXPECT_TRUE(Found) << State << "--- in ---\n" << Whole;
+  }
+  EXPECT_NE(WriteComponentState(F.Panel1, &F).find("Background.Data = {\n"), String::npos);
+}
+
 // Spellings the writer never produces but the reader accepts.
 TEST_F(Streaming, ReadsOtherSpellingsOfValues) {
   struct Case {

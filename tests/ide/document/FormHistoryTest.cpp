@@ -257,6 +257,46 @@ TEST_F(FormHistory, ADataSetBackFromDeletionResolvesItsDatabaseBesideTheForm) {
   EXPECT_EQ(Back->DatabasePath(), Path);
 }
 
+// Putting a component's state back from another, both ways, wherever in its
+// text the two differ: at the first or last property, inside one line only,
+// in several places, in a line one side leaves out, or inside an item.
+struct TRestoreCase {
+  const char* Name;
+  std::function<void(TORXIWWebPlanner*)> Change;
+};
+
+class RestoreFrom : public FormHistory, public ::testing::WithParamInterface<TRestoreCase> {};
+
+TEST_P(RestoreFrom, EitherStateComesBackFromTheOther) {
+  TORXIWWebPlanner* P = Planner();
+  TComponent* Form = Doc->GetRoot();
+  const String Before = CaptureComponent(P, Form);
+  GetParam().Change(P);
+  const String After = CaptureComponent(P, Form);
+  ASSERT_NE(After, Before);
+  RestoreComponentFrom(P, After, Before, Form);
+  EXPECT_EQ(CaptureComponent(P, Form), Before);
+  RestoreComponentFrom(P, Before, After, Form);
+  EXPECT_EQ(CaptureComponent(P, Form), After);
+}
+
+const TRestoreCase RestoreCases[] = {
+    {"FirstProperty", [](TORXIWWebPlanner* P) { SetOrd(P, "Left", 17); }},
+    {"SharedStartOfTheLine", [](TORXIWWebPlanner* P) { SetOrd(P, "Left", 1); }},
+    {"SharedEndOfTheLine", [](TORXIWWebPlanner* P) { SetOrd(P->GetDisplay(), "DisplayStart", 6); }},
+    {"LastPropertyLeftOut",
+     [](TORXIWWebPlanner* P) { P->ClassType()->FindProperty("ItemSource")->SetObj(P, nullptr); }},
+    {"TwoPlacesApart",
+     [](TORXIWWebPlanner* P) {
+       SetOrd(P, "Top", 20);
+       SetOrd(P, "Positions", 4);
+     }},
+    {"InsideAnItem", [](TORXIWWebPlanner* P) { SetOrd(P->GetItems()->Items(1), "Resource", 5); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, RestoreFrom, ::testing::ValuesIn(RestoreCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
 TEST(ObjectPaths, NameComponentsSubObjectsAndItems) {
   TComponent Form(nullptr);
   Form.SetName("Form");

@@ -164,6 +164,18 @@ const TChangeCase ChangeCases[] = {
        Named(D, "ItemSource1")->SetName("Source");
        D.Modified();
      }},
+    {"RootResizedOnTheSurface",
+     [](TFormDocument& D) {
+       TFormChange C(D.History(), "Size", {D.GetRoot()});
+       SetOrd(D.GetRoot(), "Width", 911);
+       D.Modified();
+     }},
+    {"RootRenamedOutsideTheSelection",
+     [](TFormDocument& D) {
+       D.SetSelection({PlannerOf(D)});
+       D.GetRoot()->SetName("WeekForm");
+       D.Modified();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FormHistoryChange, ::testing::ValuesIn(ChangeCases),
@@ -228,6 +240,21 @@ TEST_F(FormHistory, SelectionFollowsItemsMadeAgainAndDropsDeletedComponents) {
   Doc->Undo();
   EXPECT_TRUE(Doc->Selection().empty());
   EXPECT_EQ(Doc->GetComponent("Extra"), nullptr);
+}
+
+TEST_F(FormHistory, RootKeepsItsComponentsAndStaysSelectedThroughItsRename) {
+  TComponent* Root = Doc->GetRoot();
+  const int Components = Root->ComponentCount();
+  Doc->SetSelection({Root});
+  Root->SetName("WeekForm");
+  Doc->Modified();
+  ASSERT_EQ(Doc->History().Stack().count(), 1);
+  EXPECT_EQ(Doc->History().Stack().text(0).toStdString(), "WeekForm");
+  Doc->Undo();
+  EXPECT_EQ(Root->GetName(), "ScheduleForm");
+  EXPECT_EQ(Root->ComponentCount(), Components);
+  ASSERT_EQ(Doc->Selection().size(), 1u);
+  EXPECT_EQ(Doc->Selection()[0], Root);
 }
 
 TEST_F(FormHistory, UndoBackToTheSavedPointClearsTheMark) {

@@ -19,6 +19,11 @@ function(pd_shared_library name)
   # Inline members stay inside the library that uses them: each library
   # exports only what it defines, so loading it looks up fewer symbols.
   target_compile_options(${name} PRIVATE -fvisibility-inlines-hidden)
+  # The build tree has the installed shape, so a library is linked with its
+  # installed search path at once. Rewriting the path at install time would
+  # need it padded with empty entries, and the loader reads an empty entry as
+  # the current folder: it would look for every library there first.
+  set_target_properties(${name} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 endfunction()
 
 # pd_add_package(NAME SOURCES...): one shared library named after the platform
@@ -35,7 +40,9 @@ endfunction()
 # tests find it, and the packages folder links to it.
 function(pd_add_design_package name)
   pd_shared_library(${name} ${ARGN})
-  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+  # Its folder's parent holds the packages it requires; in the build tree it
+  # is also loaded from beside them.
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/..:$ORIGIN")
   install(TARGETS ${name} LIBRARY DESTINATION ${PD_INSTALL_LIBDIR}/${PD_PACKAGES_DIR})
   set(dir ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${PD_PACKAGES_DIR})
   add_custom_command(TARGET ${name} POST_BUILD

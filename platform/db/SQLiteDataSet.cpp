@@ -10,7 +10,7 @@
 namespace {
 
 struct TFinalizeStatement {
-  void operator()(sqlite3_stmt* Stmt) const { sqlite3_finalize(Stmt); }
+  void operator()(sqlite3_stmt* Stmt) const { SQLite().finalize(Stmt); }
 };
 using TStatementHandle = std::unique_ptr<sqlite3_stmt, TFinalizeStatement>;
 
@@ -105,20 +105,20 @@ void TSQLiteDataSet::InitFieldDefs() {
 
   // Compiled only: the statement is never stepped, so nothing it says is done.
   sqlite3_stmt* RawStmt = nullptr;
-  const int PrepareResult =
-      sqlite3_prepare_v2(Db.get(), Query.data(), static_cast<int>(Query.size()), &RawStmt, nullptr);
+  const int PrepareResult = SQLite().prepare_v2(Db.get(), Query.data(),
+                                                static_cast<int>(Query.size()), &RawStmt, nullptr);
   TStatementHandle Stmt(RawStmt);
-  if (PrepareResult != SQLITE_OK) Fail(sqlite3_errmsg(Db.get()));
+  if (PrepareResult != SQLITE_OK) Fail(SQLite().errmsg(Db.get()));
   if (!Stmt) Fail("the SQL statement is empty");
-  const int Columns = sqlite3_column_count(Stmt.get());
+  const int Columns = SQLite().column_count(Stmt.get());
   if (Columns == 0) Fail("the SQL statement returns no rows");
 
   std::vector<std::pair<String, TFieldType>> Defs;
   Defs.reserve(Columns);
   for (int I = 0; I < Columns; ++I) {
-    const char* Name = sqlite3_column_name(Stmt.get(), I);
-    if (!Name) Fail(sqlite3_errstr(SQLITE_NOMEM));
-    Defs.emplace_back(Name, FieldTypeOfDeclaration(sqlite3_column_decltype(Stmt.get(), I)));
+    const char* Name = SQLite().column_name(Stmt.get(), I);
+    if (!Name) Fail(SQLite().errstr(SQLITE_NOMEM));
+    Defs.emplace_back(Name, FieldTypeOfDeclaration(SQLite().column_decltype(Stmt.get(), I)));
   }
   for (const auto& [Name, Type] : Defs) FieldDefs()->Add(Name, Type);
 }

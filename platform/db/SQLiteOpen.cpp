@@ -45,23 +45,23 @@ bool Exists(const String& Path) {
 
 String Configure(sqlite3* Db) {
   int Ignored = 0;
-  if (sqlite3_db_config(Db, SQLITE_DBCONFIG_DEFENSIVE, 1, &Ignored) != SQLITE_OK ||
-      sqlite3_db_config(Db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &Ignored) != SQLITE_OK ||
-      sqlite3_db_config(Db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &Ignored) != SQLITE_OK)
-    return sqlite3_errmsg(Db);
+  if (SQLite().db_config(Db, SQLITE_DBCONFIG_DEFENSIVE, 1, &Ignored) != SQLITE_OK ||
+      SQLite().db_config(Db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &Ignored) != SQLITE_OK ||
+      SQLite().db_config(Db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &Ignored) != SQLITE_OK)
+    return SQLite().errmsg(Db);
   for (int I = 0; I < UntrustedLimitCount; ++I)
-    sqlite3_limit(Db, UntrustedLimits[I].Id, UntrustedLimits[I].Value);
+    SQLite().limit(Db, UntrustedLimits[I].Id, UntrustedLimits[I].Value);
   // The untrusted schema is set above; memory mapping is refused on the file
   // itself, so that a file cut short while it is read cannot fault the
   // process; cell size checks have no setting but their pragma, which does
   // not read the schema.
   sqlite3_int64 NoMapping = 0;
-  if (sqlite3_file_control(Db, "main", SQLITE_FCNTL_MMAP_SIZE, &NoMapping) != SQLITE_OK)
-    return sqlite3_errmsg(Db);
+  if (SQLite().file_control(Db, "main", SQLITE_FCNTL_MMAP_SIZE, &NoMapping) != SQLITE_OK)
+    return SQLite().errmsg(Db);
   char* Message = nullptr;
-  if (sqlite3_exec(Db, "PRAGMA cell_size_check=ON", nullptr, nullptr, &Message) != SQLITE_OK) {
-    const String Reason = Message ? Message : sqlite3_errmsg(Db);
-    sqlite3_free(Message);
+  if (SQLite().exec(Db, "PRAGMA cell_size_check=ON", nullptr, nullptr, &Message) != SQLITE_OK) {
+    const String Reason = Message ? Message : SQLite().errmsg(Db);
+    SQLite().free(Message);
     return Reason;
   }
   return String();
@@ -87,12 +87,13 @@ TDatabaseHandle OpenUntrustedDatabase(const String& Path, String& Error) {
   // A journal or log beside the file holds content the file alone lacks;
   // only then is the file read with SQLite's locking and its shared memory.
   const bool Immutable = !Exists(Path + "-wal") && !Exists(Path + "-journal");
+  if (!LoadSQLite(Error)) return nullptr;
   sqlite3* RawDb = nullptr;
-  const int Result = sqlite3_open_v2(FileUri(Path, Immutable).c_str(), &RawDb,
-                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int Result = SQLite().open_v2(FileUri(Path, Immutable).c_str(), &RawDb,
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   TDatabaseHandle Db(RawDb);
   if (Result != SQLITE_OK) {
-    Error = Db ? sqlite3_errmsg(Db.get()) : sqlite3_errstr(Result);
+    Error = Db ? SQLite().errmsg(Db.get()) : SQLite().errstr(Result);
     return nullptr;
   }
   Error = Configure(Db.get());

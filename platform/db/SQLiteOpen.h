@@ -2,14 +2,13 @@
 // only. Internal to vcldb230.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <memory>
 
+#include "db/SQLiteLibrary.h"
 #include "rtl/SysUtils.h"
 
 struct TCloseDatabase {
-  void operator()(sqlite3* Db) const { sqlite3_close_v2(Db); }
+  void operator()(sqlite3* Db) const { SQLite().close_v2(Db); }
 };
 using TDatabaseHandle = std::unique_ptr<sqlite3, TCloseDatabase>;
 

@@ -1,0 +1,39 @@
+// SQLite, loaded when the first database file opens instead of with
+// vcldb230: a designer that shows no data set never pays for loading and
+// linking it. Internal to vcldb230.
+#pragma once
+
+#include <sqlite3.h>
+
+#include "rtl/SysUtils.h"
+
+#define PD_SQLITE_FUNCTIONS(X) \
+  X(close_v2)                  \
+  X(column_count)              \
+  X(column_decltype)           \
+  X(column_name)               \
+  X(db_config)                 \
+  X(errmsg)                    \
+  X(errstr)                    \
+  X(exec)                      \
+  X(file_control)              \
+  X(finalize)                  \
+  X(free)                      \
+  X(limit)                     \
+  X(open_v2)                   \
+  X(prepare_v2)
+
+// The functions vcldb230 uses, named as in SQLite without the "sqlite3_".
+struct TSQLiteLibrary {
+#define PD_SQLITE_MEMBER(Name) decltype(&sqlite3_##Name) Name;
+  PD_SQLITE_FUNCTIONS(PD_SQLITE_MEMBER)
+#undef PD_SQLITE_MEMBER
+};
+
+// Loads SQLite on the first call (the same library every later call, from
+// any thread). Null when it cannot be loaded or lacks a function; Error then
+// says why.
+const TSQLiteLibrary* LoadSQLite(String& Error);
+// The library a successful LoadSQLite loaded: for code that holds a
+// connection or a statement, which only exists once SQLite is loaded.
+const TSQLiteLibrary& SQLite();

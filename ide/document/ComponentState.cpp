@@ -237,7 +237,7 @@ void RestoreComponentFrom(TComponent* Component, const String& Current, const St
 }
 
 String CaptureComponent(TComponent* Component, TComponent* Form) {
-  return WriteComponentState(Component, Form);
+  return Component == Form ? WriteOwnState(Form) : WriteComponentState(Component, Form);
 }
 
 void RestoreComponent(TComponent* Component, const String& State, TComponent* Form) {

@@ -5,7 +5,9 @@
 #include "rtl/Classes.h"
 
 // The component's properties as the form file would store them, with
-// references and events named as Form (its owner) sees them.
+// references and events named as Form (its owner) sees them. Form itself
+// is captured with its own properties only: its components have their own
+// states.
 String CaptureComponent(TComponent* Component, TComponent* Form);
 
 // Makes Component hold State again: the text is read into a scratch instance

@@ -13,6 +13,11 @@ void TFormDocument::WatchHistory() {
   FHistory->BeforeApply = [this] {
     FSelectionPaths.clear();
     for (TPersistent* P : FSelection) {
+      // The root is found again by what it is, not by a name undo may change.
+      if (P == FRoot.get()) {
+        FSelectionPaths.push_back({String(), -1});
+        continue;
+      }
       const TComponent* Top = FHistory->TopLevel(P);
       FSelectionPaths.push_back({ObjectPath(P, FRoot.get()), Top ? Top->ComponentIndex() : -1});
     }
@@ -25,7 +30,10 @@ void TFormDocument::WatchHistory() {
       SetFormBaseDirectory(FRoot.get(), FolderOf(FFileName));
     std::vector<TPersistent*> Found;
     for (const auto& [Path, Index] : FSelectionPaths)
-      if (TPersistent* P = FindObjectPath(Path, FRoot.get(), Index)) Found.push_back(P);
+      if (Path.empty())
+        Found.push_back(FRoot.get());
+      else if (TPersistent* P = FindObjectPath(Path, FRoot.get(), Index))
+        Found.push_back(P);
     FSelectionPaths.clear();
     FSelection = std::move(Found);
     if (FListener.SelectionChanged) FListener.SelectionChanged();

@@ -78,6 +78,7 @@ void TFormHistory::BeginChange(const String& Label, const std::vector<TPersisten
     FLabel = Label;
     FMergeKey = MergeKey;
     FScope.clear();
+    FRootInScope = false;
   }
   CollectScope(Scope);
 }
@@ -105,10 +106,17 @@ TComponent* TFormHistory::TopLevel(const TPersistent* Object) const {
   return nullptr;
 }
 
+bool TFormHistory::OfRoot(const TPersistent* Object) const {
+  while (Object && !dynamic_cast<const TComponent*>(Object)) Object = Object->GetOwner();
+  return Object == FForm;
+}
+
 void TFormHistory::CollectScope(const std::vector<TPersistent*>& Scope) {
   for (TPersistent* P : Scope)
-    if (TComponent* C = TopLevel(P);
-        C && std::find(FScope.begin(), FScope.end(), C) == FScope.end())
+    if (OfRoot(P))
+      FRootInScope = true;
+    else if (TComponent* C = TopLevel(P);
+             C && std::find(FScope.begin(), FScope.end(), C) == FScope.end())
       FScope.push_back(C);
 }
 
@@ -138,16 +146,31 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
   Steps.push_back(std::move(S));
 }
 
+void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
+  String Text = CaptureComponent(FForm, FForm);
+  if (Text == FRoot.Text && FForm->GetName() == FRoot.Name) return;
+  TStep S;
+  S.HadBefore = S.HasAfter = S.Root = true;
+  S.Before = {FRoot.Name, FRoot.ClassName, -1, std::move(FRoot.Text)};
+  S.After = {FForm->GetName(), FForm->ClassName(), -1, Text};
+  FRoot.Name = FForm->GetName();
+  FRoot.Text = std::move(Text);
+  Steps.push_back(std::move(S));
+}
+
 void TFormHistory::Record(const String& Label, const String& MergeKey) {
   std::vector<TStep> Steps;
   bool Full = MembershipChanged();
   if (!Full) {
+    if (FRootInScope) CompareRoot(Steps);
     for (TComponent* C : FScope) CompareOne(C, C->ComponentIndex(), Steps);
     Full = Steps.empty();
   }
   FScope.clear();
+  FRootInScope = false;
   if (Full) {
     Steps.clear();
+    CompareRoot(Steps);
     std::unordered_set<const TComponent*> Now;
     for (int I = 0; I < FForm->ComponentCount(); ++I) Now.insert(FForm->Components(I));
     for (size_t I = 0; I < FOrder.size(); ++I) {
@@ -200,6 +223,7 @@ String TFormHistory::DescribeSteps(const std::vector<TStep>& Steps) {
 }
 
 void TFormHistory::Rebase() {
+  FRoot = {FForm->GetName(), FForm->ClassName(), CaptureComponent(FForm, FForm)};
   FKnown.clear();
   FOrder.clear();
   for (int I = 0; I < FForm->ComponentCount(); ++I) {
@@ -230,6 +254,12 @@ void TFormHistory::Step(bool Back) {
   }
 }
 
+void TFormHistory::ApplyRoot(const TState& To) {
+  if (FForm->GetName() != To.Name) FForm->SetName(To.Name);
+  RestoreComponentFrom(FForm, FRoot.Text, To.Text, FForm);
+  FRoot = {To.Name, To.ClassName, To.Text};
+}
+
 void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   struct TWork {
     const TState* To;
@@ -239,7 +269,10 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   FApplying = true;
   std::vector<TWork> Work;
   std::vector<TComponent*> Deleted;
+  for (const TStep& S : Steps)
+    if (S.Root) ApplyRoot(ToBefore ? S.Before : S.After);
   for (const TStep& S : Steps) {
+    if (S.Root) continue;
     const TState* From =
         ToBefore ? (S.HasAfter ? &S.After : nullptr) : (S.HadBefore ? &S.Before : nullptr);
     const TState* To =

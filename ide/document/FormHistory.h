@@ -11,6 +11,10 @@
 // object, and collection items are made again, so find objects again by
 // ObjectPath after an undo.
 //
+// The form itself (the root) has a state of its own properties, its Name
+// among them, and none of its components: a change to it is a step of its
+// own beside those of the components.
+//
 // What is compared. The components named as the change's scope first; when
 // none of those changed, or components were added or removed, every
 // component (a full comparison writes every component of the form).
@@ -84,6 +88,7 @@ class TFormHistory {
   };
   struct TStep {
     bool HadBefore = false, HasAfter = false;
+    bool Root = false;  // the form's own properties; it is always there
     TState Before, After;
   };
   // The component of the form that Object is or belongs to, or null.
@@ -100,6 +105,9 @@ class TFormHistory {
   void CollectScope(const std::vector<TPersistent*>& Scope);
   bool MembershipChanged() const;
   void CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps);
+  void CompareRoot(std::vector<TStep>& Steps);
+  bool OfRoot(const TPersistent* Object) const;
+  void ApplyRoot(const TState& To);
   void Rebase();
   static String DescribeSteps(const std::vector<TStep>& Steps);
 
@@ -112,7 +120,9 @@ class TFormHistory {
   QUndoStack FStack;
   std::unordered_map<const TComponent*, TKnown> FKnown;
   std::vector<const TComponent*> FOrder;  // the form's components when last recorded
+  TKnown FRoot;
   std::vector<TComponent*> FScope;
+  bool FRootInScope = false;
   int FDepth = 0;
   String FLabel, FMergeKey;
   bool FApplying = false;

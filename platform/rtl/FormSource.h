@@ -40,5 +40,7 @@ TFormValue FormOrdinalValue(PTypeInfo Type, Int64 Value);
 // Component's state as WriteComponentState writes it, made straight as text
 // for the usual component; false (Out untouched) when Component holds
 // something only the writer's tree handles: components of its own, a
-// placeholder, properties kept from a file, nesting past the limit.
-bool WritePlainComponentState(TComponent* Component, TComponent* Form, String& Out);
+// placeholder, properties kept from a file, nesting past the limit. With
+// OwnOnly the components it owns or stores are left out instead.
+bool WritePlainComponentState(TComponent* Component, TComponent* Form, String& Out,
+                              bool OwnOnly = false);

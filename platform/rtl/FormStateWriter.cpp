@@ -26,11 +26,14 @@ class TStateWriter {
  public:
   explicit TStateWriter(TComponent* Form) : FForm(Form) {}
 
-  bool Write(TComponent* C) {
-    if (C->Is<TPlaceholder>() || C->ComponentCount() > 0) return false;
-    bool HasChildren = false;
-    C->GetChildren([&](TComponent*) { HasChildren = true; }, C);
-    if (HasChildren) return false;
+  bool Write(TComponent* C, bool OwnOnly) {
+    if (C->Is<TPlaceholder>()) return false;
+    if (!OwnOnly) {
+      if (C->ComponentCount() > 0) return false;
+      bool HasChildren = false;
+      C->GetChildren([&](TComponent*) { HasChildren = true; }, C);
+      if (HasChildren) return false;
+    }
     FOut += "object ";
     if (C->GetName().empty()) {
       FOut += C->ClassName();
@@ -181,9 +184,9 @@ class TStateWriter {
 
 }  // namespace
 
-bool WritePlainComponentState(TComponent* Component, TComponent* Form, String& Out) {
+bool WritePlainComponentState(TComponent* Component, TComponent* Form, String& Out, bool OwnOnly) {
   TStateWriter W(Form);
-  if (!W.Write(Component)) return false;
+  if (!W.Write(Component, OwnOnly)) return false;
   Out = W.Take();
   return true;
 }

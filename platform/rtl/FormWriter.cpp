@@ -269,3 +269,10 @@ String WriteComponentState(TComponent* Component, TComponent* Form) {
   if (String Text; WritePlainComponentState(Component, Form, Text)) return Text;
   return RenderFormTree(TTreeBuilder(Component, Form, false).Build());
 }
+
+String WriteOwnState(TComponent* Root) {
+  if (String Text; WritePlainComponentState(Root, Root, Text, true)) return Text;
+  TFormObject Tree = TTreeBuilder(Root, Root, false).Build();
+  Tree.Children.clear();
+  return RenderFormTree(Tree);
+}

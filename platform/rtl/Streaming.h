@@ -132,6 +132,10 @@ String BinaryFormToText(std::string_view Bytes, const String& SourceName);
 String WriteComponentState(TComponent* Component, TComponent* Form);
 void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
                         const String& SourceName);
+// The root's own state, written as WriteComponentState writes a component of
+// it, without the components it stores; ReadComponentState(Text, Root, Root,
+// ...) puts it back.
+String WriteOwnState(TComponent* Root);
 
 // Loads the form resource named after AClass (its class name in upper case)
 // into Root; false when no loaded library links such a resource. The form

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "db/DB.h"
@@ -32,6 +33,15 @@ std::string SmallBitmap() {
   Buffer.open(QIODevice::WriteOnly);
   Image.save(&Buffer, "BMP");
   return Bytes.toStdString();
+}
+
+String ReadFileText(const fs::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return String(std::istreambuf_iterator<char>(In), {});
+}
+
+void WriteFileText(const fs::path& Path, const String& Text) {
+  std::ofstream(Path, std::ios::binary) << Text;
 }
 
 class FormHistory : public ::testing::Test {
@@ -164,6 +174,18 @@ const TChangeCase ChangeCases[] = {
        Named(D, "ItemSource1")->SetName("Source");
        D.Modified();
      }},
+    {"RootResizedOnTheSurface",
+     [](TFormDocument& D) {
+       TFormChange C(D.History(), "Size", {D.GetRoot()});
+       SetOrd(D.GetRoot(), "Width", 911);
+       D.Modified();
+     }},
+    {"RootRenamedOutsideTheSelection",
+     [](TFormDocument& D) {
+       D.SetSelection({PlannerOf(D)});
+       D.GetRoot()->SetName("WeekForm");
+       D.Modified();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FormHistoryChange, ::testing::ValuesIn(ChangeCases),
@@ -228,6 +250,46 @@ TEST_F(FormHistory, SelectionFollowsItemsMadeAgainAndDropsDeletedComponents) {
   Doc->Undo();
   EXPECT_TRUE(Doc->Selection().empty());
   EXPECT_EQ(Doc->GetComponent("Extra"), nullptr);
+}
+
+TEST_F(FormHistory, RootKeepsItsComponentsAndStaysSelectedThroughItsRename) {
+  TComponent* Root = Doc->GetRoot();
+  const int Components = Root->ComponentCount();
+  Doc->SetSelection({Root});
+  Root->SetName("WeekForm");
+  Doc->Modified();
+  ASSERT_EQ(Doc->History().Stack().count(), 1);
+  EXPECT_EQ(Doc->History().Stack().text(0).toStdString(), "WeekForm");
+  Doc->Undo();
+  EXPECT_EQ(Root->GetName(), "ScheduleForm");
+  EXPECT_EQ(Root->ComponentCount(), Components);
+  ASSERT_EQ(Doc->Selection().size(), 1u);
+  EXPECT_EQ(Doc->Selection()[0], Root);
+}
+
+// A root keeping a property its class lacks is written through the writer's
+// tree; its own state still leaves its components out, and keeps that line.
+TEST_F(FormHistory, RootKeepingAnUnknownPropertyIsUndoneWithIt) {
+  String Source = ReadFileText(File);
+  Source.insert(Source.find('\n') + 1, "  Legacy = 3\n");
+  WriteFileText(File, Source);
+  Doc = TFormDocument::Open(File.string());
+  TComponent* Root = Doc->GetRoot();
+  const String Own = CaptureComponent(Root, Root);
+  EXPECT_NE(Own.find("  Legacy = 3\n"), String::npos) << Own;
+  EXPECT_EQ(Own.find("Planner1"), String::npos) << Own;
+
+  const String Before = Text();
+  {
+    TFormChange C(Doc->History(), "Title", {Root});
+    Root->ClassType()->FindProperty("Title")->SetStr(Root, "Week plan");
+  }
+  const String After = Text();
+  ASSERT_NE(After, Before);
+  Doc->Undo();
+  EXPECT_EQ(Text(), Before);
+  Doc->Redo();
+  EXPECT_EQ(Text(), After);
 }
 
 TEST_F(FormHistory, UndoBackToTheSavedPointClearsTheMark) {

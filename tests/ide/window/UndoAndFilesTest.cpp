@@ -122,6 +122,21 @@ const TWindowChange WindowChanges[] = {
        T.Select("Planner1");
        ASSERT_TRUE(T.Inspector().CommitValue(T.Inspector().FindRow("Header.Color"), "clWebGold"));
      }},
+    {"RootColor", "Color",
+     [](WindowUndo& T) {
+       T.Window->Document()->SelectComponent(T.Window->Document()->GetRoot());
+       ASSERT_TRUE(T.Inspector().CommitValue(T.Inspector().FindRow("Color"), "clWebGold"));
+     }},
+    {"RootTitle", "Title",
+     [](WindowUndo& T) {
+       T.Window->Document()->SelectComponent(T.Window->Document()->GetRoot());
+       ASSERT_TRUE(T.Inspector().CommitValue(T.Inspector().FindRow("Title"), "Week plan"));
+     }},
+    {"RootName", "Name",
+     [](WindowUndo& T) {
+       T.Window->Document()->SelectComponent(T.Window->Document()->GetRoot());
+       ASSERT_TRUE(T.Inspector().CommitValue(T.Inspector().FindRow("Name"), "WeekForm"));
+     }},
     {"InspectorReference", "ItemSource",
      [](WindowUndo& T) {
        T.Select("Planner1");

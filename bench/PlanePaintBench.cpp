@@ -15,7 +15,12 @@
 
 namespace {
 
-QWidget* QtPicker(QColorDialog& D) {
+// Shows D as the dialog a user gets (Qt's own widgets) and returns its
+// hue/saturation picker once it has been painted; null when Qt has none.
+QWidget* ShownQtPicker(QColorDialog& D) {
+  D.setOption(QColorDialog::DontUseNativeDialog);
+  D.show();
+  WaitForFirstPaint(&D);
   for (QWidget* W : D.findChildren<QWidget*>())
     if (std::strcmp(W->metaObject()->className(), "QColorPicker") == 0) return W;
   return nullptr;
@@ -36,10 +41,7 @@ BENCHMARK(BM_PlanePaint)->Unit(benchmark::kMicrosecond);
 
 void BM_QtPickerRepaint(benchmark::State& State) {
   QColorDialog D(Qt::white);
-  D.setOption(QColorDialog::DontUseNativeDialog);
-  D.show();
-  WaitForFirstPaint(&D);
-  QWidget* Picker = QtPicker(D);
+  QWidget* Picker = ShownQtPicker(D);
   if (!Picker) {
     State.SkipWithError("Qt's color dialog has no picker");
     return;
@@ -80,10 +82,7 @@ int QtPickerPixels = 0;
 // Per pixel: Qt's picker makes its image again whenever it is resized.
 void BM_QtPickerCompute(benchmark::State& State) {
   QColorDialog D(Qt::white);
-  D.setOption(QColorDialog::DontUseNativeDialog);
-  D.show();
-  WaitForFirstPaint(&D);
-  QWidget* Picker = QtPicker(D);
+  QWidget* Picker = ShownQtPicker(D);
   if (!Picker) {
     State.SkipWithError("Qt's color dialog has no picker");
     return;

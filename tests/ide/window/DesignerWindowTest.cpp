@@ -27,7 +27,7 @@
 #include "ide/window/DesignerWindow.h"
 #include "iwcolor/IWColor.h"
 #include "tests/ide/FileBytes.h"
-#include "tests/ide/PackageFixture.h"
+#include "tests/ide/window/ExampleWindowFixture.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -45,19 +45,8 @@ Int64 OrdProp(TPersistent* Object, const String& Path) {
 
 // The designer as a user has it: the package loaded from the library folder,
 // the example form copied into a folder of the test's own.
-class DesignerWindow : public TPackageFixture {
+class DesignerWindow : public TExampleWindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
-    File = CopyExampleForm(Dir);
-    Window = std::make_unique<TDesignerWindow>(*Loader);
-    Window->OpenForm(File.string());
-    Window->Inspector()->SetErrorHandler(
-        [this](const QString& M) { Errors.push_back(M.toStdString()); });
-  }
-  void TearDown() override { Window.reset(); }
-
-  TComponent* Component(const String& Name) { return Window->Document()->GetComponent(Name); }
   QTreeWidgetItem* TreeItem(const QString& Name) {
     const auto Found =
         Window->ComponentTree()->findItems(Name + ":", Qt::MatchStartsWith | Qt::MatchRecursive);
@@ -77,14 +66,6 @@ class DesignerWindow : public TPackageFixture {
     QApplication::sendEvent(W, &Press);
     QApplication::sendEvent(W, &Release);
   }
-  static void Settle() {
-    for (int I = 0; I < 3; ++I) QApplication::processEvents();
-  }
-
-  QTemporaryDir Dir;
-  fs::path File;
-  std::unique_ptr<TDesignerWindow> Window;
-  std::vector<String> Errors;
 };
 TEST_F(DesignerWindow, TreeListsTheRootAndItsComponents) {
   QTreeWidget* Tree = Window->ComponentTree();

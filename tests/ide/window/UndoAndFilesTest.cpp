@@ -23,7 +23,7 @@
 #include "plannerrt/IWWebPlanner.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/FileBytes.h"
-#include "tests/ide/PackageFixture.h"
+#include "tests/ide/window/ExampleWindowFixture.h"
 #include "vcl/Graphics.h"
 
 namespace fs = std::filesystem;
@@ -45,23 +45,10 @@ void AnswerFileDialog(const QString& Path) {
 
 // The window with the package loaded and the example form. CTest points the
 // settings (recent files, last folder) at a folder in the build tree.
-class WindowUndo : public TPackageFixture {
+class WindowUndo : public TExampleWindowFixture {
  public:
-  void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
-    File = CopyExampleForm(Dir);
-    Window = std::make_unique<TDesignerWindow>(*Loader);
-    Window->OpenForm(File.string());
-    Window->Inspector()->SetErrorHandler(
-        [this](const QString& M) { Errors.push_back(M.toStdString()); });
-  }
-  void TearDown() override { Window.reset(); }
-  static void Settle() {
-    for (int I = 0; I < 3; ++I) QApplication::processEvents();
-  }
   String Text() const { return WriteComponent(Window->Document()->GetRoot()); }
   TInspectorView& Inspector() { return *Window->Inspector(); }
-  TComponent* Component(const String& Name) { return Window->Document()->GetComponent(Name); }
   void Select(const String& Name) { Window->Document()->SelectComponent(Component(Name)); }
   TCollectionEditor* ItemsEditor() {
     Select("Planner1");
@@ -76,11 +63,6 @@ class WindowUndo : public TPackageFixture {
     A->trigger();
     Settle();
   }
-
-  QTemporaryDir Dir;
-  fs::path File;
-  std::unique_ptr<TDesignerWindow> Window;
-  std::vector<String> Errors;
 };
 // One change of each kind the window makes, through the same calls the
 // user's clicks end in; each is undone and redone from the Edit menu.

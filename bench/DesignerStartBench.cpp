@@ -1,14 +1,30 @@
 // The designer's start, from launching the program to its window's first
 // complete paint (the package loaded and registered on the way), against a
-// program of Qt alone that shows a window with the same widgets. Each
-// measurement is a fresh process on each side, timed from the launch to the
-// "painted" line, so loading and linking each program's libraries counts.
+// program of Qt alone that shows a window with the same widgets, its palette
+// listing the same groups and classes. Each measurement is a fresh process on
+// each side, timed from the launch to the "painted" line, so loading and
+// linking each program's libraries counts.
 #include "bench/FreshProcess.h"
 #include "bench/RatioReporter.h"
 
 namespace {
 
 constexpr int Runs = 20;
+
+// The Qt window's arguments for a palette like the designer's, each quoted,
+// from the program that lists it; empty when it failed.
+std::string PaletteArguments() {
+  FILE* Pipe = popen("'" PD_PALETTE_LISTING_FILE "' '" PD_PACKAGE_FILE "'", "r");
+  if (!Pipe) return {};
+  std::string Arguments;
+  char Line[512];
+  while (std::fgets(Line, sizeof Line, Pipe)) {
+    std::string A(Line);
+    if (!A.empty() && A.back() == '\n') A.pop_back();
+    Arguments += " '" + A + "'";
+  }
+  return pclose(Pipe) == 0 ? Arguments : std::string();
+}
 
 // Seconds from launching Command to its "painted" line, or negative.
 double TimeToPainted(const std::string& Command) {
@@ -32,7 +48,12 @@ TChildTime Launch(const std::string& Command) { return {TimeToPainted(Command), 
 
 TChildTurns& Turns() {
   static TChildTurns T({[] { return Launch("'" PD_DESIGNER_FILE "' --first-paint"); },
-                        [] { return Launch("'" PD_QT_WINDOW_FILE "'"); }},
+                        [] {
+                          // Without the listing the two windows would differ.
+                          static const std::string Palette = PaletteArguments();
+                          if (Palette.empty()) return TChildTime{};
+                          return Launch("'" PD_QT_WINDOW_FILE "'" + Palette);
+                        }},
                        Runs);
   return T;
 }

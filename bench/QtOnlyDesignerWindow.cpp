@@ -2,7 +2,9 @@
 // the designer's empty main window with the same widgets (palette, component
 // tree and property tree in a splitter beside the design area in its scroll
 // area, status bar, the same menus), shows it and writes "painted" once it
-// is first painted, as "designer --first-paint" does.
+// is first painted, as "designer --first-paint" does. The palette lists what
+// the arguments give: "--group NAME" starts a group, and the arguments after
+// it are its classes.
 #include <QApplication>
 #include <QHeaderView>
 #include <QMainWindow>
@@ -33,6 +35,17 @@ int main(int argc, char** argv) {
   Properties->setIndentation(12);
   auto* Palette = new QTreeWidget;
   Palette->setHeaderLabel(QStringLiteral("Palette"));
+  QTreeWidgetItem* Group = nullptr;
+  const QStringList Arguments = QApplication::arguments();
+  for (qsizetype I = 1; I < Arguments.size(); ++I) {
+    if (Arguments[I] == QStringLiteral("--group") && I + 1 < Arguments.size()) {
+      Group = new QTreeWidgetItem(Palette, {Arguments[++I]});
+      Group->setFlags(Qt::ItemIsEnabled);
+    } else if (Group) {
+      new QTreeWidgetItem(Group, {Arguments[I]});
+    }
+  }
+  Palette->expandAll();
   auto* Splitter = new QSplitter(Qt::Vertical);
   Splitter->addWidget(Palette);
   Splitter->addWidget(Tree);

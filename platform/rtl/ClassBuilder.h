@@ -62,8 +62,11 @@ struct MemberFn<R (D::*)(A...)> {
 
 }  // namespace rtl_detail
 
+// Hidden: each library keeps its own copy of the builder and of the
+// functions it makes, whose types are then found inside that library when it
+// is loaded instead of being looked up among every library loaded before it.
 template <class C, class Base>
-class TClassBuilder {
+class __attribute__((visibility("hidden"))) TClassBuilder {
  public:
   explicit TClassBuilder(String Name) {
     Meta_.ClassName = std::move(Name);

@@ -6,7 +6,9 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "vcl/PageWidget.h"
 #include "vcl/QtBridge.h"
+#include "vcl/TrackWidget.h"
 
 PTypeInfo TypeInfo_TTrackBarOrientation() {
   static const TTypeInfo T =
@@ -30,7 +32,7 @@ TClass TTrackBar::StaticClass() {
   return &Meta;
 }
 
-TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QSlider>()) {
+TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<TTrackWidget>()) {
   Slider()->setFocusPolicy(Qt::StrongFocus);
   Slider()->setTickPosition(QSlider::TicksBelow);
   // Only the user's moves come through here: the program's writes block the
@@ -152,7 +154,7 @@ TClass TPageControl::StaticClass() {
   return &Meta;
 }
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<QTabWidget>()) {
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner, MakeWidget<TPageWidget>()) {
   Tabs()->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(Tabs(), &QTabWidget::currentChanged,
                    [this](int) { GuardQtEntry([this] { OnChange(this); }); });

@@ -283,14 +283,39 @@ void TInspectorView::Report(const String& Message) {
 void TInspectorView::PrepareCanvas(TCanvas& Canvas, bool Selected, bool ListEntry) const {
   const QPalette& P = palette();
   const bool Highlight = ListEntry && Selected;
+  if (FCanvasFontName.empty() || !(font() == FCanvasFontOf)) {
+    FCanvasFontOf = font();
+    FCanvasFontName = font().family().toStdString();
+    FCanvasFontHeight = -QFontInfo(font()).pixelSize();
+  }
   Canvas.Brush()->SetColor(QRgbToColor((Highlight ? P.highlight() : P.base()).color().rgb()));
-  Canvas.Font()->SetName(font().family().toStdString());
-  Canvas.Font()->SetHeight(-QFontInfo(font()).pixelSize());
+  Canvas.Font()->SetName(FCanvasFontName);
+  Canvas.Font()->SetHeight(FCanvasFontHeight);
   Canvas.Font()->SetColor(QRgbToColor((Highlight ? P.highlightedText() : P.text()).color().rgb()));
 }
 
+// Slot's canvas at Size, as a new canvas would be for what an editor may
+// change: no clip, the pen at the origin, black and copying, a solid brush,
+// a plain font.
+TBitmapCanvas& TInspectorView::FreshCanvas(std::unique_ptr<TBitmapCanvas>& Slot, const QSize& Size,
+                                           qreal Ratio) const {
+  const Integer W = std::max(Size.width(), 1), H = std::max(Size.height(), 1);
+  if (!Slot || Slot->PixelRatio() != (Ratio > 0 ? Ratio : 1.0))
+    Slot = std::make_unique<TBitmapCanvas>(W, H, Ratio);
+  else if (Slot->Width() != W || Slot->Height() != H)
+    Slot->SetSize(W, H);
+  TBitmapCanvas& Canvas = *Slot;
+  Canvas.SetClipRect(TRect{});
+  Canvas.SetPenPos(TPoint{});
+  Canvas.Pen()->SetColor(clBlack);
+  Canvas.Pen()->SetMode(pmCopy);
+  Canvas.Brush()->SetStyle(bsSolid);
+  Canvas.Font()->SetStyle(TFontStyles());
+  return Canvas;
+}
+
 QImage TInspectorView::PaintNameCell(int Row, const QSize& Size, bool Selected, qreal Ratio) const {
-  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1), Ratio);
+  TBitmapCanvas& Canvas = FreshCanvas(FNameCanvas, Size, Ratio);
   // The current row's name is highlighted; bold names hold a value other
   // than the default.
   PrepareCanvas(Canvas, Selected, true);
@@ -305,21 +330,7 @@ QImage TInspectorView::PaintNameCell(int Row, const QSize& Size, bool Selected, 
 
 QImage TInspectorView::PaintValueCell(int Row, const QSize& Size, bool Selected,
                                       qreal Ratio) const {
-  // One canvas for every value cell, so that its font is found once, not per
-  // cell. Each cell starts as on a new canvas: filled, with the pen, the
-  // brush and the clip as they are by default, whatever the last editor left.
-  const Integer W = std::max(Size.width(), 1), H = std::max(Size.height(), 1);
-  if (!FCellCanvas || FCellCanvas->PixelRatio() != (Ratio > 0 ? Ratio : 1.0))
-    FCellCanvas = std::make_unique<TBitmapCanvas>(W, H, Ratio);
-  else if (FCellCanvas->Width() != W || FCellCanvas->Height() != H)
-    FCellCanvas->SetSize(W, H);
-  TBitmapCanvas& Canvas = *FCellCanvas;
-  Canvas.SetClipRect(TRect{});
-  Canvas.SetPenPos(TPoint{});
-  Canvas.Pen()->SetColor(clBlack);
-  Canvas.Pen()->SetMode(pmCopy);
-  Canvas.Brush()->SetStyle(bsSolid);
-  Canvas.Font()->SetStyle(TFontStyles());
+  TBitmapCanvas& Canvas = FreshCanvas(FCellCanvas, Size, Ratio);
   PrepareCanvas(Canvas, Selected, false);
   const TRect Cell = Rect(0, 0, Canvas.Width(), Canvas.Height());
   Canvas.FillRect(Cell);
@@ -329,7 +340,7 @@ QImage TInspectorView::PaintValueCell(int Row, const QSize& Size, bool Selected,
 
 QImage TInspectorView::PaintListEntry(int Row, const String& Value, const QSize& Size,
                                       bool Selected, qreal Ratio) const {
-  TBitmapCanvas Canvas(std::max(Size.width(), 1), std::max(Size.height(), 1), Ratio);
+  TBitmapCanvas& Canvas = FreshCanvas(FListCanvas, Size, Ratio);
   PrepareCanvas(Canvas, Selected, true);
   const TRect Cell = Rect(0, 0, Canvas.Width(), Canvas.Height());
   Canvas.FillRect(Cell);
@@ -339,7 +350,7 @@ QImage TInspectorView::PaintListEntry(int Row, const String& Value, const QSize&
 }
 
 QSize TInspectorView::ListEntrySize(int Row, const String& Value) const {
-  TBitmapCanvas Canvas(1, 1);
+  TBitmapCanvas& Canvas = FreshCanvas(FMeasureCanvas, QSize(1, 1), 1.0);
   PrepareCanvas(Canvas, false, true);
   Integer Width = Canvas.TextWidth(Value) + 4;
   Integer Height = Canvas.TextHeight(Value) + 4;

@@ -112,9 +112,19 @@ class TInspectorView : public QTreeWidget {
   void Later(std::function<void()> Fn);
   void LaterOnRow(int Row, std::function<void(int Row)> Fn);
   void PrepareCanvas(class TCanvas& Canvas, bool Selected, bool ListEntry) const;
+  class TBitmapCanvas& FreshCanvas(std::unique_ptr<class TBitmapCanvas>& Slot, const QSize& Size,
+                                   qreal Ratio) const;
   TObjectInspector FModel;
   IDesigner* FDesigner = nullptr;
-  mutable std::unique_ptr<class TBitmapCanvas> FCellCanvas;
+  // One canvas for each kind of cell, reused, so that its font and its image
+  // are made once, not per cell; FreshCanvas makes each cell start as on a
+  // new one.
+  mutable std::unique_ptr<class TBitmapCanvas> FNameCanvas, FCellCanvas, FListCanvas,
+      FMeasureCanvas;
+  // The view's font as canvases take it, found again only when it changes.
+  mutable QFont FCanvasFontOf;
+  mutable String FCanvasFontName;
+  mutable Integer FCanvasFontHeight = 0;
   std::vector<QTreeWidgetItem*> FItems;  // by model row
   std::function<void(const QString&)> FErrorHandler;
   QWidget* FEditorHost = nullptr;

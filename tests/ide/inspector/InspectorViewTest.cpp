@@ -248,6 +248,57 @@ TEST_F(InspectorKeys, AValueCellAtRatioTwoIsSharperThanTheCellScaledUp) {
   EXPECT_EQ(Two.pixel(14, 14), One.pixel(7, 7));
 }
 
+// Cells and list entries are drawn on canvases the view keeps; whatever one
+// drawing left on them (another size, the highlight, a bold name, an
+// editor's pen and brush), the next comes out as from a view that never drew.
+TEST_F(InspectorKeys, ACellDrawnAfterOthersComesOutAsOnANewView) {
+  TInspectorView NewView;
+  NewView.setFont(View->font());
+  NewView.setPalette(View->palette());
+  NewView.Inspect({Planner()}, Doc.get());
+  // The header's rows are shown in both views, its color among them.
+  ASSERT_GE(View->FindRow("Header.Color"), 0);
+  ASSERT_GE(NewView.FindRow("Header.Color"), 0);
+  String Plain, Bold;
+  // The first of each kind that both views show.
+  for (int R = 0; R < View->Model().RowCount(); ++R) {
+    const TInspectorRow& Row = View->Model().Row(R);
+    String& Kind = Row.IsDefault ? Plain : Bold;
+    if (Kind.empty() && !Row.Path.empty() && NewView.FindRow(Row.Path) >= 0) Kind = Row.Path;
+  }
+  ASSERT_FALSE(Plain.empty());
+  ASSERT_FALSE(Bold.empty());
+  const QSize Size(120, View->RowHeight());
+  const QSize Wide(200, View->RowHeight() + 6);
+  struct {
+    const char* What;
+    std::function<QImage(TInspectorView& V, bool Other)> Draw;
+  } Cases[] = {
+      {"name",
+       [&](TInspectorView& V, bool Other) {
+         return Other ? V.PaintNameCell(V.FindRow(Bold), Wide, true)
+                      : V.PaintNameCell(V.FindRow(Plain), Size, false);
+       }},
+      {"value",
+       [&](TInspectorView& V, bool Other) {
+         return Other ? V.PaintValueCell(V.FindRow("Header.Color"), Wide, true)
+                      : V.PaintValueCell(V.FindRow(Plain), Size, false);
+       }},
+      {"list entry",
+       [&](TInspectorView& V, bool Other) {
+         return V.PaintListEntry(V.FindRow("Header.Color"), Other ? "clWebNavy" : "clWebRed",
+                                 Other ? Wide : Size, Other);
+       }},
+  };
+  for (const auto& C : Cases) {
+    const QImage First = C.Draw(NewView, false);
+    C.Draw(*View, true);
+    EXPECT_TRUE(C.Draw(*View, false) == First) << C.What;
+  }
+  const int Color = View->FindRow("Header.Color");
+  EXPECT_EQ(View->ListEntrySize(Color, "clWebRed"), View->ListEntrySize(Color, "clWebRed"));
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -40,15 +41,23 @@ int SourceIndex(int I, int Length, int Edge, int Ratio) {
 
 QImage Stretched(const QImage& Small, QSize Size, int Ratio) {
   const int Edge = EdgePixels * Ratio;
+  const int SmallWidth = Small.width();
   QImage Image(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
   Image.setDevicePixelRatio(Ratio);
   const int W = Image.width(), H = Image.height();
-  for (int Y = 0; Y < H; ++Y) {
-    const auto* From =
-        reinterpret_cast<const QRgb*>(Small.constScanLine(SourceIndex(Y, H, Edge, Ratio)));
-    auto* To = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-    for (int X = 0; X < W; ++X) To[X] = From[SourceIndex(X, W, Edge, Ratio)];
+  // Each row of the small frame stretched to the full width once; the rows
+  // of the image are copies of these.
+  QImage Rows(W, Small.height(), QImage::Format_ARGB32_Premultiplied);
+  for (int Y = 0; Y < Small.height(); ++Y) {
+    const auto* From = reinterpret_cast<const QRgb*>(Small.constScanLine(Y));
+    auto* To = reinterpret_cast<QRgb*>(Rows.scanLine(Y));
+    std::copy(From, From + Edge, To);
+    for (int X = Edge; X < W - Edge; ++X) To[X] = From[Edge + (X - Edge) % Ratio];
+    std::copy(From + SmallWidth - Edge, From + SmallWidth, To + W - Edge);
   }
+  for (int Y = 0; Y < H; ++Y)
+    std::memcpy(Image.scanLine(Y), Rows.constScanLine(SourceIndex(Y, H, Edge, Ratio)),
+                static_cast<size_t>(Image.bytesPerLine()));
   return Image;
 }
 

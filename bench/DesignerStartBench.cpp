@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Runs = 20;
+constexpr int Runs = 40;
 
 // The Qt window's arguments for a palette like the designer's, each quoted,
 // from the program that lists it; empty when it failed.

@@ -2,7 +2,8 @@
 // the designer's empty main window with the same widgets (palette, component
 // tree and property tree in a splitter beside the design area in its scroll
 // area, status bar, the same menus), shows it and writes "painted" once it
-// is first painted, as "designer --first-paint" does. The palette lists what
+// is first painted, as "designer --first-paint" does, at the size the
+// designer gives its window. The palette lists what
 // the arguments give: "--group NAME" starts a group, and the arguments after
 // it are its classes.
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -85,7 +87,10 @@ int main(int argc, char** argv) {
   Edit->addAction(QStringLiteral("&Redo"));
   QMenu* Component = Window.menuBar()->addMenu(QStringLiteral("&Component"));
   Component->addAction(QStringLiteral("&Packages..."), &Window, [] {});
-  Window.resize(1000, 720);
+  // As large as the designer makes its window: 1000 by 720 where the screen
+  // has room, less a title bar's height of the screen's free area where not.
+  const QRect Room = QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 0, 0, -40);
+  Window.resize(QSize(1000, 720).boundedTo(Room.size()));
   Window.setWindowTitle(QStringLiteral("Designer"));
   Window.show();
   WaitForFirstPaint(&Window);

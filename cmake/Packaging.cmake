@@ -15,7 +15,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Planner designer developers <planner-designer@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# vcldb230 loads SQLite when a database opens, so no binary names it for
+# vcldb230 loads SQLite when a database opens, and iw14orxplandXE9upd the JPEG
+# decoder when a JPEG picture is decoded, so no binary names them for
 # dpkg-shlibdeps to find.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0 (>= 3.31)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0 (>= 3.31), libjpeg62-turbo (>= 1:1.3.1)")
 include(CPack)

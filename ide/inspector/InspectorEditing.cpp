@@ -55,7 +55,11 @@ bool TInspectorView::FillValueList(TValueCombo& Combo, int Row) {
   const QSignalBlocker Block(&Combo);
   const QString Typed = Combo.isEditable() ? Combo.currentText() : QString();
   Combo.clear();
-  for (const String& V : Values) Combo.addItem(Q(V));
+  // All at once: the list's model then tells its views of one insertion.
+  QStringList Items;
+  Items.reserve(static_cast<qsizetype>(Values.size()));
+  for (const String& V : Values) Items.append(Q(V));
+  Combo.addItems(Items);
   Combo.setCurrentIndex(Combo.findText(Q(FModel.Row(Row).Value)));
   if (Combo.isEditable()) Combo.setEditText(Typed);
   return true;

@@ -76,9 +76,12 @@ void TTrackWidget::paintEvent(QPaintEvent*) {
   Bar.Fill(ChannelAcross + 2, Start + 2, ChannelWidth - 4, Length - 4,
            Colors.color(QPalette::Base));
 
-  // A tick at every interval, at the centre the thumb has at that value.
+  // A tick at every interval, at the centre the thumb has at that value;
+  // where that would put several on one pixel, one per pixel of travel.
   if (tickPosition() != QSlider::NoTicks) {
-    const int Interval = std::max(1, tickInterval() > 0 ? tickInterval() : singleStep());
+    const qint64 Range = qint64(maximum()) - minimum();
+    const qint64 Interval = std::max<qint64>({1, tickInterval() > 0 ? tickInterval() : singleStep(),
+                                              (Range + Length - 1) / std::max(1, Length)});
     const QColor Ink = Colors.color(QPalette::WindowText);
     for (qint64 Value = minimum();; Value += Interval) {
       Option.sliderPosition = static_cast<int>(std::min<qint64>(Value, maximum()));

@@ -11,21 +11,27 @@
 
 namespace {
 
-// Pixels kept whole at each side of the frame: room enough for a style's
-// corners and shadows, few enough that the small frame's lines stay below
-// the thread pool's threshold.
-constexpr int EdgePixels = 6;
-constexpr int SmallSide = EdgePixels * 2 + 1;
+// Logical pixels kept whole at each side of the frame: room enough for a
+// style's corners and shadows, few enough that the small frame's lines, in
+// device pixels, stay below the thread pool's threshold.
+int EdgeFor(int Ratio) { return std::max(2, 6 / Ratio); }
+int SmallSideFor(int Ratio) { return EdgeFor(Ratio) * 2 + 1; }
+// Room around the pane: at a device pixel ratio above 1 a style's one-pixel
+// line on the pane's edge may fall on the device row just outside it.
+constexpr int Margin = 1;
+
+// The pane with the margin around it.
+QRect Framed(const QRect& Pane) { return Pane.adjusted(-Margin, -Margin, Margin, Margin); }
 
 // The style's frame for a pane like Option's but Side by Side, on a
-// transparent image of device pixels.
+// transparent image of device pixels that holds the margin too.
 QImage SmallFrame(const QWidget* Widget, QStyleOptionTabWidgetFrame Option, int Side, int Ratio) {
   Option.rect.setSize(QSize(Side, Side));
-  QImage Image(Option.rect.size() * Ratio, QImage::Format_ARGB32_Premultiplied);
+  QImage Image(Framed(Option.rect).size() * Ratio, QImage::Format_ARGB32_Premultiplied);
   Image.setDevicePixelRatio(Ratio);
   Image.fill(Qt::transparent);
   QPainter Painter(&Image);
-  Painter.translate(-Option.rect.topLeft());
+  Painter.translate(-Framed(Option.rect).topLeft());
   Widget->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &Option, &Painter, Widget);
   return Image;
 }
@@ -39,8 +45,9 @@ int SourceIndex(int I, int Length, int Edge, int Ratio) {
   return Edge + (I - Edge) % Ratio;
 }
 
+// Small stretched to Size logical pixels, margins included.
 QImage Stretched(const QImage& Small, QSize Size, int Ratio) {
-  const int Edge = EdgePixels * Ratio;
+  const int Edge = (EdgeFor(Ratio) + Margin) * Ratio;
   const int SmallWidth = Small.width();
   QImage Image(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
   Image.setDevicePixelRatio(Ratio);
@@ -65,10 +72,12 @@ QImage Stretched(const QImage& Small, QSize Size, int Ratio) {
 // the style's frame does not stay the same along its sides: drawn a pixel
 // larger, the small frame must only gain a copy of its middle row and column.
 QImage StretchedFrame(const QWidget* Widget, const QStyleOptionTabWidgetFrame& Option, int Ratio) {
-  const QImage Small = SmallFrame(Widget, Option, SmallSide, Ratio);
-  const QImage Larger = SmallFrame(Widget, Option, SmallSide + 1, Ratio);
-  if (Stretched(Small, QSize(SmallSide + 1, SmallSide + 1), Ratio) != Larger) return {};
-  return Stretched(Small, Option.rect.size(), Ratio);
+  const int Side = SmallSideFor(Ratio);
+  const QImage Small = SmallFrame(Widget, Option, Side, Ratio);
+  const QImage Larger = SmallFrame(Widget, Option, Side + 1, Ratio);
+  const int LargerSide = Side + 1 + 2 * Margin;
+  if (Stretched(Small, QSize(LargerSide, LargerSide), Ratio) != Larger) return {};
+  return Stretched(Small, Framed(Option.rect).size(), Ratio);
 }
 
 }  // namespace
@@ -78,21 +87,26 @@ void TPageWidget::paintEvent(QPaintEvent* Event) {
   initStyleOption(&Option);
   Option.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &Option, this);
   const qreal Ratio = devicePixelRatioF();
-  const bool Large = Option.rect.width() > SmallSide + 1 && Option.rect.height() > SmallSide + 1;
-  if (!documentMode() && Large && Ratio == std::floor(Ratio)) {
+  const bool Whole = Ratio == std::floor(Ratio) && Ratio >= 1;
+  const int Side = Whole ? SmallSideFor(static_cast<int>(Ratio)) : 0;
+  const bool Large = Option.rect.width() > Side + 1 && Option.rect.height() > Side + 1;
+  if (!documentMode() && Whole && Large) {
     const QImage Frame = StretchedFrame(this, Option, static_cast<int>(Ratio));
     if (!Frame.isNull()) {
       // A copy clipped to anything but one rectangle goes through spans
       // again, and the widgets on the pages cut holes in what shows: one
-      // copy per rectangle of what is left.
+      // copy per rectangle of what is left. The rectangles are the device's,
+      // whose pixels need not fall on whole logical ones.
       QPainter Painter(this);
-      const QRegion Shown =
-          Painter.deviceTransform().inverted().map(Painter.paintEngine()->systemClip());
-      for (const QRect& Part : (Shown.isEmpty() ? Event->region() : Shown) & Option.rect) {
-        Painter.setClipRect(Part);
-        Painter.drawImage(
-            Part.topLeft(), Frame,
-            QRect((Part.topLeft() - Option.rect.topLeft()) * Ratio, Part.size() * Ratio));
+      const QTransform ToDevice = Painter.deviceTransform();
+      const QRect Pane = ToDevice.mapRect(QRectF(Framed(Option.rect))).toAlignedRect();
+      const QRegion System = Painter.paintEngine()->systemClip();
+      const QRegion Shown = System.isEmpty() ? ToDevice.map(Event->region()) : System;
+      const QTransform ToLogical = ToDevice.inverted();
+      for (const QRect& Part : Shown& Pane) {
+        const QRectF Target = ToLogical.mapRect(QRectF(Part));
+        Painter.setClipRect(Target);
+        Painter.drawImage(Target, Frame, QRectF(Part.topLeft() - Pane.topLeft(), Part.size()));
       }
       return;
     }

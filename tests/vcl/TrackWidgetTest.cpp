@@ -45,10 +45,12 @@ TEST_P(TrackWidgetTest, DrawsTheThumbWhereTheStyleHitTestsTheHandle) {
   for (const int Value : {0, 100, 199}) {
     Bar.setValue(Value);
     const QImage Drawn = Bar.grab().toImage();
+    // The image's pixel at the top left of a logical one.
+    const auto At = [&](QPoint P) { return Drawn.pixel(P * Drawn.devicePixelRatio()); };
     const QRect Handle = Bar.HandleAt(Value);
-    EXPECT_EQ(Drawn.pixel(Handle.center()), Face) << Case.What << " at " << Value;
+    EXPECT_EQ(At(Handle.center()), Face) << Case.What << " at " << Value;
     const QRect Away = Bar.HandleAt(Value == 199 ? 0 : 199);
-    EXPECT_NE(Drawn.pixel(Away.center()), Face) << Case.What << " at " << Value;
+    EXPECT_NE(At(Away.center()), Face) << Case.What << " at " << Value;
     if (Value == 100 && Case.Ticks != QSlider::NoTicks) {
       const bool Vertical = Case.Orientation == Qt::Vertical;
       const QPoint Tick =
@@ -57,7 +59,7 @@ TEST_P(TrackWidgetTest, DrawsTheThumbWhereTheStyleHitTestsTheHandle) {
                        Handle.center().y())
               : QPoint(Handle.center().x(),
                        Case.Ticks & QSlider::TicksBelow ? Handle.bottom() + 2 : Handle.top() - 2);
-      EXPECT_EQ(Drawn.pixel(Tick), Ink) << Case.What;
+      EXPECT_EQ(At(Tick), Ink) << Case.What;
     }
   }
 }

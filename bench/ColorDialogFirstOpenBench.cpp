@@ -7,10 +7,10 @@
 #include <QColorDialog>
 #include <chrono>
 
-#include "bench/FirstPaint.h"
 #include "bench/FreshProcess.h"
 #include "bench/RatioReporter.h"
 #include "color/REZODURUDDsnColorDialog.h"
+#include "ide/app/FirstPaint.h"
 
 namespace {
 

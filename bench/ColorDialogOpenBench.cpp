@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QColorDialog>
 
-#include "bench/FirstPaint.h"
 #include "bench/RatioReporter.h"
 #include "color/REZODURUDDsnColorDialog.h"
+#include "ide/app/FirstPaint.h"
 
 namespace {
 

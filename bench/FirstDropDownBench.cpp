@@ -13,9 +13,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench/FirstPaint.h"
 #include "bench/FreshProcess.h"
 #include "bench/RatioReporter.h"
+#include "ide/app/FirstPaint.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackageLoader.h"
 #include "iwcolor/IWColor.h"

@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "bench/FirstPaint.h"
 #include "bench/RatioReporter.h"
+#include "ide/app/FirstPaint.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackageLoader.h"
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/FirstPaint.h"
 #include "bench/RatioReporter.h"
 #include "color/REZODURUDDsnColorDialog.h"
+#include "ide/app/FirstPaint.h"
 
 namespace {
 

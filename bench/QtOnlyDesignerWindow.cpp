@@ -18,7 +18,7 @@
 #include <QTreeWidget>
 #include <iostream>
 
-#include "bench/FirstPaint.h"
+#include "ide/app/FirstPaint.h"
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);

@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QMessageBox>
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "ide/app/FirstPaint.h"
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
 #include "ide/document/FormDocument.h"
@@ -41,21 +41,6 @@ struct TOptions {
   TBatch Batch = TBatch::None;
   std::vector<String> Files;  // --check and --resave
 };
-
-// Runs the event loop until Window has been painted: Qt paints a window and
-// its children in one pass that starts with the window itself.
-void WaitForFirstPaint(QWidget& Window) {
-  struct TPaintSpy : QObject {
-    bool Painted = false;
-    bool eventFilter(QObject*, QEvent* Event) override {
-      if (Event->type() == QEvent::Paint) Painted = true;
-      return false;
-    }
-  } Spy;
-  Window.installEventFilter(&Spy);
-  while (!Spy.Painted) QApplication::processEvents();
-  Window.removeEventFilter(&Spy);
-}
 
 std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
   TOptions O;
@@ -230,7 +215,7 @@ int RunDesigner(int argc, char** argv) {
       // For measuring the start: the line goes out the moment the window is
       // on the screen, before anything is taken down.
       Window.show();
-      WaitForFirstPaint(Window);
+      WaitForFirstPaint(&Window);
       std::cout << "painted" << std::endl;
     } else {
       // Nobody is there to answer a message box: a handler's error fails the run.

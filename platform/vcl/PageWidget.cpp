@@ -68,19 +68,28 @@ QImage Stretched(const QImage& Small, QSize Size, int Ratio) {
   return Image;
 }
 
+}  // namespace
+
 // The frame for the whole pane made from a small one, or a null image when
 // the style's frame does not stay the same along its sides: drawn a pixel
 // larger, the small frame must only gain a copy of its middle row and column.
-QImage StretchedFrame(const QWidget* Widget, const QStyleOptionTabWidgetFrame& Option, int Ratio) {
+// The small frames are drawn at every paint, as cheap as the style makes
+// them; the whole frame is made again only when one of them or the size
+// changed.
+const QImage& TPageWidget::StretchedFrame(const QStyleOptionTabWidgetFrame& Option, int Ratio) {
   const int Side = SmallSideFor(Ratio);
-  const QImage Small = SmallFrame(Widget, Option, Side, Ratio);
-  const QImage Larger = SmallFrame(Widget, Option, Side + 1, Ratio);
+  QImage Small = SmallFrame(this, Option, Side, Ratio);
+  QImage Larger = SmallFrame(this, Option, Side + 1, Ratio);
+  const QSize Size = Framed(Option.rect).size() * Ratio;
+  if (Small == FSmall && Larger == FLarger && Size == FFrameSize) return FFrame;
   const int LargerSide = Side + 1 + 2 * Margin;
-  if (Stretched(Small, QSize(LargerSide, LargerSide), Ratio) != Larger) return {};
-  return Stretched(Small, Framed(Option.rect).size(), Ratio);
+  const bool Uniform = Stretched(Small, QSize(LargerSide, LargerSide), Ratio) == Larger;
+  FFrame = Uniform ? Stretched(Small, Framed(Option.rect).size(), Ratio) : QImage();
+  FSmall = std::move(Small);
+  FLarger = std::move(Larger);
+  FFrameSize = Size;
+  return FFrame;
 }
-
-}  // namespace
 
 void TPageWidget::paintEvent(QPaintEvent* Event) {
   QStyleOptionTabWidgetFrame Option;
@@ -91,7 +100,7 @@ void TPageWidget::paintEvent(QPaintEvent* Event) {
   const int Side = Whole ? SmallSideFor(static_cast<int>(Ratio)) : 0;
   const bool Large = Option.rect.width() > Side + 1 && Option.rect.height() > Side + 1;
   if (!documentMode() && Whole && Large) {
-    const QImage Frame = StretchedFrame(this, Option, static_cast<int>(Ratio));
+    const QImage& Frame = StretchedFrame(Option, static_cast<int>(Ratio));
     if (!Frame.isNull()) {
       // A copy clipped to anything but one rectangle goes through spans
       // again, and the widgets on the pages cut holes in what shows: one

@@ -1,7 +1,10 @@
 // The tab widget behind a page control.
 #pragma once
 
+#include <QImage>
 #include <QTabWidget>
+
+class QStyleOptionTabWidgetFrame;
 
 // Draws its pane's frame as the style draws it, without the style drawing
 // it at full size. Qt's raster engine hands a run of more than about a
@@ -15,4 +18,11 @@
 class TPageWidget final : public QTabWidget {
  protected:
   void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  const QImage& StretchedFrame(const QStyleOptionTabWidgetFrame& Option, int Ratio);
+  // The small frames the last whole frame was made from, its size in device
+  // pixels, and the frame itself (null when the style's was not uniform).
+  QImage FSmall, FLarger, FFrame;
+  QSize FFrameSize;
 };

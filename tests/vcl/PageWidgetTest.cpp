@@ -74,6 +74,15 @@ TEST_P(PageWidgetTest, DrawsThePaneAsTheStyleDoes) {
   const QImage Actual = Drawn(Pages);
   ASSERT_EQ(Actual.size(), Expected.size());
   EXPECT_TRUE(Actual == Expected);
+  // Painted again after its colors and its size changed, the page widget
+  // must not show the frame it made before.
+  for (QTabWidget* Tabs : {&Reference, static_cast<QTabWidget*>(&Pages)}) {
+    QPalette Colors = Tabs->palette();
+    Colors.setColor(QPalette::Window, QColor(200, 220, 240));
+    Tabs->setPalette(Colors);
+    Tabs->resize(Case.Size + QSize(10, 7));
+  }
+  EXPECT_TRUE(Drawn(Pages) == Drawn(Reference)) << "drawn again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, PageWidgetTest,

@@ -47,18 +47,6 @@ TChildTurns& Turns() {
   return T;
 }
 
-void BM_ColorDialogFirstOpen(benchmark::State& State) { ReplayTurns(State, Turns(), 0); }
-BENCHMARK(BM_ColorDialogFirstOpen)
-    ->UseManualTime()
-    ->Iterations(Runs)
-    ->Unit(benchmark::kMillisecond);
-
-void BM_QColorDialogFirstOpen(benchmark::State& State) { ReplayTurns(State, Turns(), 1); }
-BENCHMARK(BM_QColorDialogFirstOpen)
-    ->UseManualTime()
-    ->Iterations(Runs)
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +56,7 @@ int main(int argc, char** argv) {
     return Role == "ours" ? OpenOurs() : OpenQt();
   }
   benchmark::Initialize(&argc, argv);
+  RegisterTurns(Turns(), {"BM_ColorDialogFirstOpen", "BM_QColorDialogFirstOpen"});
   return RunAndPrintRatio({"dialog_open_first", "BM_ColorDialogFirstOpen",
                            "BM_QColorDialogFirstOpen", "0.8", TBenchClock::Real});
 }

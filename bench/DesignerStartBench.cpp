@@ -58,16 +58,11 @@ TChildTurns& Turns() {
   return T;
 }
 
-void BM_DesignerStart(benchmark::State& State) { ReplayTurns(State, Turns(), 0); }
-BENCHMARK(BM_DesignerStart)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
-
-void BM_QtWindowStart(benchmark::State& State) { ReplayTurns(State, Turns(), 1); }
-BENCHMARK(BM_QtWindowStart)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  RegisterTurns(Turns(), {"BM_DesignerStart", "BM_QtWindowStart"});
   return RunAndPrintRatio(
       {"designer_start", "BM_DesignerStart", "BM_QtWindowStart", "1.1", TBenchClock::Real});
 }

@@ -76,15 +76,6 @@ TChildTurns& Turns() {
   return T;
 }
 
-void BM_FirstColorDropDown(benchmark::State& State) { ReplayTurns(State, Turns(), 0); }
-BENCHMARK(BM_FirstColorDropDown)->UseManualTime()->Iterations(Runs)->Unit(benchmark::kMillisecond);
-
-void BM_FirstComboBoxDropDown(benchmark::State& State) { ReplayTurns(State, Turns(), 1); }
-BENCHMARK(BM_FirstComboBoxDropDown)
-    ->UseManualTime()
-    ->Iterations(Runs)
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +90,7 @@ int main(int argc, char** argv) {
     }
   }
   benchmark::Initialize(&argc, argv);
+  RegisterTurns(Turns(), {"BM_FirstColorDropDown", "BM_FirstComboBoxDropDown"});
   return RunAndPrintRatio({"first_dropdown", "BM_FirstColorDropDown", "BM_FirstComboBoxDropDown",
                            "1.2", TBenchClock::Real});
 }

@@ -113,6 +113,18 @@ inline void ReplayTurns(benchmark::State& State, TChildTurns& Turns, size_t Side
     State.counters["cpu_ms"] = benchmark::Counter(Cpu * 1e3, benchmark::Counter::kAvgIterations);
 }
 
+// One benchmark per side of Turns, named by Names in side order, each
+// replaying its side's rounds as manual-time iterations in milliseconds.
+inline void RegisterTurns(TChildTurns& Turns, const std::vector<std::string>& Names) {
+  for (size_t Side = 0; Side < Names.size(); ++Side)
+    benchmark::RegisterBenchmark(
+        Names[Side].c_str(),
+        [&Turns, Side](benchmark::State& State) { ReplayTurns(State, Turns, Side); })
+        ->UseManualTime()
+        ->Iterations(Turns.RoundCount())
+        ->Unit(benchmark::kMillisecond);
+}
+
 // This program's own file, quoted, for running it again as a child.
 inline std::string SelfCommand(const char* Role) {
   char Path[4096];

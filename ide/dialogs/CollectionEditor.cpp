@@ -94,8 +94,7 @@ void TCollectionEditor::DeleteItem() {
   // before it is freed.
   FDocument.SetSelection({});
   {
-    TFormChange Change(FDocument, "Delete " + FPath + "[" + IntToStr(Row) + "]",
-                       {FCollection});
+    TFormChange Change(FDocument, "Delete " + FPath + "[" + IntToStr(Row) + "]", {FCollection});
     FCollection->Delete(Row);
     FDocument.Modified();
   }
@@ -111,8 +110,7 @@ void TCollectionEditor::MoveItem(int Delta) {
   const int Target = Row + Delta;
   if (Row < 0 || Target < 0 || Target >= FCollection->Count()) return;
   {
-    TFormChange Change(FDocument, "Move " + FPath + "[" + IntToStr(Row) + "]",
-                       {FCollection});
+    TFormChange Change(FDocument, "Move " + FPath + "[" + IntToStr(Row) + "]", {FCollection});
     FCollection->Move(Row, Target);
     FDocument.Modified();
   }

@@ -419,8 +419,7 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
   if (Key == Qt::Key_C || Key == Qt::Key_X) {
     const std::vector<TComponent*> Selected = FDocument->SelectedComponents();
     if (Selected.empty()) return true;
-    QApplication::clipboard()->setText(
-        QString::fromStdString(FDocument->CopyComponents(Selected)));
+    QApplication::clipboard()->setText(QString::fromStdString(FDocument->CopyComponents(Selected)));
     if (Key == Qt::Key_X) FDocument->DeleteComponents(Selected);
     return true;
   }

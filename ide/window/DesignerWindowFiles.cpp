@@ -66,8 +66,7 @@ void TDesignerWindow::UpdateFileActions() {
 // it shows of the change, and an Items editor whose collection went with its
 // component closes.
 void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
-  const bool Content =
-      Update.Has(fuProperties) || Update.Has(fuComponents) || Update.Has(fuBounds);
+  const bool Content = Update.Has(fuProperties) || Update.Has(fuComponents) || Update.Has(fuBounds);
   if (Content && FRecovery) FRecovery->Changed();
   FTree->DocumentChanged(Update);
   FSurface->DocumentChanged(Update);

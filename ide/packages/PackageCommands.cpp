@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: designer --package PATH --info\n"
-    "       designer --package PATH --registrations\n";
-
 String VersionText(const TPackageVersion& V) {
   return IntToStr(V.Major) + "." + IntToStr(V.Minor) + "." + IntToStr(V.Release) + "." +
          IntToStr(V.Build);
@@ -66,25 +62,10 @@ void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, s
   }
 }
 
-int RunPackageCommand(const std::vector<String>& Args, std::ostream& Out, std::ostream& Err) {
-  String Path;
-  String Command;
-  for (size_t I = 0; I < Args.size(); ++I) {
-    if (Args[I] == "--package" && I + 1 < Args.size() && Path.empty())
-      Path = Args[++I];
-    else if ((Args[I] == "--info" || Args[I] == "--registrations") && Command.empty())
-      Command = Args[I];
-    else {
-      Err << Usage;
-      return 2;
-    }
-  }
-  if (Path.empty() || Command.empty()) {
-    Err << Usage;
-    return 2;
-  }
+int RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out,
+                      std::ostream& Err) {
   try {
-    if (Command == "--info") {
+    if (Command == TPackageCommand::Info) {
       WriteIdentity(ReadPackageIdentity(Path), Out);
       return 0;
     }

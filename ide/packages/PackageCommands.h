@@ -13,6 +13,9 @@ void WriteIdentity(const TPackageIdentity& Identity, std::ostream& Out);
 // One row per registration, in the order made.
 void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, std::ostream& Out);
 
-// Runs a package command; returns the process's exit code. Failures are one
-// line on Err naming the package and the fault.
-int RunPackageCommand(const std::vector<String>& Args, std::ostream& Out, std::ostream& Err);
+enum class TPackageCommand { Info, Registrations };
+
+// Runs a package command on the package at Path; returns the process's exit
+// code. Failures are one line on Err naming the package and the fault.
+int RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out,
+                      std::ostream& Err);

@@ -47,8 +47,6 @@ TEST(DesignerProcess, FirstPaintModeSaysPaintedOnceAndEnds) {
   R = RunDesigner({"--first-paint", Dir.filePath("absent.dfm")});
   EXPECT_EQ(R.ExitCode, 1);
   EXPECT_EQ(R.Out, "");
-  R = RunDesigner({"--first-paint", "--screenshot", Dir.filePath("shots")});
-  EXPECT_EQ(R.ExitCode, 2);
 }
 
 // With a platform plugin that does not exist any window would abort the
@@ -80,11 +78,39 @@ TEST(DesignerProcess, FailuresAreOneLineAndAnExitCode) {
                    QStringLiteral(PD_EXAMPLE_FORM)});
   EXPECT_EQ(R.ExitCode, 1);
   EXPECT_TRUE(R.Err.contains("nosuch")) << R.Err.toStdString();
+}
 
-  R = RunDesigner({"--bogus"});
+// A command line the designer cannot follow gets the usage and status 2,
+// before any application or display is needed.
+struct TBadCommandLine {
+  const char* Name;
+  QStringList Args;
+};
+
+class BadCommandLine : public testing::TestWithParam<TBadCommandLine> {};
+
+TEST_P(BadCommandLine, GetsTheUsage) {
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) Env.remove(Name);
+  const TRun R = RunDesigner(GetParam().Args, Env);
   EXPECT_EQ(R.ExitCode, 2);
   EXPECT_TRUE(R.Err.contains("usage: designer")) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BadCommandLine,
+    testing::Values(
+        TBadCommandLine{"UnknownOption", {"--bogus"}},
+        TBadCommandLine{"InfoWithoutPackage", {"--info"}},
+        TBadCommandLine{"PackageWithoutPath", {"--package"}},
+        TBadCommandLine{"UnknownCommand", {"--package", "x.so", "--list"}},
+        TBadCommandLine{"TwoCommands", {"--package", "x.so", "--info", "--registrations"}},
+        TBadCommandLine{"ScreenshotAndFirstPaint", {"--first-paint", "--screenshot", "s"}},
+        TBadCommandLine{"ResaveWithOneFile", {"--resave", "a.dfm"}},
+        TBadCommandLine{"CheckWithoutFiles", {"--check"}},
+        TBadCommandLine{"TwoForms", {"a.dfm", "b.dfm"}}),
+    [](const testing::TestParamInfo<TBadCommandLine>& Row) { return Row.param.Name; });
 
 void WriteFile(const QString& Name, const QByteArray& Bytes) {
   QFile F(Name);

@@ -15,15 +15,15 @@ struct TRun {
   String Err;
 };
 
-TRun RunCommand(std::vector<String> Args) {
+TRun RunCommand(TPackageCommand Command, const String& Path) {
   std::ostringstream Out;
   std::ostringstream Err;
-  const int Code = RunPackageCommand(Args, Out, Err);
+  const int Code = RunPackageCommand(Command, Path, Out, Err);
   return {Code, Out.str(), Err.str()};
 }
 
 TEST(PackageCommandsTest, InfoPrintsTheIdentityInStoredOrder) {
-  const TRun R = RunCommand({"--package", PD_PACKAGE_FILE, "--info"});
+  const TRun R = RunCommand(TPackageCommand::Info, PD_PACKAGE_FILE);
   EXPECT_EQ(R.Code, 0) << R.Err;
   EXPECT_EQ(R.Err, "");
   EXPECT_EQ(R.Out,
@@ -51,7 +51,7 @@ TEST(PackageCommandsTest, InfoPrintsTheIdentityInStoredOrder) {
 }
 
 TEST(PackageCommandsTest, RegistrationsListsWhatThePackageMadeAndUnloadsIt) {
-  const TRun R = RunCommand({"--registrations", "--package", PD_PACKAGE_FILE});
+  const TRun R = RunCommand(TPackageCommand::Registrations, PD_PACKAGE_FILE);
   EXPECT_EQ(R.Code, 0) << R.Err;
   std::istringstream Lines(R.Out);
   String Header;
@@ -67,21 +67,6 @@ TEST(PackageCommandsTest, RegistrationsListsWhatThePackageMadeAndUnloadsIt) {
   }
   EXPECT_TRUE(SawPlannerEditor) << R.Out;
   EXPECT_TRUE(EditorRegistrations().empty());
-}
-
-TEST(PackageCommandsTest, BadCommandLinesGetTheUsage) {
-  for (const std::vector<String>& Args :
-       std::vector<std::vector<String>>{{},
-                                        {"--info"},
-                                        {"--package"},
-                                        {"--package", "x.so"},
-                                        {"--package", "x.so", "--list"},
-                                        {"--package", "x.so", "--info", "--registrations"}}) {
-    const TRun R = RunCommand(Args);
-    EXPECT_EQ(R.Code, 2);
-    EXPECT_NE(R.Err.find("usage: designer"), String::npos);
-    EXPECT_EQ(R.Out, "");
-  }
 }
 
 // The real program: one line naming the package and the fault, a failing

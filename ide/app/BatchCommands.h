@@ -24,8 +24,10 @@ struct TBatchCommand {
   // offscreen platform, before Run and unloaded after it; otherwise Run
   // gets no application at all.
   bool LoadsPackages;
-  // Does the work and returns the exit status: 0 when all went well. What it
-  // reports goes to Out, failures to Err.
+  // Does the work and returns the exit status: 0 when all went well, 1 when
+  // some of it failed, which it has reported on Err. A failure that ends the
+  // command is raised instead; the designer reports it on standard error,
+  // after the program's name, and exits with 1.
   int (*Run)(const TCommandLine& Line, std::ostream& Out, std::ostream& Err);
 };
 

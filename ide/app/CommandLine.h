@@ -24,11 +24,14 @@ struct TCommandLine {
 
 struct TParsedCommandLine {
   std::optional<TCommandLine> Line;
-  String Error;  // why there is no Line
+  String Error;  // why there is no Line: "unknown option '--frobnicate'"
 };
 
 // Reads Arguments, the program's name first. Never raises.
 TParsedCommandLine ParseCommandLine(const std::vector<String>& Arguments);
 
-// The usage text; PackagesDir is the folder the designer loads by default.
-String UsageText(const String& PackagesDir);
+// What --help prints; PackagesDir is the folder the designer loads by
+// default. The manual page is made from it.
+String HelpText(const String& PackagesDir);
+// What --version prints: the program's name and version, then its licence.
+String VersionText();

@@ -27,7 +27,7 @@ class TReporter {
  public:
   explicit TReporter(bool Interactive) : FInteractive(Interactive) {}
   void operator()(const String& Message) const {
-    std::cerr << "designer: " << Message << "\n";
+    std::cerr << PD_PROGRAM_NAME << ": " << Message << "\n";
     if (FInteractive)
       QMessageBox::critical(nullptr, QStringLiteral("Designer"), QString::fromStdString(Message));
   }
@@ -170,6 +170,16 @@ void RunWindow(TPackageLoader& Loader, const TCommandLine& Line, const TReporter
   }
 }
 
+// A command's failure ends it with status 1.
+int RunCommand(const TCommandLine& Line, const TReporter& Report) {
+  try {
+    return Line.Command->Run(Line, std::cout, std::cerr);
+  } catch (const std::exception& E) {
+    Report(E.what());
+    return 1;
+  }
+}
+
 // The window's runs and the commands that open forms: the packages loaded
 // under an application, and unloaded once everything made of their classes
 // is gone.
@@ -187,7 +197,7 @@ int RunWithPackages(const TCommandLine& Line) {
   const bool Loaded = LoadPackages(Loader, Line, Report);
   int Result = 1;
   if (Line.Mode == TMode::Command)
-    Result = Line.Command->Run(Line, std::cout, std::cerr);
+    Result = RunCommand(Line, Report);
   else if (Loaded || Line.Mode == TMode::Window)
     RunWindow(Loader, Line, Report, Result);
   // The window, the form and every editor are gone before the packages
@@ -202,20 +212,21 @@ int RunWithPackages(const TCommandLine& Line) {
 int RunDesigner(int argc, char** argv) {
   const TParsedCommandLine Parsed = ParseCommandLine({argv, argv + argc});
   if (!Parsed.Line) {
-    std::cerr << UsageText(PackagesDir());
+    std::cerr << PD_PROGRAM_NAME << ": " << Parsed.Error << "\nTry '" << PD_PROGRAM_NAME
+              << " --help' for more information.\n";
     return 2;
   }
   const TCommandLine& Line = *Parsed.Line;
   if (Line.Mode == TMode::Help) {
-    std::cout << UsageText(PackagesDir());
+    std::cout << HelpText(PackagesDir());
     return 0;
   }
   if (Line.Mode == TMode::Version) {
-    std::cout << "designer " << PD_VERSION << "\n";
+    std::cout << VersionText();
     return 0;
   }
   if (Line.Mode == TMode::Command && !Line.Command->LoadsPackages)
-    return Line.Command->Run(Line, std::cout, std::cerr);
+    return RunCommand(Line, TReporter(false));
   // A file-size limit makes a save fail with "File too large", which the
   // designer reports; the signal's default would end it with the work unsaved.
   signal(SIGXFSZ, SIG_IGN);

@@ -62,22 +62,15 @@ void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, s
   }
 }
 
-int RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out,
-                      std::ostream& Err) {
-  try {
-    if (Command == TPackageCommand::Info) {
-      WriteIdentity(ReadPackageIdentity(Path), Out);
-      return 0;
-    }
-    TPackageLoader Loader;
-    TPackage& Package = Loader.Load(Path);
-    std::vector<TEditorRegistration> Made = EditorRegistrations();
-    std::erase_if(Made, [&](const auto& R) { return R.Module != Package.Module(); });
-    WriteRegistrations(Made, Out);
-    Loader.Unload(Package);
-    return 0;
-  } catch (const Exception& E) {
-    Err << "designer: " << E.Message << "\n";
-    return 1;
+void RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out) {
+  if (Command == TPackageCommand::Info) {
+    WriteIdentity(ReadPackageIdentity(Path), Out);
+    return;
   }
+  TPackageLoader Loader;
+  TPackage& Package = Loader.Load(Path);
+  std::vector<TEditorRegistration> Made = EditorRegistrations();
+  std::erase_if(Made, [&](const auto& R) { return R.Module != Package.Module(); });
+  WriteRegistrations(Made, Out);
+  Loader.Unload(Package);
 }

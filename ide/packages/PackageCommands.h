@@ -15,7 +15,7 @@ void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, s
 
 enum class TPackageCommand { Info, Registrations };
 
-// Runs a package command on the package at Path; returns the process's exit
-// code. Failures are one line on Err naming the package and the fault.
-int RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out,
-                      std::ostream& Err);
+// Runs a package command on the package at Path, writing its answer on Out.
+// Raises Exception naming the package and the fault; a failed load leaves
+// nothing loaded.
+void RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out);

@@ -11,6 +11,8 @@
 
 #include "ide/app/CommandLine.h"
 #include "ide/app/FirstPaint.h"
+#include "ide/app/LegacyFiles.h"
+#include "ide/app/ProgramIdentity.h"
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
 #include "ide/document/RecoveryStore.h"
@@ -146,6 +148,7 @@ void RunWindow(TPackageLoader& Loader, const TCommandLine& Line, const TReporter
   const bool Interactive = Line.Mode == TMode::Window;
   // Screenshot runs change nothing, so they keep no recovery copies.
   const std::unique_ptr<TRecoveryStore> Recovery = Interactive ? OpenRecovery(Report) : nullptr;
+  AdoptLegacyFiles(Recovery.get());
   TDesignerWindow Window(Loader);
   Window.SetRecoveryStore(Recovery.get());
   if (!Line.Files.empty()) {
@@ -189,7 +192,7 @@ int RunWithPackages(const TCommandLine& Line) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   TQtArguments Arguments(Line.QtArguments);
   QApplication App(Arguments.Count, Arguments.Values());
-  QApplication::setApplicationName(QStringLiteral("designer"));
+  SetProgramIdentity();
   const TReporter Report(Line.Mode == TMode::Window);
   TPackageLoader Loader;
   // Without its packages the designer still opens forms, their classes as

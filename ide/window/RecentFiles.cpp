@@ -1,9 +1,12 @@
 #include "ide/window/RecentFiles.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 
 #include "ide/document/FileAccess.h"
+#include "ide/document/UserFolders.h"
 
 namespace {
 
@@ -18,8 +21,10 @@ struct TStored {
   QStringList Files;
 };
 
-String SettingsFolder() { return UserFolder("XDG_CONFIG_HOME", ".config") + "/designer"; }
-String SettingsFile() { return SettingsFolder() + "/recent"; }
+constexpr const char* SettingsName = "recent";
+
+String SettingsFolder() { return ConfigFolder(); }
+String SettingsFile() { return SettingsFolder() + "/" + SettingsName; }
 
 String Escape(const QString& Text) {
   String Result;
@@ -47,15 +52,9 @@ QString Unescape(const String& Text) {
   return QString::fromStdString(Result);
 }
 
-// Missing, unreadable or damaged settings are no settings.
-TStored Load() {
-  TStored Stored;
-  String Text;
-  try {
-    Text = ReadWholeFile(SettingsFile(), {"settings file", MaxSettingsSize, false});
-  } catch (const Exception&) {
-    return Stored;
-  }
+// The entries of a settings text; false when a line is not one of ours.
+bool Parse(const String& Text, TStored& Stored) {
+  bool Ours = true;
   size_t Start = 0;
   while (Start < Text.size()) {
     size_t End = Text.find('\n', Start);
@@ -63,28 +62,40 @@ TStored Load() {
     const String Line = Text.substr(Start, End - Start);
     Start = End + 1;
     const size_t Tab = Line.find('\t');
-    if (Tab == String::npos) continue;
-    const String Key = Line.substr(0, Tab);
-    const QString Value = Unescape(Line.substr(Tab + 1));
-    if (Value.isEmpty()) continue;
-    if (Key == "folder")
+    const String Key = Tab == String::npos ? Line : Line.substr(0, Tab);
+    const QString Value = Tab == String::npos ? QString() : Unescape(Line.substr(Tab + 1));
+    if (Key == "folder" && !Value.isEmpty())
       Stored.Folder = Value;
-    else if (Key == "file")
+    else if (Key == "file" && !Value.isEmpty())
       Stored.Files << Value;
+    else
+      Ours = false;
+  }
+  return Ours;
+}
+
+// Missing, unreadable or damaged settings are no settings.
+TStored Load() {
+  TStored Stored;
+  try {
+    Parse(ReadWholeFile(SettingsFile(), {"settings file", MaxSettingsSize, false}), Stored);
+  } catch (const Exception&) {
   }
   return Stored;
 }
 
 // The list is a convenience: a failure to keep it never stops the work it
-// was kept for, so it is dropped without a word.
-void Store(const TStored& Stored) {
+// was kept for, so it is dropped without a word; false then.
+bool Store(const TStored& Stored) {
   String Text;
   if (!Stored.Folder.isEmpty()) Text += "folder\t" + Escape(Stored.Folder) + "\n";
   for (const QString& F : Stored.Files) Text += "file\t" + Escape(F) + "\n";
   try {
     EnsurePrivateFolder(SettingsFolder(), "settings folder");
     WriteWholeFile(SettingsFile(), Text, "settings file", 0600, true);
+    return true;
   } catch (const Exception&) {
+    return false;
   }
 }
 
@@ -117,4 +128,26 @@ void TRecentFiles::SetLastFolder(const QString& Folder) {
   TStored Stored = Load();
   Stored.Folder = Folder;
   Store(Stored);
+}
+
+void TRecentFiles::AdoptLegacy() {
+  String Folder;
+  String File;
+  TStored Old;
+  try {
+    Folder = ConfigFolder(LegacyFolderName);
+    File = Folder + "/" + SettingsName;
+    // Only a file of our own format: the folder's name is a common word.
+    if (!Parse(ReadWholeFile(File, {"settings file", MaxSettingsSize, false}), Old)) return;
+  } catch (const Exception&) {
+    return;
+  }
+  TStored Stored = Load();
+  for (const QString& F : Old.Files)
+    if (!Stored.Files.contains(F)) Stored.Files << F;
+  Stored.Files = Stored.Files.mid(0, MaxCount);
+  if (Stored.Folder.isEmpty()) Stored.Folder = Old.Folder;
+  if (!Store(Stored)) return;
+  unlink(File.c_str());
+  rmdir(Folder.c_str());  // only once nothing else is left in it
 }

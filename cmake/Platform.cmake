@@ -66,12 +66,20 @@ function(pd_add_form_resource target file name)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# pd_add_test(NAME SOURCES... LIBS libs...): one GoogleTest executable under
-# CTest. Every test runs on Qt's offscreen platform, so no display is needed.
+# pd_add_test(NAME [PLAIN] SOURCES... LIBS libs...): one GoogleTest executable
+# under CTest. Its main (tests/support) gives the program folders of its own
+# and makes the one QApplication; a PLAIN program uses no Qt and gets a main
+# without it. Every test runs on Qt's offscreen platform, so no display is
+# needed.
 function(pd_add_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "PLAIN" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_PLAIN)
+    set(main pd_test_main)
+  else()
+    set(main pd_gui_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${main})
   add_test(NAME ${name} COMMAND ${name})
   set(env "QT_QPA_PLATFORM=offscreen;PD_LIB_DIR=${CMAKE_BINARY_DIR}/lib;PD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")

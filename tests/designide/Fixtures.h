@@ -95,9 +95,6 @@ class TTestForm : public TComponent {
   void GadgetChange(TObject*) {}
 };
 
-// Text drawing and dialogs need a Qt application; the tests make one, once.
-void EnsureApplication();
-
 // Runs Proc over the editors GetComponentProperties gives and collects the
 // property names.
 std::vector<String> PropertyNames(const std::vector<TPersistent*>& Objects, IDesigner* Designer,

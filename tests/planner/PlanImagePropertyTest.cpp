@@ -92,10 +92,6 @@ bool AnyFileDialogLeft() {
 class PlanImagePropertyTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "planner_picture_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
     TRegisteringModuleScope Scope(&Module);
     IWWebPlannerDEReg_Register();
   }

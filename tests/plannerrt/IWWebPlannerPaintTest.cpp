@@ -32,12 +32,6 @@ void SetOrd(TPersistent* Object, const String& Path, Int64 Value) {
 // working part from 08:30 (slot 17) to 12:00.
 class PlannerPaint : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "plannerrt_paint_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(Argc, Argv);
-  }
   void SetUp() override {
     SetOrd(&Planner, "Color", PlannerColor);
     SetOrd(&Planner, "Header.Color", HeaderColor);

@@ -373,7 +373,6 @@ class OpenPictureDialogTest : public ::testing::Test {
 };
 
 TEST_F(OpenPictureDialogTest, TypingAFileNameAndEnterChoosesIt) {
-  TForm Anchor(nullptr);  // makes the QApplication
   QStringList Filters, Selected, Shown;
   bool Previewed = false, OtherKindPreviewed = true;
   WhenModal([&](QWidget* W) {
@@ -408,7 +407,6 @@ TEST_F(OpenPictureDialogTest, TypingAFileNameAndEnterChoosesIt) {
 }
 
 TEST_F(OpenPictureDialogTest, EscapeCancels) {
-  TForm Anchor(nullptr);
   WhenModal([](QWidget* W) { QTest::keyClick(W, Qt::Key_Escape); });
   EXPECT_FALSE(Dialog.Execute());
   EXPECT_TRUE(Dialog.FileName().empty());

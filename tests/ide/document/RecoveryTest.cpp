@@ -33,12 +33,6 @@ std::vector<fs::path> CopiesIn(const fs::path& Folder) {
 
 class Recovery : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_document_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(Argc, Argv);
-  }
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
     Root = Dir.path().toStdString();

@@ -216,10 +216,6 @@ void PaintProbeList(TDesignerWindow& W) {
 class EditorFailure : public ::testing::TestWithParam<TFailureCase> {
  protected:
   static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_window_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
     static const int Token = 0;
     TRegisteringModuleScope Scope(&Token);
     RegisterClass(TProbeTarget::StaticClass());
@@ -298,10 +294,6 @@ INSTANTIATE_TEST_SUITE_P(
 // behind, or names a table it lacks): opening the field-name list says so
 // once, and the row still takes a typed name.
 TEST(FieldListFailure, IsOneMessageAndTheRowStillTakesText) {
-  static int Argc = 1;
-  static char Name[] = "ide_window_tests";
-  static char* Argv[] = {Name, nullptr};
-  if (!QApplication::instance()) new QApplication(Argc, Argv);
   TPackageLoader Loader;
   Loader.Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
   const fs::path Example = fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm";

@@ -17,6 +17,7 @@
 #include "plannerrt/IWWebPlanner.h"
 #include "rtl/Streaming.h"
 #include "tests/support/RecordingDesigner.h"
+#include "tests/support/ThrowMessage.h"
 #include "vcl/ExtDlgs.h"
 
 namespace {
@@ -251,13 +252,7 @@ TEST_F(PlanImagePropertyTest, RefusedFileReachesTheHost) {
     Designer.ModifiedCount = 0;
     const String Path = Write(C.Name, C.Bytes);
     AnswerFileDialog(Path);
-    try {
-      Editor()->Edit();
-      ADD_FAILURE() << "loaded";
-    } catch (const EInvalidGraphic& E) {
-      EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
-      EXPECT_NE(E.Message.find(C.Reason), String::npos) << E.Message;
-    }
+    EXPECT_THROW_MSG(Editor()->Edit(), EInvalidGraphic, Path, C.Reason);
     EXPECT_EQ(Picture().Data(), Previous);
     EXPECT_EQ(Picture().Image(), Before);
     EXPECT_EQ(Designer.ModifiedCount, 0);
@@ -275,13 +270,7 @@ TEST_F(PlanImagePropertyTest, FileTooLargeForAFormIsRefused) {
   TIPicture Direct;
   Direct.LoadFromFile(Path);
   AnswerFileDialog(Path);
-  try {
-    Editor()->Edit();
-    ADD_FAILURE() << "loaded";
-  } catch (const EInvalidGraphic& E) {
-    EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
-    EXPECT_NE(E.Message.find("too large to be stored in a form"), String::npos) << E.Message;
-  }
+  EXPECT_THROW_MSG(Editor()->Edit(), EInvalidGraphic, Path, "too large to be stored in a form");
   EXPECT_EQ(Picture().Data(), Previous);
   EXPECT_EQ(Designer.ModifiedCount, 0);
   EXPECT_FALSE(AnyFileDialogLeft());

@@ -12,7 +12,7 @@
 #include "ide/document/RecoveryStore.h"
 #include "ide/window/DesignerWindow.h"
 #include "plannerrt/IWWebPlanner.h"
-#include "tests/ide/FileBytes.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 

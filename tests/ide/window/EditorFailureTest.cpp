@@ -18,7 +18,8 @@
 #include "ide/inspector/InspectorView.h"
 #include "ide/window/DesignerWindow.h"
 #include "rtl/Streaming.h"
-#include "tests/ide/FileBytes.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -146,10 +147,6 @@ struct TFailureCase {
   std::function<void(TDesignerWindow&)> Act;
 };
 void PrintTo(const TFailureCase& C, std::ostream* Out) { *Out << C.Name; }
-
-void Settle() {
-  for (int I = 0; I < 5; ++I) QApplication::processEvents();
-}
 
 QTreeWidgetItem* TargetItem(TDesignerWindow& W) {
   return W.ComponentTree()->findItems("Target:", Qt::MatchStartsWith | Qt::MatchRecursive).front();

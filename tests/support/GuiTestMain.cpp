@@ -1,6 +1,8 @@
 // The main of every test program that uses Qt: the one QApplication, made
 // after the program's own folders are in the environment (Qt reads them when
-// it starts) and ended before the process's static destructors run.
+// it starts) and ended before the process's static destructors run. It is
+// made before GoogleTest registers the TEST_P rows, so a table may hold
+// images and whatever else needs Qt running.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,7 @@
 
 int main(int argc, char** argv) {
   const TTestFolders Folders;
-  testing::InitGoogleTest(&argc, argv);
   QApplication App(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -30,8 +30,7 @@ class TVclTestForm : public TForm {
     InitResource(StaticClass());
     ConstructorDone = true;
   }
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TLabel* Label1 = nullptr;
   TPaintBox* PaintBox1 = nullptr;

@@ -97,10 +97,7 @@ function(pd_add_bench name)
   cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-  if(TARGET pd_bench_support)
-    target_link_libraries(${name} PRIVATE pd_bench_support)
-  endif()
+  target_link_libraries(${name} PRIVATE ${B_LIBS} pd_bench_support)
 endfunction()
 
 # pd_add_fuzz(NAME SOURCES... LIBS libs...): one libFuzzer target (fuzz preset).

@@ -1,6 +1,6 @@
 // The designer's package commands:
-//   designer --package PATH --info           the package's identity
-//   designer --package PATH --registrations  load it and list the registrations it made
+//   planner-designer --package PATH --info           the package's identity
+//   planner-designer --package PATH --registrations  load it and list its registrations
 #pragma once
 
 #include <ostream>

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,19 +18,11 @@ struct TRun {
   QString Out, Err;
 };
 
-// The designer as a separate process, the way scripts/run starts it, with
-// folders of its own for settings, state, caches and runtime files.
+// The designer as a separate process, the way scripts/run starts it. It
+// inherits the test program's own XDG folders.
 TRun RunDesigner(const QStringList& Args,
-                 QProcessEnvironment Env = QProcessEnvironment::systemEnvironment(),
+                 const QProcessEnvironment& Env = QProcessEnvironment::systemEnvironment(),
                  const QString& Folder = QString()) {
-  QTemporaryDir Home;
-  for (const char* Name :
-       {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-    const QString Path = Home.filePath(QString::fromLatin1(Name));
-    EXPECT_TRUE(QDir().mkdir(Path));
-    QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    Env.insert(QString::fromLatin1(Name), Path);
-  }
   QProcess P;
   P.setProcessEnvironment(Env);
   P.setWorkingDirectory(Folder);
@@ -78,6 +71,7 @@ TEST(DesignerProcess, FailuresAreOneLineAndAnExitCode) {
 }
 
 void WriteFile(const QString& Name, const QByteArray& Bytes) {
+  QDir().mkpath(QFileInfo(Name).path());
   QFile F(Name);
   ASSERT_TRUE(F.open(QIODevice::WriteOnly));
   F.write(Bytes);
@@ -118,6 +112,18 @@ TEST(DesignerProcess, CheckReportsEachFileAndResaveKeepsTheBytes) {
   EXPECT_TRUE(R.Err.startsWith("planner-designer: " + Dir.filePath("broken.dfm") + "(2:13)"))
       << R.Err.toStdString();
   EXPECT_FALSE(QFile::exists(Dir.filePath("out2.dfm")));
+}
+
+// The recent files kept under the program's former name are the program's
+// own from its first start on.
+TEST(DesignerProcess, TheFirstStartTakesOverTheFormerNamesRecentFiles) {
+  const QString Config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  ASSERT_FALSE(Config.isEmpty());
+  WriteFile(Config + "/designer/recent", "file\t/forms/kept.dfm\n");
+  const TRun R = RunDesigner({"--first-paint"});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_TRUE(ReadFile(Config + "/planner-designer/recent").contains("file\t/forms/kept.dfm\n"));
+  EXPECT_FALSE(QFileInfo::exists(Config + "/designer"));
 }
 
 // The command line as every GNU and Qt tool has it, answered without a

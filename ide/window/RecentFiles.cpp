@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <functional>
 
 #include "ide/document/FileAccess.h"
 #include "ide/document/UserFolders.h"
@@ -15,6 +17,7 @@ namespace {
 // else's business. One entry a line, "folder" or "file", a tab, the path
 // with backslashes and line breaks escaped.
 constexpr size_t MaxSettingsSize = 64 * 1024;
+constexpr int LockWait = 5000;  // milliseconds
 
 struct TStored {
   QString Folder;
@@ -84,14 +87,23 @@ TStored Load() {
   return Stored;
 }
 
-// The list is a convenience: a failure to keep it never stops the work it
-// was kept for, so it is dropped without a word; false then.
-bool Store(const TStored& Stored) {
-  String Text;
-  if (!Stored.Folder.isEmpty()) Text += "folder\t" + Escape(Stored.Folder) + "\n";
-  for (const QString& F : Stored.Files) Text += "file\t" + Escape(F) + "\n";
+// Changes the list as it is on disk now: under a lock, read, edited and
+// written back, so that designers changing it at the same time each keep
+// the others' entries. The list is a convenience: a failure to keep it
+// never stops the work it was kept for, so it is dropped without a word;
+// false then.
+bool Change(const std::function<void(TStored&)>& Edit) {
   try {
     EnsurePrivateFolder(SettingsFolder(), "settings folder");
+    QLockFile Lock(QString::fromStdString(SettingsFile() + ".lock"));
+    // A designer holds it for one read and one write; one that died left a
+    // lock QLockFile sees is stale.
+    if (!Lock.tryLock(LockWait)) return false;
+    TStored Stored = Load();
+    Edit(Stored);
+    String Text;
+    if (!Stored.Folder.isEmpty()) Text += "folder\t" + Escape(Stored.Folder) + "\n";
+    for (const QString& F : Stored.Files) Text += "file\t" + Escape(F) + "\n";
     WriteWholeFile(SettingsFile(), Text, "settings file", 0600, true);
     return true;
   } catch (const Exception&) {
@@ -105,18 +117,17 @@ QStringList TRecentFiles::Files() const { return Load().Files.mid(0, MaxCount); 
 
 void TRecentFiles::Add(const QString& File) {
   const QString Absolute = QFileInfo(File).absoluteFilePath();
-  TStored Stored = Load();
-  Stored.Files.removeAll(Absolute);
-  Stored.Files.prepend(Absolute);
-  Stored.Files = Stored.Files.mid(0, MaxCount);
-  Stored.Folder = QFileInfo(Absolute).absolutePath();
-  Store(Stored);
+  Change([&](TStored& Stored) {
+    Stored.Files.removeAll(Absolute);
+    Stored.Files.prepend(Absolute);
+    Stored.Files = Stored.Files.mid(0, MaxCount);
+    Stored.Folder = QFileInfo(Absolute).absolutePath();
+  });
 }
 
 void TRecentFiles::Remove(const QString& File) {
-  TStored Stored = Load();
-  Stored.Files.removeAll(QFileInfo(File).absoluteFilePath());
-  Store(Stored);
+  const QString Absolute = QFileInfo(File).absoluteFilePath();
+  Change([&](TStored& Stored) { Stored.Files.removeAll(Absolute); });
 }
 
 QString TRecentFiles::LastFolder() const {
@@ -125,9 +136,7 @@ QString TRecentFiles::LastFolder() const {
 }
 
 void TRecentFiles::SetLastFolder(const QString& Folder) {
-  TStored Stored = Load();
-  Stored.Folder = Folder;
-  Store(Stored);
+  Change([&](TStored& Stored) { Stored.Folder = Folder; });
 }
 
 void TRecentFiles::AdoptLegacy() {
@@ -142,12 +151,13 @@ void TRecentFiles::AdoptLegacy() {
   } catch (const Exception&) {
     return;
   }
-  TStored Stored = Load();
-  for (const QString& F : Old.Files)
-    if (!Stored.Files.contains(F)) Stored.Files << F;
-  Stored.Files = Stored.Files.mid(0, MaxCount);
-  if (Stored.Folder.isEmpty()) Stored.Folder = Old.Folder;
-  if (!Store(Stored)) return;
+  const bool Stored = Change([&](TStored& Stored) {
+    for (const QString& F : Old.Files)
+      if (!Stored.Files.contains(F)) Stored.Files << F;
+    Stored.Files = Stored.Files.mid(0, MaxCount);
+    if (Stored.Folder.isEmpty()) Stored.Folder = Old.Folder;
+  });
+  if (!Stored) return;
   unlink(File.c_str());
   rmdir(Folder.c_str());  // only once nothing else is left in it
 }

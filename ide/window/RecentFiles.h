@@ -1,6 +1,7 @@
 // The forms opened last and the folder used last, kept between runs in the
 // designer's settings file ($XDG_CONFIG_HOME/planner-designer/recent, private
-// to the user).
+// to the user). Every change is made under a lock on the file as it is at
+// that moment, so designers running side by side keep each other's entries.
 #pragma once
 
 #include <QString>

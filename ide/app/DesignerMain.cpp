@@ -148,9 +148,11 @@ void RunWindow(TPackageLoader& Loader, const TCommandLine& Line, const TReporter
   const bool Interactive = Line.Mode == TMode::Window;
   // Screenshot runs change nothing, so they keep no recovery copies.
   const std::unique_ptr<TRecoveryStore> Recovery = Interactive ? OpenRecovery(Report) : nullptr;
-  AdoptLegacyFiles(Recovery.get());
+  // Runs that only show the window change none of the user's files.
+  if (Interactive) AdoptLegacyFiles(Recovery.get());
   TDesignerWindow Window(Loader);
   Window.SetRecoveryStore(Recovery.get());
+  Window.RecentFiles().SetRecording(Interactive);
   if (!Line.Files.empty()) {
     try {
       Window.OpenForm(Line.Files[0]);

@@ -1,6 +1,7 @@
 // The files a user kept under the program's former name, "designer": its
 // recovery copies and its recent files move to the program's own folders
-// on start, so none of them is left where nothing looks any more.
+// when the window starts for a user, so none of them is left where nothing
+// looks any more.
 #pragma once
 
 class TRecoveryStore;

@@ -116,6 +116,7 @@ bool Change(const std::function<void(TStored&)>& Edit) {
 QStringList TRecentFiles::Files() const { return Load().Files.mid(0, MaxCount); }
 
 void TRecentFiles::Add(const QString& File) {
+  if (!FRecording) return;
   const QString Absolute = QFileInfo(File).absoluteFilePath();
   Change([&](TStored& Stored) {
     Stored.Files.removeAll(Absolute);
@@ -126,6 +127,7 @@ void TRecentFiles::Add(const QString& File) {
 }
 
 void TRecentFiles::Remove(const QString& File) {
+  if (!FRecording) return;
   const QString Absolute = QFileInfo(File).absoluteFilePath();
   Change([&](TStored& Stored) { Stored.Files.removeAll(Absolute); });
 }
@@ -136,6 +138,7 @@ QString TRecentFiles::LastFolder() const {
 }
 
 void TRecentFiles::SetLastFolder(const QString& Folder) {
+  if (!FRecording) return;
   Change([&](TStored& Stored) { Stored.Folder = Folder; });
 }
 

@@ -25,4 +25,10 @@ class TRecentFiles {
   // ones already in it, and the old file goes once the list is stored. A
   // file that is a link or not in the list's format is left alone.
   static void AdoptLegacy();
+  // Off for runs that only show the designer (screenshots, measuring the
+  // start): Add, Remove and SetLastFolder then change nothing.
+  void SetRecording(bool Recording) { FRecording = Recording; }
+
+ private:
+  bool FRecording = true;
 };

@@ -32,6 +32,13 @@ TRun RunDesigner(const QStringList& Args,
           QString::fromUtf8(P.readAllStandardError())};
 }
 
+QByteArray ReadFile(const QString& Name);
+
+// The recent files of the designers this program starts.
+QByteArray RecentFiles() {
+  return ReadFile(qEnvironmentVariable("XDG_CONFIG_HOME") + "/planner-designer/recent");
+}
+
 TEST(DesignerProcess, ScreenshotModeWritesEveryPictureAndExitsCleanly) {
   QTemporaryDir Dir;
   const QString Shots = Dir.filePath("shots");
@@ -43,12 +50,14 @@ TEST(DesignerProcess, ScreenshotModeWritesEveryPictureAndExitsCleanly) {
                                 "surface.png"}));
   // One line per picture written, naming it.
   EXPECT_EQ(R.Out.split('\n', Qt::SkipEmptyParts).size(), 6) << R.Out.toStdString();
+  EXPECT_FALSE(RecentFiles().contains("schedule.dfm")) << "screenshots record no recent file";
 }
 
 TEST(DesignerProcess, FirstPaintModeSaysPaintedOnceAndEnds) {
   TRun R = RunDesigner({"--first-paint", QStringLiteral(PD_EXAMPLE_FORM)});
   ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
   EXPECT_EQ(R.Out, "painted\n");
+  EXPECT_FALSE(RecentFiles().contains("schedule.dfm")) << "measuring records no recent file";
   // A start that fails says so instead of painting.
   QTemporaryDir Dir;
   R = RunDesigner({"--first-paint", Dir.filePath("absent.dfm")});
@@ -115,14 +124,23 @@ TEST(DesignerProcess, CheckReportsEachFileAndResaveKeepsTheBytes) {
 }
 
 // The recent files kept under the program's former name are the program's
-// own from its first start on.
+// own from its first start on. The window runs until it is closed, so the
+// test ends it once the list has moved.
 TEST(DesignerProcess, TheFirstStartTakesOverTheFormerNamesRecentFiles) {
   const QString Config = qEnvironmentVariable("XDG_CONFIG_HOME");
   ASSERT_FALSE(Config.isEmpty());
   WriteFile(Config + "/designer/recent", "file\t/forms/kept.dfm\n");
-  const TRun R = RunDesigner({"--first-paint"});
-  ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
-  EXPECT_TRUE(ReadFile(Config + "/planner-designer/recent").contains("file\t/forms/kept.dfm\n"));
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess P;
+  P.setProcessEnvironment(Env);
+  P.start(QStringLiteral(PD_DESIGNER), {});
+  const QString Moved = Config + "/planner-designer/recent";
+  for (int Waited = 0; !ReadFile(Moved).contains("kept.dfm") && Waited < 600; ++Waited)
+    ASSERT_FALSE(P.waitForFinished(100)) << P.readAllStandardError().toStdString();
+  P.kill();
+  P.waitForFinished();
+  EXPECT_TRUE(ReadFile(Moved).contains("file\t/forms/kept.dfm\n"));
   EXPECT_FALSE(QFileInfo::exists(Config + "/designer"));
 }
 

@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
   TRatioReporter Reporter(TBenchClock::Real);
   Reporter.RunSpecified();
   const int Failed10 = PrintRatio(Reporter, {"field_list_10", "BM_EditorGetValues10",
-                                             "BM_SQLiteColumnNames10", "1.2", TBenchClock::Real});
+                                             "BM_SQLiteColumnNames10", "1.1", TBenchClock::Real});
   return PrintRatio(Reporter, {"field_list_200", "BM_EditorGetValues200", "BM_SQLiteColumnNames200",
-                               "1.2", TBenchClock::Real}) |
+                               "1.1", TBenchClock::Real}) |
          Failed10;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "iwcolor/IWColor.h"
 #include "iwcolor/IWControl.h"
@@ -35,6 +36,10 @@ class TPlannerItem : public TCollectionItem {
   void SetColor(TIWColor Value) { FColor = Value; }
   TIWColor GetSelectColor() const { return FSelectColor; }
   void SetSelectColor(TIWColor Value) { FSelectColor = Value; }
+  // The key of the record an item was read from; not published, so never
+  // stored.
+  const String& GetKey() const { return FKey; }
+  void SetKey(const String& Value) { FKey = Value; }
 
  private:
   String FStartTime;
@@ -44,6 +49,7 @@ class TPlannerItem : public TCollectionItem {
   Integer FResource = 0;
   TIWColor FColor;
   TIWColor FSelectColor;
+  String FKey;
 };
 
 class TPlannerItems : public TCollection {
@@ -194,6 +200,11 @@ class TPlannerItemSource : public TComponent {
   explicit TPlannerItemSource(TComponent* AOwner) : TComponent(AOwner) {}
   static TClass StaticClass();
   TClass ClassType() const override { return StaticClass(); }
+
+  // Fills Items (emptied first) with what the source holds, for a planner
+  // being designed. Never raises: each kind of failure is one line of
+  // Messages. The default holds nothing.
+  virtual void ReadDesignItems(TPlannerItems& Items, std::vector<String>& Messages) const;
 };
 
 // A visual web control: its place and size on the form come from TIWControl.
@@ -236,7 +247,19 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   Integer GetPositions() const { return FPositions; }
   void SetPositions(Integer Value);
   TPlannerItemSource* GetItemSource() const { return FItemSource; }
+  // Setting or losing the item source reloads the design items.
   void SetItemSource(TPlannerItemSource* Value);
+
+  // The items the item source shows while the form is designed: read when
+  // first asked for after ReloadDesignItems (and at first), drawn after the
+  // stored items. They are not Items: never stored, never edited, never
+  // part of the form's undo history. Reading happens here and nowhere else,
+  // so painting reads at most once per reload.
+  const TPlannerItems& GetDesignItems() const;
+  // The last read's failures, one line per kind ("12 rows skipped: ...").
+  const std::vector<String>& GetDesignMessages() const;
+  // Drops the design items, to be read again when next asked for.
+  void ReloadDesignItems();
 
   // Draws the planner from its properties (IWWebPlannerPaint.h).
   void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
@@ -253,4 +276,8 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   std::unique_ptr<TPopupEdit> FPopupEdit;
   Integer FPositions = 1;
   TPlannerItemSource* FItemSource = nullptr;
+  // Kept up to date by the const getters above: reading is a cache fill.
+  mutable std::unique_ptr<TPlannerItems> FDesignItems;
+  mutable std::vector<String> FDesignMessages;
+  mutable bool FDesignItemsRead = false;
 };

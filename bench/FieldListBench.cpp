@@ -73,7 +73,7 @@ void SQLiteColumnNames(benchmark::State& State, int Columns) {
     std::vector<String> Names;
     Names.reserve(Columns);
     sqlite3* Db = nullptr;
-    sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* Stmt = nullptr;
     sqlite3_prepare_v2(Db, "SELECT * FROM \"wide\"", -1, &Stmt, nullptr);
     const int Count = sqlite3_column_count(Stmt);

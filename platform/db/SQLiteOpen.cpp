@@ -177,7 +177,10 @@ String Configure(sqlite3* Db) {
 TDatabaseHandle OpenConfigured(const String& Name, int Flags, const char* Vfs,
                                const String& PrivateFolder, String& Error) {
   sqlite3* RawDb = nullptr;
-  const int Result = SQLite().open_v2(Name.c_str(), &RawDb, Flags | SQLITE_OPEN_URI, Vfs);
+  // A connection is used by the thread that opened it only, so it needs no
+  // lock of its own around every call.
+  const int Result =
+      SQLite().open_v2(Name.c_str(), &RawDb, Flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, Vfs);
   TDatabaseHandle Db(RawDb, TCloseDatabase{PrivateFolder});
   if (Result != SQLITE_OK) {
     Error = Db ? SQLite().errmsg(Db.get()) : SQLite().errstr(Result);

@@ -1,4 +1,5 @@
 // Reading a bounded look at a SQLite data set's records.
+#include <algorithm>
 #include <chrono>
 
 #include "db/SQLiteQuery.h"
@@ -15,24 +16,25 @@ int PastDeadline(void* Deadline) {
   return TClock::now() >= *static_cast<TClock::time_point*>(Deadline);
 }
 
-void ReadValue(sqlite3_stmt* Stmt, int Column, TRecordValue& Value) {
-  switch (SQLite().column_type(Stmt, Column)) {
+void ReadValue(const TSQLiteLibrary& L, sqlite3_stmt* Stmt, int Column, TRecordValue& Value) {
+  switch (L.column_type(Stmt, Column)) {
     case SQLITE_NULL:
       return;
     case SQLITE_INTEGER:
       Value.Kind = TRecordValue::vkInteger;
-      Value.Integer = SQLite().column_int64(Stmt, Column);
-      break;
+      Value.Integer = L.column_int64(Stmt, Column);
+      Value.Text = std::to_string(Value.Integer);  // as SQLite writes it
+      return;
     case SQLITE_FLOAT:
       Value.Kind = TRecordValue::vkFloat;
-      Value.Float = SQLite().column_double(Stmt, Column);
+      Value.Float = L.column_double(Stmt, Column);
       break;
     default:
       Value.Kind = TRecordValue::vkText;
       break;
   }
-  const auto* Text = reinterpret_cast<const char*>(SQLite().column_text(Stmt, Column));
-  if (Text) Value.Text.assign(Text, static_cast<size_t>(SQLite().column_bytes(Stmt, Column)));
+  const auto* Text = reinterpret_cast<const char*>(L.column_text(Stmt, Column));
+  if (Text) Value.Text.assign(Text, static_cast<size_t>(L.column_bytes(Stmt, Column)));
 }
 
 }  // namespace
@@ -57,8 +59,10 @@ void TSQLiteDataSet::ReadRecords(const TRecordRequest& Request, TRecords& Into) 
   TClock::time_point Deadline = TClock::now() + std::chrono::milliseconds(Request.TimeBudgetMs);
   SQLite().progress_handler(Db, ProgressSteps, PastDeadline, &Deadline);
   const size_t Width = Records.Columns.size();
+  const TSQLiteLibrary& L = SQLite();
+  Records.Values.reserve(Width * static_cast<size_t>(std::min(Request.MaxRows, 1024)));
   for (;;) {
-    const int Result = SQLite().step(Stmt);
+    const int Result = L.step(Stmt);
     if (Result == SQLITE_DONE) break;
     if (Result == SQLITE_INTERRUPT)
       QueryError(*this, Query.Path,
@@ -72,7 +76,7 @@ void TSQLiteDataSet::ReadRecords(const TRecordRequest& Request, TRecords& Into) 
     Records.Values.resize(Records.Values.size() + Width);
     TRecordValue* Row = Records.Values.data() + Records.Values.size() - Width;
     for (size_t I = 0; I < Width; ++I)
-      if (Records.Columns[I] >= 0) ReadValue(Stmt, Records.Columns[I], Row[I]);
+      if (Records.Columns[I] >= 0) ReadValue(L, Stmt, Records.Columns[I], Row[I]);
     ++Records.RowCount;
   }
   Into = std::move(Records);

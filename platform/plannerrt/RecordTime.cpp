@@ -155,7 +155,11 @@ bool RecordTimeText(const TRecordValue& Value, String& Text) {
     case TRecordValue::vkText:
       break;
   }
-  const String S = Trim(Value.Text);
+  const String& Given = Value.Text;
+  const bool Padded = !Given.empty() && (static_cast<unsigned char>(Given.front()) <= ' ' ||
+                                         static_cast<unsigned char>(Given.back()) <= ' ');
+  const String Trimmed = Padded ? Trim(Given) : String();
+  const String& S = Padded ? Trimmed : Given;
   if (S.empty()) return true;
   Integer Ignored = 0;
   if (PlannerTimeOfDay(S, Ignored)) {

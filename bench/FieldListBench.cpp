@@ -1,8 +1,8 @@
 // Listing the field names of a table through the field-name property
 // editor, against the least SQLite itself needs for the same answer: open
-// the file read-only, compile a query of the table and read the result
-// column names. At 10 columns, where the cost of each listing shows, and at
-// 200, where the cost per field does.
+// the file read-only (one thread's connection, as ours is), compile a query
+// of the table and read the result column names. At 10 columns, where the cost of each listing
+// shows, and at 200, where the cost per field does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

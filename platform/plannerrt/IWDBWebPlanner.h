@@ -46,6 +46,8 @@ class TORXIWDBItemSource : public TPlannerItemSource {
   // cannot be read is one message and no items; a named field the data set
   // lacks is one message and leaves that part empty.
   void ReadDesignItems(TPlannerItems& Items, std::vector<String>& Messages) const override;
+  // The source, its data source and that one's data set.
+  bool ReadsFrom(const TPersistent* Object) const override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -324,6 +324,10 @@ const std::vector<String>& TORXIWWebPlanner::GetDesignMessages() const {
   return FDesignMessages;
 }
 
+bool TORXIWWebPlanner::ReadsDesignDataFrom(const TPersistent* Object) const {
+  return FItemSource && FItemSource->ReadsFrom(Object);
+}
+
 void TORXIWWebPlanner::ReloadDesignItems() {
   FDesignItems->Clear();
   FDesignMessages.clear();

@@ -205,6 +205,9 @@ class TPlannerItemSource : public TComponent {
   // being designed. Never raises: each kind of failure is one line of
   // Messages. The default holds nothing.
   virtual void ReadDesignItems(TPlannerItems& Items, std::vector<String>& Messages) const;
+  // Whether a change to Object may change what ReadDesignItems gives: the
+  // source itself, and what it reads through.
+  virtual bool ReadsFrom(const TPersistent* Object) const { return Object == this; }
 };
 
 // A visual web control: its place and size on the form come from TIWControl.
@@ -260,6 +263,12 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   const std::vector<String>& GetDesignMessages() const;
   // Drops the design items, to be read again when next asked for.
   void ReloadDesignItems();
+
+  // The design items as the designer's design data: they depend on the
+  // item source and what it reads through.
+  bool ReadsDesignDataFrom(const TPersistent* Object) const override;
+  void ReloadDesignData() override { ReloadDesignItems(); }
+  std::vector<String> DesignDataMessages() const override { return GetDesignMessages(); }
 
   // Draws the planner from its properties (IWWebPlannerPaint.h).
   void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;

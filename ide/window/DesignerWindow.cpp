@@ -82,7 +82,7 @@ void TDesignerWindow::CreateMenus() {
   FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
                             Guarded([this] { FileSaveAs(); }));
   File->addSeparator();
-  FRefreshData = File->addAction(QStringLiteral("Re&fresh Data"), QKeySequence::Refresh, this,
+  FRefreshData = File->addAction(QStringLiteral("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
                                  Guarded([this] { RefreshData(); }));
   File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));

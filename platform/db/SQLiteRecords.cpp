@@ -60,7 +60,8 @@ void TSQLiteDataSet::ReadRecords(const TRecordRequest& Request, TRecords& Into) 
   SQLite().progress_handler(Db, ProgressSteps, PastDeadline, &Deadline);
   const size_t Width = Records.Columns.size();
   const TSQLiteLibrary& L = SQLite();
-  Records.Values.reserve(Width * static_cast<size_t>(std::min(Request.MaxRows, 1024)));
+  const int MaxRows = std::max(0, Request.MaxRows);
+  Records.Values.reserve(Width * static_cast<size_t>(std::min(MaxRows, 1024)));
   for (;;) {
     const int Result = L.step(Stmt);
     if (Result == SQLITE_DONE) break;
@@ -69,7 +70,7 @@ void TSQLiteDataSet::ReadRecords(const TRecordRequest& Request, TRecords& Into) 
                  "the query took longer than " + std::to_string(Request.TimeBudgetMs) +
                      " ms and was stopped");
     if (Result != SQLITE_ROW) QueryError(*this, Query.Path, SQLite().errmsg(Db));
-    if (Records.RowCount == Request.MaxRows) {
+    if (Records.RowCount == MaxRows) {
       Records.MoreRows = true;
       break;
     }

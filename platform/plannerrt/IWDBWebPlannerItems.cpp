@@ -55,6 +55,9 @@ void TORXIWDBItemSource::ReadDesignItems(TPlannerItems& Items,
   try {
     TRecords Records;
     DataSet->ReadRecords(Request, Records);
+    if (Records.Columns.size() != FieldCount || Records.RowCount < 0 ||
+        Records.Values.size() != static_cast<size_t>(Records.RowCount) * FieldCount)
+      throw EDatabaseError(NameOf(DataSet) + ": the records do not have the fields asked for");
     for (int F = 0; F < FieldCount; ++F)
       if (!Names[F]->empty() && Records.Columns[F] < 0)
         Messages.push_back(*Names[F] + " is not a field of " + NameOf(DataSet));

@@ -298,6 +298,33 @@ TEST_F(DesignItemsTest, FailuresAreOneMessageEach) {
   EXPECT_FALSE(fs::exists(Dir / "schedule.db"));
 }
 
+// A data set of another kind: one without records, and one that answers
+// with records of the wrong shape, is one message, never a crash.
+class TMisshapenDataSet : public TDataSet {
+ public:
+  using TDataSet::TDataSet;
+  void ReadRecords(const TRecordRequest&, TRecords& Into) override {
+    Into = TRecords();
+    Into.RowCount = 3;
+  }
+};
+
+TEST_F(DesignItemsTest, OtherDataSetsAreOneMessage) {
+  auto* Link = As<TDataSource>(Form.FindComponent("DataSource1"));
+  auto* Plain = new TDataSet(&Form);
+  Plain->SetName("Plain");
+  Link->SetDataSet(Plain);
+  Planner->ReloadDesignItems();
+  EXPECT_EQ(Planner->GetDesignMessages(), TMessages{"Plain: this data set has no records to show"});
+  auto* Misshapen = new TMisshapenDataSet(&Form);
+  Misshapen->SetName("Misshapen");
+  Link->SetDataSet(Misshapen);
+  Planner->ReloadDesignItems();
+  EXPECT_EQ(Planner->GetDesignMessages(),
+            TMessages{"Misshapen: the records do not have the fields asked for"});
+  EXPECT_EQ(Planner->GetDesignItems().Count(), 0);
+}
+
 TEST_F(DesignItemsTest, RowsBeyondTheCapAreLeftUnread) {
   ExecSql(Dir / "schedule.db",
           Table +
@@ -310,6 +337,9 @@ TEST_F(DesignItemsTest, RowsBeyondTheCapAreLeftUnread) {
   Source->SetDesignMaxRows(10);
   Planner->ReloadDesignItems();
   EXPECT_EQ(Planner->GetDesignItems().Count(), 10);
+  Source->SetDesignMaxRows(-1);
+  Planner->ReloadDesignItems();
+  EXPECT_EQ(Planner->GetDesignItems().Count(), 0);
 }
 
 // Reading is a fill of what is shown: painting again reads nothing, and a

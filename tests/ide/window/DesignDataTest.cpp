@@ -5,8 +5,10 @@
 #include <sqlite3.h>
 
 #include <QAction>
+#include <QListWidget>
 #include <QStatusBar>
 
+#include "ide/dialogs/CollectionEditor.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/EditActions.h"
 #include "plannerrt/IWWebPlanner.h"
@@ -50,6 +52,10 @@ TEST_F(DesignDataWindow, ChangesThatReachTheDataReadItAgainAndOthersDoNot) {
   ASSERT_EQ(Planner->GetDesignItems().Count(), 15);
   EXPECT_EQ(Subject("1"), "Sprint planning");
   EXPECT_EQ(Planner->GetItems()->Count(), 3) << "the stored items are apart";
+  Window->Document()->EditComponent(Planner);
+  TCollectionEditor* Items = Window->CollectionEditorFor(Planner->GetItems());
+  ASSERT_NE(Items, nullptr);
+  EXPECT_EQ(Items->ItemList()->count(), 3) << "the Items editor shows the stored items only";
   ExecSql(Database, "UPDATE items SET Subject = 'Changed' WHERE Key = 1");
 
   // The planner's own look and another component do not touch its data.

@@ -49,9 +49,12 @@ TJpegLayout WalkJpeg(const String& Name, std::string_view B) {
     if (Pos >= B.size()) PictureTruncated(Name);
     const unsigned M = PictureByte(B, Pos++);
     if (M == 0xD9) break;
-    if (M == 0x01) continue;
-    if (M == 0x00 || M == 0xD8 || (M >= 0xD0 && M <= 0xD7))
-      PictureCorrupt(Name, "unexpected marker at offset " + IntToStr(Pos - 2));
+    // Between segments a stuffed zero is stray data and a restart or TEM
+    // marker carries nothing; the decoder steps over all three, so a
+    // segment whose length is short (a damaged EXIF block, say) leaves
+    // only bytes that are skipped.
+    if (M == 0x00 || M == 0x01 || (M >= 0xD0 && M <= 0xD7)) continue;
+    if (M == 0xD8) PictureCorrupt(Name, "unexpected marker at offset " + IntToStr(Pos - 2));
     if (Pos + 2 > B.size()) PictureTruncated(Name);
     const size_t Length = BigEndian16(B, Pos);
     if (Length < 2) PictureCorrupt(Name, "bad segment length at offset " + IntToStr(Pos));

@@ -97,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         TLayout{"core_1", 12, 1, 0, {}}, TLayout{"core_4", 12, 4, 0, {}},
         TLayout{"core_8", 12, 8, 0, {}}, TLayout{"core_24", 12, 24, 0, {}},
         TLayout{"info_1", 40, 1, 0, {}}, TLayout{"info_2", 40, 2, 0, {}},
-        TLayout{"info_4", 40, 4, 0, {}},
-        TLayout{"info_8_top_down", 40, 8, 0, {}, true},
+        TLayout{"info_4", 40, 4, 0, {}}, TLayout{"info_8_top_down", 40, 8, 0, {}, true},
         TLayout{"info_16_default_555", 40, 16, 0, {}}, TLayout{"info_24", 40, 24, 0, {}},
         TLayout{"info_24_top_down", 40, 24, 0, {}, true},
         TLayout{"info_32_fourth_byte_ignored", 40, 32, 0, {}},
@@ -311,7 +310,8 @@ TBitmapFixture RunLength24(std::string Codes) {
   return Fixture;
 }
 
-const QRgb G1 = qRgb(20, 20, 20), G2 = qRgb(40, 40, 40), G3 = qRgb(60, 60, 60), Black = qRgb(0, 0, 0);
+const QRgb G1 = qRgb(20, 20, 20), G2 = qRgb(40, 40, 40), G3 = qRgb(60, 60, 60),
+           Black = qRgb(0, 0, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Bitmap, BitmapRuleTest,

@@ -38,7 +38,7 @@ std::string WriteBitmap(const TBitmapFixture& Fixture) {
     Put16(Info, Fixture.BitCount);
     Put32(Info, Fixture.Compression);
     Put32(Info, static_cast<uint32_t>(Fixture.ImageSizeField < 0 ? Fixture.Pixels.size()
-                                                                  : Fixture.ImageSizeField));
+                                                                 : Fixture.ImageSizeField));
     Put32(Info, Fixture.PixelsPerMeter);
     Put32(Info, Fixture.PixelsPerMeter);
     Put32(Info, Fixture.ColorsUsed);
@@ -183,8 +183,7 @@ std::string WriteGif(const TGifFixture& Fixture) {
   return Out + Fixture.End;
 }
 
-std::string WriteJpeg(const QImage& Image, int Orientation, bool BigEndianExif,
-                      unsigned TiffType) {
+std::string WriteJpeg(const QImage& Image, int Orientation, bool BigEndianExif, unsigned TiffType) {
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);

@@ -96,11 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         TRule{"partial_frame_leaves_the_rest_transparent",
               Screen(3, 2, {Frame(1, 1, 2, 1, {0, 1})}),
               {{None, None, None}, {None, Red, Green}}},
-        TRule{"frame_beyond_the_screen_is_clipped", Screen(2, 2, {Frame(1, 1, 2, 2, {0, 1, 2, 3})}),
+        TRule{"frame_beyond_the_screen_is_clipped",
+              Screen(2, 2, {Frame(1, 1, 2, 2, {0, 1, 2, 3})}),
               {{None, None}, {None, Red}}},
         TRule{"transparent_index_shows_nothing",
-              Screen(2, 1, {WithControl(Frame(0, 0, 2, 1, {3, 1}), 0, 0, 3)}), {{None, Green}}},
-        TRule{"screen_of_zero_size_takes_the_frames", Screen(0, 0, {Frame(4, 4, 2, 1, {0, 1})}),
+              Screen(2, 1, {WithControl(Frame(0, 0, 2, 1, {3, 1}), 0, 0, 3)}),
+              {{None, Green}}},
+        TRule{"screen_of_zero_size_takes_the_frames",
+              Screen(0, 0, {Frame(4, 4, 2, 1, {0, 1})}),
               {{None, None}}},
         TRule{"interlaced_rows_land_in_place",
               [] {
@@ -112,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
               {{Red}, {White}, {Blue}, {White}, {Green}, {White}, {Blue}, {White}, {Red}, {White}}},
         // Only the first frame, whatever follows it and however it is
         // disposed of.
-        TRule{"no_control_frames_after_are_not_shown", Animation(Frame(0, 0, 1, 1, {0})),
+        TRule{"no_control_frames_after_are_not_shown",
+              Animation(Frame(0, 0, 1, 1, {0})),
               {{Red, None, None}}},
         TRule{"zero_delay_frames_after_are_not_shown",
               Animation(WithControl(Frame(0, 0, 1, 1, {0}), 0, 0),
@@ -143,30 +147,42 @@ INSTANTIATE_TEST_SUITE_P(
               {{qRgb(0, 0, 0), White, qRgb(0, 0, 0)}}},
         TRule{"local_table_wins_over_the_global_one",
               Edited(Screen(2, 1, {Frame(0, 0, 2, 1, {1, 0})}),
-                     [](TGifFixture& S) { S.Frames[0].LocalTable = {Blue, White}; }),
+                     [](TGifFixture& S) {
+                       S.Frames[0].LocalTable = {Blue, White};
+                     }),
               {{White, Blue}}},
         TRule{"lzw_start_of_eleven_bits",
               Edited(Screen(4, 1, {Frame(0, 0, 4, 1, {0, 1, 2, 3})}),
                      [](TGifFixture& S) { S.Frames[0].CodeSize = 11; }),
               {{Red, Green, Blue, White}}},
-        TRule{"frame_of_zero_size_shows_the_empty_screen", Screen(2, 1, {Frame(0, 0, 0, 0, {})}),
+        TRule{"frame_of_zero_size_shows_the_empty_screen",
+              Screen(2, 1, {Frame(0, 0, 0, 0, {})}),
               {{None, None}}},
         TRule{"frame_without_image_data_shows_the_empty_screen",
               Edited(Screen(2, 1, {Frame(0, 0, 2, 1, {})}),
                      [](TGifFixture& S) { S.Frames[0].NoData = true; }),
               {{None, None}}},
-        TRule{"data_ending_early_leaves_the_rest_transparent", WithCodes({4, 1, 5}, 3),
+        TRule{"data_ending_early_leaves_the_rest_transparent",
+              WithCodes({4, 1, 5}, 3),
               {{Green, None, None}}},
         TRule{"unknown_extension_is_skipped",
               Edited(Screen(1, 1, {Frame(0, 0, 1, 1, {2})}),
                      [](TGifFixture& S) {
-                       S.Frames[0].Before = std::string("\x21\x99\x03" "abc" "\x02" "de" "\x00", 10);
+                       S.Frames[0].Before = std::string(
+                           "\x21\x99\x03"
+                           "abc"
+                           "\x02"
+                           "de"
+                           "\x00",
+                           10);
                      }),
               {{Blue}}},
         TRule{"plain_text_extension_draws_nothing",
               Edited(Screen(1, 1, {Frame(0, 0, 1, 1, {2})}),
                      [](TGifFixture& S) {
-                       S.Frames[0].Before = "\x21\x01\x0C" + std::string(12, '\x01') + "\x02" "hi" +
+                       S.Frames[0].Before = "\x21\x01\x0C" + std::string(12, '\x01') +
+                                            "\x02"
+                                            "hi" +
                                             std::string(1, '\0');
                      }),
               {{Blue}}},
@@ -190,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TGifFixture& S) { S.Frames[0].CodeSize = 12; }),
               {},
               "LZW code size 12"},
-        TRule{"no_frame", Screen(1, 1, {}), {}, "the file holds no image (the trailer at offset 25)"},
+        TRule{
+            "no_frame", Screen(1, 1, {}), {}, "the file holds no image (the trailer at offset 25)"},
         TRule{"unknown_block_before_the_first_frame",
               Edited(Screen(1, 1, {Frame(0, 0, 1, 1, {0})}),
                      [](TGifFixture& S) { S.Frames[0].Before = "\x99"; }),
@@ -198,10 +215,17 @@ INSTANTIATE_TEST_SUITE_P(
               "the file holds no image (an unknown block at offset 25)"},
         TRule{"file_cut_inside_a_later_frame",
               Edited(Animation(Frame(0, 0, 1, 1, {0})),
-                     [](TGifFixture& S) { S.End = std::string("\x2C\0\0\0\0\x01\0\x01\0\0\x02\x05" "ab", 15); }),
+                     [](TGifFixture& S) {
+                       S.End = std::string(
+                           "\x2C\0\0\0\0\x01\0\x01\0\0\x02\x05"
+                           "ab",
+                           15);
+                     }),
               {},
               "truncated"},
-        TRule{"screen_over_the_pixel_cap", Screen(65535, 65535, {Frame(0, 0, 1, 1, {0})}), {},
+        TRule{"screen_over_the_pixel_cap",
+              Screen(65535, 65535, {Frame(0, 0, 1, 1, {0})}),
+              {},
               "too large"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 

@@ -53,7 +53,7 @@ TChannel MakeChannel(const String& Name, uint32_t Mask, const char* What) {
   while (!(Mask >> C.Shift & 1)) ++C.Shift;
   const uint32_t Field = Mask >> C.Shift;
   if ((Field & (Field + 1)) != 0)
-    PictureCorrupt(Name, String("the ") + What + " bit-field mask is not one run of bits");
+    PictureCorrupt(Name, String("the ") + What + " color mask has gaps");
   int Width = 0;
   while (Width < 32 && (Field >> Width & 1)) ++Width;
   if (Width > 8) {
@@ -99,7 +99,7 @@ TBitmapHeader ReadHeader(const String& Name, std::string_view B) {
     // applies whatever the compression.
     if (H.HeaderSize == 56 || H.HeaderSize >= 108) H.Masks[3] = LittleEndian32(B, 66);
   } else {
-    PictureCorrupt(Name, "unknown header size " + IntToStr(H.HeaderSize));
+    PictureCorrupt(Name, "a bitmap header of unknown size (" + IntToStr(H.HeaderSize) + " bytes)");
   }
   // The OS/2 header gives compression values 3 and 4 other meanings:
   // one-dimensional Huffman coding, which no browser shows, and 24-bit
@@ -110,19 +110,20 @@ TBitmapHeader ReadHeader(const String& Name, std::string_view B) {
   if (!Os2 && C == BiPng) PictureFail(Name, "a PNG inside a bitmap is not supported");
   if (!Os2 && C == BiJpeg) PictureFail(Name, "a JPEG inside a bitmap is not supported");
   if (H.Width <= 0 || H.Height == 0) PictureCorrupt(Name, "zero or negative width or height");
-  if (Planes != 1) PictureCorrupt(Name, "plane count " + IntToStr(Planes));
+  if (Planes != 1) PictureCorrupt(Name, IntToStr(Planes) + " color planes instead of 1");
   const unsigned Bits = H.BitCount;
   if (Bits != 1 && Bits != 2 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)
-    PictureCorrupt(Name, "bit count " + IntToStr(Bits));
+    PictureCorrupt(Name, IntToStr(Bits) + " bits per pixel, which bitmaps do not have");
   H.Rle24 = Os2 && C == Os2Rle24 && Bits == 24;
   const bool Supported =
       C == BiRgb || (C == BiRle8 && Bits == 8) || (C == BiRle4 && Bits == 4) || H.Rle24 ||
       (!Os2 && (C == BiBitFields || C == BiAlphaBitFields) && (Bits == 16 || Bits == 32));
+  if (Os2 && C == BiBitFields) PictureFail(Name, "Huffman-coded bitmaps are not supported");
   if (!Supported)
     PictureFail(Name, "bitmap compression " + IntToStr(C) + " with " + IntToStr(Bits) +
                           " bits per pixel is not supported");
   if ((C == BiRle8 || C == BiRle4 || H.Rle24) && H.TopDown)
-    PictureCorrupt(Name, "top-down run-length bitmap");
+    PictureCorrupt(Name, "a compressed bitmap stored top-down");
   CheckPicturePixels(Name, H.Width, H.Height);
 
   H.PaletteStart = 14 + H.HeaderSize;
@@ -137,7 +138,8 @@ TBitmapHeader ReadHeader(const String& Name, std::string_view B) {
   } else if (Bits == 32) {
     H.Masks = {0xFF0000, 0x00FF00, 0x0000FF, H.Masks[3]};
   }
-  if (H.PixelOffset < H.PaletteStart) PictureCorrupt(Name, "pixel data inside the header");
+  if (H.PixelOffset < H.PaletteStart)
+    PictureCorrupt(Name, "the pixel data starts inside the header");
   if (H.PixelOffset > B.size()) PictureTruncated(Name);
   return H;
 }
@@ -195,9 +197,9 @@ QImage DecodeUncompressed(const String& Name, std::string_view B, const TBitmapH
     const uint32_t Limit = H.BitCount == 16 ? 0xFFFF : 0xFFFFFFFF;
     for (size_t I = 0; I < 4; ++I)
       for (size_t J = I + 1; J < 4; ++J)
-        if (H.Masks[I] & H.Masks[J]) PictureCorrupt(Name, "bit-field masks overlap");
+        if (H.Masks[I] & H.Masks[J]) PictureCorrupt(Name, "the color masks overlap");
     for (uint32_t M : H.Masks)
-      if (M & ~Limit) PictureCorrupt(Name, "bit-field mask beyond the pixel's bits");
+      if (M & ~Limit) PictureCorrupt(Name, "a color mask lies outside the pixel's bits");
     R = MakeChannel(Name, H.Masks[0], "red");
     G = MakeChannel(Name, H.Masks[1], "green");
     Bl = MakeChannel(Name, H.Masks[2], "blue");
@@ -315,7 +317,7 @@ QImage DecodeRunLength(const String& Name, std::string_view B, const TBitmapHead
       const unsigned DX = PictureByte(B, Pos), DY = PictureByte(B, Pos + 1);
       Pos += 2;
       if (X + DX > Width || Y + DY > Height)
-        PictureCorrupt(Name, "a delta past the image's edge at row " + IntToStr(Y));
+        PictureCorrupt(Name, "a jump past the image's edge at row " + IntToStr(Y));
       X += DX;
       Y += DY;
     } else {

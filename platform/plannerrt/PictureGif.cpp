@@ -180,6 +180,10 @@ struct TLzwTable {
   std::array<unsigned char, MaxCodes> Out{};
 };
 
+[[noreturn]] void UndefinedCode(const String& Name, unsigned Code) {
+  PictureCorrupt(Name, "its data uses code " + IntToStr(Code) + " before defining it");
+}
+
 // Decodes one image's data from Pos (its code size byte) until the frame's
 // visible pixels are drawn or the data ends, which leaves the rest of the
 // frame transparent; returns the position after the data's terminator.
@@ -189,7 +193,8 @@ size_t DecodeImage(const String& Name, std::string_view B, size_t Pos, const TFr
   const unsigned MinSize = PictureByte(B, Pos++);
   // Codes never grow past 12 bits, so 11 is the largest start that leaves
   // room for the clear and end codes.
-  if (MinSize < 1 || MinSize > 11) PictureCorrupt(Name, "LZW code size " + IntToStr(MinSize));
+  if (MinSize < 1 || MinSize > 11)
+    PictureCorrupt(Name, "its data starts with a code size of " + IntToStr(MinSize) + " bits");
   const unsigned Clear = 1u << MinSize, End = Clear + 1;
   for (unsigned I = 0; I < std::min(Clear, 256u); ++I) {
     T.Prefix[I] = 0;
@@ -215,17 +220,16 @@ size_t DecodeImage(const String& Name, std::string_view B, size_t Pos, const TFr
     // Every pixel comes from a code below the clear code, so checking
     // those checks every pixel.
     if (C < Clear && C >= Colors && Code != F.Transparent)
-      PictureCorrupt(Name, "pixel index " + IntToStr(C) + " past the color table (" +
+      PictureCorrupt(Name, "a pixel of color " + IntToStr(C) + " past the color table (" +
                                IntToStr(Colors) + " colors)");
     unsigned Length;
     if (Previous < 0) {
-      if (C >= Clear) PictureCorrupt(Name, "LZW code " + IntToStr(C) + " beyond the table");
+      if (C >= Clear) UndefinedCode(Name, C);
       Out[0] = static_cast<unsigned char>(C);
       Length = 1;
     } else {
       const auto P = static_cast<unsigned>(Previous);
-      if (C > Next || (C == Next && Next >= MaxCodes))
-        PictureCorrupt(Name, "LZW code " + IntToStr(C) + " beyond the table");
+      if (C > Next || (C == Next && Next >= MaxCodes)) UndefinedCode(Name, C);
       // A code equal to the next free entry stands for the previous string
       // followed by its own first pixel.
       const unsigned Source = C == Next ? P : C;
@@ -308,13 +312,13 @@ QImage DecodeGif(const String& Name, std::string_view B) {
   // Extensions up to the first image; of them only a graphic control
   // matters, for the transparent index it gives the image after it.
   for (;;) {
-    if (Pos >= B.size()) PictureCorrupt(Name, "the file holds no image");
+    if (Pos >= B.size()) PictureFail(Name, "the file holds no image");
     const unsigned Block = PictureByte(B, Pos++);
     if (Block == ImageSeparator) break;
     if (Block != Extension)
-      PictureCorrupt(Name, "the file holds no image (" +
-                               String(Block == Trailer ? "the trailer" : "an unknown block") +
-                               " at offset " + IntToStr(Pos - 1) + ")");
+      PictureFail(Name, "the file holds no image (" +
+                            String(Block == Trailer ? "it ends" : "an unknown block follows") +
+                            " at offset " + IntToStr(Pos - 1) + ")");
     if (Pos >= B.size()) PictureTruncated(Name);
     const unsigned Label = PictureByte(B, Pos++);
     if (Label == GraphicControl && Pos + 6 <= B.size() && PictureByte(B, Pos) >= 4)
@@ -340,7 +344,7 @@ QImage DecodeGif(const String& Name, std::string_view B) {
     ScreenHeight = F.Height;
   }
   if (ScreenWidth == 0 || ScreenHeight == 0)
-    PictureCorrupt(Name, "neither the screen nor the first frame has a size");
+    PictureCorrupt(Name, "the image has no width or height");
   QImage Canvas =
       NewPictureImage(Name, ScreenWidth, ScreenHeight, QImage::Format_ARGB32_Premultiplied);
   Canvas.fill(0);

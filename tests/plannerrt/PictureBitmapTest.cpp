@@ -389,19 +389,19 @@ INSTANTIATE_TEST_SUITE_P(
         TRule{"rle8_without_end", WriteBitmap(RunLength(8, {4, 1, 0, 0})), {}, "truncated"},
         TRule{"rle24_cut_in_a_run", WriteBitmap(RunLength24({2, 0x30, 0x20})), {}, "truncated"},
         TRule{"rle8_delta_past_right", WriteBitmap(RunLength(8, {0, 2, 5, 0, 0, 1})), {},
-              "delta past"},
+              "a jump past the image's edge"},
         TRule{"rle8_delta_past_top", WriteBitmap(RunLength(8, {0, 2, 0, 4, 0, 1})), {},
-              "delta past"},
+              "a jump past the image's edge"},
         TRule{"rle8_rows_past_top", WriteBitmap(RunLength(8, {0, 0, 0, 0, 0, 0, 1, 1, 0, 1})), {},
               "past the image's last row"},
         TRule{"more_colors_than_bits", WriteBitmap(Indexed8(8, 300, {1})), {},
               "300 palette colors"},
         TRule{"masks_overlap", WriteBitmap(WithMasks(32, {0xFF0000, 0x1FF00, 0xFF, 0})), {},
-              "masks overlap"},
+              "the color masks overlap"},
         TRule{"mask_with_a_gap", WriteBitmap(WithMasks(16, {0xF00F, 0x0F00, 0x00F0, 0})), {},
-              "not one run of bits"},
+              "the red color mask has gaps"},
         TRule{"mask_beyond_pixel", WriteBitmap(WithMasks(16, {0x1F0000, 0x07E0, 0x001F, 0})), {},
-              "beyond the pixel's bits"},
+              "a color mask lies outside the pixel's bits"},
         // Refused: codings no browser shows, named.
         TRule{"embedded_png", Edited(Indexed8(8, 8, {1}),
                                      [](auto& F) {
@@ -423,14 +423,14 @@ INSTANTIATE_TEST_SUITE_P(
                                       F.Compression = 3;
                                     }),
               {},
-              "bitmap compression 3 with 1 bits per pixel is not supported"},
+              "Huffman-coded bitmaps are not supported"},
         TRule{"bit_fields_at_24_bits", WriteBitmap(WithMasks(24, {0xFF0000, 0xFF00, 0xFF, 0})), {},
               "not supported"},
         TRule{"run_length_code_at_4_bits",
               Edited(RunLength(4, {1, 1, 0, 1}), [](auto& F) { F.Compression = 1; }), {},
               "not supported"},
         TRule{"bit_count_7", Edited(Indexed8(8, 8, {1}), [](auto& F) { F.BitCount = 7; }), {},
-              "bit count 7"}),
+              "7 bits per pixel, which bitmaps do not have"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Loading JPEG, GIF and bitmap files of 1 and 36 megapixels into the
 // planner's picture, against the bare decoder of the same file: libjpeg-turbo
 // for JPEG, the image library's reader for GIF and bitmap. The picture's own
-// work (file read with its cap, structure checks, strict decoding, EXIF,
-// composition) must cost little next to the decode. A GIF of 50 frames
+// work (file read with its cap, structure checks, checked decoding, EXIF)
+// must cost little next to the decode. A GIF of 50 frames
 // against the bare reader decoding its first frame alone: only the first
 // frame is the picture, so the rest must cost next to nothing. Every large
 // buffer of both sides has the same large-page advice, and both sides must

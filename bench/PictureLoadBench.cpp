@@ -2,12 +2,12 @@
 // planner's picture, against the bare decoder of the same file: libjpeg-turbo
 // for JPEG, the image library's reader for GIF and bitmap. The picture's own
 // work (file read with its cap, structure checks, checked decoding, EXIF)
-// must cost little next to the decode. A GIF of 50 frames
-// against the bare reader decoding its first frame alone: only the first
-// frame is the picture, so the rest must cost next to nothing. Every large
-// buffer of both sides has the same large-page advice, and both sides must
-// make the same pixels before any ratio is printed. Then the peak memory of a
-// 36-megapixel bitmap load over the decoded image plus the file.
+// must cost little next to the decode. A GIF of 50 frames against the bare
+// reader decoding its first frame alone: only the first frame is the
+// picture, so the rest must cost next to nothing. Every large buffer of both
+// sides has the same large-page advice, and both sides must make the same
+// pixels before any ratio is printed. Then the peak memory of a 36-megapixel
+// bitmap load over the decoded image plus the file.
 #include <benchmark/benchmark.h>
 // clang-format off
 #include <cstdio>

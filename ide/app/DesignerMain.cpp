@@ -148,7 +148,8 @@ void RunWindow(TPackageLoader& Loader, const TCommandLine& Line, const TReporter
   const bool Interactive = Line.Mode == TMode::Window;
   // Screenshot runs change nothing, so they keep no recovery copies.
   const std::unique_ptr<TRecoveryStore> Recovery = Interactive ? OpenRecovery(Report) : nullptr;
-  // Runs that only show the window change none of the user's files.
+  // Runs that only show the window change none of the user's files: they
+  // take nothing over from the former name and record no recent file.
   if (Interactive) AdoptLegacyFiles(Recovery.get());
   TDesignerWindow Window(Loader);
   Window.SetRecoveryStore(Recovery.get());

@@ -26,21 +26,17 @@ foreach(size ${PD_ICON_SIZES})
 endforeach()
 
 # The manual page is made from the program's own usage text, so the two never
-# disagree. --help and --version need no display. The usage names the
-# packages folder the program loads, which for the page is the installed
-# one, not the build tree's.
+# disagree. --help and --version need no display.
 find_program(HELP2MAN help2man REQUIRED)
-find_program(SED sed REQUIRED)
 set(man ${PROJECT_BINARY_DIR}/man/${PD_DIST_NAME}.1)
 add_custom_command(OUTPUT ${man}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-  COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1
-          "--name=form designer with the web planner's design-time editors"
-          --output=${man} $<TARGET_FILE:designer>
-  COMMAND ${SED} -i
-          "s|${PROJECT_BINARY_DIR}/lib/${PD_PACKAGES_DIR}|${CMAKE_INSTALL_PREFIX}/${PD_INSTALL_LIBDIR}/${PD_PACKAGES_DIR}|"
-          ${man}
-  DEPENDS designer VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${HELP2MAN} -DPROGRAM=$<TARGET_FILE:designer> -DOUT=${man}
+          "-DNAME=form designer with the web planner's design-time editors"
+          -DBUILT=${PROJECT_BINARY_DIR}/lib/${PD_PACKAGES_DIR}
+          -DINSTALLED=${CMAKE_INSTALL_PREFIX}/${PD_INSTALL_LIBDIR}/${PD_PACKAGES_DIR}
+          -P ${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake
+  DEPENDS designer ${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake VERBATIM)
 add_custom_target(manual ALL DEPENDS ${man})
 install(FILES ${man} DESTINATION share/man/man1)
 

@@ -220,26 +220,32 @@ void TIWHTMLWriter::Element(const TIWElement& E, const String& S) {
 }
 
 String TIWHTMLWriter::Page(const String& Title, TColor Color) const {
-  String Style = "html,body{margin:0;padding:0;background:" + IWColorToCSS(Color) + "}";
-  Style += BaseStyle();
-  Style += '\n';
-  Style += FStyle;
-  const QByteArray Hash =
-      QCryptographicHash::hash(QByteArray::fromRawData(Style.data(), Style.size()),
-                               QCryptographicHash::Sha256)
-          .toBase64();
-  String Page =
+  const String Head =
+      "html,body{margin:0;padding:0;background:" + IWColorToCSS(Color) + "}" + BaseStyle() + "\n";
+  // The policy names the style sheet by its hash: the sheet is the only
+  // style the page may use.
+  QCryptographicHash Hash(QCryptographicHash::Sha256);
+  Hash.addData(QByteArrayView(Head.data(), static_cast<qsizetype>(Head.size())));
+  Hash.addData(QByteArrayView(FStyle.data(), static_cast<qsizetype>(FStyle.size())));
+  const QByteArray Digest = Hash.result().toBase64();
+  const String Start =
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "style-src 'sha256-";
-  Page.append(Hash.constData(), Hash.size());
-  Page += "'; img-src data:; base-uri 'none'; form-action 'none'\">\n<title>";
-  Page += HTMLText(Title);
-  Page += "</title>\n<style>";
-  Page += Style;
-  Page += "</style>\n</head><body>";
+      "style-src 'sha256-" +
+      String(Digest.constData(), Digest.size()) +
+      "'; img-src data:; base-uri 'none'; form-action 'none'\">\n<title>" + HTMLText(Title) +
+      "</title>\n<style>";
+  const String Middle = "</style>\n</head><body>";
+  const String End = "</body></html>\n";
+  String Page;
+  Page.reserve(Start.size() + Head.size() + FStyle.size() + Middle.size() + FBody.size() +
+               FOpen.size() * 6 + End.size());
+  Page += Start;
+  Page += Head;
+  Page += FStyle;
+  Page += Middle;
   Page += FBody;
   for (size_t I = 0; I < FOpen.size(); ++I) Page += "</div>";
-  Page += "</body></html>\n";
+  Page += End;
   return Page;
 }

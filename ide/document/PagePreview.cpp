@@ -7,6 +7,16 @@
 #include <cstdio>
 
 #include "ide/document/FileAccess.h"
+#include "iwcolor/IWForm.h"
+
+String FormPage(const TComponent* Root, const String& What) {
+  const auto* Form = dynamic_cast<const TIWWebForm*>(Root);
+  if (!Form)
+    throw EInOutError(What + " is not a web form" +
+                      (Root ? ": its root is a " + Root->ClassName() : String()) +
+                      ", which has no page");
+  return Form->RenderHTML();
+}
 
 TPagePreview::TPagePreview(String Folder) : FFolder(std::move(Folder)) {}
 

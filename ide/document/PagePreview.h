@@ -9,7 +9,13 @@
 
 #include <vector>
 
+#include "rtl/Classes.h"
 #include "rtl/SysUtils.h"
+
+// The page of the form whose root is Root, as its run time serves it.
+// Raises EInOutError when the root is no web form (a data module has no
+// page), naming What (the form's file) in the message.
+String FormPage(const TComponent* Root, const String& What);
 
 class TPagePreview {
  public:

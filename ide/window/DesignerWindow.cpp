@@ -82,6 +82,10 @@ void TDesignerWindow::CreateMenus() {
   FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
                             Guarded([this] { FileSaveAs(); }));
   File->addSeparator();
+  File->addSeparator();
+  FPreviewAction = File->addAction(QStringLiteral("Preview in &Browser"), QKeySequence(Qt::Key_F9),
+                                   this, Guarded([this] { PreviewInBrowser(); }));
+  File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
   QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ide/document/FormDocument.h"
+#include "ide/document/PagePreview.h"
 #include "ide/packages/FrameworkEditors.h"
 #include "ide/packages/PackageLoader.h"
 #include "ide/tree/ComponentTree.h"
@@ -64,6 +65,10 @@ class TDesignerWindow : public QMainWindow {
   const TEditActions& EditActions() const { return *FEdit; }
   QAction* SaveAction() const { return FSave; }
   QAction* SaveAsAction() const { return FSaveAs; }
+  // File > Preview in Browser (F9): the open web form's page in the user's
+  // browser, written where a confined browser can read it (PagePreview.h).
+  QAction* PreviewAction() const { return FPreviewAction; }
+  void PreviewInBrowser();
   QMenu* RecentMenu() const { return FRecentMenu; }
   TRecentFiles& RecentFiles() { return FRecent; }
   // Where the Items editor of the planner goes: beside the window, on the
@@ -101,6 +106,9 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TEditActions> FEdit;
   QAction* FSave = nullptr;
   QAction* FSaveAs = nullptr;
+  QAction* FPreviewAction = nullptr;
+  // The pages shown, removed with the window.
+  std::unique_ptr<TPagePreview> FPreview;
   QMenu* FRecentMenu = nullptr;
   TRecentFiles FRecent;
   // The application's error reporter before this window put its own in.

@@ -1,19 +1,24 @@
 // The designer window's File commands beyond opening and saving one file:
-// New, Recent, Save As's dialog, which commands a form enables, and passing
+// New, Recent, Save As's dialog, Preview in Browser, which commands a form
+// enables, and passing
 // each change of the form (undo included) to the rooms that show it.
 #include <QAction>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QUrl>
 
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/dialogs/ScreenFit.h"
 #include "ide/document/ComponentState.h"
+#include "ide/document/PagePreview.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
+#include "iwcolor/IWForm.h"
 #include "vcl/QtEntry.h"
 
 void TDesignerWindow::NewForm() { AttachDocument(TFormDocument::CreateEmpty()); }
@@ -60,6 +65,23 @@ void TDesignerWindow::UpdateRecentMenu() {
 void TDesignerWindow::UpdateFileActions() {
   if (FSave) FSave->setEnabled(FDocument != nullptr);
   if (FSaveAs) FSaveAs->setEnabled(FDocument != nullptr);
+  // A data module has no page.
+  if (FPreviewAction)
+    FPreviewAction->setEnabled(FDocument && dynamic_cast<TIWWebForm*>(FDocument->GetRoot()));
+}
+
+void TDesignerWindow::PreviewInBrowser() {
+  if (!FDocument || !dynamic_cast<TIWWebForm*>(FDocument->GetRoot())) return;
+  try {
+    if (!FPreview) FPreview = std::make_unique<TPagePreview>(TPagePreview::DefaultFolder());
+    const String Page = FPreview->Write(FDocument->GetRoot()->GetName(),
+                                        FormPage(FDocument->GetRoot(), "The form"));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Page))))
+      throw EInOutError("No browser could be started to show " + Page +
+                        "; the desktop has no program set for web pages");
+  } catch (const std::exception& E) {
+    ReportError(QStringLiteral("Preview in Browser"), E);
+  }
 }
 
 // After a change to the form: the recovery copy is due, each view shows what

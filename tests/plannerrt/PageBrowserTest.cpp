@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -197,13 +196,6 @@ TFormFile HiddenHeaderAndSideBarForm() {
 
 class PageInBrowser : public ::testing::TestWithParam<TPageRow> {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "plannerrt_browser_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(Argc, Argv);
-  }
-
   // Keeps both pictures beside the test for whoever looks into a failure.
   void Keep(const QImage& Surface, const QImage& Browser) const {
     const QString Stem = QDir::current().filePath(QString("page-%1-").arg(GetParam().Name));

@@ -65,6 +65,9 @@ class TDesignerWindow : public QMainWindow {
   const TEditActions& EditActions() const { return *FEdit; }
   QAction* SaveAction() const { return FSave; }
   QAction* SaveAsAction() const { return FSaveAs; }
+  // File > Refresh Data (F5): every component's design data read again.
+  QAction* RefreshDataAction() const { return FRefreshData; }
+  void RefreshData();
   // File > Preview in Browser (F9): the open web form's page in the user's
   // browser, written where a confined browser can read it (PagePreview.h).
   QAction* PreviewAction() const { return FPreviewAction; }
@@ -86,6 +89,9 @@ class TDesignerWindow : public QMainWindow {
   void UpdateFileActions();
   void AttachDocument(std::unique_ptr<TFormDocument> Next);
   void DocumentChanged(const TFormUpdate& Update);
+  // Tells, in the status bar, what went wrong with reading design data,
+  // when it is news or when Always.
+  void ShowDataMessages(bool Always);
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
@@ -103,6 +109,8 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TEditActions> FEdit;
   QAction* FSave = nullptr;
   QAction* FSaveAs = nullptr;
+  QAction* FRefreshData = nullptr;
+  QString FShownDataMessages;
   QAction* FPreviewAction = nullptr;
   // The pages shown, removed with the window.
   std::unique_ptr<TPagePreview> FPreview;

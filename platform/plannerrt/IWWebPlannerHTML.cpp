@@ -90,22 +90,25 @@ class TPlannerHTML {
     FW.Close();
   }
 
+  // The stored items, then those the item source shows while designing.
   void RenderItems() {
-    const TPlannerItems& Items = *FL.Planner().GetItems();
     const String Border = ";border:1px solid " + IWColorToCSS(FL.BorderColor());
+    for (const TPlannerItems* Items : {static_cast<const TPlannerItems*>(FL.Planner().GetItems()),
+                                       &FL.Planner().GetDesignItems()})
+      for (int I = 0; I < Items->Count(); ++I) RenderItem(*Items->Items(I), Border);
+  }
+
+  void RenderItem(const TPlannerItem& Item, const String& Border) {
     TRect R;
-    for (int I = 0; I < Items.Count(); ++I) {
-      const TPlannerItem& Item = *Items.Items(I);
-      if (!FL.ItemRect(Item, R)) continue;
-      FW.Open(TIWElement{R, "item", Background(Item.GetColor()) + Border, 1, {}, Item.GetNotes()});
-      if (!Item.GetSubject().empty()) {
-        const TPlannerText T = TPlannerLayout::ItemCaption(Item, R);
-        FW.Element(TIWElement{Rect(T.At.X, T.At.Y, T.Cell.Right, T.At.Y + IWLineHeight), "t",
-                              "color:" + IWColorToCSS(clBlack)},
-                   T.Text);
-      }
-      FW.Close();
+    if (!FL.ItemRect(Item, R)) return;
+    FW.Open(TIWElement{R, "item", Background(Item.GetColor()) + Border, 1, {}, Item.GetNotes()});
+    if (!Item.GetSubject().empty()) {
+      const TPlannerText T = TPlannerLayout::ItemCaption(Item, R);
+      FW.Element(TIWElement{Rect(T.At.X, T.At.Y, T.Cell.Right, T.At.Y + IWLineHeight), "t",
+                            "color:" + IWColorToCSS(clBlack)},
+                 T.Text);
     }
+    FW.Close();
   }
 
   TIWHTMLWriter& FW;

@@ -95,17 +95,19 @@ class TPlannerPainter {
     for (Integer I = 0; I < FL.VisibleSlots(); ++I) Fill(FL.SlotLine(I), FL.BorderColor());
   }
 
+  // The stored items, then those the item source shows while designing.
   void PaintItems() {
-    const TPlannerItems& Items = *FL.Planner().GetItems();
     FC->Pen()->SetColor(ColorToRGB(FL.BorderColor()));
     TRect R;
-    for (int I = 0; I < Items.Count(); ++I) {
-      const TPlannerItem& Item = *Items.Items(I);
-      if (!FL.ItemRect(Item, R)) continue;
-      FC->Brush()->SetColor(ColorToRGB(Item.GetColor()));
-      FC->Rectangle(R);
-      if (!Item.GetSubject().empty()) Text(TPlannerLayout::ItemCaption(Item, R), clBlack);
-    }
+    for (const TPlannerItems* Items : {static_cast<const TPlannerItems*>(FL.Planner().GetItems()),
+                                       &FL.Planner().GetDesignItems()})
+      for (int I = 0; I < Items->Count(); ++I) {
+        const TPlannerItem& Item = *Items->Items(I);
+        if (!FL.ItemRect(Item, R)) continue;
+        FC->Brush()->SetColor(ColorToRGB(Item.GetColor()));
+        FC->Rectangle(R);
+        if (!Item.GetSubject().empty()) Text(TPlannerLayout::ItemCaption(Item, R), clBlack);
+      }
   }
 
   TCanvas* FC;

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
+#include "db/SQLiteDataSet.h"
 #include "iwcolor/IWForm.h"
 #include "plannerrt/IWWebPlanner.h"
 #include "plannerrt/IWWebPlannerLayout.h"
@@ -64,6 +66,15 @@ class TPixelSet {
   std::vector<char> FSet;
 };
 
+// What the planner draws, in order: its stored items, then its design items.
+std::vector<const TPlannerItem*> ItemsOf(const TORXIWWebPlanner& P) {
+  std::vector<const TPlannerItem*> Items;
+  for (const TPlannerItems* C :
+       {static_cast<const TPlannerItems*>(P.GetItems()), &P.GetDesignItems()})
+    for (int I = 0; I < C->Count(); ++I) Items.push_back(C->Items(I));
+  return Items;
+}
+
 TRect Inflated(const TRect& R, Integer By) {
   return Rect(R.Left - By, R.Top - By, R.Right + By, R.Bottom + By);
 }
@@ -83,11 +94,9 @@ void AddTextBoxes(const TORXIWWebPlanner& P, Integer LineHeight, TPixelSet& Mask
     for (Integer I = 0; I < L.VisibleSlots(); ++I)
       if (L.SideCaption(I, Caption)) Add(Caption);
   TRect R;
-  for (int I = 0; I < P.GetItems()->Count(); ++I) {
-    const TPlannerItem& Item = *P.GetItems()->Items(I);
-    if (L.ItemRect(Item, R) && !Item.GetSubject().empty())
-      Add(TPlannerLayout::ItemCaption(Item, R));
-  }
+  for (const TPlannerItem* Item : ItemsOf(P))
+    if (L.ItemRect(*Item, R) && !Item->GetSubject().empty())
+      Add(TPlannerLayout::ItemCaption(*Item, R));
 }
 
 // The fills that must match exactly: header, side bar, slots and bands,
@@ -105,8 +114,8 @@ void AddFills(const TORXIWWebPlanner& P, TPixelSet& Fills) {
   for (Integer I = 0; I < L.VisibleColumns(); ++I)
     Fills.Add(IntersectRect(L.ColumnLine(I), Columns));
   TRect R;
-  for (int I = 0; I < P.GetItems()->Count(); ++I)
-    if (L.ItemRect(*P.GetItems()->Items(I), R)) Fills.Add(IntersectRect(R, L.Grid()));
+  for (const TPlannerItem* Item : ItemsOf(P))
+    if (L.ItemRect(*Item, R)) Fills.Add(IntersectRect(R, L.Grid()));
   Fills.AddFrame(B);
 }
 
@@ -117,10 +126,15 @@ struct TPageRow {
 
 TFormFile ReadFormText(const String& Text) { return ReadForm(Text, "page.dfm"); }
 
+// The example as the designer opens it, its item source reading the
+// example database made in the build tree, so its rows show as items too.
 TFormFile ExampleForm() {
   QFile File(QString::fromLocal8Bit(qgetenv("PD_SOURCE_DIR")) + "/examples/schedule.dfm");
   if (!File.open(QIODevice::ReadOnly)) return {};
-  return ReadFormText(File.readAll().toStdString());
+  TFormFile F = ReadFormText(File.readAll().toStdString());
+  if (F.Root)
+    SetFormBaseDirectory(F.Root.get(), String(std::getenv("PD_LIB_DIR")) + "/../examples");
+  return F;
 }
 
 String Item(const char* Start, const char* End, int Resource, const char* Color) {
@@ -214,6 +228,8 @@ TEST_P(PageInBrowser, ShowsWhatTheSurfaceDraws) {
   ASSERT_NE(Form, nullptr);
   const auto Planners = PlannersOf(*Form);
   ASSERT_FALSE(Planners.empty());
+  for (const TORXIWWebPlanner* P : Planners)
+    EXPECT_EQ(P->GetDesignMessages(), std::vector<String>{}) << P->GetName();
 
   QTemporaryDir Scratch;
   ASSERT_TRUE(Scratch.isValid());
@@ -270,8 +286,9 @@ TEST_P(PageInBrowser, ShowsWhatTheSurfaceDraws) {
   for (const TORXIWWebPlanner* P : Planners) {
     const TPlannerLayout L(*P, P->BoundsRect(), IWLineHeight);
     TRect R;
-    for (int I = 0; I < P->GetItems()->Count(); ++I) {
-      const TPlannerItem& Item = *P->GetItems()->Items(I);
+    const auto PlannerItems = ItemsOf(*P);
+    for (size_t I = 0; I < PlannerItems.size(); ++I) {
+      const TPlannerItem& Item = *PlannerItems[I];
       if (!L.ItemRect(Item, R)) continue;
       ASSERT_LT(Next, Items.size()) << P->GetName() << " item " << I << " is missing";
       const TDomBox& Box = *Items[Next++];

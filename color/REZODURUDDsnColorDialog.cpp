@@ -28,24 +28,6 @@ void DrawCellCross(TCanvas* Canvas, const TRect& R) {
   Canvas->LineTo(R.Left, R.Bottom);
 }
 
-// The plane at its fixed brightness of 150/200 never changes, so it is
-// computed once per process, at the first paint, by the color model, and
-// copied on every paint.
-const QImage& PlaneImage() {
-  static const QImage Image = [] {
-    std::vector<Integer> Colors(PlanePixelCount);
-    HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors.data());
-    QImage I(HueCount, SatCount, QImage::Format_RGB32);
-    for (Integer Y = 0; Y < SatCount; ++Y) {
-      QRgb* Row = reinterpret_cast<QRgb*>(I.scanLine(Y));
-      const Integer* From = Colors.data() + static_cast<size_t>(Y) * HueCount;
-      for (Integer X = 0; X < HueCount; ++X) Row[X] = ColorToQRgb(From[X]);
-    }
-    return I;
-  }();
-  return Image;
-}
-
 }  // namespace
 
 extern "C" {
@@ -54,6 +36,19 @@ void REZODURUDDsnColorDialog_Initialization() { InitCount.Startup(); }
 void REZODURUDDsnColorDialog_Finalization() { InitCount.Shutdown(); }
 
 }  // extern "C"
+
+QImage PlaneImage() {
+  std::vector<Integer> Colors(PlanePixelCount);
+  HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors.data());
+  QImage I(HueCount, SatCount, QImage::Format_RGB32);
+  const qsizetype Stride = I.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  QRgb* Row = reinterpret_cast<QRgb*>(I.bits());
+  for (Integer Y = 0; Y < SatCount; ++Y, Row += Stride) {
+    const Integer* From = Colors.data() + static_cast<size_t>(Y) * HueCount;
+    for (Integer X = 0; X < HueCount; ++X) Row[X] = ColorToQRgb(From[X]);
+  }
+  return I;
+}
 
 TClass TREZODURUDColorForm::StaticClass() {
   using C = TREZODURUDColorForm;
@@ -130,6 +125,8 @@ TREZODURUDColorForm::~TREZODURUDColorForm() = default;
 void TREZODURUDColorForm::FormCreate(TObject*) {
   PaintBoxColor->SetWidth(HueCount + 2);
   PaintBoxColor->SetHeight(SatCount + 2);
+  // The plane covers its own pixels on every paint.
+  PaintBoxColor->SetOpaqueArea(Rect(1, 1, HueCount + 1, SatCount + 1));
   TrackBright->SetMin(0);
   TrackBright->SetMax(BrightCount - 1);
   TrackBright->SetFrequency(10);
@@ -190,7 +187,10 @@ void TREZODURUDColorForm::PaintBoxColorPaint(TObject*) {
   Canvas->LineTo(W - 1, H - 1);
   Canvas->LineTo(0, H - 1);
   Canvas->LineTo(0, 0);
-  Canvas->Draw(1, 1, PlaneImage());
+  // The plane never changes within a dialog: it is computed at the dialog's
+  // first paint and copied into the box's image on every paint.
+  if (FPlane.isNull()) FPlane = PlaneImage();
+  Canvas->Draw(1, 1, FPlane);
   FIsMarkerEnabled = true;
   FX = -1;
   FY = -1;

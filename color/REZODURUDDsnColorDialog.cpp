@@ -3,8 +3,6 @@
 #include "iwcolor/IWColor.h"
 #include "rtl/SysInit.h"
 
-#include <vector>
-
 TREZODURUDColorForm* IWColorForm = nullptr;
 
 namespace {
@@ -38,16 +36,20 @@ void REZODURUDDsnColorDialog_Finalization() { InitCount.Shutdown(); }
 }  // extern "C"
 
 QImage PlaneImage() {
-  std::vector<Integer> Colors(PlanePixelCount);
-  HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors.data());
-  QImage I(HueCount, SatCount, QImage::Format_RGB32);
-  const qsizetype Stride = I.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-  QRgb* Row = reinterpret_cast<QRgb*>(I.bits());
-  for (Integer Y = 0; Y < SatCount; ++Y, Row += Stride) {
-    const Integer* From = Colors.data() + static_cast<size_t>(Y) * HueCount;
-    for (Integer X = 0; X < HueCount; ++X) Row[X] = ColorToQRgb(From[X]);
+  // The model writes its color values straight into the image, whose rows of
+  // 32-bit pixels have no padding; each becomes the image's pixel in place.
+  // Plane colors are plain red, green and blue, with no system color to
+  // resolve.
+  QImage Plane(HueCount, SatCount, QImage::Format_RGB32);
+  static_assert(sizeof(QRgb) == sizeof(Integer));
+  Integer* Colors = reinterpret_cast<Integer*>(Plane.bits());
+  HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors);
+  QRgb* Pixels = reinterpret_cast<QRgb*>(Colors);
+  for (Integer I = 0; I < PlanePixelCount; ++I) {
+    const Integer C = Colors[I];
+    Pixels[I] = qRgb(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
   }
-  return I;
+  return Plane;
 }
 
 TClass TREZODURUDColorForm::StaticClass() {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -729,6 +730,26 @@ Integer TCanvas::TextWidth(const String& Text) const {
 
 Integer TCanvas::TextHeight(const String&) const { return QtFont().Metrics.height(); }
 
+namespace {
+
+// Each of Count pixels of From twice over into To, four at a time as two
+// vectors of two pairs each.
+void DoubleRow(QRgb* To, const QRgb* From, int Count) {
+  using TFour = uint32_t __attribute__((vector_size(16)));
+  int I = 0;
+  for (; I + 4 <= Count; I += 4) {
+    TFour P;
+    std::memcpy(&P, From + I, sizeof P);
+    const TFour Low = __builtin_shufflevector(P, P, 0, 0, 1, 1);
+    const TFour High = __builtin_shufflevector(P, P, 2, 2, 3, 3);
+    std::memcpy(To + 2 * I, &Low, sizeof Low);
+    std::memcpy(To + 2 * I + 4, &High, sizeof High);
+  }
+  for (; I < Count; ++I) To[2 * I] = To[2 * I + 1] = From[I];
+}
+
+}  // namespace
+
 void TCanvas::Draw(Integer X, Integer Y, const QImage& Image) {
   if (!FImage) return;
   const TRect C = ClipRect();
@@ -754,7 +775,12 @@ void TCanvas::Draw(Integer X, Integer Y, const QImage& Image) {
         if (Scale == 1) {
           std::memcpy(To, From, RowBytes);
         } else {
-          for (int I = 0; I < Width; ++I) std::fill(To + I * Scale, To + (I + 1) * Scale, From[I]);
+          // One image row made pixel by pixel, the others copied from it.
+          if (Scale == 2)
+            DoubleRow(To, From, Width);
+          else
+            for (int I = 0; I < Width; ++I)
+              std::fill(To + I * Scale, To + (I + 1) * Scale, From[I]);
           for (int Copy = 1; Copy < Scale; ++Copy) std::memcpy(To + Copy * ToStride, To, RowBytes);
         }
         To += Scale * ToStride;

@@ -6,8 +6,6 @@
 // is a fresh process on each side, timed from the launch to the "painted"
 // line, so loading and linking each program's libraries counts. Both run with
 // settings and state folders of their own, so the user's are never touched.
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include "bench/FreshProcess.h"
@@ -71,13 +69,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const TBenchRatio Ratio{"designer_start", "BM_DesignerStart", "BM_QtWindowStart", "1.05",
                           TBenchClock::Real};
-  const TScratchFolder Home("designerstart");
-  setenv("XDG_CONFIG_HOME", (Home.Dir / "config").c_str(), 1);
-  setenv("XDG_STATE_HOME", (Home.Dir / "state").c_str(), 1);
+  const TScratchHome Home;
   // A start must have opened the recovery store, as an interactive start
   // does, before its time means anything.
   if (Launch("'" PD_DESIGNER_FILE "' --first-paint").Wall < 0 ||
-      !std::filesystem::is_directory(Home.Dir / "state" / "designer" / "recovery")) {
+      !std::filesystem::is_directory(Home.Dir() / "XDG_STATE_HOME" / "designer" / "recovery")) {
     std::printf("the designer did not start as an interactive start does\n");
     return PrintUnmeasured(Ratio);
   }

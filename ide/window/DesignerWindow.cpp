@@ -259,7 +259,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
-    PlaceBeside(Editor);
+    PlaceBeside(Editor, this, FInspector);
   }
   Editor->show();
   Editor->raise();

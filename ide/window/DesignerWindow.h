@@ -66,9 +66,6 @@ class TDesignerWindow : public QMainWindow {
   QAction* SaveAsAction() const { return FSaveAs; }
   QMenu* RecentMenu() const { return FRecentMenu; }
   TRecentFiles& RecentFiles() { return FRecent; }
-  // Where the Items editor of the planner goes: beside the window, on the
-  // screen, never over the Object Inspector.
-  void PlaceBeside(QWidget* Dialog) const;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;

@@ -7,7 +7,6 @@
 #include <QMenu>
 
 #include "ide/dialogs/CollectionEditor.h"
-#include "ide/dialogs/ScreenFit.h"
 #include "ide/document/ComponentState.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
@@ -85,28 +84,4 @@ void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
     else
       E->Refresh();
   }
-}
-
-// Beside the window where the screen has room, else beside the inspector
-// inside the window, else wherever the screen has room away from it.
-void TDesignerWindow::PlaceBeside(QWidget* Dialog) const {
-  const QRect Room = ScreenRoom(this);
-  const QSize Size = Dialog->size().boundedTo(Room.size());
-  Dialog->resize(Size);
-  const QRect Frame = frameGeometry();
-  const QRect Inspector(FInspector->mapToGlobal(QPoint(0, 0)), FInspector->size());
-  const int Y =
-      std::clamp(Frame.top(), Room.top(), std::max(Room.top(), Room.bottom() - Size.height()));
-  const int Gap = 8;
-  for (const int X : {Frame.right() + Gap, Frame.left() - Gap - Size.width(),
-                      Inspector.right() + Gap, Inspector.left() - Gap - Size.width()}) {
-    const QRect Place(QPoint(X, Y), Size);
-    if (Room.contains(Place) && !Place.intersects(Inspector)) {
-      Dialog->move(Place.topLeft());
-      return;
-    }
-  }
-  Dialog->move(std::clamp(Frame.right() - Size.width(), Room.left(),
-                          std::max(Room.left(), Room.right() - Size.width())),
-               Y);
 }

@@ -1,11 +1,11 @@
 // Listing the field names of a table through the field-name property
 // editor, against the least SQLite itself needs for the same answer: open
 // the file read-only, compile a query of the table and read the result
-// column names. Both open it the same way, read-only and immutable (the
-// editor does so for a file with no journal or log beside it, so that
-// reading it leaves nothing behind), and must list the same names. At 10
-// columns, where the cost of each listing shows, and at 200, where the cost
-// per field does.
+// column names. Both open it the same way, read-only and immutable with one
+// thread's connection (the editor opens a file with no journal or log beside
+// it so, so that reading it leaves nothing behind), and must list the same
+// names. At 10 columns, where the cost of each listing shows, and at 200,
+// where the cost per field does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -80,7 +80,8 @@ void SQLiteColumnNames(benchmark::State& State, int Columns) {
     std::vector<String> Names;
     Names.reserve(Columns);
     sqlite3* Db = nullptr;
-    sqlite3_open_v2(Uri.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    sqlite3_open_v2(Uri.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     sqlite3_stmt* Stmt = nullptr;
     sqlite3_prepare_v2(Db, "SELECT * FROM \"wide\"", -1, &Stmt, nullptr);
     const int Count = sqlite3_column_count(Stmt);

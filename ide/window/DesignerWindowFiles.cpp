@@ -1,13 +1,16 @@
 // The designer window's File commands beyond opening and saving one file:
-// New, Recent, Save As's dialog, which commands a form enables, and passing
-// each change of the form (undo included) to the rooms that show it.
+// New, Recent, Save As's dialog, Refresh Data, which commands a form
+// enables, and passing each change of the form (undo included) to the rooms
+// that show it.
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
 
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/document/ComponentState.h"
+#include "ide/document/DesignData.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
@@ -59,6 +62,28 @@ void TDesignerWindow::UpdateRecentMenu() {
 void TDesignerWindow::UpdateFileActions() {
   if (FSave) FSave->setEnabled(FDocument != nullptr);
   if (FSaveAs) FSaveAs->setEnabled(FDocument != nullptr);
+  if (FRefreshData) FRefreshData->setEnabled(FDocument != nullptr);
+}
+
+void TDesignerWindow::RefreshData() {
+  if (!FDocument) return;
+  FDocument->RefreshData();
+  FSurface->Refresh();
+  ShowDataMessages(true);
+}
+
+void TDesignerWindow::ShowDataMessages(bool Always) {
+  QStringList Lines;
+  if (FDocument)
+    for (const String& Line : DesignDataMessages(FDocument->GetRoot()))
+      Lines << QString::fromStdString(Line);
+  const QString Text = Lines.join(QStringLiteral("; "));
+  if (!Always && Text == FShownDataMessages) return;
+  FShownDataMessages = Text;
+  if (!Text.isEmpty())
+    statusBar()->showMessage(Text, 10000);
+  else if (Always)
+    statusBar()->showMessage(QStringLiteral("Data read again"), 5000);
 }
 
 // After a change to the form: the recovery copy is due, each view shows what
@@ -69,6 +94,7 @@ void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
   if (Content && FRecovery) FRecovery->Changed();
   FTree->DocumentChanged(Update);
   FSurface->DocumentChanged(Update);
+  if (Content) ShowDataMessages(false);
   // Components that came or went may be what the inspector holds: it takes
   // the selection afresh.
   if (Update.Has(fuSelection) || Update.Has(fuComponents))

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "ide/app/CommandLine.h"
+#include "ide/document/FileAccess.h"
 #include "ide/document/FormDocument.h"
+#include "ide/document/PagePreview.h"
 #include "ide/packages/PackageCommands.h"
 
 namespace {
@@ -65,6 +67,14 @@ int Resave(const TCommandLine& Line, std::ostream&, std::ostream&) {
   return 0;
 }
 
+// FORM opened and its web page written to OUT, replacing it atomically.
+int Html(const TCommandLine& Line, std::ostream&, std::ostream&) {
+  const auto Document = TFormDocument::Open(Line.Files[0]);
+  WriteWholeFile(Line.Files[1], FormPage(Document->GetRoot(), "The form file " + Line.Files[0]),
+                 "page");
+  return 0;
+}
+
 }  // namespace
 
 const std::vector<TBatchCommand>& BatchCommands() {
@@ -80,6 +90,10 @@ const std::vector<TBatchCommand>& BatchCommands() {
        1, SIZE_MAX, false, true, Check},
       {"resave", "IN OUT", "open the form file IN and save it unchanged as OUT", 2, 2, false, true,
        Resave},
+      {"html", "FORM OUT",
+       "write the web page of the form file FORM, as its run time serves it, to OUT; status 1 "
+       "if FORM is no web form",
+       2, 2, false, true, Html},
   };
   return Commands;
 }

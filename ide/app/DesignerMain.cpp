@@ -115,10 +115,12 @@ std::unique_ptr<TRecoveryStore> OpenRecovery(const TReporter& Report) {
   }
 }
 
-// For measuring the start: the line goes out the moment the window is on
-// the screen, before anything is taken down.
-int ShowFirstPaint(TDesignerWindow& Window) {
+// For measuring the start: the interactive start, copies left by a
+// designer that died offered, and the line goes out the moment the window
+// is on the screen, before anything is taken down.
+int ShowFirstPaint(TDesignerWindow& Window, TRecoveryStore* Recovery) {
   Window.show();
+  if (Recovery) OfferRecovery(Window, *Recovery);
   WaitForFirstPaint(&Window);
   std::cout << "painted" << std::endl;
   return 0;
@@ -146,10 +148,12 @@ void ShowScreenshots(TDesignerWindow& Window, const String& Dir, const TReporter
 void RunWindow(TPackageLoader& Loader, const TCommandLine& Line, const TReporter& Report,
                int& Result) {
   const bool Interactive = Line.Mode == TMode::Window;
-  // Screenshot runs change nothing, so they keep no recovery copies.
-  const std::unique_ptr<TRecoveryStore> Recovery = Interactive ? OpenRecovery(Report) : nullptr;
-  // Runs that only show the window change none of the user's files: they
-  // take nothing over from the former name and record no recent file.
+  // Screenshot runs change nothing, so they keep no recovery copies. A run
+  // that measures the start starts as an interactive one does.
+  const std::unique_ptr<TRecoveryStore> Recovery =
+      Interactive || Line.Mode == TMode::FirstPaint ? OpenRecovery(Report) : nullptr;
+  // Runs that only show the window or measure its start take nothing over
+  // from the former name and record no recent file.
   if (Interactive) AdoptLegacyFiles(Recovery.get());
   TDesignerWindow Window(Loader);
   Window.SetRecoveryStore(Recovery.get());
@@ -166,7 +170,7 @@ void RunWindow(TPackageLoader& Loader, const TCommandLine& Line, const TReporter
     }
   }
   if (Line.Mode == TMode::FirstPaint) {
-    Result = ShowFirstPaint(Window);
+    Result = ShowFirstPaint(Window, Recovery.get());
   } else if (Line.Mode == TMode::Screenshot) {
     ShowScreenshots(Window, Line.ScreenshotDir, Report, Result);
   } else {

@@ -286,7 +286,7 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
   const String Before = WriteComponent(Form->Doc->GetRoot());
   const String Huge(MaxFormString + 1, 'x');
   for (const String& Text :
-       {String("object Planner9: TORXIWWebPlanner\n  Header.Height = 'tall'\nend\n"),
+       {String("object Planner9: TORXIWWebPlanner\n  Background.Data = {ABC}\nend\n"),
         "object Planner9: TORXIWWebPlanner\n  Items = <\n    item\n      Subject = '" + Huge +
             "'\n    end>\nend\n",
         String("not form text"), String("object Inner: TIWWebForm\nend\n"),

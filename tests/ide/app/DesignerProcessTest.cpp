@@ -126,4 +126,50 @@ TEST(DesignerProcess, CheckReportsEachFileAndResaveKeepsTheBytes) {
   EXPECT_FALSE(QFile::exists(Dir.filePath("out2.dfm")));
 }
 
+// Forms in the shape of real desktop application forms (tests/forms): each
+// is accepted, written back as it was (a binary one as its text) and shown
+// by a designer process that lives to its first paint.
+struct TRealForm {
+  const char* File;
+  const char* Resaved;  // what --resave writes: the file itself unless named
+};
+
+class RealForms : public ::testing::TestWithParam<TRealForm> {
+ protected:
+  static QString Fixture(const char* Name) {
+    return QDir(qEnvironmentVariable("PD_SOURCE_DIR")).filePath(QString("tests/forms/") + Name);
+  }
+};
+
+TEST_P(RealForms, CheckResaveAndFirstPaint) {
+  const QString File = Fixture(GetParam().File);
+  ASSERT_TRUE(QFile::exists(File)) << File.toStdString();
+  TRun R = RunDesigner({"--check", File});
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, File + ": ok\n");
+
+  QTemporaryDir Dir;
+  R = RunDesigner({"--resave", File, Dir.filePath("out.dfm")});
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(ReadFile(Dir.filePath("out.dfm")),
+            ReadFile(GetParam().Resaved ? Fixture(GetParam().Resaved) : File));
+
+  R = RunDesigner({"--first-paint", File});
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, "painted\n") << R.Err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, RealForms,
+    ::testing::Values(TRealForm{"Minimal.dfm", nullptr}, TRealForm{"MainWindow.dfm", nullptr},
+                      TRealForm{"SearchFrame.dfm", nullptr}, TRealForm{"Customers.dfm", nullptr},
+                      TRealForm{"OrderDetails.dfm", nullptr}, TRealForm{"MainData.dfm", nullptr},
+                      TRealForm{"Options.dfm", "OptionsText.dfm"},
+                      TRealForm{"OptionsText.dfm", nullptr},
+                      TRealForm{"WebFormUnknown.dfm", nullptr}),
+    [](const auto& Info) {
+      const std::string Name = Info.param.File;
+      return Name.substr(0, Name.find('.'));
+    });
+
 }  // namespace

@@ -211,8 +211,16 @@ bool TObjectInspector::WithEditorOnPath(int Index,
 
 namespace {
 
-// Takes the values the objects keep from their file under Path out of
-// them, for a new value to replace; Restore puts them back as they were.
+// Whether Kept, a path an object keeps a value under, names the property
+// of the row at Path or one the row is part of ("Options" for
+// "Options.goRowSelect").
+bool Covers(const String& Kept, const String& Path) {
+  return Kept.size() <= Path.size() && SameText(Kept, Path.substr(0, Kept.size())) &&
+         (Kept.size() == Path.size() || Path[Kept.size()] == '.');
+}
+
+// Takes the values the objects keep from their file for the row at Path out
+// of them, for a new value to replace; Restore puts them back as they were.
 class TKeptValues {
  public:
   TKeptValues(const std::vector<TPersistent*>& Objects, const String& Path) {
@@ -220,10 +228,11 @@ class TKeptValues {
       if (!O->KeptFormProperties()) continue;
       std::vector<TFormProperty>& Ps = O->KeepFormProperties().Properties;
       for (size_t I = 0; I < Ps.size(); ++I)
-        if (SameText(Ps[I].Name(), Path)) FTaken.push_back({O, I, Ps[I]});
-      std::erase_if(Ps, [&Path](const TFormProperty& P) { return SameText(P.Name(), Path); });
+        if (Covers(Ps[I].Name(), Path)) FTaken.push_back({O, I, Ps[I]});
+      std::erase_if(Ps, [&Path](const TFormProperty& P) { return Covers(P.Name(), Path); });
     }
   }
+  bool Any() const { return !FTaken.empty(); }
   void Restore() {
     for (TTaken& T : FTaken) {
       std::vector<TFormProperty>& Ps = T.Object->KeepFormProperties().Properties;
@@ -254,10 +263,14 @@ TInspectorResult TObjectInspector::Run(int Index, bool Commit,
   if (!R.HasEditor)
     return {false,
             "Property " + Path + " is kept as the form file states it and cannot be changed"};
-  // A value kept from the file gives way to the one the user gives; an
-  // action that leaves the property as it was (a dialog cancelled) keeps it.
+  // A value kept from the file gives way to the one the user gives: a value
+  // typed or picked for the property itself, or any action that changes it
+  // or a part of it. An action that leaves it as it was (a dialog
+  // cancelled, a read-only row) keeps it.
+  const bool Replaces = Commit && R.KeptValue && !R.ReadOnly();
   std::optional<TKeptValues> Kept;
-  if (R.KeptValue) Kept.emplace(FObjects, Path);
+  Kept.emplace(FObjects, Path);
+  if (!Kept->Any()) Kept.reset();
   try {
     String Before, After;
     const bool Found = WithOwnEditor(Index, [&](const IProperty& Prop) {
@@ -266,7 +279,7 @@ TInspectorResult TObjectInspector::Run(int Index, bool Commit,
       if (Kept) After = Prop.GetValue();
     });
     if (!Found) Result = {false, "Property " + Path + " is no longer offered"};
-    if (Kept && (!Found || (!Commit && Before == After))) Kept->Restore();
+    if (Kept && (!Found || (!Replaces && Before == After))) Kept->Restore();
   } catch (const std::exception& E) {
     if (Kept) Kept->Restore();
     Result = {false, E.what()};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -418,6 +419,38 @@ class TFormReader {
     KeepOrFail(Target, P, LeafStart(P.Path),
                "Invalid property value " + DescribeFormValue(P.Value) + " for " +
                    Target->ClassName() + "." + Prop->Name + ": " + Why);
+    // The property holds the value the writer leaves out, so that writing
+    // the object gives the kept text, also when a state is read into an
+    // object whose property held another value (an undo).
+    Guard(
+        P.Line, P.Column, [&] { return "resetting " + Target->ClassName() + "." + Prop->Name; },
+        [&] { ResetToDefault(Target, Prop); });
+  }
+
+  static void ResetToDefault(TPersistent* Target, const TPropInfo* Prop) {
+    switch (Prop->PropType->Kind) {
+      case tkInteger:
+      case tkChar:
+      case tkEnumeration:
+      case tkSet:
+        if (Prop->HasDefault && Prop->SetOrd && Prop->GetOrd &&
+            Prop->GetOrd(Target) != Prop->Default)
+          Prop->SetOrd(Target, Prop->Default);
+        return;
+      case tkString:
+        if (Prop->SetStr) Prop->SetStr(Target, String());
+        return;
+      case tkMethod:
+        if (Prop->SetMethod) Prop->SetMethod(Target, nullptr, nullptr);
+        return;
+      case tkClass:
+        if (Prop->SetObj && Prop->PropType->ClassType &&
+            Prop->PropType->ClassType->InheritsFrom(TComponent::StaticClass()))
+          Prop->SetObj(Target, nullptr);
+        return;
+      default:
+        return;
+    }
   }
 
   // False, the value kept or refused, when the property cannot be set.
@@ -710,7 +743,13 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
     P->SetFormClassName(Tree.ClassName);
     P->SetFormHeader(Tree.Kind, Tree.Index);
   }
-  // What the component kept from its file is part of its state.
+  // What the component kept from its file is part of its state: a value the
+  // state gives replaces the one kept under its name.
+  if (Component->KeptFormProperties())
+    std::erase_if(Component->KeepFormProperties().Properties, [&Tree](const TFormProperty& K) {
+      return std::any_of(Tree.Properties.begin(), Tree.Properties.end(),
+                         [&K](const TFormProperty& P) { return SameText(P.Path, K.Path); });
+    });
   TFormReader(SourceName, Component, Form, true).Read(Tree, false);
 }
 

@@ -285,6 +285,20 @@ TEST_F(FormFile, ValuesAKnownPropertyCannotTakeAreKeptAndReplacedByANewOne) {
   const TDiff D = Diff(Text, WriteForm(File.Root.get(), File.Source.get()));
   EXPECT_EQ(D.Removed, std::vector<String>{"    Shape = shHexagon\n"});
   EXPECT_EQ(D.Added, std::vector<String>{"    Shape = shTriangle\n"});
+  // A state holding the kept value, read into the widget that now holds a
+  // value of its own (an undo), gives that state back; and the other way.
+  TFormFile Again = ReadForm(Text, "Kept.dfm");
+  TTestWidget* W = Widget(Again.Root.get(), "Button1");
+  const String Kept = WriteComponentState(W, Again.Root.get());
+  W->KeepFormProperties().Properties.clear();
+  W->Shape = shTriangle;
+  const String Own = WriteComponentState(W, Again.Root.get());
+  ReadComponentState(Kept, W, Again.Root.get(), "undo");
+  EXPECT_EQ(WriteComponentState(W, Again.Root.get()), Kept);
+  EXPECT_EQ(W->Shape, shCircle);
+  ReadComponentState(Own, W, Again.Root.get(), "redo");
+  EXPECT_EQ(WriteComponentState(W, Again.Root.get()), Own);
+  EXPECT_TRUE(W->KeptFormProperties()->Properties.empty());
   // A strict read still refuses it.
   EXPECT_THROW(std::unique_ptr<TComponent>(ReadComponent(Text, nullptr, "Strict.dfm")), EReadError);
 }

@@ -1,0 +1,203 @@
+// Forms in the shape of real desktop application forms, opened in the real
+// window as a user opens them: every component selected in turn with the
+// whole window painted after each, then one control moved and the form
+// saved, which changes only that control's place in the file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "ide/document/FormDocument.h"
+#include "ide/inspector/InspectorView.h"
+#include "ide/window/DesignerWindow.h"
+#include "rtl/Placeholder.h"
+#include "tests/ide/PackageFixture.h"
+
+namespace {
+
+struct TRealForm {
+  const char* File;
+  const char* Moved;            // a control whose Left and Top the user changes, or null
+  const char* Saved = nullptr;  // what saving writes: the file itself unless named
+};
+
+QByteArray ReadBytes(const std::filesystem::path& Path) {
+  QFile F(QString::fromStdString(Path.string()));
+  EXPECT_TRUE(F.open(QIODevice::ReadOnly)) << Path;
+  return F.readAll();
+}
+
+QList<QByteArray> LinesOf(const QByteArray& Bytes) {
+  QList<QByteArray> Lines = Bytes.split('\n');
+  if (!Lines.isEmpty() && Lines.back().isEmpty()) Lines.pop_back();
+  return Lines;
+}
+
+class FormWindow : public TPackageFixture {
+ protected:
+  // Opens a copy of tests/forms/Name in the window, shown as a user has it.
+  void Open(const char* Name) {
+    ASSERT_TRUE(Dir.isValid());
+    File = std::filesystem::path(Dir.path().toStdString()) / Name;
+    std::filesystem::copy_file(Fixture(Name), File);
+    Window = std::make_unique<TDesignerWindow>(*Loader);
+    Window->Inspector()->SetErrorHandler(
+        [this](const QString& M) { Errors.push_back(M.toStdString()); });
+    Window->OpenForm(File.string());
+    Window->resize(1000, 700);
+    Window->show();
+    Settle();
+  }
+  void TearDown() override { Window.reset(); }
+
+  static std::filesystem::path Fixture(const char* Name) {
+    return std::filesystem::path(std::getenv("PD_SOURCE_DIR")) / "tests/forms" / Name;
+  }
+  static void Settle() {
+    for (int I = 0; I < 3; ++I) QApplication::processEvents();
+  }
+  // The whole window as the screen would show it: every pane painted.
+  void Paint() {
+    const QPixmap Shot = Window->grab();
+    EXPECT_FALSE(Shot.isNull());
+  }
+  // The lines of the file that differ from Original's, trimmed; the file
+  // must have as many lines.
+  QList<QByteArray> ChangedLines(const QByteArray& Original) {
+    const QList<QByteArray> Before = LinesOf(Original), After = LinesOf(ReadBytes(File));
+    EXPECT_EQ(Before.size(), After.size());
+    QList<QByteArray> Changed;
+    for (qsizetype I = 0; I < std::min(Before.size(), After.size()); ++I)
+      if (Before[I] != After[I]) Changed.push_back(After[I].trimmed());
+    return Changed;
+  }
+
+  QTemporaryDir Dir;
+  std::filesystem::path File;
+  std::unique_ptr<TDesignerWindow> Window;
+  std::vector<String> Errors;
+};
+
+class RealFormsWindow : public FormWindow, public ::testing::WithParamInterface<TRealForm> {
+ protected:
+  void SetUp() override { Open(GetParam().File); }
+};
+
+TEST_P(RealFormsWindow, EveryComponentSelectsAndPaintsAndAMoveChangesOnlyItsPlace) {
+  const QByteArray Original =
+      GetParam().Saved ? ReadBytes(Fixture(GetParam().Saved)) : ReadBytes(File);
+  TFormDocument* Doc = Window->Document();
+  TComponent* Root = Doc->GetRoot();
+  ASSERT_NE(Root, nullptr);
+
+  // Each item of the tree clicked in turn, then every component and the
+  // root through the document, in case the tree leaves any out.
+  QTreeWidget* Tree = Window->ComponentTree();
+  std::vector<QTreeWidgetItem*> Items;
+  for (QTreeWidgetItemIterator It(Tree); *It; ++It) Items.push_back(*It);
+  EXPECT_FALSE(Items.empty());
+  for (QTreeWidgetItem* Item : Items) {
+    SCOPED_TRACE(Item->text(0).toStdString());
+    Tree->setCurrentItem(Item);
+    Settle();
+    Paint();
+  }
+  std::vector<TPersistent*> All{Root};
+  for (int I = 0; I < Root->ComponentCount(); ++I) All.push_back(Root->Components(I));
+  for (TPersistent* P : All) {
+    SCOPED_TRACE(static_cast<TComponent*>(P)->GetName());
+    Doc->SetSelection({P});
+    Settle();
+    Paint();
+    // Every row of the inspector paints both its cells.
+    const TInspectorView* Inspector = Window->Inspector();
+    for (int Row = 0; Row < Inspector->Model().RowCount(); ++Row) {
+      EXPECT_FALSE(Inspector->PaintNameCell(Row, QSize(120, 16), false).isNull());
+      EXPECT_FALSE(Inspector->PaintValueCell(Row, QSize(160, 16), true).isNull());
+    }
+  }
+  // All of them at once too.
+  Doc->SetSelection(All);
+  Settle();
+  Paint();
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_FALSE(Doc->IsModified());
+
+  // Saving without a change gives the file's bytes back (a binary file's
+  // as its text).
+  ASSERT_TRUE(Window->SaveFormAs(File.string()));
+  EXPECT_EQ(ReadBytes(File), Original);
+  if (!GetParam().Moved) return;
+
+  TComponent* Moved = Doc->GetComponent(GetParam().Moved);
+  ASSERT_NE(Moved, nullptr);
+  ASSERT_FALSE(Moved->Is<TPlaceholder>());
+  Doc->SetSelection({Moved});
+  Settle();
+  TInspectorView* Inspector = Window->Inspector();
+  ASSERT_TRUE(Inspector->CommitValue(Inspector->FindRow("Left"), "123"));
+  ASSERT_TRUE(Inspector->CommitValue(Inspector->FindRow("Top"), "45"));
+  Settle();
+  Paint();
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ChangedLines(Original), (QList<QByteArray>{"Left = 123", "Top = 45"}));
+}
+
+// A grid option of a newer version is shown as the file has it; a value
+// the user gives replaces it, and undo brings the file's text back.
+TEST_F(FormWindow, NewerOptionShowsReplacesAndComesBackOnUndo) {
+  Open("MainWindow.dfm");
+  const QByteArray Original = ReadBytes(File);
+  TFormDocument* Doc = Window->Document();
+  Doc->SetSelection({Doc->GetComponent("grdOrders")});
+  Settle();
+  TInspectorView* Inspector = Window->Inspector();
+  const int Row = Inspector->FindRow("Options");
+  ASSERT_GE(Row, 0);
+  EXPECT_TRUE(Inspector->Model().Row(Row).KeptValue);
+  EXPECT_NE(Inspector->Model().Row(Row).Value.find("goSmoothScroll"), String::npos);
+  EXPECT_EQ(Inspector->ItemOfRow(Row)->toolTip(1).toStdString(), Inspector->Model().Row(Row).Hint);
+  Paint();
+
+  // A set changes through its elements' rows.
+  Inspector->SetRowExpanded(Row, true);
+  ASSERT_TRUE(Inspector->CommitValue(Inspector->FindRow("Options.goRowSelect"), "True"));
+  EXPECT_FALSE(Inspector->Model().Row(Inspector->FindRow("Options")).KeptValue);
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ChangedLines(Original),
+            (QList<QByteArray>{"Options = [goFixedVertLine, goFixedHorzLine, goVertLine, "
+                               "goHorzLine, goRangeSelect, goRowSelect]"}));
+
+  Doc->Undo();
+  Settle();
+  Paint();
+  EXPECT_TRUE(Inspector->Model().Row(Inspector->FindRow("Options")).KeptValue);
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ReadBytes(File), Original);
+  Doc->Redo();
+  Settle();
+  EXPECT_FALSE(Inspector->Model().Row(Inspector->FindRow("Options")).KeptValue);
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ChangedLines(Original).size(), 1);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, RealFormsWindow,
+                         ::testing::Values(TRealForm{"Minimal.dfm", nullptr},
+                                           TRealForm{"MainWindow.dfm", "btnSave"},
+                                           TRealForm{"SearchFrame.dfm", "Button1"},
+                                           TRealForm{"Customers.dfm", "btnCancel"},
+                                           TRealForm{"OrderDetails.dfm", "btnPrint"},
+                                           TRealForm{"MainData.dfm", nullptr},
+                                           TRealForm{"OptionsText.dfm", "btnOK"},
+                                           TRealForm{"Options.dfm", "btnCancel", "OptionsText.dfm"},
+                                           TRealForm{"WebFormUnknown.dfm", nullptr}),
+                         [](const auto& Info) {
+                           const std::string Name = Info.param.File;
+                           return Name.substr(0, Name.find('.'));
+                         });
+
+}  // namespace

@@ -79,7 +79,7 @@ TEST_F(FormDocument, ModifiedNoticeAndSaveDriveTheModifiedState) {
   int Changes = 0;
   TFormDocument::TListener L;
   L.ModifiedChanged = [&](bool M) { Notices.push_back(M); };
-  L.ObjectsChanged = [&] { ++Changes; };
+  L.Changed = [&](const TFormUpdate&) { ++Changes; };
   Doc->SetListener(L);
   auto* Planner = As<TORXIWWebPlanner>(Doc->GetComponent("Planner1"));
   Planner->SetPositions(Planner->GetPositions() + 1);

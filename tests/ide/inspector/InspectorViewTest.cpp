@@ -30,7 +30,7 @@ class InspectorKeys : public TPackageFixture {
     Doc = TFormDocument::Open(File.string());
     TFormDocument::TListener L;
     L.EditCollection = [this](TCollection*, const String& Path) { Edited.push_back(Path); };
-    L.ObjectsChanged = [this] { View->Refresh(); };
+    L.Changed = [this](const TFormUpdate& U) { View->DocumentChanged(U); };
     Doc->SetListener(L);
     Window.resize(400, 600);
     auto* Layout = new QVBoxLayout(&Window);

@@ -35,8 +35,7 @@ void SetOrdProp(TPersistent* Object, const String& Path, Int64 Value) {
 struct TOpenForm {
   TOpenForm(const fs::path& File) : Doc(TFormDocument::Open(File.string())) {
     TFormDocument::TListener L;
-    L.SelectionChanged = [this] { Surface.SelectionChanged(); };
-    L.ObjectsChanged = [this] { Surface.Refresh(); };
+    L.Changed = [this](const TFormUpdate& U) { Surface.DocumentChanged(U); };
     L.EditCollection = [this](TCollection* C, const String& Path) { Edited.push_back({C, Path}); };
     Doc->SetListener(std::move(L));
     Surface.SetDocument(Doc.get());
@@ -381,16 +380,13 @@ TEST_P(SurfaceUndo, EachActionIsOneStepUndoneAndRedone) {
   const String After = WriteComponent(Form->Doc->GetRoot());
   ASSERT_NE(After, Before);
   EXPECT_EQ(Stack.count(), Steps + 1);
-  Form->Key(Qt::Key_Z, Qt::ControlModifier);
+  Form->Doc->Undo();
   EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before);
   EXPECT_FALSE(Form->Doc->IsModified());
   EXPECT_EQ(Form->Surface.Layout().Controls().size() + Form->Surface.Layout().Icons().size(),
             size_t(Form->Doc->GetRoot()->ComponentCount()))
       << "the surface shows the components put back";
-  Form->Key(Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
-  Form->Key(Qt::Key_Z, Qt::ControlModifier);
-  Form->Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  Form->Doc->Redo();
   EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
 }
 

@@ -146,6 +146,46 @@ TEST_P(RealFormsWindow, EveryComponentSelectsAndPaintsAndAMoveChangesOnlyItsPlac
   EXPECT_EQ(ChangedLines(Original), (QList<QByteArray>{"Left = 123", "Top = 45"}));
 }
 
+// The tree shows every component inside the one the file stores it in, in
+// the file's order, whether the classes are known or not.
+TEST_F(FormWindow, TreeShowsWhereTheFileStoresEachComponent) {
+  Open("MainWindow.dfm");
+  QStringList Shown;
+  std::function<void(QTreeWidgetItem*, int)> Walk = [&](QTreeWidgetItem* Item, int Depth) {
+    Shown.push_back(QString(Depth * 2, ' ') + Item->text(0).section(':', 0, 0));
+    for (int I = 0; I < Item->childCount(); ++I) Walk(Item->child(I), Depth + 1);
+  };
+  Walk(Window->ComponentTree()->topLevelItem(0), 0);
+  EXPECT_EQ(Shown, (QStringList{"Form1",
+                                "  pnlTop",
+                                "    lblTitle",
+                                "    btnRefresh",
+                                "  PageControl1",
+                                "    tsOrders",
+                                "      grdOrders",
+                                "      gbDetails",
+                                "        gbAddress",
+                                "          lblStreet",
+                                "          edtStreet",
+                                "        chkPaid",
+                                "        btnSave",
+                                "    tsCustomers",
+                                "      lvCustomers",
+                                "  StatusBar1",
+                                "  MainMenu1",
+                                "    mnuFile",
+                                "      mnuFileOpen",
+                                "      N1",
+                                "      mnuFileExit",
+                                "    mnuHelp",
+                                "      mnuHelpAbout",
+                                "  ActionList1",
+                                "    actOpen",
+                                "    actRefresh",
+                                "  ImageList1"}));
+  EXPECT_EQ(Window->ComponentTree()->topLevelItem(0)->text(0), "Form1: TForm1 (not loaded)");
+}
+
 // A grid option of a newer version is shown as the file has it; a value
 // the user gives replaces it, and undo brings the file's text back.
 TEST_F(FormWindow, NewerOptionShowsReplacesAndComesBackOnUndo) {

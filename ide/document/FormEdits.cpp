@@ -5,6 +5,7 @@
 
 #include "db/DB.h"
 #include "designide/DesignEditors.h"
+#include "ide/document/ComponentBounds.h"
 #include "ide/document/DataModule.h"
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormFile.h"
@@ -40,15 +41,13 @@ void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) 
   std::vector<TPersistent*> Scope;
   bool Sized = false;
   for (const TBoundsChange& C : Changes)
-    if (C.Control->BoundsRect() != C.Bounds) {
+    if (TRect Now; GetComponentBounds(C.Control, Now) && Now != C.Bounds) {
       Scope.push_back(C.Control);
-      Sized = Sized || C.Control->GetWidth() != C.Bounds.Width() ||
-              C.Control->GetHeight() != C.Bounds.Height();
+      Sized = Sized || Now.Width() != C.Bounds.Width() || Now.Height() != C.Bounds.Height();
     }
   if (Scope.empty()) return;
   const TFormChange Change(*this, Sized ? "Size" : "Move", Scope);
-  for (const TBoundsChange& C : Changes)
-    C.Control->SetBounds(C.Bounds.Left, C.Bounds.Top, C.Bounds.Width(), C.Bounds.Height());
+  for (const TBoundsChange& C : Changes) SetComponentBounds(C.Control, C.Bounds);
   FPending.Note(fuBounds, Scope);
   Modified();
 }

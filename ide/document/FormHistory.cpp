@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "ide/document/ComponentState.h"
+#include "rtl/Placeholder.h"
 
 namespace {
 
@@ -311,7 +312,10 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   for (TWork& W : Work) {
     if (!W.Live) {
       Made = true;
-      const TClass Cls = GetClass(W.To->ClassName);
+      // A component of a class the designer lacks comes back as what it was.
+      const TClass Cls = W.To->ClassName == TPlaceholder::StaticClass()->ClassName
+                             ? TPlaceholder::StaticClass()
+                             : GetClass(W.To->ClassName);
       if (!Cls || !Cls->Factory)
         throw EClassNotFound("Class " + W.To->ClassName + " of " + W.To->Name + " not found");
       std::unique_ptr<TObject> Made(Cls->Factory(FForm));

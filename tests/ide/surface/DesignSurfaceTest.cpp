@@ -125,7 +125,7 @@ TEST_F(DesignSurface, DrawsThePageThePlannerAndTheOtherComponentsAsIcons) {
   EXPECT_EQ(Form->Pixel(Form->OnPage(2, 2)), 0xF5F5F5) << "the page in its Color";
   // The planner at (16, 16): its header band in Header.Color.
   EXPECT_EQ(Form->Pixel(Form->OnPage(20, 20)), 0xB48246);
-  EXPECT_EQ(L.Controls(), std::vector<TIWControl*>{Planner()});
+  EXPECT_EQ(L.Controls(), std::vector<TComponent*>{Planner()});
   std::vector<String> Icons;
   for (TComponent* C : L.Icons()) Icons.push_back(C->GetName());
   EXPECT_EQ(Icons, (std::vector<String>{"ItemSource1", "DataSource1", "Schedule"}));

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "ide/document/FormDocument.h"
 #include "ide/inspector/InspectorView.h"
+#include "ide/surface/DesignSurface.h"
 #include "ide/window/DesignerWindow.h"
 #include "rtl/Placeholder.h"
 #include "tests/ide/PackageFixture.h"
@@ -184,6 +186,73 @@ TEST_F(FormWindow, TreeShowsWhereTheFileStoresEachComponent) {
                                 "    actRefresh",
                                 "  ImageList1"}));
   EXPECT_EQ(Window->ComponentTree()->topLevelItem(0)->text(0), "Form1: TForm1 (not loaded)");
+}
+
+// A form of a class the designer lacks is a window of the size its file
+// states, with its caption; a control of such a class stands at its bounds
+// inside the one holding it, as a labelled dashed box that shows only
+// within its holder.
+TEST_F(FormWindow, SurfaceDrawsUnknownControlsAtTheirBoundsInsideTheirHolders) {
+  Open("MainWindow.dfm");
+  TDesignSurface* Surface = Window->Surface();
+  const TSurfaceLayout& L = Surface->Layout();
+  EXPECT_EQ(L.PageRect().Width(), 784);
+  EXPECT_EQ(L.PageRect().Height(), 561);
+  EXPECT_EQ(L.Title(), "Orders \xE2\x80\x93 main window");
+  TComponent* Panel = Window->Document()->GetComponent("pnlTop");
+  EXPECT_EQ(L.ControlRect(Panel), Rect(L.PageRect().Left, L.PageRect().Top, L.PageRect().Left + 784,
+                                       L.PageRect().Top + 41));
+  // gbAddress stands at 8, 16 in gbDetails, which stands at 0, 392 in the
+  // tab sheet of the page control.
+  TComponent* Details = Window->Document()->GetComponent("gbDetails");
+  TComponent* Address = Window->Document()->GetComponent("gbAddress");
+  const TRect D = L.ControlRect(Details), A = L.ControlRect(Address);
+  EXPECT_EQ(A.Left - D.Left, 8);
+  EXPECT_EQ(A.Top - D.Top, 16);
+  EXPECT_EQ(A.Width(), 361);
+  const QImage& Image = Surface->Image();
+  const TColor Line = 0x707070;
+  EXPECT_EQ(QRgbToColor(Image.pixel(A.Left, A.Top)), Line);
+  EXPECT_EQ(QRgbToColor(Image.pixel(A.Left + 1, A.Top)), Line);
+  EXPECT_NE(QRgbToColor(Image.pixel(A.Left + 5, A.Top)), Line) << "the outline is dashed";
+  EXPECT_EQ(QRgbToColor(Image.pixel(A.Left, A.Top + 2)), Line);
+  EXPECT_EQ(QRgbToColor(Image.pixel(A.Left, A.Bottom - 1)), Line);
+  EXPECT_EQ(L.HitTest(Point(A.Left + 30, A.Top + 5)), Address);
+
+  // Moved past its holder's edge, it shows only within the holder.
+  Window->Document()->SetControlBounds({{Address, Rect(700, 16, 1061, 73)}});
+  Settle();
+  const TRect Moved = Surface->Layout().ControlRect(Address);
+  EXPECT_EQ(QRgbToColor(Surface->Image().pixel(Moved.Left, Moved.Top)), Line);
+  const TRect Holder = Surface->Layout().ControlRect(Details);
+  EXPECT_NE(QRgbToColor(Surface->Image().pixel(Holder.Right + 20, Moved.Top)), Line);
+  EXPECT_NE(Surface->Layout().HitTest(Point(Holder.Right + 20, Moved.Top + 5)), Address);
+}
+
+// A control of a class the designer lacks is moved on the surface with the
+// mouse and saved as its Left and Top lines alone, and the move is undone.
+TEST_F(FormWindow, UnknownControlsMoveUndoably) {
+  Open("MainWindow.dfm");
+  const QByteArray Original = ReadBytes(File);
+  TFormDocument* Doc = Window->Document();
+  TDesignSurface* Surface = Window->Surface();
+  TComponent* Address = Doc->GetComponent("gbAddress");
+  const TRect A = Surface->Layout().ControlRect(Address);
+  const QPoint From(A.Left + 100, A.Top + 48);  // clear of the label and the edit
+  QTest::mousePress(Surface, Qt::LeftButton, Qt::NoModifier, From);
+  QTest::mouseMove(Surface, From + QPoint(10, 5));
+  QTest::mouseMove(Surface, From + QPoint(16, 8));
+  QTest::mouseRelease(Surface, Qt::LeftButton, Qt::NoModifier, From + QPoint(16, 8));
+  Settle();
+  EXPECT_EQ(Doc->Selection(), std::vector<TPersistent*>{Address});
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ChangedLines(Original), (QList<QByteArray>{"Left = 24", "Top = 24"}));
+  Doc->Undo();
+  Settle();
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ReadBytes(File), Original);
+
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 // A grid option of a newer version is shown as the file has it; a value

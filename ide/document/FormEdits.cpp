@@ -1,7 +1,9 @@
 #include "ide/document/FormEdits.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 
 #include "db/DB.h"
 #include "designide/DesignEditors.h"
@@ -9,8 +11,10 @@
 #include "ide/document/DataModule.h"
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormFile.h"
+#include "ide/document/FormStructure.h"
 #include "iwcolor/IWForm.h"
 #include "rtl/FormParser.h"
+#include "rtl/FormSource.h"
 #include "rtl/Streaming.h"
 #include "vcl/Controls.h"
 
@@ -54,9 +58,17 @@ void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) 
 
 void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components) {
   TComponent* Root = FRoot.get();
+  // What a component stores goes with it, innermost first.
+  const TFormStructure Structure(Root);
   std::vector<TComponent*> Doomed;
+  std::unordered_set<const TComponent*> Seen;
+  std::function<void(TComponent*)> Take = [&](TComponent* C) {
+    if (!Seen.insert(C).second) return;
+    for (TComponent* Child : Structure.Children(C)) Take(Child);
+    Doomed.push_back(C);
+  };
   for (TComponent* C : Components)
-    if (C && C != Root && C->Owner() == Root) Doomed.push_back(C);
+    if (C && C != Root && C->Owner() == Root) Take(C);
   if (Doomed.empty()) return;
   const TFormChange Change(*this, "Delete",
                            std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
@@ -86,11 +98,41 @@ TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {
   return Placed;
 }
 
+namespace {
+
+// The block of the component named Name in a tree the writer made.
+const TFormObject* FindBlock(const TFormObject& Node, const String& Name) {
+  for (const TFormObject& Child : Node.Children) {
+    if (SameText(Child.Name, Name)) return &Child;
+    if (const TFormObject* Inner = FindBlock(Child, Name)) return Inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components) const {
+  TComponent* Root = FRoot.get();
+  const TFormStructure Structure(Root);
+  std::unordered_set<const TComponent*> Chosen(Components.begin(), Components.end());
+  // A component that stores others is copied with them, as the form file
+  // has it; one inside another that is copied too comes with that one.
+  std::unique_ptr<TFormObject> Tree;
   String Text;
-  for (TComponent* C : Components)
-    if (C && C != FRoot.get() && C->Owner() == FRoot.get())
-      Text += WriteComponentState(C, FRoot.get());
+  for (TComponent* C : Components) {
+    if (!C || C == Root || C->Owner() != Root) continue;
+    bool Inside = false;
+    for (TComponent* P = Structure.Parent(C); P && P != Root && !Inside; P = Structure.Parent(P))
+      Inside = Chosen.count(P) > 0;
+    if (Inside) continue;
+    if (Structure.Children(C).empty()) {
+      Text += WriteComponentState(C, Root);
+      continue;
+    }
+    if (!Tree) Tree = std::make_unique<TFormObject>(BuildFormTree(Root));
+    if (const TFormObject* Block = FindBlock(*Tree, C->GetName()))
+      Text += RenderFormObject(*Block, 0, TFormLayout());
+  }
   return Text;
 }
 

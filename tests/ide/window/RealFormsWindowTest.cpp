@@ -255,6 +255,48 @@ TEST_F(FormWindow, UnknownControlsMoveUndoably) {
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
+// A holder deleted with the keyboard takes what it stores with it, and undo
+// brings every one back inside the one that held it; a copy pasted comes
+// with what it stores, under free names, and goes again on undo.
+TEST_F(FormWindow, HoldersDeleteAndPasteWithWhatTheyStoreUndoably) {
+  Open("MainWindow.dfm");
+  const QByteArray Original = ReadBytes(File);
+  TFormDocument* Doc = Window->Document();
+  TDesignSurface* Surface = Window->Surface();
+  const int Count = Doc->GetRoot()->ComponentCount();
+  Doc->SetSelection({Doc->GetComponent("gbDetails")});
+  Surface->setFocus();
+  QTest::keyClick(Surface, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(Surface, Qt::Key_Delete);
+  Settle();
+  EXPECT_EQ(Doc->GetRoot()->ComponentCount(), Count - 6);
+  for (const char* Name :
+       {"gbDetails", "gbAddress", "lblStreet", "edtStreet", "chkPaid", "btnSave"})
+    EXPECT_EQ(Doc->GetComponent(Name), nullptr) << Name;
+  Paint();
+  Doc->Undo();
+  Settle();
+  Paint();
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ReadBytes(File), Original);
+
+  QTest::keyClick(Surface, Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(Doc->GetRoot()->ComponentCount(), Count + 6);
+  TComponent* Copy = Doc->GetComponent("gbDetails1");
+  ASSERT_NE(Copy, nullptr);
+  ASSERT_TRUE(Copy->Is<TPlaceholder>());
+  EXPECT_EQ(static_cast<TPlaceholder*>(Copy)->StoredChildren().size(), 3u);
+  EXPECT_NE(Doc->GetComponent("edtStreet1"), nullptr);
+  Paint();
+  Doc->Undo();
+  Settle();
+  EXPECT_EQ(Doc->GetRoot()->ComponentCount(), Count);
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ReadBytes(File), Original);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 // A grid option of a newer version is shown as the file has it; a value
 // the user gives replaces it, and undo brings the file's text back.
 TEST_F(FormWindow, NewerOptionShowsReplacesAndComesBackOnUndo) {

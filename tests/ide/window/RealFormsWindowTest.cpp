@@ -66,6 +66,12 @@ class FormWindow : public TPackageFixture {
     const QPixmap Shot = Window->grab();
     EXPECT_FALSE(Shot.isNull());
   }
+  QStringList TreeLabels() const {
+    QStringList Labels;
+    for (QTreeWidgetItemIterator It(Window->ComponentTree()); *It; ++It)
+      Labels.push_back((*It)->text(0));
+    return Labels;
+  }
   // The lines of the file that differ from Original's, trimmed; the file
   // must have as many lines.
   QList<QByteArray> ChangedLines(const QByteArray& Original) {
@@ -134,6 +140,7 @@ TEST_P(RealFormsWindow, EveryComponentSelectsAndPaintsAndAMoveChangesOnlyItsPlac
   EXPECT_EQ(ReadBytes(File), Original);
   if (!GetParam().Moved) return;
 
+  const QStringList LabelsBefore = TreeLabels();
   TComponent* Moved = Doc->GetComponent(GetParam().Moved);
   ASSERT_NE(Moved, nullptr);
   ASSERT_FALSE(Moved->Is<TPlaceholder>());
@@ -144,6 +151,9 @@ TEST_P(RealFormsWindow, EveryComponentSelectsAndPaintsAndAMoveChangesOnlyItsPlac
   ASSERT_TRUE(Inspector->CommitValue(Inspector->FindRow("Top"), "45"));
   Settle();
   Paint();
+  // The tree still names every component as it did before the change
+  // ("Button1: TMissingButton (not loaded)" stays so).
+  EXPECT_EQ(TreeLabels(), LabelsBefore);
   ASSERT_TRUE(Window->SaveForm());
   EXPECT_EQ(ChangedLines(Original), (QList<QByteArray>{"Left = 123", "Top = 45"}));
 }

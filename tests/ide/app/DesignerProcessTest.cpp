@@ -144,17 +144,23 @@ class RealForms : public ::testing::TestWithParam<TRealForm> {
 TEST_P(RealForms, CheckResaveAndFirstPaint) {
   const QString File = Fixture(GetParam().File);
   ASSERT_TRUE(QFile::exists(File)) << File.toStdString();
-  TRun R = RunDesigner({"--check", File});
+  // Settings and state of these runs' own, so that the forms they open do
+  // not join the recent files other tests look at.
+  QTemporaryDir Home;
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert("XDG_CONFIG_HOME", Home.filePath("config"));
+  Env.insert("XDG_STATE_HOME", Home.filePath("state"));
+  TRun R = RunDesigner({"--check", File}, Env);
   EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
   EXPECT_EQ(R.Out, File + ": ok\n");
 
   QTemporaryDir Dir;
-  R = RunDesigner({"--resave", File, Dir.filePath("out.dfm")});
+  R = RunDesigner({"--resave", File, Dir.filePath("out.dfm")}, Env);
   EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
   EXPECT_EQ(ReadFile(Dir.filePath("out.dfm")),
             ReadFile(GetParam().Resaved ? Fixture(GetParam().Resaved) : File));
 
-  R = RunDesigner({"--first-paint", File});
+  R = RunDesigner({"--first-paint", File}, Env);
   EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
   EXPECT_EQ(R.Out, "painted\n") << R.Err.toStdString();
 }

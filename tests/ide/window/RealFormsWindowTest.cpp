@@ -120,6 +120,9 @@ TEST_P(RealFormsWindow, EveryComponentSelectsAndPaintsAndAMoveChangesOnlyItsPlac
     Doc->SetSelection({P});
     Settle();
     Paint();
+    // A double-click on one the designer has no class for edits nothing.
+    if (auto* C = dynamic_cast<TComponent*>(P); C && C->Is<TPlaceholder>() && C != Root)
+      Doc->EditComponent(C);
     // Every row of the inspector paints both its cells.
     const TInspectorView* Inspector = Window->Inspector();
     for (int Row = 0; Row < Inspector->Model().RowCount(); ++Row) {

@@ -68,12 +68,20 @@ function(pd_add_form_resource target file name)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# pd_add_test(NAME SOURCES... LIBS libs...): one GoogleTest executable under
-# CTest. Every test runs on Qt's offscreen platform, so no display is needed.
+# pd_add_test(NAME [PLAIN] SOURCES... LIBS libs...): one GoogleTest executable
+# under CTest. Its main (tests/support) gives the program folders of its own
+# and makes the one QApplication; a PLAIN program uses no Qt and gets a main
+# without it. Every test runs on Qt's offscreen platform, so no display is
+# needed.
 function(pd_add_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "PLAIN" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_PLAIN)
+    set(main pd_test_main)
+  else()
+    set(main pd_gui_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${main})
   # Tests reach what they test and tests/support from the top of the tree.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
@@ -93,10 +101,7 @@ function(pd_add_bench name)
   cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-  if(TARGET pd_bench_support)
-    target_link_libraries(${name} PRIVATE pd_bench_support)
-  endif()
+  target_link_libraries(${name} PRIVATE ${B_LIBS} pd_bench_support)
 endfunction()
 
 # pd_add_fuzz(NAME SOURCES... LIBS libs...): one libFuzzer target (fuzz preset).

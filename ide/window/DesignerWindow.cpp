@@ -82,6 +82,9 @@ void TDesignerWindow::CreateMenus() {
   FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
                             Guarded([this] { FileSaveAs(); }));
   File->addSeparator();
+  FRefreshData = File->addAction(QStringLiteral("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
+                                 Guarded([this] { RefreshData(); }));
+  File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
   QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {
@@ -139,6 +142,8 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   FInspector->Inspect(FDocument->Selection(), FDocument.get());
   UpdateTitle();
   UpdateFileActions();
+  FShownDataMessages.clear();
+  ShowDataMessages(false);
 }
 
 void TDesignerWindow::CloseForm() {
@@ -198,7 +203,10 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   FRecent.Add(QString::fromStdString(FileName));
   UpdateRecentMenu();
   UpdateTitle();
+  // Relative database names may point elsewhere from the new folder.
+  FSurface->Refresh();
   statusBar()->showMessage(QStringLiteral("Saved %1").arg(QString::fromStdString(FileName)), 5000);
+  ShowDataMessages(false);
   return true;
 }
 
@@ -259,7 +267,7 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
-    PlaceBeside(Editor);
+    PlaceBeside(Editor, this, FInspector);
   }
   Editor->show();
   Editor->raise();

@@ -64,11 +64,11 @@ class TDesignerWindow : public QMainWindow {
   const TEditActions& EditActions() const { return *FEdit; }
   QAction* SaveAction() const { return FSave; }
   QAction* SaveAsAction() const { return FSaveAs; }
+  // File > Refresh Data (F5): every component's design data read again.
+  QAction* RefreshDataAction() const { return FRefreshData; }
+  void RefreshData();
   QMenu* RecentMenu() const { return FRecentMenu; }
   TRecentFiles& RecentFiles() { return FRecent; }
-  // Where the Items editor of the planner goes: beside the window, on the
-  // screen, never over the Object Inspector.
-  void PlaceBeside(QWidget* Dialog) const;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -84,6 +84,9 @@ class TDesignerWindow : public QMainWindow {
   void UpdateFileActions();
   void AttachDocument(std::unique_ptr<TFormDocument> Next);
   void DocumentChanged(const TFormUpdate& Update);
+  // Tells, in the status bar, what went wrong with reading design data,
+  // when it is news or when Always.
+  void ShowDataMessages(bool Always);
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
@@ -101,6 +104,8 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TEditActions> FEdit;
   QAction* FSave = nullptr;
   QAction* FSaveAs = nullptr;
+  QAction* FRefreshData = nullptr;
+  QString FShownDataMessages;
   QMenu* FRecentMenu = nullptr;
   TRecentFiles FRecent;
   // The application's error reporter before this window put its own in.

@@ -1,14 +1,16 @@
 // The designer window's File commands beyond opening and saving one file:
-// New, Recent, Save As's dialog, which commands a form enables, and passing
-// each change of the form (undo included) to the rooms that show it.
+// New, Recent, Save As's dialog, Refresh Data, which commands a form
+// enables, and passing each change of the form (undo included) to the rooms
+// that show it.
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
 
 #include "ide/dialogs/CollectionEditor.h"
-#include "ide/dialogs/ScreenFit.h"
 #include "ide/document/ComponentState.h"
+#include "ide/document/DesignData.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
@@ -60,6 +62,28 @@ void TDesignerWindow::UpdateRecentMenu() {
 void TDesignerWindow::UpdateFileActions() {
   if (FSave) FSave->setEnabled(FDocument != nullptr);
   if (FSaveAs) FSaveAs->setEnabled(FDocument != nullptr);
+  if (FRefreshData) FRefreshData->setEnabled(FDocument != nullptr);
+}
+
+void TDesignerWindow::RefreshData() {
+  if (!FDocument) return;
+  FDocument->RefreshData();
+  FSurface->Refresh();
+  ShowDataMessages(true);
+}
+
+void TDesignerWindow::ShowDataMessages(bool Always) {
+  QStringList Lines;
+  if (FDocument)
+    for (const String& Line : DesignDataMessages(FDocument->GetRoot()))
+      Lines << QString::fromStdString(Line);
+  const QString Text = Lines.join(QStringLiteral("; "));
+  if (!Always && Text == FShownDataMessages) return;
+  FShownDataMessages = Text;
+  if (!Text.isEmpty())
+    statusBar()->showMessage(Text, 10000);
+  else if (Always)
+    statusBar()->showMessage(QStringLiteral("Data read again"), 5000);
 }
 
 // After a change to the form: the recovery copy is due, each view shows what
@@ -70,6 +94,7 @@ void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
   if (Content && FRecovery) FRecovery->Changed();
   FTree->DocumentChanged(Update);
   FSurface->DocumentChanged(Update);
+  if (Content) ShowDataMessages(false);
   // Components that came or went may be what the inspector holds: it takes
   // the selection afresh.
   if (Update.Has(fuSelection) || Update.Has(fuComponents))
@@ -85,28 +110,4 @@ void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
     else
       E->Refresh();
   }
-}
-
-// Beside the window where the screen has room, else beside the inspector
-// inside the window, else wherever the screen has room away from it.
-void TDesignerWindow::PlaceBeside(QWidget* Dialog) const {
-  const QRect Room = ScreenRoom(this);
-  const QSize Size = Dialog->size().boundedTo(Room.size());
-  Dialog->resize(Size);
-  const QRect Frame = frameGeometry();
-  const QRect Inspector(FInspector->mapToGlobal(QPoint(0, 0)), FInspector->size());
-  const int Y =
-      std::clamp(Frame.top(), Room.top(), std::max(Room.top(), Room.bottom() - Size.height()));
-  const int Gap = 8;
-  for (const int X : {Frame.right() + Gap, Frame.left() - Gap - Size.width(),
-                      Inspector.right() + Gap, Inspector.left() - Gap - Size.width()}) {
-    const QRect Place(QPoint(X, Y), Size);
-    if (Room.contains(Place) && !Place.intersects(Inspector)) {
-      Dialog->move(Place.topLeft());
-      return;
-    }
-  }
-  Dialog->move(std::clamp(Frame.right() - Size.width(), Room.left(),
-                          std::max(Room.left(), Room.right() - Size.width())),
-               Y);
 }

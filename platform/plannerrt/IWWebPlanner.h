@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "iwcolor/IWColor.h"
 #include "iwcolor/IWControl.h"
@@ -14,8 +15,7 @@
 class TPlannerItem : public TCollectionItem {
  public:
   explicit TPlannerItem(TCollection* ACollection);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   void Assign(TPersistent* Source) override;
   // The subject, or the class name for an item without one.
@@ -35,6 +35,10 @@ class TPlannerItem : public TCollectionItem {
   void SetColor(TIWColor Value) { FColor = Value; }
   TIWColor GetSelectColor() const { return FSelectColor; }
   void SetSelectColor(TIWColor Value) { FSelectColor = Value; }
+  // The key of the record an item was read from; not published, so never
+  // stored.
+  const String& GetKey() const { return FKey; }
+  void SetKey(const String& Value) { FKey = Value; }
 
  private:
   String FStartTime;
@@ -44,13 +48,13 @@ class TPlannerItem : public TCollectionItem {
   Integer FResource = 0;
   TIWColor FColor;
   TIWColor FSelectColor;
+  String FKey;
 };
 
 class TPlannerItems : public TCollection {
  public:
   explicit TPlannerItems(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TPlannerItem* Add() { return static_cast<TPlannerItem*>(TCollection::Add()); }
   TPlannerItem* Items(int Index) const {
@@ -63,8 +67,7 @@ class TPlannerItems : public TCollection {
 class TPlannerPersistent : public TPersistent {
  public:
   explicit TPlannerPersistent(TPersistent* AOwner) : FOwner(AOwner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TPersistent* GetOwner() const override { return FOwner; }
 
  private:
@@ -75,8 +78,7 @@ class TPlannerPersistent : public TPersistent {
 class TPlannerHeader : public TPlannerPersistent {
  public:
   explicit TPlannerHeader(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   bool GetVisible() const { return FVisible; }
   Integer GetHeight() const { return FHeight; }
@@ -94,8 +96,7 @@ class TPlannerHeader : public TPlannerPersistent {
 class TBands : public TPlannerPersistent {
  public:
   explicit TBands(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   bool GetShow() const { return FShow; }
   TIWColor GetPrimaryColor() const { return FPrimaryColor; }
@@ -112,8 +113,7 @@ class TBands : public TPlannerPersistent {
 class TPlannerDisplay : public TPlannerPersistent {
  public:
   explicit TPlannerDisplay(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
 
   TBands* GetBands() const { return FBands.get(); }
@@ -141,8 +141,7 @@ class TPlannerDisplay : public TPlannerPersistent {
 class TPlannerSideBar : public TPlannerPersistent {
  public:
   explicit TPlannerSideBar(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   bool GetVisible() const { return FVisible; }
   Integer GetWidth() const { return FWidth; }
@@ -160,8 +159,7 @@ class TPlannerSideBar : public TPlannerPersistent {
 class TPositionProp : public TPlannerPersistent {
  public:
   explicit TPositionProp(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   Integer GetWidth() const { return FWidth; }
   TIWColor GetColor() const { return FColor; }
@@ -177,8 +175,7 @@ class TPositionProp : public TPlannerPersistent {
 class TPopupEdit : public TPlannerPersistent {
  public:
   explicit TPopupEdit(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
 
  private:
@@ -192,16 +189,22 @@ class TPopupEdit : public TPlannerPersistent {
 class TPlannerItemSource : public TComponent {
  public:
   explicit TPlannerItemSource(TComponent* AOwner) : TComponent(AOwner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
+
+  // Fills Items (emptied first) with what the source holds, for a planner
+  // being designed. Never raises: each kind of failure is one line of
+  // Messages. The default holds nothing.
+  virtual void ReadDesignItems(TPlannerItems& Items, std::vector<String>& Messages) const;
+  // Whether a change to Object may change what ReadDesignItems gives: the
+  // source itself, and what it reads through.
+  virtual bool ReadsFrom(const TPersistent* Object) const { return Object == this; }
 };
 
 // A visual web control: its place and size on the form come from TIWControl.
 class TORXIWCustomWebPlanner : public TIWControl {
  public:
   explicit TORXIWCustomWebPlanner(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Always holds a picture; setting copies into it.
   TIPicture* GetBackground() const { return FBackground.get(); }
@@ -217,8 +220,7 @@ class TORXIWCustomWebPlanner : public TIWControl {
 class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
  public:
   explicit TORXIWWebPlanner(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TPlannerItems* GetItems() const { return FItems.get(); }
   void SetItems(TPlannerItems* Value) { FItems->Assign(Value); }
@@ -236,7 +238,25 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   Integer GetPositions() const { return FPositions; }
   void SetPositions(Integer Value);
   TPlannerItemSource* GetItemSource() const { return FItemSource; }
+  // Setting or losing the item source reloads the design items.
   void SetItemSource(TPlannerItemSource* Value);
+
+  // The items the item source shows while the form is designed: read when
+  // first asked for after ReloadDesignItems (and at first), drawn after the
+  // stored items. They are not Items: never stored, never edited, never
+  // part of the form's undo history. Reading happens here and nowhere else,
+  // so painting reads at most once per reload.
+  const TPlannerItems& GetDesignItems() const;
+  // The last read's failures, one line per kind ("12 rows skipped: ...").
+  const std::vector<String>& GetDesignMessages() const;
+  // Drops the design items, to be read again when next asked for.
+  void ReloadDesignItems();
+
+  // The design items as the designer's design data: they depend on the
+  // item source and what it reads through.
+  bool ReadsDesignDataFrom(const TPersistent* Object) const override;
+  void ReloadDesignData() override { ReloadDesignItems(); }
+  std::vector<String> DesignDataMessages() const override { return GetDesignMessages(); }
 
   // Draws the planner from its properties (IWWebPlannerPaint.h).
   void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
@@ -253,4 +273,8 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   std::unique_ptr<TPopupEdit> FPopupEdit;
   Integer FPositions = 1;
   TPlannerItemSource* FItemSource = nullptr;
+  // Kept up to date by the const getters above: reading is a cache fill.
+  mutable std::unique_ptr<TPlannerItems> FDesignItems;
+  mutable std::vector<String> FDesignMessages;
+  mutable bool FDesignItemsRead = false;
 };

@@ -174,29 +174,32 @@ class TPlannerPainter {
     return static_cast<Integer>(std::clamp<Int64>(FGrid.Top + Row, -(1 << 24), 1 << 24));
   }
 
+  // The stored items, then those the item source shows while designing.
   void PaintItems() {
     if (FDisplay.GetDisplayUnit() <= 0) return;
-    const TPlannerItems& Items = *FP.GetItems();
     FC->Pen()->SetColor(ColorToRGB(FBorder));
-    for (int I = 0; I < Items.Count(); ++I) {
-      const TPlannerItem& Item = *Items.Items(I);
-      Integer Start = 0, End = 0;
-      if (!PlannerTimeOfDay(Item.GetStartTime(), Start) ||
-          !PlannerTimeOfDay(Item.GetEndTime(), End) || End <= Start)
-        continue;
-      const Integer Column = Item.GetResource();
-      if (Column < 0 || Column >= FP.GetPositions()) continue;
-      const Int64 Left = Int64{FGrid.Left} + Int64{Column} * FColumnWidth;
-      if (Left >= FGrid.Right) continue;
-      const TRect R = Rect(static_cast<Integer>(Left) + 2, RowOf(Start),
-                           static_cast<Integer>(Left) + FColumnWidth - 2, RowOf(End));
-      if (R.Width() <= 0 || R.Bottom <= FGrid.Top || R.Top >= FGrid.Bottom) continue;
-      FC->Brush()->SetColor(ColorToRGB(Item.GetColor()));
-      FC->Rectangle(R);
-      if (!Item.GetSubject().empty())
-        Text(Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1), R.Left + 4, R.Top + 2,
-             Item.GetSubject(), clBlack);
-    }
+    for (const TPlannerItems* Items :
+         {static_cast<const TPlannerItems*>(FP.GetItems()), &FP.GetDesignItems()})
+      for (int I = 0; I < Items->Count(); ++I) PaintItem(*Items->Items(I));
+  }
+
+  void PaintItem(const TPlannerItem& Item) {
+    Integer Start = 0, End = 0;
+    if (!PlannerTimeOfDay(Item.GetStartTime(), Start) ||
+        !PlannerTimeOfDay(Item.GetEndTime(), End) || End <= Start)
+      return;
+    const Integer Column = Item.GetResource();
+    if (Column < 0 || Column >= FP.GetPositions()) return;
+    const Int64 Left = Int64{FGrid.Left} + Int64{Column} * FColumnWidth;
+    if (Left >= FGrid.Right) return;
+    const TRect R = Rect(static_cast<Integer>(Left) + 2, RowOf(Start),
+                         static_cast<Integer>(Left) + FColumnWidth - 2, RowOf(End));
+    if (R.Width() <= 0 || R.Bottom <= FGrid.Top || R.Top >= FGrid.Bottom) return;
+    FC->Brush()->SetColor(ColorToRGB(Item.GetColor()));
+    FC->Rectangle(R);
+    if (!Item.GetSubject().empty())
+      Text(Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1), R.Left + 4, R.Top + 2,
+           Item.GetSubject(), clBlack);
   }
 
   const TORXIWWebPlanner& FP;

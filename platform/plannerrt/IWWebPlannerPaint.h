@@ -25,6 +25,8 @@
 //   from its top-left corner.
 // - The right pixel column of every position column and the bottom pixel row
 //   of every slot are lines in PositionProp.BorderColor.
+// - The stored Items are drawn first, then the design items the item source
+//   shows (TORXIWWebPlanner::GetDesignItems), by the same rules.
 // - An item is drawn in column Resource (0 is the first); its times of day
 //   are the "HH:MM" (or "HH:MM:SS") at the end of StartTime and EndTime, any
 //   date before them being ignored. Minute m lies at row

@@ -35,8 +35,7 @@ class TPersistent : public TObject {
  public:
   TPersistent();
   ~TPersistent() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Copies Source into this object. The default hands over to Source's
   // AssignTo; a class that can copy from others overrides this and calls the
@@ -75,8 +74,7 @@ class TComponent : public TPersistent {
   using OwnerType = TComponent;  // what the class registry's factory passes
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;  // frees the owned components, newest first
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   const String& GetName() const { return FName; }
   // A valid identifier, unique within the name scope (letter case ignored),
@@ -128,6 +126,16 @@ class TComponent : public TPersistent {
   virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const;
   void RemoveFreeNotification(TComponent* AComponent);
 
+  // Design data: what a component shows while it is designed that it reads
+  // from elsewhere (a planner's items from its data set). The designer asks
+  // after each change whether a change to Object may change it, and if so
+  // has it drop what it read (ReloadDesignData), to read it again when next
+  // drawn; DesignDataMessages says what went wrong with the last read, one
+  // line per kind of failure. The defaults read nothing.
+  virtual bool ReadsDesignDataFrom(const TPersistent* /*Object*/) const { return false; }
+  virtual void ReloadDesignData() {}
+  virtual std::vector<String> DesignDataMessages() const { return {}; }
+
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
@@ -171,8 +179,7 @@ class TCollectionItem : public TPersistent {
   using OwnerType = TCollection;
   explicit TCollectionItem(TCollection* ACollection);
   ~TCollectionItem() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TCollection* Collection() const { return FCollection; }
   int Index() const;
@@ -195,8 +202,7 @@ class TCollection : public TPersistent {
   // holds the collection (it names the collection in the editor).
   TCollection(TClass ItemClass, TPersistent* Owner = nullptr);
   ~TCollection() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TClass ItemClass() const { return FItemClass; }
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -225,8 +231,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStrings : public TPersistent {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   virtual int Count() const = 0;
   virtual String Get(int Index) const = 0;
@@ -250,8 +255,7 @@ class TStrings : public TPersistent {
 class TStringList : public TStrings {
  public:
   TStringList() = default;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   int Count() const override { return static_cast<int>(FList.size()); }
   String Get(int Index) const override;

@@ -17,19 +17,12 @@
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/PackageFixture.h"
+#include "tests/support/Properties.h"
 #include "vcl/Forms.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void SetOrdProp(TPersistent* Object, const String& Path, Int64 Value) {
-  TPersistent* O = Object;
-  String Rest = Path;
-  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1))
-    O = static_cast<TPersistent*>(O->ClassType()->FindProperty(Rest.substr(0, Dot))->GetObj(O));
-  O->ClassType()->FindProperty(Rest)->SetOrd(O, Value);
-}
 
 // One open form on a surface, wired to it as the designer window wires them.
 struct TOpenForm {

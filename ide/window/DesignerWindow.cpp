@@ -85,6 +85,9 @@ void TDesignerWindow::CreateMenus() {
   FRefreshData = File->addAction(QStringLiteral("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
                                  Guarded([this] { RefreshData(); }));
   File->addSeparator();
+  FPreviewAction = File->addAction(QStringLiteral("Preview in &Browser"), QKeySequence(Qt::Key_F9),
+                                   this, Guarded([this] { PreviewInBrowser(); }));
+  File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
   QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {

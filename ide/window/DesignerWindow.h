@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ide/document/FormDocument.h"
+#include "ide/document/PagePreview.h"
 #include "ide/packages/FrameworkEditors.h"
 #include "ide/packages/PackageLoader.h"
 #include "ide/tree/ComponentTree.h"
@@ -67,6 +68,10 @@ class TDesignerWindow : public QMainWindow {
   // File > Refresh Data (F5): every component's design data read again.
   QAction* RefreshDataAction() const { return FRefreshData; }
   void RefreshData();
+  // File > Preview in Browser (F9): the open web form's page in the user's
+  // browser, written where a confined browser can read it (PagePreview.h).
+  QAction* PreviewAction() const { return FPreviewAction; }
+  void PreviewInBrowser();
   QMenu* RecentMenu() const { return FRecentMenu; }
   TRecentFiles& RecentFiles() { return FRecent; }
 
@@ -106,6 +111,9 @@ class TDesignerWindow : public QMainWindow {
   QAction* FSaveAs = nullptr;
   QAction* FRefreshData = nullptr;
   QString FShownDataMessages;
+  QAction* FPreviewAction = nullptr;
+  // The pages shown, removed with the window.
+  std::unique_ptr<TPagePreview> FPreview;
   QMenu* FRecentMenu = nullptr;
   TRecentFiles FRecent;
   // The application's error reporter before this window put its own in.

@@ -1,5 +1,6 @@
 #include "plannerrt/IWWebPlanner.h"
 
+#include "plannerrt/IWWebPlannerHTML.h"
 #include "plannerrt/IWWebPlannerPaint.h"
 
 namespace {
@@ -295,6 +296,10 @@ TORXIWWebPlanner::TORXIWWebPlanner(TComponent* AOwner)
 
 void TORXIWWebPlanner::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
   PaintWebPlanner(*this, Canvas, Bounds);
+}
+
+void TORXIWWebPlanner::RenderHTML(TIWHTMLWriter& Writer, const TRect& Bounds) const {
+  RenderWebPlannerHTML(*this, Writer, Bounds);
 }
 
 void TORXIWWebPlanner::SetPositions(Integer Value) {

@@ -260,6 +260,8 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
 
   // Draws the planner from its properties (IWWebPlannerPaint.h).
   void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
+  // Writes the planner's elements by the same rules (IWWebPlannerHTML.h).
+  void RenderHTML(TIWHTMLWriter& Writer, const TRect& Bounds) const override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

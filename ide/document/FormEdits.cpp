@@ -15,6 +15,7 @@
 #include "iwcolor/IWForm.h"
 #include "rtl/FormParser.h"
 #include "rtl/FormSource.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "vcl/Controls.h"
 
@@ -93,6 +94,8 @@ TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {
   }
   C->SetDesigning(true);
   TComponent* Placed = C.release();
+  // A form of a class the designer lacks writes what it stores.
+  if (auto* Holder = dynamic_cast<TPlaceholder*>(Root)) Holder->AddStoredChild(Placed);
   Modified();
   SelectComponent(Placed);
   return Placed;

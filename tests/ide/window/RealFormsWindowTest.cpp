@@ -310,6 +310,28 @@ TEST_F(FormWindow, HoldersDeleteAndPasteWithWhatTheyStoreUndoably) {
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
+// A component placed on a form of a class the designer lacks is saved with
+// it, after what the form stores; undone and redone, it comes and goes.
+TEST_F(FormWindow, PlacedOnAnUnknownFormIsSavedAndUndoable) {
+  Open("Minimal.dfm");
+  const QByteArray Original = ReadBytes(File);
+  TFormDocument* Doc = Window->Document();
+  Doc->PlaceComponent(GetClass("TDataSource"), Point(0, 0));
+  Settle();
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ReadBytes(File),
+            Original.left(Original.size() - 4) + "  object DataSource1: TDataSource\n  end\nend\n");
+  Doc->Undo();
+  Settle();
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ReadBytes(File), Original);
+  Doc->Redo();
+  Settle();
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_TRUE(ReadBytes(File).contains("object DataSource1: TDataSource"));
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 // A grid option of a newer version is shown as the file has it; a value
 // the user gives replaces it, and undo brings the file's text back.
 TEST_F(FormWindow, NewerOptionShowsReplacesAndComesBackOnUndo) {

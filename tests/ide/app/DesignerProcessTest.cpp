@@ -321,4 +321,56 @@ TEST(DesignerProcess, HtmlWritesTheFormsPageAndRefusesWhatHasNone) {
       << "FORM and OUT both";
 }
 
+// Forms in the shape of real desktop application forms (tests/forms): each
+// is accepted, written back as it was (a binary one as its text) and shown
+// by a designer process that lives to its first paint.
+struct TRealForm {
+  const char* File;
+  const char* Resaved;  // what --resave writes: the file itself unless named
+};
+
+class RealForms : public ::testing::TestWithParam<TRealForm> {
+ protected:
+  static QString Fixture(const char* Name) {
+    return QDir(qEnvironmentVariable("PD_SOURCE_DIR")).filePath(QString("tests/forms/") + Name);
+  }
+};
+
+TEST_P(RealForms, CheckResaveAndFirstPaint) {
+  const QString File = Fixture(GetParam().File);
+  ASSERT_TRUE(QFile::exists(File)) << File.toStdString();
+  // Settings and state of these runs' own, so that the forms they open do
+  // not join the recent files other tests look at.
+  QTemporaryDir Home;
+  QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+  Env.insert("XDG_CONFIG_HOME", Home.filePath("config"));
+  Env.insert("XDG_STATE_HOME", Home.filePath("state"));
+  TRun R = RunDesigner({"--check", File}, Env);
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, File + ": ok\n");
+
+  QTemporaryDir Dir;
+  R = RunDesigner({"--resave", File, Dir.filePath("out.dfm")}, Env);
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(ReadFile(Dir.filePath("out.dfm")),
+            ReadFile(GetParam().Resaved ? Fixture(GetParam().Resaved) : File));
+
+  R = RunDesigner({"--first-paint", File}, Env);
+  EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  EXPECT_EQ(R.Out, "painted\n") << R.Err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, RealForms,
+    ::testing::Values(TRealForm{"Minimal.dfm", nullptr}, TRealForm{"MainWindow.dfm", nullptr},
+                      TRealForm{"SearchFrame.dfm", nullptr}, TRealForm{"Customers.dfm", nullptr},
+                      TRealForm{"OrderDetails.dfm", nullptr}, TRealForm{"MainData.dfm", nullptr},
+                      TRealForm{"Options.dfm", "OptionsText.dfm"},
+                      TRealForm{"OptionsText.dfm", nullptr},
+                      TRealForm{"WebFormUnknown.dfm", nullptr}),
+    [](const auto& Info) {
+      const std::string Name = Info.param.File;
+      return Name.substr(0, Name.find('.'));
+    });
+
 }  // namespace

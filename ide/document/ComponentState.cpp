@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/FormSource.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 
 namespace {
@@ -238,6 +240,51 @@ void RestoreComponentFrom(TComponent* Component, const String& Current, const St
 
 String CaptureComponent(TComponent* Component, TComponent* Form) {
   return Component == Form ? WriteOwnState(Form) : WriteComponentState(Component, Form);
+}
+
+// The writer makes a component's node the same way in the whole form and in
+// its own state; only the children differ. A state holds what the component
+// stores as its own root (GetChildren of itself), the form's tree what it
+// stores for the form, so a component that stores nothing of its own is its
+// node without the children.
+std::unordered_map<const TComponent*, const TFormObject*> StateNodes(const TFormObject& Written,
+                                                                     TComponent* Form) {
+  std::unordered_map<std::string_view, const TFormObject*> ByName;
+  std::vector<const TFormObject*> Walk{&Written};
+  while (!Walk.empty()) {
+    const TFormObject* Node = Walk.back();
+    Walk.pop_back();
+    for (const TFormObject& Child : Node->Children) {
+      auto [It, New] = ByName.emplace(Child.Name, &Child);
+      if (!New) It->second = nullptr;
+      Walk.push_back(&Child);
+    }
+  }
+  std::unordered_map<const TComponent*, const TFormObject*> Nodes;
+  Nodes.reserve(static_cast<size_t>(Form->ComponentCount()));
+  for (int I = 0; I < Form->ComponentCount(); ++I) {
+    TComponent* C = Form->Components(I);
+    if (C->GetName().empty() || C->ComponentCount() > 0) continue;
+    bool Stores = false;
+    C->GetChildren([&](TComponent*) { Stores = true; }, C);
+    if (Stores) continue;
+    const auto It = ByName.find(C->GetName());
+    if (It == ByName.end() || !It->second) continue;
+    const auto* P = dynamic_cast<const TPlaceholder*>(C);
+    if (It->second->ClassName != (P ? P->FormClassName() : C->ClassName())) continue;
+    Nodes[C] = It->second;
+  }
+  return Nodes;
+}
+
+String NodeState(const TFormObject& Node) {
+  TFormObject Own;
+  Own.Kind = Node.Kind;
+  Own.Name = Node.Name;
+  Own.ClassName = Node.ClassName;
+  Own.Index = Node.Index;
+  Own.Properties = Node.Properties;
+  return RenderFormTree(Own);
 }
 
 void RestoreComponent(TComponent* Component, const String& State, TComponent* Form) {

@@ -80,6 +80,7 @@ class TDesignerWindow : public QMainWindow {
   void UpdateRecentMenu();
   void UpdateFileActions();
   void AttachDocument(std::unique_ptr<TFormDocument> Next);
+  void CloseCollectionEditors();
   void DocumentChanged(const TFormUpdate& Update);
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);

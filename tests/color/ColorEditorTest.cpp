@@ -296,12 +296,13 @@ TEST_F(ColorEditor, IdentifierTheDialogRefusesEndsEditBeforeShowing) {
 class TDerivedBands : public TBands {
  public:
   using TBands::TBands;
-  static TClass StaticClass() {
-    static const TClassMeta Meta = TClassBuilder<TDerivedBands, TBands>("TDerivedBands").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TDerivedBands::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TDerivedBands, TBands>("TDerivedBands").Build();
+  return &Meta;
+}
 
 TEST(ColorEditorRegistration, ReachesTheSevenClassesAndTheirDescendants) {
   static int Module;

@@ -209,12 +209,7 @@ TEST_F(EditorsTest, EventBindsTheRootsMethodsOfItsType) {
 class TFirstItemsEditor : public TDefaultEditor {
  public:
   using TDefaultEditor::TDefaultEditor;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TFirstItemsEditor, TDefaultEditor>("TFirstItemsEditor").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void EditProperty(const IProperty& Prop, bool& Continue) override {
     Seen.push_back(Prop.GetName());
     if (Prop.GetName().rfind("Item", 0) != 0) return;
@@ -224,24 +219,31 @@ class TFirstItemsEditor : public TDefaultEditor {
   std::vector<String> Seen;
 };
 
+TClass TFirstItemsEditor::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TFirstItemsEditor, TDefaultEditor>("TFirstItemsEditor").Build();
+  return &Meta;
+}
+
 // Two collections, so that only the first match may be edited.
 class TTwinGadget : public TGadget {
  public:
   using TGadget::TGadget;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TTwinGadget, TGadget>("TTwinGadget")
-            .Prop("Items2", TCollection::StaticClass()->TypeInfo(), &TTwinGadget::Items2)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TCollection* Items2() const { return FItems2.get(); }
 
  private:
   std::unique_ptr<TCollection> FItems2 =
       std::make_unique<TCollection>(TGadgetItem::StaticClass(), this);
 };
+
+TClass TTwinGadget::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TTwinGadget, TGadget>("TTwinGadget")
+          .Prop("Items2", TCollection::StaticClass()->TypeInfo(), &TTwinGadget::Items2)
+          .Build();
+  return &Meta;
+}
 
 TEST_F(EditorsTest, EditPropertyWalkStopsAtTheFirstMatch) {
   TTwinGadget* Twin = new TTwinGadget(&Form);
@@ -266,14 +268,15 @@ TEST_F(EditorsTest, EditPropertyWalkStopsAtTheFirstMatch) {
 class TBrokenEditor : public TClassProperty {
  public:
   using TClassProperty::TClassProperty;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TBrokenEditor, TClassProperty>("TBrokenEditor").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Initialize() override { throw EPropertyError("set up after the walk ended"); }
 };
+
+TClass TBrokenEditor::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TBrokenEditor, TClassProperty>("TBrokenEditor").Build();
+  return &Meta;
+}
 
 // Keeps the default's choice of event, and ends the walk at StopAt.
 class TStopAtEditor : public TDefaultEditor {

@@ -12,16 +12,17 @@ namespace {
 class TSwatch : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TSwatch, TComponent>("TSwatch")
-            .Prop("Color", TypeInfo_TColor(), &TSwatch::Color, &TSwatch::Color, clWindow)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TColor Color = clWindow;
 };
+
+TClass TSwatch::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TSwatch, TComponent>("TSwatch")
+          .Prop("Color", TypeInfo_TColor(), &TSwatch::Color, &TSwatch::Color, clWindow)
+          .Build();
+  return &Meta;
+}
 
 class ColorPropertyTest : public ::testing::Test {
  protected:

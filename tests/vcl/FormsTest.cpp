@@ -111,12 +111,13 @@ TClass TVclTestForm::StaticClass() {
 class TNoResourceForm : public TForm {
  public:
   explicit TNoResourceForm(TComponent* AOwner) : TForm(AOwner) { InitResource(StaticClass()); }
-  static TClass StaticClass() {
-    static const TClassMeta Meta = TClassBuilder<TNoResourceForm, TForm>("TNoResourceForm").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TNoResourceForm::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TNoResourceForm, TForm>("TNoResourceForm").Build();
+  return &Meta;
+}
 
 namespace {
 

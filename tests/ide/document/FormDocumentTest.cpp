@@ -209,13 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
 class TUnregisteredPart : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TUnregisteredPart, TComponent>("TUnregisteredPart").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TUnregisteredPart::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TUnregisteredPart, TComponent>("TUnregisteredPart").Build();
+  return &Meta;
+}
 
 // Whatever Save would write that Open refuses is refused before the file is
 // touched, and the form stays modified, ready to be saved once put right.

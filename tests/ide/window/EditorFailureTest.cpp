@@ -45,16 +45,17 @@ void RaiseFor(TOperation Op) {
 class TProbeTarget : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TProbeTarget, TComponent>("TProbeTarget")
-            .Prop("Probe", TypeInfo_String(), &TProbeTarget::Probe, &TProbeTarget::Probe)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   String Probe;
 };
+
+TClass TProbeTarget::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TProbeTarget, TComponent>("TProbeTarget")
+          .Prop("Probe", TypeInfo_String(), &TProbeTarget::Probe, &TProbeTarget::Probe)
+          .Build();
+  return &Meta;
+}
 
 // A value list with its own drawing and a dialog, so that every operation
 // the inspector calls is one that can fail.
@@ -63,12 +64,7 @@ class TProbeProperty : public TStringProperty,
                        public ICustomPropertyListDrawing {
  public:
   using TStringProperty::TStringProperty;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TProbeProperty, TStringProperty>("TProbeProperty").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TPropertyAttributes GetAttributes() const override {
     RaiseFor(opGetAttributes);
     return {paValueList, paDialog};
@@ -103,17 +99,24 @@ class TProbeProperty : public TStringProperty,
   }
 };
 
+TClass TProbeProperty::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TProbeProperty, TStringProperty>("TProbeProperty").Build();
+  return &Meta;
+}
+
 class TProbeEditor : public TComponentEditor {
  public:
   using TComponentEditor::TComponentEditor;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TProbeEditor, TComponentEditor>("TProbeEditor").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Edit() override { RaiseFor(opComponentEdit); }
 };
+
+TClass TProbeEditor::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TProbeEditor, TComponentEditor>("TProbeEditor").Build();
+  return &Meta;
+}
 
 const char* const ProbeForm =
     "object ProbeModule: TDataModule\n"

@@ -7,24 +7,32 @@
 
 namespace {
 
-TEST(Colors, IdentifiersConvertBothWaysIgnoringCase) {
-  struct {
-    const char* Ident;
-    TColor Value;
-  } Cases[] = {
-      {"clBlack", 0x000000},    {"clRed", 0x0000FF},
-      {"clBlue", 0xFF0000},     {"clLime", 0x00FF00},
-      {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText},
-      {"clNone", clNone},       {"clMenuBar", SystemColor(30)},
-  };
-  for (const auto& C : Cases) {
-    Integer V = 0;
-    ASSERT_TRUE(IdentToColor(UpperCase(C.Ident), V)) << C.Ident;
-    EXPECT_EQ(V, C.Value) << C.Ident;
-    String Back;
-    ASSERT_TRUE(ColorToIdent(C.Value, Back));
-    EXPECT_EQ(Back, C.Ident);
-  }
+struct TIdentCase {
+  const char* Ident;
+  TColor Value;
+};
+
+class ColorIdentifiers : public ::testing::TestWithParam<TIdentCase> {};
+
+TEST_P(ColorIdentifiers, ConvertBothWaysIgnoringCase) {
+  const TIdentCase& C = GetParam();
+  Integer V = 0;
+  ASSERT_TRUE(IdentToColor(UpperCase(C.Ident), V)) << C.Ident;
+  EXPECT_EQ(V, C.Value) << C.Ident;
+  String Back;
+  ASSERT_TRUE(ColorToIdent(C.Value, Back));
+  EXPECT_EQ(Back, C.Ident);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorIdentifiers,
+    ::testing::Values(TIdentCase{"clBlack", 0x000000}, TIdentCase{"clRed", 0x0000FF},
+                      TIdentCase{"clBlue", 0xFF0000}, TIdentCase{"clLime", 0x00FF00},
+                      TIdentCase{"clBtnFace", clBtnFace}, TIdentCase{"clWindowText", clWindowText},
+                      TIdentCase{"clNone", clNone}, TIdentCase{"clMenuBar", SystemColor(30)}),
+    [](const auto& I) { return String(I.param.Ident); });
+
+TEST(Colors, UnknownIdentifiersLeaveTheValue) {
   Integer V = 7;
   EXPECT_FALSE(IdentToColor("clNotAColor", V));
   EXPECT_EQ(V, 7);

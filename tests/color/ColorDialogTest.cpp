@@ -12,6 +12,7 @@
 
 #include "color/REZODURUDDsnColorDialog.h"
 #include "iwcolor/IWColor.h"
+#include "tests/support/EventLoop.h"
 
 // The tests' one window onto the form's private state.
 class TREZODURUDColorFormAccess {
@@ -69,7 +70,7 @@ class ColorDialog : public testing::Test {
 
   void ShowForm() {
     F->Show();
-    QApplication::processEvents();
+    Settle();
   }
   TColor PlanePixel(Integer X, Integer Y) const {
     return PaintBoxColor()->Canvas()->GetPixel(X, Y);
@@ -209,7 +210,7 @@ TEST_F(ColorDialog, SelectingACustomColorLoadsTheCustomPage) {
   // painted once loading has returned, with the cross at the loaded steps.
   EXPECT_EQ(Access::X(F.get()), HueToX(0));
   EXPECT_EQ(Access::Y(F.get()), SatToY(0));
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Access::X(F.get()), HueToX(17));
   EXPECT_EQ(Access::Y(F.get()), SatToY(133));
   const Integer Plane = HSBtoRGB(static_cast<Extended>(17) / 200, static_cast<Extended>(128) / 200,
@@ -582,7 +583,7 @@ class ColorGrids : public ColorDialog {
   }
   void ShowPage(int Index) {
     F->PageControl1->SetActivePageIndex(Index);
-    QApplication::processEvents();
+    Settle();
   }
   static TPoint CellCentre(TDrawGrid* Grid, Integer ACol, Integer ARow) {
     const TRect R = Grid->CellRect(ACol, ARow);
@@ -785,7 +786,7 @@ TEST(ColorDialogPalette, AnEntryThatIsNoNumberDrawsAsEmpty) {
   List.Add("not a color");
   FormPtr F = MakeForm(&List);
   F->Show();
-  QApplication::processEvents();
+  Settle();
   TDrawGrid* G = F->GridCustomColors;
   const TRect First = G->CellRect(0, 0), Second = G->CellRect(1, 0);
   EXPECT_EQ(G->Canvas()->GetPixel(First.Left + 12, First.Top + 3), 0x000000FF);
@@ -830,7 +831,7 @@ TEST_F(ColorGrids, AColorAddedSurvivesACancelledDialog) {
 
   FormPtr Second = MakeForm(&Custom);
   Second->Show();
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Custom.Count(), 28);
   EXPECT_EQ(CellColor(Second->GridCustomColors, 2, 1), 0x000080FF);
   EXPECT_TRUE(IsCrossed(Second->GridCustomColors, 1, 1));

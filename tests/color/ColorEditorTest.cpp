@@ -11,6 +11,7 @@
 #include "iwcolor/IWColor.h"
 #include "package/IWWebPlannerDEReg.h"
 #include "plannerrt/IWWebPlanner.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/RecordingDesigner.h"
 #include "vcl/Forms.h"
 
@@ -284,7 +285,7 @@ TEST_F(ColorEditor, IdentifierTheDialogRefusesEndsEditBeforeShowing) {
   bool Ran = false;
   WhenDialogShows([](TREZODURUDColorForm& F) { F.SetModalResult(mrOk); }, Ran);
   EXPECT_THROW(E.Edit(), EConvertError);
-  QApplication::processEvents();
+  Settle();
   EXPECT_FALSE(Ran) << "the dialog was shown";
   EXPECT_EQ(Application->ComponentCount(), Before) << "dialog not freed";
   EXPECT_EQ(GetColor(Header), 0x004763FF);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "tests/support/EventLoop.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -232,7 +233,7 @@ TEST_F(ControlsTest, PaintBoxPaintsWhenShownResizedAndRepaintedOnly) {
   EXPECT_EQ(Paints, 0);
   Form->Show();
   EXPECT_EQ(Paints, 0) << "the first paint waits for the event loop";
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Paints, 1);
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clRed);
   EXPECT_EQ(P->Canvas()->GetPixel(23, 23), clRed);
@@ -260,7 +261,7 @@ TEST_F(ControlsTest, APaintHandlerThatRepaintsItsOwnBoxDoesNotRecurse) {
     P->Canvas()->Pixels(0, 0) = clRed;
   };
   Form->Show();
-  QApplication::processEvents();
+  Settle();
   P->Widget()->repaint();
   EXPECT_EQ(Paints, 1);
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clRed);
@@ -279,17 +280,17 @@ TEST_F(ControlsTest, APaintBoxWhosePageIsShownAgainPaintsAfterTheShowingCodeRetu
   };
   Pages->SetActivePage(Second);
   Form->Show();
-  QApplication::processEvents();
+  Settle();
   ASSERT_EQ(Paints, 1);
   Pages->SetActivePage(First);
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Paints, 1) << "a hidden box does not paint";
   // What the code that brings the page back changes after the switch is
   // what the paint shows.
   Pages->SetActivePage(Second);
   Shade = clBlue;
   EXPECT_EQ(Paints, 1);
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Paints, 2);
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clBlue);
   EXPECT_EQ(P->Widget()->grab().toImage().pixel(0, 0), ColorToQRgb(clBlue));
@@ -426,7 +427,7 @@ TEST_F(GridTest, CellRectLeavesTheGridLines) {
 
 TEST_F(GridTest, DrawCellRunsForEveryCellAfterTheDefaultPainting) {
   Form->Show();
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Probe.Drawn.size(), 144u);
   EXPECT_EQ(Probe.UnderCell, ColorToRGB(clWindow));  // the grid's own fill came first
   const TRect R = Grid->CellRect(3, 2);
@@ -441,7 +442,7 @@ TEST_F(GridTest, DrawCellRunsForEveryCellAfterTheDefaultPainting) {
 
 TEST_F(GridTest, ClickAndArrowKeysAskBeforeMovingAndRedrawOnlyTwoCells) {
   Form->Show();
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Grid->Col(), 0);
   EXPECT_EQ(Grid->Row(), 0);
   Probe.Drawn.clear();

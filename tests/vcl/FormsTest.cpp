@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "rtl/Streaming.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/Rows.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -225,7 +226,7 @@ TEST(FormResource, ShownFormPaintsAndRoutesInput) {
   TFormPtr F = MakeForm();
   F->PageControl1->SetActivePage(F->TabSheet1);
   F->Show();
-  QApplication::processEvents();
+  Settle();
   const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(F->Left(), Screen.x() + (Screen.width() - 320) / 2);  // poDesktopCenter
   EXPECT_EQ(F->Top(), Screen.y() + (Screen.height() - 300) / 2);

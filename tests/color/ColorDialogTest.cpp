@@ -13,6 +13,7 @@
 #include "color/REZODURUDDsnColorDialog.h"
 #include "iwcolor/IWColor.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/Rows.h"
 
 // The tests' one window onto the form's private state.
 class TREZODURUDColorFormAccess {
@@ -154,23 +155,30 @@ TEST_F(ColorDialog, FreshDialogPaintsNoSelectionButThePickedGrey) {
   EXPECT_NE(Picked->GetPixel(0, 24), Channels(191, 191, 191));  // bottom row left out
 }
 
-TEST(ColorDialogCustomList, GrowsToTheCellCountAndNoFurther) {
-  struct {
-    int Before, After;
-  } const Cases[] = {{0, 28}, {5, 28}, {28, 28}, {30, 30}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Before);
-    TStringList List;
-    for (int I = 0; I < C.Before; ++I) List.Add("$0000000" + std::to_string(I % 10));
-    FormPtr F = MakeForm(&List);
-    EXPECT_EQ(Access::CustomColors(F.get()), &List);
-    ASSERT_EQ(List.Count(), C.After);
-    for (int I = 0; I < C.Before; ++I) EXPECT_EQ(List[I], "$0000000" + std::to_string(I % 10));
-    for (int I = C.Before; I < C.After; ++I) EXPECT_EQ(List[I], "");
-    F.reset();
-    EXPECT_EQ(List.Count(), C.After) << "the caller's list outlives the form";
-  }
+struct TGrowCase {
+  const char* Name;
+  int Before, After;
+};
+
+class ColorDialogCustomListGrows : public ::testing::TestWithParam<TGrowCase> {};
+
+TEST_P(ColorDialogCustomListGrows, ToTheCellCountAndNoFurther) {
+  const TGrowCase& C = GetParam();
+  TStringList List;
+  for (int I = 0; I < C.Before; ++I) List.Add("$0000000" + std::to_string(I % 10));
+  FormPtr F = MakeForm(&List);
+  EXPECT_EQ(Access::CustomColors(F.get()), &List);
+  ASSERT_EQ(List.Count(), C.After);
+  for (int I = 0; I < C.Before; ++I) EXPECT_EQ(List[I], "$0000000" + std::to_string(I % 10));
+  for (int I = C.Before; I < C.After; ++I) EXPECT_EQ(List[I], "");
+  F.reset();
+  EXPECT_EQ(List.Count(), C.After) << "the caller's list outlives the form";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorDialogCustomListGrows,
+                         ::testing::Values(TGrowCase{"Empty", 0, 28}, TGrowCase{"Five", 5, 28},
+                                           TGrowCase{"Full", 28, 28}, TGrowCase{"Longer", 30, 30}),
+                         [](const auto& I) { return String(I.param.Name); });
 
 TEST(ColorDialogCustomList, MadeByTheFormWhenNoneIsGiven) {
   FormPtr F = MakeForm(nullptr);
@@ -343,7 +351,15 @@ TEST_F(ColorDialog, DrawingTheMarkerGivesThePenModeBack) {
 
 // Each setter stores its value before it writes, and raises its controls'
 // change events in a fixed order while the flag silences them.
-TEST_F(ColorDialog, SettersRaiseTheirChangeEventsInOrder) {
+struct TSetterCase {
+  const char* Name;
+  void (*Set)(Form*, Integer);
+  std::vector<String> Events;
+};
+
+class ColorDialogSetter : public ColorDialog, public ::testing::WithParamInterface<TSetterCase> {};
+
+TEST_P(ColorDialogSetter, RaisesItsChangeEventsInOrder) {
   std::vector<String> Seen;
   auto Watch = [&](TEdit* Edit) {
     Edit->OnChange = [&, Edit](TObject*) {
@@ -358,24 +374,22 @@ TEST_F(ColorDialog, SettersRaiseTheirChangeEventsInOrder) {
                    IntToStr(Access::Bright(F.get())) +
                    (Access::Internal(F.get()) ? " silenced" : " heard"));
   };
-  struct {
-    void (*Set)(Form*, Integer);
-    std::vector<String> Events;
-  } const Cases[] = {
-      {Access::SetHue, {"EditHue=7 silenced"}},
-      {Access::SetSat, {"EditSat=7 silenced"}},
-      {Access::SetBright, {"TrackBright=7 bright 7 silenced", "EditBright=7 silenced"}},
-      {Access::SetRed, {"editRed=7 silenced"}},
-      {Access::SetGreen, {"editGreen=7 silenced"}},
-      {Access::SetBlue, {"editBlue=7 silenced"}},
-  };
-  for (const auto& C : Cases) {
-    Seen.clear();
-    C.Set(F.get(), 7);
-    EXPECT_EQ(Seen, C.Events);
-    EXPECT_FALSE(Access::Internal(F.get()));
-  }
+  GetParam().Set(F.get(), 7);
+  EXPECT_EQ(Seen, GetParam().Events);
+  EXPECT_FALSE(Access::Internal(F.get()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorDialogSetter,
+    ::testing::Values(TSetterCase{"Hue", Access::SetHue, {"EditHue=7 silenced"}},
+                      TSetterCase{"Sat", Access::SetSat, {"EditSat=7 silenced"}},
+                      TSetterCase{"Bright",
+                                  Access::SetBright,
+                                  {"TrackBright=7 bright 7 silenced", "EditBright=7 silenced"}},
+                      TSetterCase{"Red", Access::SetRed, {"editRed=7 silenced"}},
+                      TSetterCase{"Green", Access::SetGreen, {"editGreen=7 silenced"}},
+                      TSetterCase{"Blue", Access::SetBlue, {"editBlue=7 silenced"}}),
+    [](const auto& I) { return String(I.param.Name); });
 
 TEST_F(ColorDialog, MarkerWaitsForTheFirstPaint) {
   Access::SetHue(F.get(), 50);
@@ -385,26 +399,40 @@ TEST_F(ColorDialog, MarkerWaitsForTheFirstPaint) {
   EXPECT_EQ(Access::X(F.get()), 51);
 }
 
-TEST_F(ColorDialog, DraggingPicksHueAndSaturationInsideTheFrame) {
+struct TDragCase {
+  const char* Name;
+  Integer X, Y;
+  bool Taken;
+  Integer Hue, Sat;
+};
+
+class ColorDialogDrag : public ColorDialog, public ::testing::WithParamInterface<TDragCase> {};
+
+TEST_P(ColorDialogDrag, PicksHueAndSaturationInsideTheFrame) {
   ShowForm();
-  struct {
-    Integer X, Y;
-    bool Taken;
-    Integer Hue, Sat;
-  } const Cases[] = {
-      {1, 1, true, 0, 199},   {200, 200, true, 199, 0}, {0, 50, false, 0, 0},
-      {201, 50, false, 0, 0}, {50, 0, false, 0, 0},     {50, 201, false, 0, 0},
-      {-5, 300, false, 0, 0}, {1, 80, true, 0, 120},
-  };
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.X << ", " << C.Y);
-    Access::SetHue(F.get(), 77);
-    const Integer SatBefore = Access::Sat(F.get());
-    Drag(C.X, C.Y);
-    EXPECT_EQ(Access::Hue(F.get()), C.Taken ? C.Hue : 77);
-    EXPECT_EQ(Access::Sat(F.get()), C.Taken ? C.Sat : SatBefore);
-  }
-  // At brightness 150 the picked color is the pixel under the pointer.
+  const TDragCase& C = GetParam();
+  Access::SetHue(F.get(), 77);
+  const Integer SatBefore = Access::Sat(F.get());
+  Drag(C.X, C.Y);
+  EXPECT_EQ(Access::Hue(F.get()), C.Taken ? C.Hue : 77);
+  EXPECT_EQ(Access::Sat(F.get()), C.Taken ? C.Sat : SatBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorDialogDrag,
+                         ::testing::Values(TDragCase{"TopLeft", 1, 1, true, 0, 199},
+                                           TDragCase{"BottomRight", 200, 200, true, 199, 0},
+                                           TDragCase{"LeftOfTheFrame", 0, 50, false, 0, 0},
+                                           TDragCase{"RightOfTheFrame", 201, 50, false, 0, 0},
+                                           TDragCase{"AboveTheFrame", 50, 0, false, 0, 0},
+                                           TDragCase{"BelowTheFrame", 50, 201, false, 0, 0},
+                                           TDragCase{"FarOutside", -5, 300, false, 0, 0},
+                                           TDragCase{"Inside", 1, 80, true, 0, 120}),
+                         [](const auto& I) { return String(I.param.Name); });
+
+// At brightness 150 the picked color is the pixel under the pointer.
+TEST_F(ColorDialog, DraggingShowsThePixelUnderThePointer) {
+  ShowForm();
+  Drag(1, 80);
   EXPECT_EQ(Access::Picked(F.get()), Channels(191, 76, 76));
   EXPECT_EQ(F->editRed->Text(), "191");
   EXPECT_EQ(F->editGreen->Text(), "76");
@@ -453,27 +481,40 @@ TEST_F(ColorDialog, TypingAcceptsOnlyIntegersInRange) {
   Type(F->EditHue, "5");
   EXPECT_EQ(Access::Hue(F.get()), 5);
   EXPECT_EQ(Access::X(F.get()), 6);  // the marker followed
-
-  // Typed key by key: each prefix is judged as it appears, so a rejected
-  // last key leaves the last accepted prefix.
-  struct {
-    TEdit* Edit;
-    const char* Keys;
-    const char* Shown;
-    Integer Value;
-  } const Cases[] = {
-      {F->EditHue, "199", "199", 199},    {F->EditHue, "200", "20", 20},
-      {F->EditSat, "200", "20", 20},      {F->EditBright, "200", "20", 20},
-      {F->EditBright, "199", "199", 199}, {F->editRed, "255", "255", 255},
-      {F->editGreen, "256", "25", 25},    {F->editBlue, "0", "0", 0},
-  };
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Keys);
-    Retype(C.Edit, C.Keys);
-    EXPECT_EQ(C.Edit->Text(), C.Shown);
-    EXPECT_EQ(StrToInt(C.Edit->Text()), C.Value);
-  }
 }
+
+// Typed key by key: each prefix is judged as it appears, so a rejected last
+// key leaves the last accepted prefix.
+struct TTypedCase {
+  const char* Name;
+  TEdit* Form::*Edit;
+  const char* Keys;
+  const char* Shown;
+  Integer Value;
+};
+
+class ColorDialogTyped : public ColorDialog, public ::testing::WithParamInterface<TTypedCase> {};
+
+TEST_P(ColorDialogTyped, KeepsTheLastAcceptedPrefix) {
+  ShowForm();
+  const TTypedCase& C = GetParam();
+  TEdit* Edit = F.get()->*C.Edit;
+  Retype(Edit, C.Keys);
+  EXPECT_EQ(Edit->Text(), C.Shown);
+  EXPECT_EQ(StrToInt(Edit->Text()), C.Value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorDialogTyped,
+    ::testing::Values(TTypedCase{"Hue199", &Form::EditHue, "199", "199", 199},
+                      TTypedCase{"Hue200", &Form::EditHue, "200", "20", 20},
+                      TTypedCase{"Sat200", &Form::EditSat, "200", "20", 20},
+                      TTypedCase{"Bright200", &Form::EditBright, "200", "20", 20},
+                      TTypedCase{"Bright199", &Form::EditBright, "199", "199", 199},
+                      TTypedCase{"Red255", &Form::editRed, "255", "255", 255},
+                      TTypedCase{"Green256", &Form::editGreen, "256", "25", 25},
+                      TTypedCase{"Blue0", &Form::editBlue, "0", "0", 0}),
+    [](const auto& I) { return String(I.param.Name); });
 
 TEST_F(ColorDialog, AcceptedTextIsShownCanonically) {
   ShowForm();
@@ -489,12 +530,24 @@ TEST_F(ColorDialog, AcceptedTextIsShownCanonically) {
   F->editRed->SetText("$10");
   EXPECT_EQ(Access::Red(F.get()), 16);
   EXPECT_EQ(F->editRed->Text(), "16");
-  for (const char* Bad : {"99999999999", "4294967296", "-1", "1e2", "0x10", "--1"}) {
-    F->editRed->SetText(Bad);
-    EXPECT_EQ(F->editRed->Text(), "16") << Bad;
-    EXPECT_EQ(Access::Red(F.get()), 16) << Bad;
-  }
 }
+
+class ColorDialogRefusedText : public ColorDialog,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ColorDialogRefusedText, KeepsTheShownValue) {
+  ShowForm();
+  F->editRed->SetText("$10");
+  ASSERT_EQ(F->editRed->Text(), "16");
+  const char* Bad = GetParam();
+  F->editRed->SetText(Bad);
+  EXPECT_EQ(F->editRed->Text(), "16") << Bad;
+  EXPECT_EQ(Access::Red(F.get()), 16) << Bad;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorDialogRefusedText,
+                         ::testing::Values("99999999999", "4294967296", "-1", "1e2", "0x10", "--1"),
+                         [](const auto& I) { return SpelledRowName(I.param); });
 
 TEST_F(ColorDialog, ChannelsAt255GiveBrightness200) {
   ShowForm();

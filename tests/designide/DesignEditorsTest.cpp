@@ -314,29 +314,41 @@ TEST_F(EditorsTest, AnEndedWalkSetsUpNothingMoreAndShowsNoEvent) {
   EXPECT_EQ(Designer.ShownMethods[0].second, "OnChange");
 }
 
-TEST_F(EditorsTest, DefaultEditorShowsTheBestEvent) {
-  struct TCase {
-    TComponent* Component;
-    const char* Expected;  // null: nothing is shown
-  };
-  TFancyGadget* Fancy = new TFancyGadget(&Form);
-  const std::vector<TCase> Cases = {
-      {A, "OnChange"},      // OnChange beats OnClick
-      {Fancy, "OnCreate"},  // OnCreate beats both
-      {Dock, nullptr},      // no event at all
-  };
-  for (const TCase& C : Cases) {
-    Designer.ShownMethods.clear();
-    GetComponentEditor(C.Component, &Designer)->Edit();
-    if (!C.Expected) {
-      EXPECT_TRUE(Designer.ShownMethods.empty());
-      continue;
-    }
-    ASSERT_EQ(Designer.ShownMethods.size(), 1u) << C.Expected;
-    EXPECT_EQ(Designer.ShownMethods[0].first, C.Component);
-    EXPECT_EQ(Designer.ShownMethods[0].second, C.Expected);
+struct TBestEventCase {
+  const char* Name;
+  const char* Component;  // of the fixture's form, or a new TFancyGadget
+  const char* Expected;   // null: nothing is shown
+};
+
+class DefaultEditorEvent : public EditorsTest,
+                           public ::testing::WithParamInterface<TBestEventCase> {};
+
+TEST_P(DefaultEditorEvent, IsTheBestOne) {
+  const TBestEventCase& C = GetParam();
+  TComponent* Component = Form.FindComponent(C.Component);
+  if (!Component) {
+    Component = new TFancyGadget(&Form);
+    Component->SetName(C.Component);
   }
+  GetComponentEditor(Component, &Designer)->Edit();
+  if (!C.Expected) {
+    EXPECT_TRUE(Designer.ShownMethods.empty());
+    return;
+  }
+  ASSERT_EQ(Designer.ShownMethods.size(), 1u) << C.Expected;
+  EXPECT_EQ(Designer.ShownMethods[0].first, Component);
+  EXPECT_EQ(Designer.ShownMethods[0].second, C.Expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, DefaultEditorEvent,
+                         ::testing::Values(
+                             // OnChange beats OnClick.
+                             TBestEventCase{"ChangeBeatsClick", "Gadget1", "OnChange"},
+                             // OnCreate beats both.
+                             TBestEventCase{"CreateBeatsBoth", "Fancy1", "OnCreate"},
+                             // No event at all.
+                             TBestEventCase{"NoEvent", "Dock1", nullptr}),
+                         [](const auto& I) { return String(I.param.Name); });
 
 TEST_F(EditorsTest, ReadOnlyPropertyRefusesWrites) {
   WithEditor({A}, &Designer, "Items", [&](const TPropertyEditor& E) {

@@ -922,23 +922,40 @@ TEST_F(ColorGrids, ArrowKeysWalkAllThreeGrids) {
 
 // Modal runs: the queued action runs inside ShowModal's own loop.
 
-TEST_F(ColorGrids, EnterIsOkAndEscapeCancelFromAnywhere) {
+struct TModalKeyCase {
+  const char* Name;
+  TWinControl* (*Focus)(Form& F);
+  Qt::Key Key;
+  TModalResult Result;
+};
+
+class ColorGridsModalKey : public ColorGrids,
+                           public ::testing::WithParamInterface<TModalKeyCase> {};
+
+TEST_P(ColorGridsModalKey, EnterIsOkAndEscapeCancelFromAnywhere) {
   F->Hide();
-  const std::pair<std::function<TWinControl*()>, std::pair<Qt::Key, TModalResult>> Runs[] = {
-      {[&] { return static_cast<TWinControl*>(F->EditHue); }, {Qt::Key_Return, mrOk}},
-      {[&] { return static_cast<TWinControl*>(F->EditHue); }, {Qt::Key_Escape, mrCancel}},
-      {[&] { return static_cast<TWinControl*>(F->GridCustomColors); }, {Qt::Key_Return, mrOk}},
-      {[&] { return static_cast<TWinControl*>(F->TrackBright); }, {Qt::Key_Escape, mrCancel}},
-      {[&] { return static_cast<TWinControl*>(F->editBlue); }, {Qt::Key_Enter, mrOk}},
-  };
-  for (const auto& [Focus, Expect] : Runs) {
-    QTimer::singleShot(0, [&, Focus = Focus, Key = Expect.first] {
-      Focus()->SetFocus();
-      QTest::keyClick(Focus()->Widget(), Key);
-    });
-    EXPECT_EQ(F->ShowModal(), Expect.second);
-  }
+  QTimer::singleShot(0, [this] {
+    TWinControl* Focus = GetParam().Focus(*F);
+    Focus->SetFocus();
+    QTest::keyClick(Focus->Widget(), GetParam().Key);
+  });
+  EXPECT_EQ(F->ShowModal(), GetParam().Result);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorGridsModalKey,
+    ::testing::Values(
+        TModalKeyCase{"ReturnInAField", [](Form& F) -> TWinControl* { return F.EditHue; },
+                      Qt::Key_Return, mrOk},
+        TModalKeyCase{"EscapeInAField", [](Form& F) -> TWinControl* { return F.EditHue; },
+                      Qt::Key_Escape, mrCancel},
+        TModalKeyCase{"ReturnInAGrid", [](Form& F) -> TWinControl* { return F.GridCustomColors; },
+                      Qt::Key_Return, mrOk},
+        TModalKeyCase{"EscapeOnTheTrackBar", [](Form& F) -> TWinControl* { return F.TrackBright; },
+                      Qt::Key_Escape, mrCancel},
+        TModalKeyCase{"EnterInAField", [](Form& F) -> TWinControl* { return F.editBlue; },
+                      Qt::Key_Enter, mrOk}),
+    [](const auto& I) { return String(I.param.Name); });
 
 // The page control takes the focus on its tab bar.
 bool HasFocus(TWinControl* Control) {

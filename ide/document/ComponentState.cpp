@@ -66,6 +66,27 @@ void CopyProperties(TPersistent* From, TPersistent* To, bool IsComponent) {
   }
 }
 
+// What From kept of a form file (a reference outside the form, a property
+// its class lacks) goes to To, for it and each of its sub-objects and
+// collection items, which Assign leaves out; To keeps nothing else.
+void CopyKept(const TPersistent* From, TPersistent* To) {
+  if (const TKeptFormProperties* K = From->KeptFormProperties())
+    To->KeepFormProperties().Properties = K->Properties;
+  else if (To->KeptFormProperties())
+    To->KeepFormProperties().Properties.clear();
+  if (const auto* FromItems = dynamic_cast<const TCollection*>(From)) {
+    auto* ToItems = dynamic_cast<TCollection*>(To);
+    for (int I = 0; ToItems && I < FromItems->Count() && I < ToItems->Count(); ++I)
+      CopyKept(FromItems->Items(I), ToItems->Items(I));
+  }
+  for (const TPropInfo* P : To->ClassType()->AllProperties()) {
+    if (P->PropType->Kind != tkClass || !P->GetObj || IsReference(P)) continue;
+    const auto* Sub = dynamic_cast<const TPersistent*>(P->GetObj(From));
+    auto* Dst = dynamic_cast<TPersistent*>(P->GetObj(To));
+    if (Sub && Dst) CopyKept(Sub, Dst);
+  }
+}
+
 const TPropInfo* PropertyHolding(const TPersistent* Owner, const TObject* Object) {
   for (const TPropInfo* P : Owner->ClassType()->AllProperties())
     if (P->PropType->Kind == tkClass && P->GetObj && !IsReference(P) && P->GetObj(Owner) == Object)
@@ -297,6 +318,7 @@ void RestoreComponent(TComponent* Component, const String& State, TComponent* Fo
   Copy->SetDesigning(true);
   ReadComponentState(State, Copy, Form, Component->GetName());
   CopyProperties(Copy, Component, true);
+  CopyKept(Copy, Component);
   if (CaptureComponent(Component, Form) != State)
     throw EComponentError("The earlier state of " + Component->GetName() +
                           " could not be restored completely");

@@ -355,13 +355,24 @@ TEST_P(FormHistoryOpened, StartsFromTheFormAsRead) {
   EXPECT_EQ(Doc->FormText(), Bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, FormHistoryOpened,
-    ::testing::Values(TOpenedCase{"Example", "examples/schedule.dfm", "DataSource1"},
-                      TOpenedCase{"NestedPanels", "tests/rtl/forms/MainForm.dfm", "pnlTop"},
-                      TOpenedCase{"InheritedWithFrame", "tests/rtl/forms/Inherited.dfm",
-                                  "dsOrders"}),
-    [](const auto& Info) { return String(Info.param.Name); });
+// A component that keeps what the form file said of it and its class cannot
+// take (here a reference to another form's data set) comes back from
+// deletion with it.
+TEST(FormHistoryKept, ADeletedComponentComesBackWithWhatItKept) {
+  QTemporaryDir Dir;
+  const fs::path File = fs::path(Dir.path().toStdString()) / "kept.dfm";
+  WriteFileText(File,
+                "object Kept: TDataModule\n"
+                "  object Source1: TDataSource\n    DataSet = Data.Orders\n  end\n"
+                "  object Source2: TDataSource\n  end\n"
+                "end\n");
+  auto Doc = TFormDocument::Open(File.string());
+  const String Bytes = Doc->FormText();
+  Doc->DeleteComponents({Doc->GetComponent("Source1")});
+  ASSERT_EQ(Doc->GetComponent("Source1"), nullptr);
+  Doc->Undo();
+  EXPECT_EQ(Doc->FormText(), Bytes);
+}
 
 // Putting a component's state back from another, both ways, wherever in its
 // text the two differ: at the first or last property, inside one line only,

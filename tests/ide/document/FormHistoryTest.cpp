@@ -355,6 +355,14 @@ TEST_P(FormHistoryOpened, StartsFromTheFormAsRead) {
   EXPECT_EQ(Doc->FormText(), Bytes);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormHistoryOpened,
+    ::testing::Values(TOpenedCase{"Example", "examples/schedule.dfm", "DataSource1"},
+                      TOpenedCase{"NestedPanels", "tests/rtl/forms/MainForm.dfm", "pnlTop"},
+                      TOpenedCase{"InheritedWithFrame", "tests/rtl/forms/Inherited.dfm",
+                                  "dsOrders"}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
 // A component that keeps what the form file said of it and its class cannot
 // take (here a reference to another form's data set) comes back from
 // deletion with it.

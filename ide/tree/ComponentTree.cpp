@@ -1,5 +1,8 @@
 #include "ide/tree/ComponentTree.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "ide/document/FormStructure.h"
 #include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
@@ -98,15 +101,34 @@ void TComponentTree::Relabel() {
 }
 
 // A selection made elsewhere (the surface, an editor, the collection editor)
-// shows in the tree when it is made of components.
+// shows in the tree when it is made of components. It is handed to the view
+// as one selection of ranges, each run of neighbouring siblings one range, so
+// selecting everything costs one pass over the items.
 void TComponentTree::ShowSelection() {
   if (FSelecting || !FDocument) return;
   const std::vector<TPersistent*>& Objects = FDocument->Selection();
+  const std::unordered_set<const TPersistent*> Chosen(Objects.begin(), Objects.end());
+  QItemSelection Items;
+  // The range still growing under each parent item, while its next sibling
+  // may extend it.
+  std::unordered_map<const QTreeWidgetItem*, qsizetype> Open;
+  for (QTreeWidgetItemIterator It(this); *It; ++It) {
+    const QTreeWidgetItem* Parent = (*It)->parent();
+    if (!Chosen.count(ComponentOf(*It))) {
+      Open.erase(Parent);
+      continue;
+    }
+    const QModelIndex Index = indexFromItem(*It);
+    const auto Run = Open.find(Parent);
+    if (Run != Open.end()) {
+      Items[Run->second] = QItemSelectionRange(Items[Run->second].topLeft(), Index);
+    } else {
+      Open[Parent] = Items.size();
+      Items.append(QItemSelectionRange(Index));
+    }
+  }
   const QSignalBlocker Block(this);
-  clearSelection();
-  for (QTreeWidgetItemIterator It(this); *It; ++It)
-    if (std::find(Objects.begin(), Objects.end(), ComponentOf(*It)) != Objects.end())
-      (*It)->setSelected(true);
+  selectionModel()->select(Items, QItemSelectionModel::ClearAndSelect);
 }
 
 void TComponentTree::ItemsSelected() {

@@ -1,0 +1,87 @@
+// A form of many components in the designer's window: what a step costs is
+// counted in the calls and readings it makes, which must follow what the
+// step touches, not the size of the form.
+#include <gtest/gtest.h>
+
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include "ide/tree/ComponentTree.h"
+#include "ide/window/DesignerWindow.h"
+#include "tests/ide/PackageFixture.h"
+#include "tests/support/EventLoop.h"
+
+namespace {
+
+// Panels of a class the designer lacks, each storing an edit box, beside data
+// sources: visual and non-visual components, and items at two depths.
+String FormOf(int Groups) {
+  String S = "object Big: TIWWebForm\n  Width = 2000\n  Height = 2000\n";
+  for (int I = 0; I < Groups; ++I) {
+    const String N = IntToStr(I), X = IntToStr(I % 20 * 90), Y = IntToStr(I / 20 * 60);
+    S += "  object Panel" + N + ": TOldPanel\n    Left = " + X + "\n    Top = " + Y +
+         "\n    Width = 80\n    Height = 50\n    object Edit" + N +
+         ": TOldEdit\n      Left = 4\n      Top = 4\n      Width = 60\n      Height = 20\n    end\n"
+         "  end\n  object Source" +
+         N + ": TDataSource\n  end\n";
+  }
+  return S + "end\n";
+}
+
+class LargeForm : public TPackageFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    const String File = Dir.filePath("big.dfm").toStdString();
+    std::ofstream(File) << FormOf(100);
+    Window = std::make_unique<TDesignerWindow>(*Loader);
+    Window->OpenForm(File);
+  }
+  void TearDown() override { Window.reset(); }
+
+  TFormDocument& Doc() { return *Window->Document(); }
+  std::vector<TPersistent*> Components(const std::function<bool(int)>& Take) {
+    std::vector<TPersistent*> Result;
+    for (int I = 0; I < Doc().GetRoot()->ComponentCount(); ++I)
+      if (Take(I)) Result.push_back(Doc().GetRoot()->Components(I));
+    return Result;
+  }
+  std::set<TPersistent*> TreeSelection() {
+    std::set<TPersistent*> Result;
+    for (QTreeWidgetItem* Item : Window->ComponentTree()->selectedItems())
+      Result.insert(static_cast<TPersistent*>(Item->data(0, Qt::UserRole).value<void*>()));
+    return Result;
+  }
+
+  QTemporaryDir Dir;
+  std::unique_ptr<TDesignerWindow> Window;
+};
+
+// The tree takes any selection the document makes in one call of its
+// selection model, and shows exactly that selection: whole runs of siblings,
+// broken runs, items at both depths.
+TEST_F(LargeForm, TheTreeTakesASelectionInOneCall) {
+  const std::vector<std::pair<const char*, std::function<bool(int)>>> Cases = {
+      {"everything", [](int) { return true; }},
+      {"every other component", [](int I) { return I % 2 == 0; }},
+      {"the edits inside the panels", [](int I) { return I % 3 == 1; }},
+      {"a run with a gap", [](int I) { return I < 40 && I != 20; }},
+  };
+  int Calls = 0;
+  QObject::connect(Window->ComponentTree()->selectionModel(),
+                   &QItemSelectionModel::selectionChanged, [&] { ++Calls; });
+  for (const auto& [Name, Take] : Cases) {
+    SCOPED_TRACE(Name);
+    Doc().SelectComponent(Doc().GetRoot());
+    Calls = 0;
+    const std::vector<TPersistent*> Chosen = Components(Take);
+    Doc().SetSelection(Chosen);
+    EXPECT_EQ(Calls, 1);
+    EXPECT_EQ(TreeSelection(), std::set<TPersistent*>(Chosen.begin(), Chosen.end()));
+  }
+}
+
+}  // namespace

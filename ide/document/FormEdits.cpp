@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "db/DB.h"
@@ -103,17 +104,20 @@ TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {
 
 namespace {
 
-// The block of the component named Name in a tree the writer made.
-const TFormObject* FindBlock(const TFormObject& Node, const String& Name) {
+// The blocks of a tree the writer made by their names (letter case ignored),
+// the first of a name in the tree's order where frames repeat one.
+using TBlockIndex = std::unordered_map<String, const TFormObject*>;
+void IndexBlocks(const TFormObject& Node, TBlockIndex& Index) {
   for (const TFormObject& Child : Node.Children) {
-    if (SameText(Child.Name, Name)) return &Child;
-    if (const TFormObject* Inner = FindBlock(Child, Name)) return Inner;
+    Index.emplace(UpperCase(Child.Name), &Child);
+    IndexBlocks(Child, Index);
   }
-  return nullptr;
 }
 
 }  // namespace
 
+// Each chosen component is written once; the tree that components storing
+// others are written from is built once, with an index of its blocks.
 String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components) const {
   TComponent* Root = FRoot.get();
   const TFormStructure Structure(Root);
@@ -121,6 +125,7 @@ String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components)
   // A component that stores others is copied with them, as the form file
   // has it; one inside another that is copied too comes with that one.
   std::unique_ptr<TFormObject> Tree;
+  TBlockIndex Blocks;
   String Text;
   for (TComponent* C : Components) {
     if (!C || C == Root || C->Owner() != Root) continue;
@@ -132,9 +137,12 @@ String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components)
       Text += WriteComponentState(C, Root);
       continue;
     }
-    if (!Tree) Tree = std::make_unique<TFormObject>(BuildFormTree(Root));
-    if (const TFormObject* Block = FindBlock(*Tree, C->GetName()))
-      Text += RenderFormObject(*Block, 0, TFormLayout());
+    if (!Tree) {
+      Tree = std::make_unique<TFormObject>(BuildFormTree(Root));
+      IndexBlocks(*Tree, Blocks);
+    }
+    if (const auto Block = Blocks.find(UpperCase(C->GetName())); Block != Blocks.end())
+      Text += RenderFormObject(*Block->second, 0, TFormLayout());
   }
   return Text;
 }
@@ -154,7 +162,8 @@ std::vector<TComponent*> TFormDocument::PasteComponents(const String& Text) {
   if (Blocks.empty()) throw EReadError("The clipboard holds no components");
 
   const TFormChange Change(*this, "Paste");
-  const std::vector<TComponent*> Pasted = ReadFormText(Text, FRoot.get(), nullptr, "the clipboard");
+  const std::vector<TComponent*> Pasted =
+      ReadFormText(Blocks, FRoot.get(), nullptr, "the clipboard");
   for (size_t I = 0; I < Pasted.size(); ++I) {
     TComponent* C = Pasted[I];
     C->SetDesigning(true);

@@ -282,17 +282,22 @@ class TFormReader {
   }
 
   // A free name for a pasted component: its own, or its stem with the next
-  // free number ("Button1" becomes "Button2").
-  String FreeName(const String& Name) const {
+  // free number ("Button1" becomes "Button2"). Names are only taken while a
+  // paste reads, so the search for a stem goes on where its last one stopped.
+  String FreeName(const String& Name) {
     auto Taken = [this](const String& N) {
       return SameText(N, FRoot->GetName()) || ScopeOwner()->FindComponent(N);
     };
     if (Name.empty() || !Taken(Name)) return Name;
     size_t Stem = Name.size();
     while (Stem > 1 && Name[Stem - 1] >= '0' && Name[Stem - 1] <= '9') --Stem;
-    for (int I = 1;; ++I) {
+    int& Next = FNextNumber[ScopeOwner()][UpperCase(Name.substr(0, Stem))];
+    for (int I = std::max(Next, 1);; ++I) {
       const String Candidate = Name.substr(0, Stem) + IntToStr(I);
-      if (!Taken(Candidate)) return Candidate;
+      if (!Taken(Candidate)) {
+        Next = I + 1;
+        return Candidate;
+      }
     }
   }
 
@@ -670,6 +675,9 @@ class TFormReader {
   const bool FKeep;
   bool FRename = false;
   std::unordered_map<String, TComponent*> FRenamed;  // pasted components by their names in the text
+  // Per name scope and stem (in upper case), the first number FreeName has
+  // not yet found taken.
+  std::unordered_map<const TComponent*, std::unordered_map<String, int>> FNextNumber;
   std::vector<TComponent*> FCreated;
   // The block line of the root (for a whole read), then of each created component.
   std::vector<std::pair<int, int>> FLoadLines;
@@ -780,7 +788,11 @@ std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
 
 std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
                                       const String& SourceName) {
-  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName);
+  return ReadFormText(ParseFormObjects(Text, SourceName), Owner, Parent, SourceName);
+}
+
+std::vector<TComponent*> ReadFormText(const std::vector<TFormObject>& Blocks, TComponent* Owner,
+                                      TComponent* Parent, const String& SourceName) {
   return TFormReader(SourceName, Owner, Owner, true).ReadInto(Blocks, Parent ? Parent : Owner);
 }
 

@@ -22,8 +22,11 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "rtl/Classes.h"
+
+struct TFormObject;  // rtl/FormParser.h
 
 // The one set of limits for form text, shared by the reader and the writer:
 // the reader refuses a file beyond any of them (so a damaged or hostile file
@@ -119,6 +122,10 @@ String WriteForm(TComponent* Root, const TFormSource* Source);
 // made; on failure nothing is left in Owner.
 std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
                                       const String& SourceName);
+// The same for blocks ParseFormObjects made of such text already, so a
+// caller that looks at them first parses the text once.
+std::vector<TComponent*> ReadFormText(const std::vector<TFormObject>& Blocks, TComponent* Owner,
+                                      TComponent* Parent, const String& SourceName);
 
 // Whether Bytes start with the signature of a binary form file.
 bool IsBinaryForm(std::string_view Bytes);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 
+#include "ide/document/FormStructure.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "tests/ide/PackageFixture.h"
@@ -81,6 +82,28 @@ TEST_F(LargeForm, TheTreeTakesASelectionInOneCall) {
     Doc().SetSelection(Chosen);
     EXPECT_EQ(Calls, 1);
     EXPECT_EQ(TreeSelection(), std::set<TPersistent*>(Chosen.begin(), Chosen.end()));
+  }
+}
+
+// Copying everything writes each block once, the edits inside their panels;
+// pasting it back gives each copy the next free number of its stem and keeps
+// each edit inside its own panel's copy.
+TEST_F(LargeForm, CopyAndPasteEverythingKeepsTheBlocksWhole) {
+  Doc().SetSelection(Components([](int) { return true; }));
+  const String All = Doc().CopyComponents(Doc().SelectedComponents());
+  size_t Blocks = 0;
+  for (size_t At = All.find("object "); At != String::npos; At = All.find("object ", At + 1))
+    ++Blocks;
+  EXPECT_EQ(Blocks, 300u);
+  const std::vector<TComponent*> Pasted = Doc().PasteComponents(All);
+  ASSERT_EQ(Pasted.size(), 200u);  // the edits come inside their panels
+  EXPECT_EQ(Doc().GetRoot()->ComponentCount(), 600);
+  const TFormStructure Structure(Doc().GetRoot());
+  for (int I : {0, 57, 99}) {
+    TComponent* Panel = Doc().GetComponent("Panel" + IntToStr(100 + I));
+    ASSERT_NE(Panel, nullptr) << I;
+    ASSERT_EQ(Structure.Children(Panel).size(), 1u);
+    EXPECT_EQ(Structure.Children(Panel)[0]->GetName(), "Edit" + IntToStr(100 + I));
   }
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ide/document/FormStructure.h"
+#include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "tests/ide/PackageFixture.h"
@@ -105,6 +106,28 @@ TEST_F(LargeForm, CopyAndPasteEverythingKeepsTheBlocksWhole) {
     ASSERT_EQ(Structure.Children(Panel).size(), 1u);
     EXPECT_EQ(Structure.Children(Panel)[0]->GetName(), "Edit" + IntToStr(100 + I));
   }
+}
+
+// The tray's cells tile it row by row in component order, and a point in a
+// cell finds that cell's component; beside the tray there is none.
+TEST_F(LargeForm, EachTrayIconIsFoundInItsOwnCell) {
+  const TSurfaceLayout& Layout = Window->Surface()->Layout();
+  const std::vector<TComponent*>& Icons = Layout.Icons();
+  ASSERT_EQ(Icons.size(), 100u);
+  for (size_t I = 0; I < Icons.size(); ++I) {
+    const TRect Cell = Layout.IconCell(Icons[I]);
+    if (I > 0) {
+      const TRect Before = Layout.IconCell(Icons[I - 1]);
+      EXPECT_TRUE(Cell.Top == Before.Top ? Cell.Left == Before.Right : Cell.Top == Before.Bottom)
+          << I;
+    }
+    for (const TPoint P : {Point(Cell.Left, Cell.Top), Point(Cell.Right - 1, Cell.Bottom - 1)})
+      EXPECT_EQ(Layout.HitTest(P), Icons[I]) << I;
+  }
+  // Just right of the first row is beside the tray, not the next row's first.
+  const TRect Tray = Layout.TrayRect();
+  EXPECT_EQ(Layout.HitTest(Point(Tray.Right, Tray.Top + 1)), nullptr);
+  EXPECT_EQ(Layout.IconCell(Doc().GetComponent("Panel3")).Width(), 0);
 }
 
 }  // namespace

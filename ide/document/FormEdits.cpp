@@ -55,7 +55,7 @@ void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) 
   const TFormChange Change(*this, Sized ? "Size" : "Move", Scope);
   for (const TBoundsChange& C : Changes) SetComponentBounds(C.Control, C.Bounds);
   FPending.Note(fuBounds, Scope);
-  Modified();
+  Modified(Scope);
 }
 
 void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components) {

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "ide/document/FormStructure.h"
+#include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
@@ -19,7 +21,7 @@
 namespace {
 
 // Panels of a class the designer lacks, each storing an edit box, beside data
-// sources: visual and non-visual components, and items at two depths.
+// sources and their data sets: visual and non-visual components, and items at two depths.
 String FormOf(int Groups) {
   String S = "object Big: TIWWebForm\n  Width = 2000\n  Height = 2000\n";
   for (int I = 0; I < Groups; ++I) {
@@ -28,18 +30,23 @@ String FormOf(int Groups) {
          "\n    Width = 80\n    Height = 50\n    object Edit" + N +
          ": TOldEdit\n      Left = 4\n      Top = 4\n      Width = 60\n      Height = 20\n    end\n"
          "  end\n  object Source" +
-         N + ": TDataSource\n  end\n";
+         N + ": TDataSource\n    DataSet = Data" + N + "\n  end\n  object Data" + N +
+         ": TSQLiteDataSet\n    TableName = 'items'\n  end\n";
   }
   return S + "end\n";
 }
 
 class LargeForm : public TPackageFixture {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(100); }
+  void Open(int Groups) {
     ASSERT_TRUE(Dir.isValid());
     const String File = Dir.filePath("big.dfm").toStdString();
-    std::ofstream(File) << FormOf(100);
+    std::ofstream(File) << FormOf(Groups);
+    Window.reset();
     Window = std::make_unique<TDesignerWindow>(*Loader);
+    Window->Inspector()->SetErrorHandler(
+        [](const QString& M) { ADD_FAILURE() << M.toStdString(); });
     Window->OpenForm(File);
   }
   void TearDown() override { Window.reset(); }
@@ -69,7 +76,7 @@ TEST_F(LargeForm, TheTreeTakesASelectionInOneCall) {
   const std::vector<std::pair<const char*, std::function<bool(int)>>> Cases = {
       {"everything", [](int) { return true; }},
       {"every other component", [](int I) { return I % 2 == 0; }},
-      {"the edits inside the panels", [](int I) { return I % 3 == 1; }},
+      {"the edits inside the panels", [](int I) { return I % 4 == 1; }},
       {"a run with a gap", [](int I) { return I < 40 && I != 20; }},
   };
   int Calls = 0;
@@ -95,10 +102,10 @@ TEST_F(LargeForm, CopyAndPasteEverythingKeepsTheBlocksWhole) {
   size_t Blocks = 0;
   for (size_t At = All.find("object "); At != String::npos; At = All.find("object ", At + 1))
     ++Blocks;
-  EXPECT_EQ(Blocks, 300u);
+  EXPECT_EQ(Blocks, 400u);
   const std::vector<TComponent*> Pasted = Doc().PasteComponents(All);
-  ASSERT_EQ(Pasted.size(), 200u);  // the edits come inside their panels
-  EXPECT_EQ(Doc().GetRoot()->ComponentCount(), 600);
+  ASSERT_EQ(Pasted.size(), 300u);  // the edits come inside their panels
+  EXPECT_EQ(Doc().GetRoot()->ComponentCount(), 800);
   const TFormStructure Structure(Doc().GetRoot());
   for (int I : {0, 57, 99}) {
     TComponent* Panel = Doc().GetComponent("Panel" + IntToStr(100 + I));
@@ -113,7 +120,7 @@ TEST_F(LargeForm, CopyAndPasteEverythingKeepsTheBlocksWhole) {
 TEST_F(LargeForm, EachTrayIconIsFoundInItsOwnCell) {
   const TSurfaceLayout& Layout = Window->Surface()->Layout();
   const std::vector<TComponent*>& Icons = Layout.Icons();
-  ASSERT_EQ(Icons.size(), 100u);
+  ASSERT_EQ(Icons.size(), 200u);
   for (size_t I = 0; I < Icons.size(); ++I) {
     const TRect Cell = Layout.IconCell(Icons[I]);
     if (I > 0) {
@@ -128,6 +135,59 @@ TEST_F(LargeForm, EachTrayIconIsFoundInItsOwnCell) {
   const TRect Tray = Layout.TrayRect();
   EXPECT_EQ(Layout.HitTest(Point(Tray.Right, Tray.Top + 1)), nullptr);
   EXPECT_EQ(Layout.IconCell(Doc().GetComponent("Panel3")).Width(), 0);
+}
+
+// What one change reads on a form of 10,000 components: the tree changes
+// the items of the changed components only, and the inspector reads its rows
+// only when the change touched what it shows.
+TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
+  Open(2500);
+  ASSERT_EQ(Doc().GetRoot()->ComponentCount(), 10000);
+  TComponentTree& Tree = *Window->ComponentTree();
+  int Items = 0;
+  QObject::connect(&Tree, &QTreeWidget::itemChanged, [&] { ++Items; });
+  for (auto Signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    QObject::connect(Tree.model(), Signal, [&] { ++Items; });
+  // Reads is left out where the inspector takes its objects afresh (a
+  // rename is a change of the form's components).
+  struct TCase {
+    const char* Name;
+    const char* Selected;
+    std::function<void()> Act;
+    int Items;
+    std::optional<int> Reads;
+  };
+  TInspectorView& Inspector = *Window->Inspector();
+  const std::vector<TCase> Cases = {
+      {"a rename in the inspector", "Source7",
+       [&] { ASSERT_TRUE(Inspector.CommitValue(Inspector.FindRow("Name"), "Renamed7")); }, 1,
+       std::nullopt},
+      {"a value in the inspector", "Data7",
+       [&] { ASSERT_TRUE(Inspector.CommitValue(Inspector.FindRow("TableName"), "others")); }, 0, 1},
+      {"a move of a control not shown", "Data7",
+       [&] {
+         Doc().SetControlBounds(
+             {{static_cast<TComponent*>(Doc().GetComponent("Panel9")), Rect(8, 8, 88, 58)}});
+       },
+       0, 0},
+      {"its undo", "Data7", [&] { Doc().Undo(); }, 0, std::nullopt},
+      {"the value's undo", "Data7", [&] { Doc().Undo(); }, 0, std::nullopt},
+      {"the rename's undo", "Data7", [&] { Doc().Undo(); }, 1, std::nullopt},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Doc().SetSelection({Doc().GetComponent(C.Selected)});
+    Settle();
+    Items = 0;
+    const int Reads = Inspector.Reads();
+    C.Act();
+    Settle();
+    EXPECT_EQ(Items, C.Items);
+    if (C.Reads) {
+      EXPECT_EQ(Inspector.Reads() - Reads, *C.Reads);
+    }
+  }
+  EXPECT_NE(Doc().GetComponent("Source7"), nullptr);
 }
 
 }  // namespace

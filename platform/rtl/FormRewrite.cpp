@@ -11,12 +11,50 @@ namespace {
 
 String Key(const String& Path) { return UpperCase(Path); }
 
-template <class T>
-std::unordered_map<String, size_t> IndexByName(const std::vector<T>& List) {
-  std::unordered_map<String, size_t> Map;
-  for (size_t I = 0; I < List.size(); ++I) Map.emplace(Key(List[I].Path), I);
-  return Map;
-}
+constexpr size_t None = static_cast<size_t>(-1);
+
+// A list's properties by name. A name may be stored more than once (the
+// reader applies each in turn, so the last one is what the object holds);
+// occurrences pair up from the last one back, the N-th from the end of one
+// list with the N-th from the end of another.
+class TByName {
+ public:
+  explicit TByName(const std::vector<TFormProperty>* List) {
+    if (!List) return;
+    std::vector<size_t> Group(List->size());
+    for (size_t I = 0; I < List->size(); ++I) {
+      auto [It, New] = FGroups.try_emplace(Key((*List)[I].Path), FCount.size());
+      if (New) FCount.push_back(0);
+      Group[I] = It->second;
+      ++FCount[It->second];
+    }
+    FStart.resize(FCount.size());
+    for (size_t G = 1; G < FCount.size(); ++G) FStart[G] = FStart[G - 1] + FCount[G - 1];
+    std::vector<size_t> Filled(FCount.size(), 0);
+    FIndex.resize(List->size());
+    FLater.resize(List->size());
+    for (size_t I = 0; I < List->size(); ++I) {
+      const size_t G = Group[I], Rank = Filled[G]++;
+      FIndex[FStart[G] + Rank] = I;
+      FLater[I] = FCount[G] - 1 - Rank;
+    }
+  }
+  // The index of the FromEnd-th occurrence of K counted back from its last
+  // (0), or None.
+  size_t Find(const String& K, size_t FromEnd) const {
+    const auto It = FGroups.find(K);
+    if (It == FGroups.end() || FromEnd >= FCount[It->second]) return None;
+    return FIndex[FStart[It->second] + FCount[It->second] - 1 - FromEnd];
+  }
+  // How many occurrences of its name come after element I.
+  size_t Later(size_t I) const { return FLater[I]; }
+
+ private:
+  std::unordered_map<String, size_t> FGroups;  // a name's group, in order of first occurrence
+  std::vector<size_t> FCount, FStart;          // per group: occurrences, where they start
+  std::vector<size_t> FIndex;                  // the elements, group by group, in order
+  std::vector<size_t> FLater;                  // per element: occurrences after it
+};
 
 std::unordered_map<String, size_t> ObjectsByName(const std::vector<TFormObject>& List) {
   std::unordered_map<String, size_t> Map;
@@ -84,7 +122,7 @@ class TRewriter {
         Before ? ObjectsByName(Before->Children) : std::unordered_map<String, size_t>();
     std::vector<bool> Done(Now.Children.size());
     std::vector<TChunk> Chunks;
-    size_t NextUnnamed = 0;  // unnamed objects pair up in order
+    size_t NextUnnamed = 0, NextUnnamedBefore = 0;  // unnamed objects pair up in order
     for (const TFormObject& S : Src.Children) {
       ptrdiff_t At = -1;
       const TFormObject* B = nullptr;
@@ -97,6 +135,12 @@ class TRewriter {
         while (NextUnnamed < Now.Children.size() && !Now.Children[NextUnnamed].Name.empty())
           ++NextUnnamed;
         if (NextUnnamed < Now.Children.size()) At = static_cast<ptrdiff_t>(NextUnnamed++);
+        if (Before) {
+          const auto& List = Before->Children;
+          while (NextUnnamedBefore < List.size() && !List[NextUnnamedBefore].Name.empty())
+            ++NextUnnamedBefore;
+          if (NextUnnamedBefore < List.size()) B = &List[NextUnnamedBefore++];
+        }
       }
       if (At < 0 || !SameObject(S, Now.Children[static_cast<size_t>(At)])) continue;
       Done[static_cast<size_t>(At)] = true;
@@ -126,26 +170,31 @@ class TRewriter {
 
   void Properties(const std::vector<TFormProperty>& Src, const std::vector<TFormProperty>* Before,
                   const std::vector<TFormProperty>& Now, int Indent) {
-    const auto NowByName = IndexByName(Now);
-    const auto BeforeByName = Before ? IndexByName(*Before) : std::unordered_map<String, size_t>();
+    const TByName NowByName(&Now), BeforeByName(Before), SrcByName(&Src);
+    std::unordered_map<String, bool> Unchanged;  // names stored again, by whether they changed
     if (!Src.empty()) Indent = IndentOf(Src.front().Span);
     std::vector<TChunk> Chunks;
     std::vector<bool> Done(Now.size());
-    for (const TFormProperty& S : Src) {
+    for (size_t I = 0; I < Src.size(); ++I) {
+      const TFormProperty& S = Src[I];
       const String K = Key(S.Path);
-      const auto NIt = NowByName.find(K);
-      const auto BIt = BeforeByName.find(K);
-      const TFormProperty* B = BIt == BeforeByName.end() ? nullptr : &(*Before)[BIt->second];
-      if (NIt == NowByName.end()) {
-        // Not written at the read either (a default the file states, or
-        // something the writer does not model) stays; written at the read
-        // and not now is back to its default and goes.
-        if (!B) Chunks.push_back({String(Bytes(S.Span)), -1});
+      const size_t NI = NowByName.Find(K, SrcByName.Later(I));
+      const size_t BI = BeforeByName.Find(K, SrcByName.Later(I));
+      const TFormProperty* B = BI == None ? nullptr : &(*Before)[BI];
+      if (NI == None) {
+        // Not written at the read either (a default the file states, an
+        // earlier value the file stores again, something the writer does
+        // not model) stays while its name holds what it held; written at
+        // the read and not now is back to its default and goes.
+        if (B) continue;
+        auto [It, New] = Unchanged.try_emplace(K, false);
+        if (New) It->second = Holds(K, NowByName, Now, BeforeByName, Before);
+        if (It->second) Chunks.push_back({String(Bytes(S.Span)), -1});
         continue;
       }
-      Done[NIt->second] = true;
-      const TFormProperty& N = Now[NIt->second];
-      const auto At = static_cast<ptrdiff_t>(NIt->second);
+      Done[NI] = true;
+      const TFormProperty& N = Now[NI];
+      const auto At = static_cast<ptrdiff_t>(NI);
       if (B && B->Value.SameAs(N.Value)) {
         Chunks.push_back({String(Bytes(S.Span)), At});
       } else if (B && S.Value.Kind == fvCollection && N.Value.Kind == fvCollection &&
@@ -164,12 +213,23 @@ class TRewriter {
     // the read (one the class works out itself) stays unstated.
     for (size_t I = 0; I < Now.size(); ++I) {
       if (Done[I]) continue;
-      if (auto B = BeforeByName.find(Key(Now[I].Path));
-          B != BeforeByName.end() && (*Before)[B->second].Value.SameAs(Now[I].Value))
+      if (const size_t BI = BeforeByName.Find(Key(Now[I].Path), NowByName.Later(I));
+          BI != None && (*Before)[BI].Value.SameAs(Now[I].Value))
         continue;
       Insert(Chunks, {Fresh(Now[I], Indent), static_cast<ptrdiff_t>(I)});
     }
     for (const TChunk& C : Chunks) FOut += C.Text;
+  }
+
+  // Whether the occurrences of K hold what they held at the read.
+  static bool Holds(const String& K, const TByName& NowByName,
+                    const std::vector<TFormProperty>& Now, const TByName& BeforeByName,
+                    const std::vector<TFormProperty>* Before) {
+    for (size_t R = 0;; ++R) {
+      const size_t NI = NowByName.Find(K, R), BI = BeforeByName.Find(K, R);
+      if (NI == None || BI == None) return NI == BI;
+      if (!(*Before)[BI].Value.SameAs(Now[NI].Value)) return false;
+    }
   }
 
   String Fresh(const TFormProperty& P, int Indent) const {

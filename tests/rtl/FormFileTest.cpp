@@ -67,6 +67,53 @@ TEST_F(FormFile, RealShapedFormsWriteBackByteForByte) {
   }
 }
 
+// A form file saved unchanged gives its own bytes, and so does the saved
+// file when it is saved again: whatever the layout, nothing grows.
+TEST_F(FormFile, UnchangedSavesGiveTheFileItsOwnBytesEveryTime) {
+  const struct {
+    const char* Name;
+    const char* Text;
+  } Cases[] = {
+      {"unknown_property_stored_twice",
+       "object Form1: TTestForm\n  Left = 440\n  Foo = 1\n  Foo = 2\nend\n"},
+      {"known_property_stored_twice", "object Form1: TTestForm\n  Left = 1\n  Left = 2\nend\n"},
+      {"stored_twice_in_an_item",
+       "object Form1: TTestForm\n  Items = <\n    item\n      Subject = 'a'\n      Subject = "
+       "'b'\n      Bar = 1\n      Bar = 1\n    end>\nend\n"},
+      {"end_on_the_property_line_of_an_unnamed_object", "object m\n object B\n  t=k end\nend\n"},
+      {"unnamed_known_objects",
+       "object Form1: TTestForm\n  object TTestWidget\n    Left=3 end\n"
+       "  object TTestWidget\n    Left = 4\n  end\nend\n"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFormFile File = ReadForm(C.Text, "case.dfm");
+    const String Saved = WriteForm(File.Root.get(), File.Source.get());
+    EXPECT_EQ(Saved, C.Text);
+    TFormFile Again = ReadForm(Saved, "case.dfm");
+    EXPECT_EQ(WriteForm(Again.Root.get(), Again.Source.get()), Saved);
+  }
+}
+
+// A property the file stores more than once holds its last value; a change
+// is written once, where that last value was, and the earlier ones go.
+TEST_F(FormFile, AChangedPropertyStoredTwiceIsWrittenOnce) {
+  const String Text = "object Form1: TTestForm\n  Left = 1\n  Caption = 'x'\n  Left = 2\nend\n";
+  for (const Integer Left : {7, 0}) {
+    SCOPED_TRACE(Left);
+    TFormFile File = ReadForm(Text, "twice.dfm");
+    auto* Form = dynamic_cast<TTestForm*>(File.Root.get());
+    ASSERT_NE(Form, nullptr);
+    ASSERT_EQ(Form->Left, 2);
+    Form->Left = Left;
+    const String Saved = WriteForm(Form, File.Source.get());
+    EXPECT_EQ(Saved, Left ? "object Form1: TTestForm\n  Caption = 'x'\n  Left = 7\nend\n"
+                          : "object Form1: TTestForm\n  Caption = 'x'\nend\n");
+    TFormFile Again = ReadForm(Saved, "twice.dfm");
+    EXPECT_EQ(dynamic_cast<TTestForm*>(Again.Root.get())->Left, Left);
+  }
+}
+
 struct TChangeCase {
   const char* Name;
   const char* File;

@@ -28,8 +28,11 @@ String ReadWholeFile(const String& FileName, const TReadRules& Rules);
 // reason: "No space left on device", "File too large"). An existing file
 // keeps its permissions and a symbolic link keeps pointing where it did,
 // with the new text at its target; a new file gets NewMode (less the umask).
-// With Private set the file is made 0600 and a link in its place is
-// replaced, never followed.
+// The target must be a regular file the user may write, or not exist: a
+// folder, a device, a pipe or a read-only file is refused with that reason
+// and left as it is. With Private set the file is made 0600 and a link in
+// its place is replaced, never followed. Temporary files that a designer
+// killed while saving left in the folder are removed.
 void WriteWholeFile(const String& FileName, const String& Text, const String& What,
                     mode_t NewMode = 0666, bool Private = false);
 

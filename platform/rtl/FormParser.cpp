@@ -441,8 +441,12 @@ class TParser {
         Advance();
         break;
       }
+      // A block states its properties, then the objects inside it, as a
+      // binary form file can only hold them and as they are written back.
       if (IsObjectKeyword())
         Obj.Children.push_back(ParseObject());
+      else if (FTok.Kind == TTok::Ident && !Obj.Children.empty())
+        Fail("property " + FTok.Text + " after the objects inside its block");
       else if (FTok.Kind == TTok::Ident)
         Properties.push_back(ParseProperty());
       else

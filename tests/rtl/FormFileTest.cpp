@@ -352,8 +352,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "f.dfm(2:17): index expected but 'a' found"},
         TSyntaxError{"half_a_character", "  T = #55357'x'",
                      "f.dfm(2:13): character code #55357 is not a character"},
-        TSyntaxError{"missing_equals", "  inline X: TX\n  end\n  T 1",
-                     "f.dfm(4:5): '=' expected but '1' found"}),
+        TSyntaxError{"missing_equals", "  inline X: TX\n    T 1\n  end",
+                     "f.dfm(3:7): '=' expected but '1' found"},
+        TSyntaxError{"property_after_an_object", "  object X: TX\n  end\n  T = 1",
+                     "f.dfm(4:3): property T after the objects inside its block"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 // The clipboard's text goes through the same reader as a file.

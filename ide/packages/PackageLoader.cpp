@@ -128,6 +128,10 @@ std::vector<String> TPackageLoader::ResolveRequired(const TPackageIdentity& Id,
   std::vector<fs::path> Dirs{OwnDir};
   if (!FHostLibDir.empty() && fs::path(FHostLibDir) != OwnDir) Dirs.emplace_back(FHostLibDir);
   std::vector<String> Files;
+  for (const String& Req : Id.Requires)
+    if (!IsPlainPackageName(Req))
+      Fail(Id.Name, "required package name \"" + Req +
+                        "\" is not a plain name (no folder, no \"..\", no leading dot)");
   for (const String& Req : Id.Requires) {
     const String File = Req + ".so";
     std::error_code Ec;
@@ -141,6 +145,7 @@ std::vector<String> TPackageLoader::ResolveRequired(const TPackageIdentity& Id,
            "required package \"" + Req + "\" not found (no " + File + " in " + Where + ")");
     }
     Files.push_back((*Dir / File).string());
+    CheckLibraryFile(Files.back(), Id.Name, "required package \"" + Req + "\": ");
   }
   return Files;
 }
@@ -150,6 +155,7 @@ TPackage& TPackageLoader::Load(const String& FileName) {
   P->FIdentity = ReadPackageIdentity(FileName);
   P->FFileName = fs::absolute(FileName).lexically_normal().string();
   const String Name = P->FIdentity.Name;
+  CheckLibraryFile(P->FFileName, Name, {});
   for (const auto& Other : FPackages) {
     std::error_code Ec;
     if (SameText(Other->FIdentity.Name, Name) || fs::equivalent(Other->FFileName, P->FFileName, Ec))

@@ -136,7 +136,9 @@ String TargetRefusal(const String& Target, bool Private, bool& Existing, struct 
 
 }  // namespace
 
-String ReadWholeFile(const String& FileName, const TReadRules& Rules) {
+namespace {
+
+String ReadWhole(const String& FileName, const TReadRules& Rules) {
   const String Name = Rules.What + " " + FileName;
   // Non-blocking, so that opening a pipe returns at once and its type can be
   // refused; for a regular file the flag changes nothing.
@@ -175,6 +177,16 @@ String ReadWholeFile(const String& FileName, const TReadRules& Rules) {
     Text.append(Buffer, static_cast<size_t>(Got));
   }
   return Text;
+}
+
+}  // namespace
+
+String ReadWholeFile(const String& FileName, const TReadRules& Rules) {
+  try {
+    return ReadWhole(FileName, Rules);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory("not enough memory to open " + FileName);
+  }
 }
 
 void WriteWholeFile(const String& FileName, const String& Text, const String& What, mode_t NewMode,

@@ -19,7 +19,8 @@ struct TReadRules {
 // The whole content of FileName. Raises EFOpenError when it cannot be
 // opened, is not a regular file (a folder, a pipe, a device: refused by its
 // type, without blocking), is a link where links are not followed, or is
-// larger than Cap; EInOutError when reading fails, with the system's reason.
+// larger than Cap; EInOutError when reading fails, with the system's reason;
+// EOutOfMemory ("not enough memory to open FILE") when it cannot be held.
 String ReadWholeFile(const String& FileName, const TReadRules& Rules);
 
 // Replaces FileName with Text atomically: the text goes to a new file in the

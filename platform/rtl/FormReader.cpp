@@ -655,7 +655,9 @@ TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String
   return ReadNewRoot(ParseForm(Text, SourceName, Budget), Owner, SourceName, false, Budget);
 }
 
-TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
+namespace {
+
+TFormFile ReadFormWithin(std::string_view Bytes, const String& SourceName) {
   TFormFile File;
   File.Binary = IsBinaryForm(Bytes);
   // One budget for the whole read, from the size of the file itself: a
@@ -673,6 +675,17 @@ TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
   Source->Written = BuildFormTree(File.Root.get());
   File.Source = std::move(Source);
   return File;
+}
+
+}  // namespace
+
+TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
+  try {
+    return ReadFormWithin(Bytes, SourceName);
+  } catch (const std::bad_alloc&) {
+    // What was made is gone by now; the message is short enough to be made.
+    throw EOutOfMemory("not enough memory to open " + SourceName);
+  }
 }
 
 std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,

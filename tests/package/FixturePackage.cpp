@@ -71,19 +71,25 @@ namespace {
 
 constexpr const char* Requires[] = {FIXTURE_REQUIRES};
 
-// Runs when the library is mapped, before any of its entry points.
-const bool Marked = [] {
-  bool AllThere = true;
-  for (const char* Req : Requires) {
-    void* H = dlopen((String(Req) + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    AllThere = AllThere && H;
-    if (H) dlclose(H);
-  }
-  setenv("PD_MAPPED_" FIXTURE_NAME, AllThere ? "after its required packages" : "too early", 1);
+// Runs when the library is mapped, before any of its entry points. Nothing
+// may escape it (the dynamic loader would end the process), not even a
+// failure for want of memory.
+const bool Marked = []() noexcept {
+  try {
+    bool AllThere = true;
+    for (const char* Req : Requires) {
+      void* H = dlopen((String(Req) + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+      AllThere = AllThere && H;
+      if (H) dlclose(H);
+    }
+    setenv("PD_MAPPED_" FIXTURE_NAME, AllThere ? "after its required packages" : "too early", 1);
 #ifdef FIXTURE_WRITES_MARKER
-  if (const char* Marker = std::getenv("PD_PACKAGE_MARKER"))
-    std::ofstream(Marker, std::ios::app) << FIXTURE_NAME " ran\n";
+    if (const char* Marker = std::getenv("PD_PACKAGE_MARKER"))
+      std::ofstream(Marker, std::ios::app) << FIXTURE_NAME " ran\n";
 #endif
+  } catch (...) {
+    // The mark is missing; the test that looks for it says so.
+  }
   return true;
 }();
 

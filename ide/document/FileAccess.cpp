@@ -134,10 +134,6 @@ String TargetRefusal(const String& Target, bool Private, bool& Existing, struct 
   return {};
 }
 
-}  // namespace
-
-namespace {
-
 String ReadWhole(const String& FileName, const TReadRules& Rules) {
   const String Name = Rules.What + " " + FileName;
   // Non-blocking, so that opening a pipe returns at once and its type can be

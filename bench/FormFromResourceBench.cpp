@@ -131,8 +131,7 @@ String ResourceText() {
 class TBenchForm : public TForm {
  public:
   explicit TBenchForm(TComponent* AOwner) : TForm(AOwner) { InitResource(StaticClass()); }
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void ButtonClick(TObject* S) { Handlers.ButtonClick(S); }
   void EditChange(TObject* S) { Handlers.EditChange(S); }
   void GridDrawCell(TObject* S, Integer C, Integer R, TRect Rc, TGridDrawState St) {

@@ -55,7 +55,7 @@ void BM_UndoStep(benchmark::State& State) {
   const int Row = PositionsRow(Model);
   for (auto _ : State) {
     {
-      TFormChange Change(Document->History(), "Positions", {Planner});
+      TFormChange Change(*Document, "Positions", {Planner});
       if (!Model.CommitValue(Row, IntToStr(4 + (++Toggle & 1))).Ok) State.SkipWithError("refused");
     }
     Document->Undo();

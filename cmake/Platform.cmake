@@ -11,7 +11,7 @@ function(pd_shared_library name)
   add_library(${name} SHARED ${ARGN})
   add_library(pd::${name} ALIAS ${name})
   set_target_properties(${name} PROPERTIES PREFIX "")
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
   # A call inside the library goes straight to its own function instead of
   # through a symbol looked up when first called: fewer lookups at start-up
   # and on every first use. Nothing replaces our functions from outside.
@@ -40,6 +40,8 @@ endfunction()
 # tests find it, and the packages folder links to it.
 function(pd_add_design_package name)
   pd_shared_library(${name} ${ARGN})
+  # Its units come from package/, planner/ and color/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Its folder's parent holds the packages it requires; in the build tree it
   # is also loaded from beside them.
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/..:$ORIGIN")
@@ -66,12 +68,22 @@ function(pd_add_form_resource target file name)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# pd_add_test(NAME SOURCES... LIBS libs...): one GoogleTest executable under
-# CTest. Every test runs on Qt's offscreen platform, so no display is needed.
+# pd_add_test(NAME [PLAIN] SOURCES... LIBS libs...): one GoogleTest executable
+# under CTest. Its main (tests/support) gives the program folders of its own
+# and makes the one QApplication; a PLAIN program uses no Qt and gets a main
+# without it. Every test runs on Qt's offscreen platform, so no display is
+# needed.
 function(pd_add_test name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "PLAIN" "" "LIBS" ${ARGN})
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(T_PLAIN)
+    set(main pd_test_main)
+  else()
+    set(main pd_gui_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${main})
+  # Tests reach what they test and tests/support from the top of the tree.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set(env "QT_QPA_PLATFORM=offscreen;PD_LIB_DIR=${CMAKE_BINARY_DIR}/lib;PD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
@@ -89,10 +101,7 @@ function(pd_add_bench name)
   cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-  if(TARGET pd_bench_support)
-    target_link_libraries(${name} PRIVATE pd_bench_support)
-  endif()
+  target_link_libraries(${name} PRIVATE ${B_LIBS} pd_bench_support)
 endfunction()
 
 # pd_add_fuzz(NAME SOURCES... LIBS libs...): one libFuzzer target (fuzz preset).

@@ -21,8 +21,7 @@ extern TStringList* SharedCustomColors;
 class TREZODURUDColorEditor : public TColorProperty {
  public:
   using TColorProperty::TColorProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Opens the color dialog on the value; OK (modal result 1) writes the
   // dialog's selected identifier through SetValue, even when unchanged. The

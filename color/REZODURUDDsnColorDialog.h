@@ -20,8 +20,7 @@ class TREZODURUDColorForm : public TForm {
   // CreateForm, so that FormCreate and FormDestroy run.
   explicit TREZODURUDColorForm(TComponent* AOWner, TStrings* CustomProperties = nullptr);
   ~TREZODURUDColorForm() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // The SelectedIdentifier property. Writing it makes Value the selection: a
   // web or platform color name shows its color in the preview; a number

@@ -16,38 +16,23 @@ extern "C" {
 void IWWebPlannerDEReg_Initialization() { InitCount.Startup(); }
 void IWWebPlannerDEReg_Finalization() { InitCount.Shutdown(); }
 
-// One call per registration, in the order the host is to see them.
+// One call per registration, in the order the host is to see them: the
+// data source's field names, the background picture, the planner's
+// component editor, then the web color of each class that has one.
 void IWWebPlannerDEReg_Register() {
-  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "StartTimeField",
-                         TPlannerFieldNameProperty::StaticClass());
-  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "EndTimeField",
-                         TPlannerFieldNameProperty::StaticClass());
-  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "KeyField",
-                         TPlannerFieldNameProperty::StaticClass());
-  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "NotesField",
-                         TPlannerFieldNameProperty::StaticClass());
-  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "SubjectField",
-                         TPlannerFieldNameProperty::StaticClass());
-  RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), "ResourceField",
-                         TPlannerFieldNameProperty::StaticClass());
+  for (const char* Field : {"StartTimeField", "EndTimeField", "KeyField", "NotesField",
+                            "SubjectField", "ResourceField"})
+    RegisterPropertyEditor(TypeInfo_String(), TORXIWDBItemSource::StaticClass(), Field,
+                           TPlannerFieldNameProperty::StaticClass());
   RegisterPropertyEditor(TIPicture::StaticClass()->TypeInfo(),
                          TORXIWCustomWebPlanner::StaticClass(), "Background",
                          TORXIWPlanImageProperty::StaticClass());
   RegisterComponentEditor(TORXIWWebPlanner::StaticClass(), TIWWebPlannerEditor::StaticClass());
-  RegisterPropertyEditor(TypeInfo_TIWColor(), TPopupEdit::StaticClass(), "",
-                         TREZODURUDColorEditor::StaticClass());
-  RegisterPropertyEditor(TypeInfo_TIWColor(), TBands::StaticClass(), "",
-                         TREZODURUDColorEditor::StaticClass());
-  RegisterPropertyEditor(TypeInfo_TIWColor(), TPositionProp::StaticClass(), "",
-                         TREZODURUDColorEditor::StaticClass());
-  RegisterPropertyEditor(TypeInfo_TIWColor(), TPlannerSideBar::StaticClass(), "",
-                         TREZODURUDColorEditor::StaticClass());
-  RegisterPropertyEditor(TypeInfo_TIWColor(), TPlannerDisplay::StaticClass(), "",
-                         TREZODURUDColorEditor::StaticClass());
-  RegisterPropertyEditor(TypeInfo_TIWColor(), TPlannerHeader::StaticClass(), "",
-                         TREZODURUDColorEditor::StaticClass());
-  RegisterPropertyEditor(TypeInfo_TIWColor(), TPlannerItem::StaticClass(), "",
-                         TREZODURUDColorEditor::StaticClass());
+  for (TClass Colored :
+       {TPopupEdit::StaticClass(), TBands::StaticClass(), TPositionProp::StaticClass(),
+        TPlannerSideBar::StaticClass(), TPlannerDisplay::StaticClass(),
+        TPlannerHeader::StaticClass(), TPlannerItem::StaticClass()})
+    RegisterPropertyEditor(TypeInfo_TIWColor(), Colored, "", TREZODURUDColorEditor::StaticClass());
 }
 
 }  // extern "C"

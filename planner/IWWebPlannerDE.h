@@ -11,8 +11,7 @@ class TIPicture;
 class TIWWebPlannerEditor : public TDefaultEditor {
  public:
   using TDefaultEditor::TDefaultEditor;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Edits the property named "ITEMS" in any letter case and ends the walk
   // there; every other property is passed over. Exceptions of the property's
@@ -26,8 +25,7 @@ class TIWWebPlannerEditor : public TDefaultEditor {
 class TPlannerFieldNameProperty : public TStringProperty {
  public:
   using TStringProperty::TStringProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // [paValueList, paSortList]: a drop-down the host sorts, for a single
   // selected item source only.
@@ -45,8 +43,7 @@ class TPlannerFieldNameProperty : public TStringProperty {
 class TORXIWPlanImageProperty : public TClassProperty {
  public:
   using TClassProperty::TClassProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Asks for a JPEG, GIF or bitmap file and loads it into the picture, then
   // tells the designer. Cancelling changes nothing; a failed load, or a file

@@ -79,7 +79,7 @@ void TCollectionEditor::CurrentRowChanged(int Row) {
 void TCollectionEditor::AddItem() {
   TCollectionItem* Item = nullptr;
   {
-    TFormChange Change(FDocument.History(), "Add to " + FPath, {FCollection});
+    TFormChange Change(FDocument, "Add to " + FPath, {FCollection});
     Item = FCollection->Add();
     FDocument.Modified();
   }
@@ -94,8 +94,7 @@ void TCollectionEditor::DeleteItem() {
   // before it is freed.
   FDocument.SetSelection({});
   {
-    TFormChange Change(FDocument.History(), "Delete " + FPath + "[" + IntToStr(Row) + "]",
-                       {FCollection});
+    TFormChange Change(FDocument, "Delete " + FPath + "[" + IntToStr(Row) + "]", {FCollection});
     FCollection->Delete(Row);
     FDocument.Modified();
   }
@@ -111,8 +110,7 @@ void TCollectionEditor::MoveItem(int Delta) {
   const int Target = Row + Delta;
   if (Row < 0 || Target < 0 || Target >= FCollection->Count()) return;
   {
-    TFormChange Change(FDocument.History(), "Move " + FPath + "[" + IntToStr(Row) + "]",
-                       {FCollection});
+    TFormChange Change(FDocument, "Move " + FPath + "[" + IntToStr(Row) + "]", {FCollection});
     FCollection->Move(Row, Target);
     FDocument.Modified();
   }

@@ -94,7 +94,35 @@ void TFormDocument::SaveAs(const String& FileName) {
 void TFormDocument::SetSelection(std::vector<TPersistent*> Objects) {
   if (Objects == FSelection) return;
   FSelection = std::move(Objects);
-  if (FListener.SelectionChanged) FListener.SelectionChanged();
+  FPending.Note(fuSelection);
+  Notify();
+}
+
+void TFormDocument::BeginChange(const String& Label, const std::vector<TPersistent*>& Scope,
+                                const String& MergeKey) {
+  ++FDepth;
+  FHistory->BeginChange(Label, Scope, MergeKey);
+}
+
+void TFormDocument::EndChange() {
+  if (FDepth == 0) return;
+  try {
+    FHistory->EndChange();
+  } catch (...) {
+    --FDepth;
+    Notify();
+    throw;
+  }
+  --FDepth;
+  Notify();
+}
+
+// What is pending goes to the listener once no change is open any more.
+void TFormDocument::Notify() {
+  if (FDepth > 0 || FPending.Parts.Empty()) return;
+  const TFormUpdate Update = std::move(FPending);
+  FPending = TFormUpdate();
+  if (FListener.Changed) FListener.Changed(Update);
 }
 
 void TFormDocument::SetModified(bool Value) {
@@ -103,10 +131,13 @@ void TFormDocument::SetModified(bool Value) {
   if (FListener.ModifiedChanged) FListener.ModifiedChanged(Value);
 }
 
+// Inside a change the history waits for its end; outside it records now.
+// Either way the views hear of it once no change is open.
 void TFormDocument::Modified() {
   if (FHistory->IsApplying()) return;
+  FPending.Note(fuProperties, FSelection);
   FHistory->Changed(FSelection);
-  if (FListener.ObjectsChanged) FListener.ObjectsChanged();
+  Notify();
 }
 
 void TFormDocument::SelectComponent(TPersistent* Instance) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "designide/DesignIntf.h"
+#include "ide/document/FormEdits.h"
 #include "ide/document/FormHistory.h"
+#include "ide/document/FormUpdate.h"
 #include "rtl/Streaming.h"
 
 class TFormDocument : public IDesigner {
@@ -16,9 +18,9 @@ class TFormDocument : public IDesigner {
   // What the window wants to hear about. Every callback may be empty.
   struct TListener {
     std::function<void(bool Modified)> ModifiedChanged;
-    std::function<void()> SelectionChanged;
-    // Something changed a designed object: the window refreshes what it shows.
-    std::function<void()> ObjectsChanged;
+    // The form or the selection changed: once per closed change, undo, redo
+    // or Modified outside a change, saying what changed (FormUpdate.h).
+    std::function<void(const TFormUpdate& Update)> Changed;
     std::function<void(TCollection* Collection, const String& PropertyPath)> EditCollection;
     std::function<void(TPersistent* Instance, const String& EventName)> ShowMethod;
   };
@@ -55,15 +57,43 @@ class TFormDocument : public IDesigner {
   void Save();
   void SaveAs(const String& FileName);
 
-  // The form's undo history; Modified records into it (FormHistory.h).
+  // The form's undo history; changes and Modified record into it
+  // (FormHistory.h).
   TFormHistory& History() { return *FHistory; }
+  // Opens a change named Label that expects to touch Scope (see
+  // TFormHistory::BeginChange); a change already open absorbs it. Inside a
+  // change Modified and SetSelection only record; when the outermost change
+  // closes it becomes one command and the listener hears once what changed.
+  // Use TFormChange rather than calling these two.
+  void BeginChange(const String& Label, const std::vector<TPersistent*>& Scope = {},
+                   const String& MergeKey = String());
+  // Raises what the history could not compare; the listener is told anyway.
+  void EndChange();
+  bool InChange() const { return FDepth > 0; }
   // Undo and redo one change, keeping the selection on the same objects by
-  // their paths. Raise what could not be put back.
+  // their paths; the listener hears once what changed. Raise what could not
+  // be put back (the form then shows what it holds).
   void Undo();
   void Redo();
 
   const std::vector<TPersistent*>& Selection() const { return FSelection; }
   void SetSelection(std::vector<TPersistent*> Objects);
+
+  // The designer's edits, each one change of its own named after it, used by
+  // the surface, the tree, the palette and the inspector alike (FormEdits.h
+  // for what each does and raises).
+  void SetControlBounds(const std::vector<TBoundsChange>& Changes);
+  void DeleteComponents(const std::vector<TComponent*>& Components);
+  TComponent* PlaceComponent(TClass Class, TPoint At);
+  String CopyComponents(const std::vector<TComponent*>& Components) const;
+  std::vector<TComponent*> PasteComponents(const String& Text);
+  // Runs Component's component editor (a double-click on it) as one change.
+  void EditComponent(TComponent* Component);
+  // A name for a new component: Base followed by the smallest number from 1
+  // that no component of the form has (letter case ignored).
+  String UniqueName(const String& Base) const;
+  // The selection's components of the form, the root left out.
+  std::vector<TComponent*> SelectedComponents() const;
 
   // IDesigner
   void Modified() override;
@@ -81,6 +111,10 @@ class TFormDocument : public IDesigner {
   void SetModified(bool Value);
   void Written(const String& Text);
   void WatchHistory();
+  void Step(bool Back);
+  void Reselect();
+  void Note(const TFormHistory::TTouched& Touched);
+  void Notify();
   String FFileName;
   std::unique_ptr<TComponent> FRoot;
   std::shared_ptr<const TFormSource> FSource;
@@ -89,9 +123,38 @@ class TFormDocument : public IDesigner {
   // The selection while undo works: each object's path and where its
   // component was in the form's list.
   std::vector<std::pair<String, int>> FSelectionPaths;
+  bool FReselecting = false;  // BeforeApply kept them and no one has used them yet
   std::vector<TPersistent*> FSelection;
   bool FModified = false;
   TListener FListener;
+  int FDepth = 0;
+  TFormUpdate FPending;  // what the open change (or the undo at work) did so far
+};
+
+// Opens a change on the document on construction and closes it on
+// destruction: one command, and one notice to the views, for everything
+// changed in between.
+class TFormChange {
+ public:
+  TFormChange(TFormDocument& Document, const String& Label,
+              const std::vector<TPersistent*>& Scope = {}, const String& MergeKey = String())
+      : FDocument(Document) {
+    FDocument.BeginChange(Label, Scope, MergeKey);
+  }
+  // A change that cannot be compared (a getter that raises while the
+  // components are written) is left unrecorded here; saving the form
+  // reports the same failure.
+  ~TFormChange() {
+    try {
+      FDocument.EndChange();
+    } catch (const Exception&) {
+    }
+  }
+  TFormChange(const TFormChange&) = delete;
+  TFormChange& operator=(const TFormChange&) = delete;
+
+ private:
+  TFormDocument& FDocument;
 };
 
 // The folder part of a file name, as the data sets of a form resolve their

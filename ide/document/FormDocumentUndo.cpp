@@ -22,24 +22,57 @@ void TFormDocument::WatchHistory() {
       FSelectionPaths.push_back({ObjectPath(P, FRoot.get()), Top ? Top->ComponentIndex() : -1});
     }
     FSelection.clear();
+    FReselecting = true;
   };
-  FHistory->Applied = [this](bool ComponentsMade) {
+  FHistory->Recorded = [this](const TFormHistory::TTouched& Touched) { Note(Touched); };
+  FHistory->Applied = [this](bool ComponentsMade, const TFormHistory::TTouched& Touched) {
     // A data set back from deletion resolves its database beside the form
     // again.
     if (ComponentsMade && !FFileName.empty())
       SetFormBaseDirectory(FRoot.get(), FolderOf(FFileName));
-    std::vector<TPersistent*> Found;
-    for (const auto& [Path, Index] : FSelectionPaths)
-      if (Path.empty())
-        Found.push_back(FRoot.get());
-      else if (TPersistent* P = FindObjectPath(Path, FRoot.get(), Index))
-        Found.push_back(P);
-    FSelectionPaths.clear();
-    FSelection = std::move(Found);
-    if (FListener.SelectionChanged) FListener.SelectionChanged();
-    if (FListener.ObjectsChanged) FListener.ObjectsChanged();
+    Reselect();
+    Note(Touched);
   };
 }
 
-void TFormDocument::Undo() { FHistory->Undo(); }
-void TFormDocument::Redo() { FHistory->Redo(); }
+void TFormDocument::Note(const TFormHistory::TTouched& Touched) {
+  FPending.Note(fuProperties,
+                std::vector<TPersistent*>(Touched.Components.begin(), Touched.Components.end()));
+  if (Touched.Root) FPending.Note(fuProperties, {FRoot.get()});
+  if (Touched.Membership) FPending.Note(fuComponents);
+}
+
+// The selection found again by the paths BeforeApply kept.
+void TFormDocument::Reselect() {
+  if (!FReselecting) return;
+  FReselecting = false;
+  std::vector<TPersistent*> Found;
+  for (const auto& [Path, Index] : FSelectionPaths)
+    if (Path.empty())
+      Found.push_back(FRoot.get());
+    else if (TPersistent* P = FindObjectPath(Path, FRoot.get(), Index))
+      Found.push_back(P);
+  FSelectionPaths.clear();
+  FSelection = std::move(Found);
+  FPending.Note(fuSelection);
+}
+
+// An undo that fails half way leaves the form as far as it got: the views
+// show that, everything of it, before the failure is reported.
+void TFormDocument::Step(bool Back) {
+  try {
+    Back ? FHistory->Undo() : FHistory->Redo();
+  } catch (...) {
+    if (FReselecting) {
+      Reselect();
+      FPending.Note(fuProperties, {FRoot.get()});
+      FPending.Note(fuComponents);
+    }
+    Notify();
+    throw;
+  }
+  Notify();
+}
+
+void TFormDocument::Undo() { Step(true); }
+void TFormDocument::Redo() { Step(false); }

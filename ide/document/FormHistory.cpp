@@ -210,7 +210,25 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
   }
   if (Steps.empty()) return;
   const String Name = Label.empty() ? DescribeSteps(Steps) : Label;
+  const TTouched Touched = TouchedBy(Steps, false);
   FStack.push(new TSnapshotCommand(*this, Name, MergeKey, std::move(Steps)));
+  if (Recorded) Recorded(Touched);
+}
+
+TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
+                                               bool ToBefore) const {
+  TTouched T;
+  for (const TStep& S : Steps) {
+    const bool Has = ToBefore ? S.HadBefore : S.HasAfter;
+    const TState& To = ToBefore ? S.Before : S.After;
+    T.Membership = T.Membership || S.HadBefore != S.HasAfter || S.Before.Name != S.After.Name ||
+                   (!S.Root && S.Before.Index != S.After.Index);
+    if (S.Root)
+      T.Root = true;
+    else if (Has)
+      if (TComponent* C = ComponentNamed(FForm, To.Name, To.Index)) T.Components.push_back(C);
+  }
+  return T;
 }
 
 String TFormHistory::DescribeSteps(const std::vector<TStep>& Steps) {
@@ -324,5 +342,5 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
   }
   FApplying = false;
-  if (Applied) Applied(Made);
+  if (Applied) Applied(Made, TouchedBy(Steps, ToBefore));
 }

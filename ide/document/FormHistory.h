@@ -19,10 +19,11 @@
 // none of those changed, or components were added or removed, every
 // component (a full comparison writes every component of the form).
 //
-// Use, for whoever changes the form (editors, the surface, dialogs):
+// Use, for whoever changes the form (editors, the surface, dialogs), through
+// the document, which also tells the views (FormDocument.h):
 //
 //   {
-//     TFormChange Change(Document.History(), "Header.Color", {Planner});
+//     TFormChange Change(Document, "Header.Color", {Planner});
 //     ... change the objects, call IDesigner::Modified as usual ...
 //   }  // one command, "Header.Color", for everything changed inside
 //
@@ -72,12 +73,23 @@ class TFormHistory {
   // are that work, not new changes (the lock).
   bool IsApplying() const { return FApplying; }
 
+  // What one recorded or applied command changed: the components (live
+  // now) whose state differs, whether the root's own state does, and
+  // whether components came, went, were renamed or moved in the form's list.
+  struct TTouched {
+    std::vector<TComponent*> Components;
+    bool Root = false;
+    bool Membership = false;
+  };
+  // Told after a change was recorded as a command (not when it changed
+  // nothing).
+  std::function<void(const TTouched& Touched)> Recorded;
   // Told before undo or redo puts states back (objects may be freed or made
   // again: drop pointers into the form) and after it did, with whether it
   // made components anew (they lack what the form gives its components when
-  // it is opened).
+  // it is opened) and what it changed.
   std::function<void()> BeforeApply;
-  std::function<void(bool ComponentsMade)> Applied;
+  std::function<void(bool ComponentsMade, const TTouched& Touched)> Applied;
 
   // The state of one component, as a command stores it.
   struct TState {
@@ -110,6 +122,7 @@ class TFormHistory {
   void ApplyRoot(const TState& To);
   void Rebase();
   static String DescribeSteps(const std::vector<TStep>& Steps);
+  TTouched TouchedBy(const std::vector<TStep>& Steps, bool ToBefore) const;
 
   struct TKnown {
     String Name;
@@ -127,28 +140,4 @@ class TFormHistory {
   String FLabel, FMergeKey;
   bool FApplying = false;
   String FError;
-};
-
-// Opens a change on construction and closes it on destruction.
-class TFormChange {
- public:
-  TFormChange(TFormHistory& History, const String& Label,
-              const std::vector<TPersistent*>& Scope = {}, const String& MergeKey = String())
-      : FHistory(History) {
-    FHistory.BeginChange(Label, Scope, MergeKey);
-  }
-  // A change that cannot be compared (a getter that raises while the
-  // components are written) is left unrecorded here; saving the form
-  // reports the same failure.
-  ~TFormChange() {
-    try {
-      FHistory.EndChange();
-    } catch (const Exception&) {
-    }
-  }
-  TFormChange(const TFormChange&) = delete;
-  TFormChange& operator=(const TFormChange&) = delete;
-
- private:
-  TFormHistory& FHistory;
 };

@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
+#include <optional>
 
-#include "ide/document/FormDocument.h"
 #include "ide/inspector/InspectorDelegates.h"
 #include "vcl/Graphics.h"
 #include "vcl/QtEntry.h"
@@ -92,11 +92,19 @@ void TInspectorView::LaterOnRow(int Row, std::function<void(int Row)> Fn) {
   });
 }
 
-void TInspectorView::Inspect(std::vector<TPersistent*> Objects, IDesigner* Designer) {
+void TInspectorView::Inspect(std::vector<TPersistent*> Objects, TFormDocument* Document) {
   FInspectPending = true;
   FPendingObjects = std::move(Objects);
-  FPendingDesigner = Designer;
+  FPendingDocument = Document;
   if (FBusy == 0) AfterAction();
+}
+
+void TInspectorView::DocumentChanged(const TFormUpdate& Update) {
+  bool Touched = Update.Has(fuComponents);
+  if (Update.Has(fuProperties) || Update.Has(fuBounds))
+    for (size_t I = 0; !Touched && I < FModel.Objects().size(); ++I)
+      Touched = Update.Touches(FModel.Objects()[I]);
+  if (Touched) Refresh();
 }
 
 void TInspectorView::Refresh() {
@@ -116,13 +124,15 @@ void TInspectorView::AfterAction() {
       FRefreshPending = false;
       std::vector<TPersistent*> Objects = std::move(FPendingObjects);
       FPendingObjects.clear();
-      FDesigner = FPendingDesigner;
-      FModel.Inspect(std::move(Objects), FDesigner);
+      FDocument = FPendingDocument;
+      ++FReads;
+      FModel.Inspect(std::move(Objects), FDocument);
       Rebuild();
       return;
     }
     if (FRefreshPending) {
       FRefreshPending = false;
+      ++FReads;
       FModel.Refresh();
     }
     Synchronise();
@@ -246,12 +256,15 @@ TInspectorResult TInspectorView::Act(const String& Label,
   TInspectorResult Result;
   {
     TBusy Busy(*this);
-    auto* Document = dynamic_cast<TFormDocument*>(FDesigner);
     std::vector<TPersistent*> Scope(FModel.Objects().begin(), FModel.Objects().end());
-    std::unique_ptr<TFormChange> Change;
-    if (Document) Change = std::make_unique<TFormChange>(Document->History(), Label, Scope);
+    std::optional<TFormChange> Change;
+    if (FDocument) Change.emplace(*FDocument, Label, Scope);
     Result = Fn();
   }
+  // The model read every row again after the action; the change's notice
+  // needs no second reading.
+  ++FReads;
+  FRefreshPending = false;
   AfterAction();
   return Result;
 }

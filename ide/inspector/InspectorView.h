@@ -11,8 +11,8 @@
 // move to the next or previous value; Alt+Down opens the drop-down;
 // Ctrl+Enter runs the editor's Edit (the ellipsis). A double-click on a value
 // runs Edit for a dialog property and steps to the next entry of a list.
-// Every change made through the view is one undoable change named after the
-// property's path ("Header.Color") when the designer is a form document.
+// Every change made through the view is one undoable change of the form
+// named after the property's path ("Header.Color").
 #pragma once
 
 #include <QTreeWidget>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "designide/ObjectInspectorModel.h"
+#include "ide/document/FormDocument.h"
 
 class QComboBox;
 class QLineEdit;
@@ -34,12 +35,17 @@ class TInspectorView : public QTreeWidget {
   explicit TInspectorView(QWidget* Parent = nullptr);
   ~TInspectorView() override;
 
-  // Shows the properties of Objects, edited on behalf of Designer. Asked for
-  // while an editor of this view is at work, it takes effect once the editor
-  // has returned.
-  void Inspect(std::vector<TPersistent*> Objects, IDesigner* Designer);
+  // Shows the properties of Objects, edited on behalf of Document (null: a
+  // view that records no change). Asked for while an editor of this view is
+  // at work, it takes effect once the editor has returned.
+  void Inspect(std::vector<TPersistent*> Objects, TFormDocument* Document);
   // Re-reads every value after a change; deferred the same way.
   void Refresh();
+  // The form changed: the rows are read again when the change touched an
+  // inspected object or the form's components.
+  void DocumentChanged(const TFormUpdate& Update);
+  // How many times the view has read its rows: once per change.
+  int Reads() const { return FReads; }
   // Where a refused value or a failed edit is reported (the old value is
   // kept). Without a handler the view shows a message box.
   void SetErrorHandler(std::function<void(const QString& Message)> Handler);
@@ -115,7 +121,8 @@ class TInspectorView : public QTreeWidget {
   class TBitmapCanvas& FreshCanvas(std::unique_ptr<class TBitmapCanvas>& Slot, const QSize& Size,
                                    qreal Ratio) const;
   TObjectInspector FModel;
-  IDesigner* FDesigner = nullptr;
+  TFormDocument* FDocument = nullptr;
+  int FReads = 0;
   // One canvas for each kind of cell, reused, so that its font and its image
   // are made once, not per cell; FreshCanvas makes each cell start as on a
   // new one.
@@ -136,7 +143,7 @@ class TInspectorView : public QTreeWidget {
   bool FRefreshPending = false;
   bool FInspectPending = false;
   std::vector<TPersistent*> FPendingObjects;
-  IDesigner* FPendingDesigner = nullptr;
+  TFormDocument* FPendingDocument = nullptr;
   // A commit waiting for the event loop, and the last text refused, which
   // leaving the field does not offer again (the message box takes the focus).
   String FQueuedPath, FFailedPath;

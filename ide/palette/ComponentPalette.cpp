@@ -5,10 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "db/DB.h"
-#include "ide/document/DataModule.h"
-#include "iwcolor/IWForm.h"
-#include "vcl/Controls.h"
+#include "ide/document/FormEdits.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -20,14 +17,6 @@ TClass ClassOf(const QTreeWidgetItem* Item) {
 }
 
 }  // namespace
-
-bool IsPaletteClass(TClass Class) {
-  return Class && Class->Factory && Class->InheritsFrom(TComponent::StaticClass()) &&
-         !Class->InheritsFrom(TControl::StaticClass()) &&
-         !Class->InheritsFrom(TField::StaticClass()) &&
-         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
-         !Class->InheritsFrom(TDataModule::StaticClass());
-}
 
 String PackageOfClass(TClass Class) {
   Dl_info Info{};
@@ -50,7 +39,7 @@ TComponentPalette::TComponentPalette(QWidget* Parent) : QTreeWidget(Parent) {
 void TComponentPalette::Fill() {
   std::map<String, std::vector<TClass>> Groups;
   EnumRegisteredClasses([&](TClass C) {
-    if (IsPaletteClass(C)) Groups[PackageOfClass(C)].push_back(C);
+    if (IsPlaceableClass(C)) Groups[PackageOfClass(C)].push_back(C);
   });
   const QSignalBlocker Block(this);
   clear();

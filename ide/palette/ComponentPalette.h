@@ -1,5 +1,5 @@
 // The component palette: every registered component class that can stand on
-// a form, grouped by the package (library) that registered it. Choosing a
+// a form (IsPlaceableClass), grouped by the package (library) that registered it. Choosing a
 // class (click, or Enter on it) arms the design surface to place one; the
 // choice is dropped once the surface has placed it.
 #pragma once
@@ -29,10 +29,6 @@ class TComponentPalette : public QTreeWidget {
   TClass FChosen = nullptr;
 };
 
-// Whether the palette offers Class: a component class with a factory that
-// is neither a form's root, nor one of the toolkit's own window controls,
-// nor a data set's field (which its data set makes).
-bool IsPaletteClass(TClass Class);
 // The name of the library that holds Class's code, without its folder and
 // ".so" (the package that registered it).
 String PackageOfClass(TClass Class);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "designide/DesignEditors.h"
 #include "iwcolor/IWForm.h"
 #include "vcl/QtEntry.h"
 
@@ -71,7 +70,14 @@ void TDesignSurface::Refresh() {
   update();
 }
 
-void TDesignSurface::SelectionChanged() { Refresh(); }
+void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
+  if (Update.Has(fuComponents) || Update.Has(fuProperties) || Update.Has(fuBounds)) {
+    Refresh();
+  } else if (Update.Has(fuSelection)) {
+    Draw();
+    update();
+  }
+}
 
 void TDesignSurface::SetPlacementClass(TClass Class) {
   FPlacement = Class;
@@ -89,16 +95,6 @@ bool TDesignSurface::IsSelected(const TPersistent* Object) const {
   return std::find(S.begin(), S.end(), Object) != S.end();
 }
 
-std::vector<TComponent*> TDesignSurface::SelectedComponents() const {
-  std::vector<TComponent*> Result;
-  if (!FDocument) return Result;
-  TComponent* Root = FDocument->GetRoot();
-  for (TPersistent* P : FDocument->Selection())
-    if (auto* C = dynamic_cast<TComponent*>(P); C && C != Root && C->Owner() == Root)
-      Result.push_back(C);
-  return Result;
-}
-
 std::vector<TIWControl*> TDesignSurface::SelectedControls() const {
   std::vector<TIWControl*> Result;
   for (TIWControl* C : FLayout->Controls())
@@ -107,6 +103,7 @@ std::vector<TIWControl*> TDesignSurface::SelectedControls() const {
 }
 
 void TDesignSurface::Draw() {
+  ++FDraws;
   const QSize Size = FLayout->Size();
   FImage = QImage(Size, QImage::Format_RGB32);
   FImage.fill(ColorToQRgb(Desk));
@@ -205,7 +202,7 @@ void TDesignSurface::mouseDoubleClickEvent(QMouseEvent* E) {
     EndDrag();
     TComponent* Hit = FLayout->HitTest(PointOf(E));
     if (!Hit || Hit == FDocument->GetRoot()) return;
-    GetComponentEditor(Hit, FDocument)->Edit();
+    FDocument->EditComponent(Hit);
   });
 }
 
@@ -230,7 +227,7 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
     // The choice is spent whether or not the placing succeeds.
     const TClass Class = FPlacement;
     EndPlacement();
-    PlaceComponent(*FDocument, Class, At);
+    FDocument->PlaceComponent(Class, At);
     return;
   }
   FPressAt = P;
@@ -250,7 +247,7 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
   if (Modifiers & Qt::ShiftModifier) {
     if (Hit && Hit != Root) {
       std::vector<TPersistent*> Next;
-      for (TComponent* C : SelectedComponents())
+      for (TComponent* C : FDocument->SelectedComponents())
         if (C != Hit) Next.push_back(C);
       if (!IsSelected(Hit)) Next.push_back(Hit);
       if (Next.empty()) Next.push_back(Root);
@@ -331,7 +328,7 @@ void TDesignSurface::Release(TPoint P, Qt::KeyboardModifiers Modifiers) {
   if (Kind == dgBand) {
     std::vector<TPersistent*> Next;
     if (Adds)
-      for (TComponent* C : SelectedComponents()) Next.push_back(C);
+      for (TComponent* C : FDocument->SelectedComponents()) Next.push_back(C);
     auto Take = [&](TComponent* C, const TRect& R) {
       if (Intersects(R, Band) && std::find(Next.begin(), Next.end(), C) == Next.end())
         Next.push_back(C);
@@ -348,7 +345,7 @@ void TDesignSurface::Release(TPoint P, Qt::KeyboardModifiers Modifiers) {
     update();
     return;
   }
-  SetControlBounds(*FDocument, Changes);
+  FDocument->SetControlBounds(Changes);
   update();
 }
 
@@ -374,7 +371,7 @@ void TDesignSurface::Nudge(int DX, int DY, bool Resize, bool Free) {
     }
     Changes.push_back({C, R});
   }
-  SetControlBounds(*FDocument, Changes);
+  FDocument->SetControlBounds(Changes);
 }
 
 bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
@@ -405,7 +402,7 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
     return true;
   }
   if (Key == Qt::Key_Delete && !Ctrl && !Shift) {
-    DeleteComponents(*FDocument, SelectedComponents());
+    FDocument->DeleteComponents(FDocument->SelectedComponents());
     return true;
   }
   if (Key == Qt::Key_Escape) {
@@ -418,26 +415,17 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
       FDocument->SelectComponent(FDocument->GetRoot());
     return true;
   }
-  if (Ctrl && !Alt && (Key == Qt::Key_Y || (Key == Qt::Key_Z && Shift))) {
-    FDocument->Redo();
-    return true;
-  }
   if (!Ctrl || Shift || Alt) return false;
-  if (Key == Qt::Key_Z) {
-    FDocument->Undo();
-    return true;
-  }
   if (Key == Qt::Key_C || Key == Qt::Key_X) {
-    const std::vector<TComponent*> Selected = SelectedComponents();
+    const std::vector<TComponent*> Selected = FDocument->SelectedComponents();
     if (Selected.empty()) return true;
-    QApplication::clipboard()->setText(
-        QString::fromStdString(CopyComponents(*FDocument, Selected)));
-    if (Key == Qt::Key_X) DeleteComponents(*FDocument, Selected);
+    QApplication::clipboard()->setText(QString::fromStdString(FDocument->CopyComponents(Selected)));
+    if (Key == Qt::Key_X) FDocument->DeleteComponents(Selected);
     return true;
   }
   if (Key == Qt::Key_V) {
     const String Text = QApplication::clipboard()->text().toStdString();
-    if (!Text.empty()) PasteComponents(*FDocument, Text);
+    if (!Text.empty()) FDocument->PasteComponents(Text);
     return true;
   }
   return false;

@@ -9,9 +9,8 @@
 // 8-pixel grid unless Alt is held. Keyboard: Ctrl+arrows move the selected
 // controls by a grid step and Shift+arrows resize them (one pixel with
 // Alt), Delete removes the selection, Ctrl+C, Ctrl+X and Ctrl+V copy, cut
-// and paste it as form text, Ctrl+Z undoes and Ctrl+Y (or Ctrl+Shift+Z)
-// redoes the form's last change, Escape drops the palette's choice or
-// selects the form.
+// and paste it as form text, Escape drops the palette's choice or selects
+// the form. Undo and redo are the window's Edit menu's.
 #pragma once
 
 #include <QImage>
@@ -21,7 +20,6 @@
 #include <vector>
 
 #include "ide/document/FormDocument.h"
-#include "ide/surface/SurfaceEdits.h"
 #include "ide/surface/SurfaceGeometry.h"
 
 class TDesignSurface : public QWidget {
@@ -31,11 +29,13 @@ class TDesignSurface : public QWidget {
 
   // Shows Doc (null: nothing); the surface never owns it.
   void SetDocument(TFormDocument* Doc);
-  // Draws everything again from the components as they are now; called for
-  // every change of the form.
+  // What changed in the document: components, properties or bounds lay the
+  // surface out and draw it again, a new selection draws its handles.
+  void DocumentChanged(const TFormUpdate& Update);
+  // Lays out and draws everything again from the components as they are now.
   void Refresh();
-  // Draws the handles of the document's selection.
-  void SelectionChanged();
+  // How many times the surface has drawn the form: once per change.
+  int Draws() const { return FDraws; }
   // The next click on the surface places a component of Class (null: none).
   void SetPlacementClass(TClass Class);
   TClass PlacementClass() const { return FPlacement; }
@@ -61,7 +61,6 @@ class TDesignSurface : public QWidget {
   void DrawTray(TCanvas& Canvas);
   void DrawSelection(TCanvas& Canvas);
   bool IsSelected(const TPersistent* Object) const;
-  std::vector<TComponent*> SelectedComponents() const;
   std::vector<TIWControl*> SelectedControls() const;
   void Press(TPoint P, Qt::KeyboardModifiers Modifiers);
   void Drag(TPoint P, Qt::KeyboardModifiers Modifiers);
@@ -75,6 +74,7 @@ class TDesignSurface : public QWidget {
   std::unique_ptr<TSurfaceLayout> FLayout;
   QImage FImage;
   TClass FPlacement = nullptr;
+  int FDraws = 0;
 
   TDrag FDrag = dgNone;
   bool FDragging = false;  // the pointer has gone far enough to count as a drag

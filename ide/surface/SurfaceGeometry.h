@@ -8,9 +8,10 @@
 #include <QSize>
 #include <vector>
 
+#include "ide/document/FormEdits.h"
 #include "iwcolor/IWControl.h"
 
-constexpr Integer SurfaceGrid = 8;
+constexpr Integer SurfaceGrid = DesignGrid;
 constexpr Integer SurfaceMargin = 8;
 constexpr Integer SurfaceTitleHeight = 20;
 constexpr Integer SurfaceIconSize = 32;

@@ -10,9 +10,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTreeWidget>
 
-#include "designide/DesignEditors.h"
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/dialogs/ScreenFit.h"
 #include "ide/document/RecoveryKeeper.h"
@@ -20,36 +18,15 @@
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
 #include "ide/surface/DesignSurface.h"
+#include "ide/tree/ComponentTree.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
-#include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
-
-namespace {
-
-constexpr int ObjectRole = Qt::UserRole;
-
-QString ComponentText(TComponent* C) {
-  if (auto* P = dynamic_cast<TPlaceholder*>(C))
-    return QStringLiteral("%1: %2 (not loaded)")
-        .arg(QString::fromStdString(C->GetName()), QString::fromStdString(P->FormClassName()));
-  return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
-                                      QString::fromStdString(C->ClassName()));
-}
-
-TComponent* ComponentOf(const QTreeWidgetItem* Item) {
-  return Item ? static_cast<TComponent*>(Item->data(0, ObjectRole).value<void*>()) : nullptr;
-}
-
-}  // namespace
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
     : QMainWindow(Parent), FLoader(Loader), FReports(std::make_unique<TErrorReports>(this)) {
   setObjectName(QStringLiteral("DesignerWindow"));
-  FTree = new QTreeWidget;
-  FTree->setObjectName(QStringLiteral("ComponentTree"));
-  FTree->setHeaderLabel(QStringLiteral("Components"));
-  FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  FTree = new TComponentTree;
   FInspector = new TInspectorView;
   FPalette = new TComponentPalette;
   FSurface = new TDesignSurface;
@@ -74,10 +51,6 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   statusBar();
   CreateMenus();
 
-  connect(FTree, &QTreeWidget::itemSelectionChanged, this,
-          Guarded([this] { TreeSelectionChanged(); }));
-  connect(FTree, &QTreeWidget::itemDoubleClicked, this,
-          Guarded([this](QTreeWidgetItem* Item) { EditComponent(ComponentOf(Item)); }));
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
     FReports->Report(QStringLiteral("Object Inspector"), Message);
@@ -140,13 +113,14 @@ void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore =
 void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   CloseForm();
   FDocument = std::move(Next);
+  // Selected before anyone listens, so that each view starts with it.
+  FDocument->SelectComponent(FDocument->GetRoot());
   TFormDocument::TListener L;
   L.ModifiedChanged = [this](bool) {
     UpdateTitle();
     if (FRecovery) FRecovery->Changed();
   };
-  L.SelectionChanged = [this] { DocumentSelectionChanged(); };
-  L.ObjectsChanged = [this] { ObjectsChanged(); };
+  L.Changed = [this](const TFormUpdate& Update) { DocumentChanged(Update); };
   L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
   L.ShowMethod = [this](TPersistent*, const String& EventName) {
     statusBar()->showMessage(
@@ -160,11 +134,11 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
           statusBar()->showMessage(QString::fromStdString(Message), 10000);
         });
   FEdit->Bind(FDocument.get());
-  FillTree();
+  FTree->SetDocument(FDocument.get());
   FSurface->SetDocument(FDocument.get());
+  FInspector->Inspect(FDocument->Selection(), FDocument.get());
   UpdateTitle();
   UpdateFileActions();
-  FDocument->SelectComponent(FDocument->GetRoot());
 }
 
 void TDesignerWindow::CloseForm() {
@@ -174,56 +148,11 @@ void TDesignerWindow::CloseForm() {
   FInspector->Inspect({}, nullptr);
   FRecovery.reset();
   FSurface->SetDocument(nullptr);
-  {
-    const QSignalBlocker Block(FTree);
-    FTree->clear();
-  }
+  FTree->SetDocument(nullptr);
   if (FEdit) FEdit->Bind(nullptr);
   FDocument.reset();
   UpdateTitle();
   UpdateFileActions();
-}
-
-void TDesignerWindow::FillTree() {
-  const QSignalBlocker Block(FTree);
-  FTree->clear();
-  TComponent* Root = FDocument->GetRoot();
-  auto* RootItem = new QTreeWidgetItem(FTree, {ComponentText(Root)});
-  RootItem->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(Root)));
-  for (int I = 0; I < Root->ComponentCount(); ++I) {
-    TComponent* C = Root->Components(I);
-    auto* Item = new QTreeWidgetItem(RootItem, {ComponentText(C)});
-    Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
-  }
-  FTree->expandAll();
-}
-
-void TDesignerWindow::TreeSelectionChanged() {
-  if (!FDocument || FSyncingSelection) return;
-  std::vector<TPersistent*> Objects;
-  // Selection order is the order of the tree, so the first selected object
-  // (whose values the inspector shows) is predictable.
-  QTreeWidgetItemIterator It(FTree, QTreeWidgetItemIterator::Selected);
-  for (; *It; ++It) Objects.push_back(ComponentOf(*It));
-  FSyncingSelection = true;
-  FDocument->SetSelection(std::move(Objects));
-  FSyncingSelection = false;
-}
-
-void TDesignerWindow::DocumentSelectionChanged() {
-  const std::vector<TPersistent*>& Objects = FDocument->Selection();
-  if (!FSyncingSelection) {
-    // A selection made elsewhere (an editor, the collection editor) shows in
-    // the tree when it is made of components.
-    const QSignalBlocker Block(FTree);
-    FTree->clearSelection();
-    QTreeWidgetItemIterator It(FTree);
-    for (; *It; ++It)
-      if (std::find(Objects.begin(), Objects.end(), ComponentOf(*It)) != Objects.end())
-        (*It)->setSelected(true);
-  }
-  FInspector->Inspect(Objects, FDocument.get());
-  FSurface->SelectionChanged();
 }
 
 void TDesignerWindow::UpdateTitle() {
@@ -330,21 +259,11 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
-    PlaceBeside(Editor);
+    PlaceBeside(Editor, this, FInspector);
   }
   Editor->show();
   Editor->raise();
   Editor->activateWindow();
-}
-
-void TDesignerWindow::EditComponent(TComponent* Component) {
-  if (!FDocument || !Component) return;
-  try {
-    TFormChange Change(FDocument->History(), "Edit " + Component->GetName(), {Component});
-    GetComponentEditor(Component, FDocument.get())->Edit();
-  } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Edit"), E);
-  }
 }
 
 void TDesignerWindow::ShowPackages() {

@@ -11,11 +11,10 @@
 #include "ide/document/FormDocument.h"
 #include "ide/packages/FrameworkEditors.h"
 #include "ide/packages/PackageLoader.h"
+#include "ide/tree/ComponentTree.h"
 #include "ide/window/RecentFiles.h"
 #include "vcl/Forms.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
 class TInspectorView;
 class TCollectionEditor;
 class TErrorReports;
@@ -54,15 +53,12 @@ class TDesignerWindow : public QMainWindow {
   bool SaveFormAs(const String& FileName);
 
   TFormDocument* Document() const { return FDocument.get(); }
-  QTreeWidget* ComponentTree() const { return FTree; }
+  TComponentTree* ComponentTree() const { return FTree; }
   TInspectorView* Inspector() const { return FInspector; }
   TDesignSurface* Surface() const { return FSurface; }
   TComponentPalette* Palette() const { return FPalette; }
   // The collection editor open on Collection, or null.
   TCollectionEditor* CollectionEditorFor(const TCollection* Collection) const;
-  // Runs the component editor of the component shown by the tree item (a
-  // double-click on it).
-  void EditComponent(TComponent* Component);
   void ShowPackages();
   // The Edit menu's Undo and Redo, and File's Save and Recent.
   const TEditActions& EditActions() const { return *FEdit; }
@@ -70,18 +66,12 @@ class TDesignerWindow : public QMainWindow {
   QAction* SaveAsAction() const { return FSaveAs; }
   QMenu* RecentMenu() const { return FRecentMenu; }
   TRecentFiles& RecentFiles() { return FRecent; }
-  // Where the Items editor of the planner goes: beside the window, on the
-  // screen, never over the Object Inspector.
-  void PlaceBeside(QWidget* Dialog) const;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
 
  private:
   void CreateMenus();
-  void FillTree();
-  void TreeSelectionChanged();
-  void DocumentSelectionChanged();
   void UpdateTitle();
   void OpenCollectionEditor(TCollection* Collection, const String& PropertyPath);
   void FileOpen();
@@ -90,7 +80,7 @@ class TDesignerWindow : public QMainWindow {
   void UpdateRecentMenu();
   void UpdateFileActions();
   void AttachDocument(std::unique_ptr<TFormDocument> Next);
-  void ObjectsChanged();
+  void DocumentChanged(const TFormUpdate& Update);
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
@@ -100,7 +90,7 @@ class TDesignerWindow : public QMainWindow {
   TRecoveryStore* FRecoveryStore = nullptr;
   std::unique_ptr<TRecoveryKeeper> FRecovery;  // of FDocument
   std::unique_ptr<TErrorReports> FReports;
-  QTreeWidget* FTree;
+  TComponentTree* FTree;
   TInspectorView* FInspector;
   TDesignSurface* FSurface;
   TComponentPalette* FPalette;
@@ -110,7 +100,6 @@ class TDesignerWindow : public QMainWindow {
   QAction* FSaveAs = nullptr;
   QMenu* FRecentMenu = nullptr;
   TRecentFiles FRecent;
-  bool FSyncingSelection = false;
   // The application's error reporter before this window put its own in.
   TExceptionEvent FPreviousOnException;
 };

@@ -1,29 +1,19 @@
 // The designer window's File commands beyond opening and saving one file:
-// New, Recent, Save As's dialog, which commands a form enables, and keeping
-// the window's parts in step after a change (undo included).
+// New, Recent, Save As's dialog, which commands a form enables, and passing
+// each change of the form (undo included) to the rooms that show it.
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QTreeWidget>
 
 #include "ide/dialogs/CollectionEditor.h"
-#include "ide/dialogs/ScreenFit.h"
 #include "ide/document/ComponentState.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
+#include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "vcl/QtEntry.h"
-
-namespace {
-
-QString ComponentLabel(TComponent* C) {
-  return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
-                                      QString::fromStdString(C->ClassName()));
-}
-
-}  // namespace
 
 void TDesignerWindow::NewForm() { AttachDocument(TFormDocument::CreateEmpty()); }
 
@@ -71,28 +61,22 @@ void TDesignerWindow::UpdateFileActions() {
   if (FSaveAs) FSaveAs->setEnabled(FDocument != nullptr);
 }
 
-// After any change to the form: the recovery copy is due, the surface and the
-// inspector show the values again, the tree follows components added, removed
-// or renamed, and an Items editor whose collection went with its component
-// closes.
-void TDesignerWindow::ObjectsChanged() {
-  if (FRecovery) FRecovery->Changed();
-  FSurface->Refresh();
-  FInspector->Refresh();
+// After a change to the form: the recovery copy is due, each view shows what
+// it shows of the change, and an Items editor whose collection went with its
+// component closes.
+void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
+  const bool Content = Update.Has(fuProperties) || Update.Has(fuComponents) || Update.Has(fuBounds);
+  if (Content && FRecovery) FRecovery->Changed();
+  FTree->DocumentChanged(Update);
+  FSurface->DocumentChanged(Update);
+  // Components that came or went may be what the inspector holds: it takes
+  // the selection afresh.
+  if (Update.Has(fuSelection) || Update.Has(fuComponents))
+    FInspector->Inspect(FDocument->Selection(), FDocument.get());
+  else
+    FInspector->DocumentChanged(Update);
+  if (!Content) return;
   TComponent* Root = FDocument->GetRoot();
-  QTreeWidgetItem* RootItem = FTree->topLevelItem(0);
-  bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
-  for (int I = 0; Same && I < Root->ComponentCount(); ++I)
-    Same = RootItem->child(I)->data(0, Qt::UserRole).value<void*>() == Root->Components(I);
-  if (Same) {
-    // Names and display names may have changed.
-    RootItem->setText(0, ComponentLabel(Root));
-    for (int I = 0; I < RootItem->childCount(); ++I)
-      RootItem->child(I)->setText(0, ComponentLabel(Root->Components(I)));
-  } else {
-    FillTree();
-    DocumentSelectionChanged();
-  }
   for (auto& E : FCollectionEditors) {
     if (!E) continue;
     if (FindObjectPath(E->PropertyPath(), Root) != E->Collection())
@@ -100,28 +84,4 @@ void TDesignerWindow::ObjectsChanged() {
     else
       E->Refresh();
   }
-}
-
-// Beside the window where the screen has room, else beside the inspector
-// inside the window, else wherever the screen has room away from it.
-void TDesignerWindow::PlaceBeside(QWidget* Dialog) const {
-  const QRect Room = ScreenRoom(this);
-  const QSize Size = Dialog->size().boundedTo(Room.size());
-  Dialog->resize(Size);
-  const QRect Frame = frameGeometry();
-  const QRect Inspector(FInspector->mapToGlobal(QPoint(0, 0)), FInspector->size());
-  const int Y =
-      std::clamp(Frame.top(), Room.top(), std::max(Room.top(), Room.bottom() - Size.height()));
-  const int Gap = 8;
-  for (const int X : {Frame.right() + Gap, Frame.left() - Gap - Size.width(),
-                      Inspector.right() + Gap, Inspector.left() - Gap - Size.width()}) {
-    const QRect Place(QPoint(X, Y), Size);
-    if (Room.contains(Place) && !Place.intersects(Inspector)) {
-      Dialog->move(Place.topLeft());
-      return;
-    }
-  }
-  Dialog->move(std::clamp(Frame.right() - Size.width(), Room.left(),
-                          std::max(Room.left(), Room.right() - Size.width())),
-               Y);
 }

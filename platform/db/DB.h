@@ -35,8 +35,7 @@ class TField : public TComponent {
  public:
   explicit TField(TComponent* AOwner);
   ~TField() override;  // leaves its data set's field list
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   const String& GetFieldName() const { return FFieldName; }
   void SetFieldName(const String& Value) { FFieldName = Value; }
@@ -64,8 +63,7 @@ class TField : public TComponent {
 class TFields : public TObject {
  public:
   explicit TFields(TDataSet* ADataSet) : FDataSet(ADataSet) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   int Count() const { return static_cast<int>(FList.size()); }
   TField* Fields(int Index) const;                     // raises EListError for a bad index
@@ -87,8 +85,7 @@ class TFields : public TObject {
 class TFieldDef : public TCollectionItem {
  public:
   explicit TFieldDef(TCollection* ACollection);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   const String& GetName() const { return FName; }
   void SetName(const String& Value) { FName = Value; }
@@ -104,8 +101,7 @@ class TFieldDef : public TCollectionItem {
 class TFieldDefs : public TCollection {
  public:
   explicit TFieldDefs(TDataSet* ADataSet);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TFieldDef* Add(const String& Name, TFieldType DataType);
   TFieldDef* Items(int Index) const;
@@ -122,8 +118,7 @@ class TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* AOwner);
   ~TDataSet() override;  // frees its persistent fields
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TFields* Fields() const { return FFields.get(); }
   TFieldDefs* FieldDefs() const { return FFieldDefs.get(); }
@@ -156,8 +151,7 @@ class TDataSource : public TComponent {
  public:
   explicit TDataSource(TComponent* AOwner);
   ~TDataSource() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TDataSet* GetDataSet() const { return FDataSet; }
   // Null clears the reference.

@@ -20,8 +20,7 @@
 class TSQLiteDataSet : public TDataSet {
  public:
   explicit TSQLiteDataSet(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   const String& GetDatabaseName() const { return FDatabaseName; }
   void SetDatabaseName(const String& Value) { FDatabaseName = Value; }

@@ -25,8 +25,7 @@ const TComponentEditorArgs& ComponentEditorArgs(TObject* ACreateArgs) {
 class TComponentNameProperty : public TStringProperty {
  public:
   using TStringProperty::TStringProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TPropertyAttributes GetAttributes() const override { return {paRevertable}; }
   int GetEditLimit() const override { return 63; }
 };

@@ -13,22 +13,26 @@ class TPropertyEditorArgs : public TObject {
  public:
   TPropertyEditorArgs(IDesigner* ADesigner, int APropCount)
       : Designer(ADesigner), PropCount(APropCount) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   IDesigner* Designer;
   int PropCount;
 };
 
-// The editor of one property across PropCount selected objects. The host
-// creates it for one action, calls SetPropEntry for every object, then
-// Initialize, then the operations it needs, and destroys it.
+// The editor of one property across PropCount selected objects. It is made
+// (through the registry) while the properties are listed, given SetPropEntry
+// for every object and Initialize, and handed to the lister, which reads the
+// row's name, value text and attributes from it. The Object Inspector keeps a
+// Clone of it for the row while the selection and the rows stand, and asks
+// that copy for the row's value list and drawing; an action that may list
+// the rows again (SetValue, Edit, Activate) runs on a Clone of its own. So an
+// editor may live across many calls, but keeps no state of its own between
+// them beyond its entries: every answer is read from the objects.
 class TPropertyEditor : public TObject, public IProperty {
  public:
   TPropertyEditor(IDesigner* ADesigner, int APropCount);
   // The class factory's entry; code creates editors with the one above.
   explicit TPropertyEditor(TObject* ACreateArgs);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Called by the host once every entry is set, before any other operation.
   // The default does nothing.
@@ -118,8 +122,7 @@ class TPropertyEditor : public TObject, public IProperty {
 class TOrdinalProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   bool AllEqual() const override;
   // [paMultiSelect, paRevertable].
   TPropertyAttributes GetAttributes() const override;
@@ -129,8 +132,7 @@ class TOrdinalProperty : public TPropertyEditor {
 class TIntegerProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   String GetValue() const override;
   // Decimal or "$" hexadecimal; anything else raises EPropertyError.
   void SetValue(const String& Value) const override;
@@ -140,8 +142,7 @@ class TIntegerProperty : public TOrdinalProperty {
 class TEnumProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   // [paValueList, paMultiSelect].
   TPropertyAttributes GetAttributes() const override;
   String GetValue() const override;
@@ -156,16 +157,14 @@ class TEnumProperty : public TOrdinalProperty {
 class TBoolProperty : public TEnumProperty {
  public:
   using TEnumProperty::TEnumProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
 
 // A set shown as "[a,b]" and expanded into one True/False row per element.
 class TSetProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   // [paMultiSelect, paSubProperties, paReadOnly, paRevertable].
   TPropertyAttributes GetAttributes() const override;
   // One TSetElementProperty per element of the set's enumeration.
@@ -177,8 +176,7 @@ class TSetProperty : public TOrdinalProperty {
 class TSetElementProperty : public TPropertyEditor {
  public:
   TSetElementProperty(IDesigner* ADesigner, int APropCount, int AElement);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   bool AllEqual() const override;
   // [paMultiSelect, paValueList, paSortList].
   TPropertyAttributes GetAttributes() const override;
@@ -200,8 +198,7 @@ class TSetElementProperty : public TPropertyEditor {
 class TStringProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   bool AllEqual() const override;
   // [paMultiSelect, paRevertable].
   TPropertyAttributes GetAttributes() const override;
@@ -217,8 +214,7 @@ class TStringProperty : public TPropertyEditor {
 class TClassProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   // [paMultiSelect, paSubProperties, paReadOnly].
   TPropertyAttributes GetAttributes() const override;
   // The held objects' published properties; nothing when one object holds
@@ -235,8 +231,7 @@ class TClassProperty : public TPropertyEditor {
 class TComponentProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   bool AllEqual() const override;
   // [paMultiSelect, paValueList, paSortList, paRevertable].
   TPropertyAttributes GetAttributes() const override;
@@ -253,8 +248,7 @@ class TComponentProperty : public TPropertyEditor {
 class TCollectionProperty : public TClassProperty {
  public:
   using TClassProperty::TClassProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   // Asks the designer to open its collection editor on the first object's
   // collection.
   void Edit() const override;
@@ -266,8 +260,7 @@ class TCollectionProperty : public TClassProperty {
 class TMethodProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   bool AllEqual() const override;
   // Asks the designer to show the event's handler.
   void Edit() const override;
@@ -304,8 +297,7 @@ class TComponentEditorArgs : public TObject {
  public:
   TComponentEditorArgs(TComponent* AComponent, IDesigner* ADesigner)
       : Component(AComponent), Designer(ADesigner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TComponent* Component;
   IDesigner* Designer;
 };
@@ -317,8 +309,7 @@ class TComponentEditor : public TObject {
   TComponentEditor(TComponent* AComponent, IDesigner* ADesigner);
   // The class factory's entry; code creates editors with the one above.
   explicit TComponentEditor(TObject* ACreateArgs);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Called when the user double-clicks the component. The default runs the
   // first verb when there is one.
@@ -348,8 +339,7 @@ class TComponentEditor : public TObject {
 class TDefaultEditor : public TComponentEditor {
  public:
   using TComponentEditor::TComponentEditor;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Presents every property and event of the component, one after the other,
   // to EditProperty, until Continue comes back false. When the walk ran to

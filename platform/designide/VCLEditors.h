@@ -50,8 +50,7 @@ class TColorProperty : public TIntegerProperty,
                        public ICustomPropertyListDrawing {
  public:
   using TIntegerProperty::TIntegerProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Opens a color dialog on the value; OK writes the chosen color.
   void Edit() const override;

@@ -8,8 +8,7 @@
 class TIWControl : public TComponent {
  public:
   explicit TIWControl(TComponent* AOwner) : TComponent(AOwner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   Integer GetLeft() const { return FLeft; }
   void SetLeft(Integer Value) { SetBounds(Value, FTop, FWidth, FHeight); }

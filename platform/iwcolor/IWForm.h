@@ -8,8 +8,7 @@
 class TIWWebForm : public TComponent {
  public:
   explicit TIWWebForm(TComponent* AOwner) : TComponent(AOwner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // The page's size in pixels; at least one each way.
   Integer GetWidth() const { return FWidth; }

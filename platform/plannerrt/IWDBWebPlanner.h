@@ -8,8 +8,7 @@
 class TORXIWDBItemSource : public TPlannerItemSource {
  public:
   explicit TORXIWDBItemSource(TComponent* AOwner) : TPlannerItemSource(AOwner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // The data source, or null when none is set.
   TDataSource* GetDataSource() const { return FDataSource; }

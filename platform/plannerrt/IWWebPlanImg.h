@@ -20,8 +20,7 @@ class TIPicture : public TPersistent {
   static constexpr Int64 MaxFileSize = 256 * 1024 * 1024;
 
   TIPicture() = default;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // True when the picture holds no image. Editors call it to describe the
   // value; it never fails.

@@ -14,8 +14,7 @@
 class TPlannerItem : public TCollectionItem {
  public:
   explicit TPlannerItem(TCollection* ACollection);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   void Assign(TPersistent* Source) override;
   // The subject, or the class name for an item without one.
@@ -49,8 +48,7 @@ class TPlannerItem : public TCollectionItem {
 class TPlannerItems : public TCollection {
  public:
   explicit TPlannerItems(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TPlannerItem* Add() { return static_cast<TPlannerItem*>(TCollection::Add()); }
   TPlannerItem* Items(int Index) const {
@@ -63,8 +61,7 @@ class TPlannerItems : public TCollection {
 class TPlannerPersistent : public TPersistent {
  public:
   explicit TPlannerPersistent(TPersistent* AOwner) : FOwner(AOwner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TPersistent* GetOwner() const override { return FOwner; }
 
  private:
@@ -75,8 +72,7 @@ class TPlannerPersistent : public TPersistent {
 class TPlannerHeader : public TPlannerPersistent {
  public:
   explicit TPlannerHeader(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   bool GetVisible() const { return FVisible; }
   Integer GetHeight() const { return FHeight; }
@@ -94,8 +90,7 @@ class TPlannerHeader : public TPlannerPersistent {
 class TBands : public TPlannerPersistent {
  public:
   explicit TBands(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   bool GetShow() const { return FShow; }
   TIWColor GetPrimaryColor() const { return FPrimaryColor; }
@@ -112,8 +107,7 @@ class TBands : public TPlannerPersistent {
 class TPlannerDisplay : public TPlannerPersistent {
  public:
   explicit TPlannerDisplay(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
 
   TBands* GetBands() const { return FBands.get(); }
@@ -141,8 +135,7 @@ class TPlannerDisplay : public TPlannerPersistent {
 class TPlannerSideBar : public TPlannerPersistent {
  public:
   explicit TPlannerSideBar(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   bool GetVisible() const { return FVisible; }
   Integer GetWidth() const { return FWidth; }
@@ -160,8 +153,7 @@ class TPlannerSideBar : public TPlannerPersistent {
 class TPositionProp : public TPlannerPersistent {
  public:
   explicit TPositionProp(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   Integer GetWidth() const { return FWidth; }
   TIWColor GetColor() const { return FColor; }
@@ -177,8 +169,7 @@ class TPositionProp : public TPlannerPersistent {
 class TPopupEdit : public TPlannerPersistent {
  public:
   explicit TPopupEdit(TPersistent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
 
  private:
@@ -192,16 +183,14 @@ class TPopupEdit : public TPlannerPersistent {
 class TPlannerItemSource : public TComponent {
  public:
   explicit TPlannerItemSource(TComponent* AOwner) : TComponent(AOwner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
 
 // A visual web control: its place and size on the form come from TIWControl.
 class TORXIWCustomWebPlanner : public TIWControl {
  public:
   explicit TORXIWCustomWebPlanner(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Always holds a picture; setting copies into it.
   TIPicture* GetBackground() const { return FBackground.get(); }
@@ -217,8 +206,7 @@ class TORXIWCustomWebPlanner : public TIWControl {
 class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
  public:
   explicit TORXIWWebPlanner(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TPlannerItems* GetItems() const { return FItems.get(); }
   void SetItems(TPlannerItems* Value) { FItems->Assign(Value); }

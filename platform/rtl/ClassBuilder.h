@@ -1,4 +1,5 @@
-// TClassBuilder: states a class's metadata in one place, in its source file:
+// TClassBuilder: states a class's metadata in one place, in its source file.
+// The class declares it with RTL_CLASS_METADATA() (rtl/System.h):
 //
 //   TClass TButton::StaticClass() {
 //     static const TClassMeta Meta = TClassBuilder<TButton, TControl>("TButton")
@@ -69,6 +70,9 @@ template <class C, class Base>
 class __attribute__((visibility("hidden"))) TClassBuilder {
  public:
   explicit TClassBuilder(String Name) {
+    static_assert(std::is_same_v<decltype(&C::ClassType), TClass (C::*)() const>,
+                  "the class must declare RTL_CLASS_METADATA(), or its instances would answer "
+                  "ClassType() with their parent's metadata");
     Meta_.ClassName = std::move(Name);
     if constexpr (!std::is_same_v<C, Base>) Meta_.Parent = Base::StaticClass();
     Meta_.Info.Kind = tkClass;

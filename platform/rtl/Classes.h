@@ -35,8 +35,7 @@ class TPersistent : public TObject {
  public:
   TPersistent();
   ~TPersistent() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Copies Source into this object. The default hands over to Source's
   // AssignTo; a class that can copy from others overrides this and calls the
@@ -104,8 +103,7 @@ class TComponent : public TPersistent {
   using OwnerType = TComponent;  // what the class registry's factory passes
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;  // frees the owned components, newest first
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   const String& GetName() const { return FName; }
   // A valid identifier, unique among the owner's components (letter case
@@ -190,8 +188,7 @@ class TCollectionItem : public TPersistent {
   using OwnerType = TCollection;
   explicit TCollectionItem(TCollection* ACollection);
   ~TCollectionItem() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TCollection* Collection() const { return FCollection; }
   int Index() const;
@@ -214,8 +211,7 @@ class TCollection : public TPersistent {
   // holds the collection (it names the collection in the editor).
   TCollection(TClass ItemClass, TPersistent* Owner = nullptr);
   ~TCollection() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TClass ItemClass() const { return FItemClass; }
   int Count() const { return static_cast<int>(FItems.size()); }
@@ -244,8 +240,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStrings : public TPersistent {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   virtual int Count() const = 0;
   virtual String Get(int Index) const = 0;
@@ -269,8 +264,7 @@ class TStrings : public TPersistent {
 class TStringList : public TStrings {
  public:
   TStringList() = default;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   int Count() const override { return static_cast<int>(FList.size()); }
   String Get(int Index) const override;

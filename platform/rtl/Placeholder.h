@@ -10,8 +10,7 @@ class TPlaceholder : public TComponent {
  public:
   explicit TPlaceholder(TComponent* AOwner);
   ~TPlaceholder() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // The class the form file names, which the placeholder stands for.
   const String& FormClassName() const { return FFormClassName; }

@@ -165,6 +165,15 @@ struct TClassMeta {
   std::vector<const TPropInfo*> AllProperties() const;
 };
 
+// Declares, inside a class, the class's metadata record (StaticClass, defined
+// in the class's source file with TClassBuilder) and the ClassType an
+// instance answers with it. TClassBuilder refuses a class that does not
+// declare its own ClassType, so an instance can never answer with its
+// parent's record.
+#define RTL_CLASS_METADATA()   \
+  static TClass StaticClass(); \
+  TClass ClassType() const override { return StaticClass(); }
+
 class TObject {
  public:
   TObject() = default;

@@ -14,8 +14,7 @@ class TTrackBar : public TWinControl {
  public:
   explicit TTrackBar(TComponent* AOwner);
   ~TTrackBar() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Vertical track bars have Min at the top.
   TTrackBarOrientation Orientation() const { return FOrientation; }
@@ -51,8 +50,7 @@ class TPageControl;
 class TTabSheet : public TWinControl {
  public:
   explicit TTabSheet(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TPageControl* PageControl() const;
   void SetPageControl(TPageControl* Value);
@@ -76,8 +74,7 @@ class TPageControl : public TWinControl {
  public:
   explicit TPageControl(TComponent* AOwner);
   ~TPageControl() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   int PageCount() const { return static_cast<int>(FPages.size()); }
   TTabSheet* Pages(int Index) const { return FPages.at(Index); }
@@ -104,8 +101,7 @@ class TPageControl : public TWinControl {
 class TStatusBar : public TWinControl {
  public:
   explicit TStatusBar(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // With SimplePanel the bar shows SimpleText across its width.
   bool SimplePanel() const { return FSimplePanel; }

@@ -76,8 +76,7 @@ PTypeInfo TypeInfo_TBorderStyle();
 class TControl : public TComponent {
  public:
   ~TControl() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // The Qt widget showing the control, for hosts that embed it.
   QWidget* Widget() const;
@@ -206,8 +205,7 @@ class TControl : public TComponent {
 // A control without keyboard focus of its own (labels, paint boxes).
 class TGraphicControl : public TControl {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
  protected:
   using TControl::TControl;
@@ -217,8 +215,7 @@ class TGraphicControl : public TControl {
 class TWinControl : public TControl {
  public:
   ~TWinControl() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int Index) const { return FControls.at(Index); }

@@ -16,8 +16,7 @@ class TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* AOwner);
   ~TPaintBox() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TCanvas* Canvas() const { return FCanvas.get(); }
   // Runs OnPaint now when the box is showing, otherwise at its next show.

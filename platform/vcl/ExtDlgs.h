@@ -10,8 +10,7 @@ class TOpenPictureDialog : public TComponent {
  public:
   explicit TOpenPictureDialog(TComponent* AOwner);
   ~TOpenPictureDialog() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // "text|pattern|text|pattern…": each pattern may hold several globs
   // separated by ';'; a trailing '|' is allowed. The first entry is

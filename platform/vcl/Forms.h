@@ -11,8 +11,7 @@
 //   class TMyForm : public TForm {
 //    public:
 //     explicit TMyForm(TComponent* AOwner) : TForm(AOwner) { InitResource(StaticClass()); }
-//     static TClass StaticClass();
-//     TClass ClassType() const override { return StaticClass(); }
+//     RTL_CLASS_METADATA()
 //     TButton* Button1 = nullptr;   // set by the resource
 //   };
 //
@@ -49,8 +48,7 @@ class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   const String& Caption() const { return FCaption; }
   void SetCaption(const String& Value);
@@ -145,8 +143,7 @@ using TExceptionEvent = TClosure<void(TObject* Sender, const Exception& E)>;
 class TApplication : public TComponent {
  public:
   explicit TApplication(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // Makes a form owned by the application; the first one becomes MainForm.
   template <class F, class... A>

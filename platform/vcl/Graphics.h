@@ -141,8 +141,7 @@ class QFont;
 
 class TGraphicsObject : public TPersistent {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   // Raised after every change, so the control or canvas that uses the object
   // can apply it.
   TNotifyEvent OnChange;
@@ -154,8 +153,7 @@ class TGraphicsObject : public TPersistent {
 class TFont : public TGraphicsObject {
  public:
   TFont() = default;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
 
   const String& Name() const { return FName; }
@@ -211,8 +209,7 @@ PTypeInfo TypeInfo_TPenMode();
 
 class TPen : public TGraphicsObject {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
@@ -229,8 +226,7 @@ PTypeInfo TypeInfo_TBrushStyle();
 
 class TBrush : public TGraphicsObject {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
@@ -264,8 +260,7 @@ class TCanvas : public TPersistent {
  public:
   TCanvas();
   ~TCanvas() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TPen* Pen() const { return FPen.get(); }
   TBrush* Brush() const { return FBrush.get(); }
@@ -349,8 +344,7 @@ class TCanvas : public TPersistent {
 class TBitmapCanvas : public TCanvas {
  public:
   TBitmapCanvas(Integer Width, Integer Height, qreal PixelRatio = 1.0);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   Integer Width() const { return FWidth; }
   Integer Height() const { return FHeight; }
   qreal PixelRatio() const { return FPixelRatio; }

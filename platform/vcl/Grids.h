@@ -62,8 +62,7 @@ class TDrawGrid : public TWinControl {
  public:
   explicit TDrawGrid(TComponent* AOwner);
   ~TDrawGrid() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   Integer ColCount() const { return FColCount; }
   void SetColCount(Integer Value);

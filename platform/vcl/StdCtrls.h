@@ -10,8 +10,7 @@ class QLineEdit;
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   const String& Caption() const { return FCaption; }
   void SetCaption(const String& Value);
@@ -34,8 +33,7 @@ class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* AOwner);
   ~TButton() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // "&" marks the mnemonic letter ("&&" is a literal ampersand).
   const String& Caption() const { return FCaption; }
@@ -68,8 +66,7 @@ class TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* AOwner);
   ~TEdit() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   const String& Text() const { return FText; }
   // A different text raises OnChange before the write returns; the same

@@ -42,21 +42,6 @@ class TREZODURUDColorFormAccess {
 
 namespace {
 
-// The test is the host: it makes the Qt application and ends it before the
-// process's static destructors run.
-class QtHost : public testing::Environment {
- public:
-  void SetUp() override { App = std::make_unique<QApplication>(Argc, Argv); }
-  void TearDown() override { App.reset(); }
-
- private:
-  int Argc = 1;
-  char Arg0[16] = "color_tests";
-  char* Argv[2] = {Arg0, nullptr};
-  std::unique_ptr<QApplication> App;
-};
-[[maybe_unused]] testing::Environment* const Host = testing::AddGlobalTestEnvironment(new QtHost);
-
 using Access = TREZODURUDColorFormAccess;
 using Form = TREZODURUDColorForm;
 

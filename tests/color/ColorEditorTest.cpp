@@ -25,13 +25,7 @@ TIWColor GetColor(const TPersistent& Object) {
 
 class ColorEditor : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "color_editor_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
-    REZODURUDDsnColor_Initialization();
-  }
+  static void SetUpTestSuite() { REZODURUDDsnColor_Initialization(); }
   static void TearDownTestSuite() { REZODURUDDsnColor_Finalization(); }
 
   // An editor on the Color property of the given objects, made the way the

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "color/REZODURUDColorModel.h"
+#include "tests/support/Rows.h"
 
 namespace {
 
@@ -47,19 +49,23 @@ const ToHSBCase kToHSB[] = {
     {"hue step on a tie rounds to even", {0, 1, 40}, {53, 80}, {1, 1}, {8, 51}, 132, 200, 31},
 };
 
-TEST(ColorModel, RGBToHSB) {
-  for (const ToHSBCase& C : kToHSB) {
-    SCOPED_TRACE(C.Name);
-    long double Hue = -1, Sat = -1, Bright = -1;
-    RGBToHSB(C.In.R, C.In.G, C.In.B, Hue, Sat, Bright);
-    ExpectNear(Hue, C.Hue, "hue");
-    ExpectNear(Sat, C.Sat, "sat");
-    ExpectNear(Bright, C.Bright, "bright");
-    EXPECT_EQ(FractionToStep(Hue, HueCount), C.HueStep);
-    EXPECT_EQ(FractionToStep(Sat, SatCount), C.SatStep);
-    EXPECT_EQ(FractionToStep(Bright, BrightCount), C.BrightStep);
-  }
+void PrintTo(const ToHSBCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class RGBToHSBRows : public testing::TestWithParam<ToHSBCase> {};
+
+TEST_P(RGBToHSBRows, Converts) {
+  const ToHSBCase& C = GetParam();
+  long double Hue = -1, Sat = -1, Bright = -1;
+  RGBToHSB(C.In.R, C.In.G, C.In.B, Hue, Sat, Bright);
+  ExpectNear(Hue, C.Hue, "hue");
+  ExpectNear(Sat, C.Sat, "sat");
+  ExpectNear(Bright, C.Bright, "bright");
+  EXPECT_EQ(FractionToStep(Hue, HueCount), C.HueStep);
+  EXPECT_EQ(FractionToStep(Sat, SatCount), C.SatStep);
+  EXPECT_EQ(FractionToStep(Bright, BrightCount), C.BrightStep);
 }
+
+INSTANTIATE_TEST_SUITE_P(ColorModel, RGBToHSBRows, testing::ValuesIn(kToHSB), TRowNames());
 
 TEST(ColorModel, ExactFractionsOfOne) {
   long double Hue, Sat, Bright;
@@ -98,19 +104,31 @@ const ToRGBCase kToRGB[] = {
     {30, 200, 200, {255, 230, 0}},  // .5 boundary: 53 bits say 229
 };
 
-TEST(ColorModel, HSBtoRGB) {
-  for (const ToRGBCase& C : kToRGB) {
-    SCOPED_TRACE(testing::Message() << C.Hue << ", " << C.Sat << ", " << C.Bright);
-    const Integer Color = HSBtoRGB(static_cast<long double>(C.Hue) / HueCount,
-                                   static_cast<long double>(C.Sat) / SatCount,
-                                   static_cast<long double>(C.Bright) / BrightCount);
-    EXPECT_EQ(Color & 0xFF000000, 0);
-    const RGB Got = Split(Color);
-    EXPECT_EQ(Got.R, C.Out.R);
-    EXPECT_EQ(Got.G, C.Out.G);
-    EXPECT_EQ(Got.B, C.Out.B);
-  }
+void PrintTo(const ToRGBCase& C, std::ostream* Out) {
+  *Out << C.Hue << ", " << C.Sat << ", " << C.Bright;
 }
+
+class HSBtoRGBRows : public testing::TestWithParam<ToRGBCase> {};
+
+TEST_P(HSBtoRGBRows, Converts) {
+  const ToRGBCase& C = GetParam();
+  const Integer Color = HSBtoRGB(static_cast<long double>(C.Hue) / HueCount,
+                                 static_cast<long double>(C.Sat) / SatCount,
+                                 static_cast<long double>(C.Bright) / BrightCount);
+  EXPECT_EQ(Color & 0xFF000000, 0);
+  const RGB Got = Split(Color);
+  EXPECT_EQ(Got.R, C.Out.R);
+  EXPECT_EQ(Got.G, C.Out.G);
+  EXPECT_EQ(Got.B, C.Out.B);
+}
+
+// Rows named by their steps: "Hue50Sat100Bright150".
+INSTANTIATE_TEST_SUITE_P(ColorModel, HSBtoRGBRows, testing::ValuesIn(kToRGB),
+                         [](const testing::TestParamInfo<ToRGBCase>& I) {
+                           return "Hue" + std::to_string(I.param.Hue) + "Sat" +
+                                  std::to_string(I.param.Sat) + "Bright" +
+                                  std::to_string(I.param.Bright);
+                         });
 
 TEST(ColorModel, HueWrapsAndZeroSaturationIsGrey) {
   const Integer Base = HSBtoRGB(0.25L, 0.5L, 0.75L);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixtures.h"
+#include "tests/support/Rows.h"
 
 namespace {
 
@@ -77,7 +78,9 @@ struct TLookupCase {
   TClass Expected;  // null: no registration covers the property
 };
 
-TEST_F(RegistryTest, LookupRule) {
+void PrintTo(const TLookupCase& C, std::ostream* Out) { *Out << C.What; }
+
+std::vector<TLookupCase> LookupCases() {
   PTypeInfo Str = TypeInfo_String();
   PTypeInfo Lining = TLining::StaticClass()->TypeInfo();
   PTypeInfo Silk = TSilkLining::StaticClass()->TypeInfo();
@@ -86,7 +89,7 @@ TEST_F(RegistryTest, LookupRule) {
   TClass Fancier = TFancierGadget::StaticClass();
   TClass A = TEdA::StaticClass();
   TClass B = TEdB::StaticClass();
-  const std::vector<TLookupCase> Cases = {
+  return {
       {"derived component class covered", {{Str, Gadget, "", A}}, Str, Fancier, "Caption", A},
       {"ancestor component class not covered",
        {{Str, Fancier, "", A}},
@@ -182,12 +185,18 @@ TEST_F(RegistryTest, LookupRule) {
        "Caption",
        A},
   };
-  for (const TLookupCase& C : Cases) {
-    for (const TReg& R : C.Regs) Register(R.Type, R.Component, R.Name, R.Editor);
-    EXPECT_EQ(FindPropertyEditorClass(C.Type, C.Component, C.Name), C.Expected) << C.What;
-    UnregisterModuleEditors(&Module);
-  }
 }
+
+class LookupRule : public RegistryTest, public ::testing::WithParamInterface<TLookupCase> {};
+
+TEST_P(LookupRule, FindsTheEditor) {
+  const TLookupCase& C = GetParam();
+  for (const TReg& R : C.Regs) Register(R.Type, R.Component, R.Name, R.Editor);
+  EXPECT_EQ(FindPropertyEditorClass(C.Type, C.Component, C.Name), C.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, LookupRule, ::testing::ValuesIn(LookupCases()),
+                         [](const auto& I) { return RowName(I.param.What); });
 
 TEST_F(RegistryTest, RefusesWhatCannotEdit) {
   TClass Gadget = TGadget::StaticClass();

@@ -117,11 +117,3 @@ void WithEditor(const std::vector<TPersistent*>& Objects, IDesigner* Designer, c
   });
   EXPECT_TRUE(Found) << "property " << Name << " not offered";
 }
-
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  static int Argc = 1;
-  static char Name[] = "designide_tests";
-  static char* Argv[] = {Name, nullptr};
-  static QApplication App(Argc, Argv);
-}

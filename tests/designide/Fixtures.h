@@ -15,39 +15,34 @@ PTypeInfo TypeInfo_TWeight();
 
 class TLining : public TPersistent {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   Integer Thickness = 1;
   String Pattern;
 };
 
 class TSilkLining : public TLining {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
 
 // What a gadget's Partner refers to.
 class TDock : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
 
 class TGadgetItem : public TCollectionItem {
  public:
   using TCollectionItem::TCollectionItem;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
 
 // A designed component with a property of every kind.
 class TGadget : public TComponent {
  public:
   explicit TGadget(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   Integer Count = 3;
   Integer Weight = 0;
@@ -73,30 +68,24 @@ class TGadget : public TComponent {
 class TFancyGadget : public TGadget {
  public:
   using TGadget::TGadget;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TNotifyEvent OnCreate;
 };
 
 class TFancierGadget : public TFancyGadget {
  public:
   using TFancyGadget::TFancyGadget;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
 
 // The designed form: its published methods are what events bind to.
 class TTestForm : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void GadgetClick(TObject*) {}
   void GadgetChange(TObject*) {}
 };
-
-// Text drawing and dialogs need a Qt application; the tests make one, once.
-void EnsureApplication();
 
 // Runs Proc over the editors GetComponentProperties gives and collects the
 // property names.

@@ -23,7 +23,6 @@ class TPaintedGadget : public TGadget {
 
 class InspectorTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
   InspectorTest() {
     Form.SetName("Form1");
     A->SetName("Gadget1");

@@ -25,7 +25,6 @@ class TSwatch : public TComponent {
 
 class ColorPropertyTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
   ColorPropertyTest() {
     A->SetName("Swatch1");
     B->SetName("Swatch2");

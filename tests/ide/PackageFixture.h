@@ -1,6 +1,6 @@
-// What the designer's widget tests start from: one QApplication for the test
-// program, the package loaded from the library folder for the whole suite,
-// and the example form copied into a folder of the test's own.
+// What the designer's widget tests start from: the package loaded from the
+// library folder for the whole suite, and the example form copied into a
+// folder of the test's own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,10 +15,6 @@
 class TPackageFixture : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
     Loader = new TPackageLoader;
     Loader->Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
   }

@@ -12,6 +12,7 @@
 
 #include "designide/DesignIntf.h"
 #include "ide/packages/PackageLoader.h"
+#include "tests/support/ThrowMessage.h"
 
 namespace {
 
@@ -41,13 +42,7 @@ TEST_P(LoaderFailure, ReportsThePackageAndTheFaultAndRollsBack) {
   const size_t Before = EditorRegistrations().size();
   {
     TPackageLoader Loader;
-    try {
-      Loader.Load(File);
-      FAIL() << "loaded " << File;
-    } catch (const EPackageError& E) {
-      EXPECT_NE(E.Message.find(String("\"") + C.Package + "\""), String::npos) << E.Message;
-      EXPECT_NE(E.Message.find(C.Fault), String::npos) << E.Message;
-    }
+    ASSERT_THROW_MSG(Loader.Load(File), EPackageError, String("\"") + C.Package + "\"", C.Fault);
     EXPECT_TRUE(Loader.Packages().empty());
     EXPECT_EQ(EditorRegistrations().size(), Before);
     EXPECT_EQ(GetClass("TFixtureThing"), nullptr);
@@ -94,14 +89,8 @@ TEST(LoaderTest, RequiredPackagesAreLoadedBeforeThePackagesOwnCode) {
 TEST(LoaderTest, AMissingRequiredPackageStopsTheLoadBeforeAnyOfThePackagesCode) {
   const String File = Fixture("fixture_unmapped");
   TPackageLoader Loader;
-  try {
-    Loader.Load(File);
-    FAIL() << "loaded " << File;
-  } catch (const EPackageError& E) {
-    EXPECT_NE(E.Message.find("\"fixture_unmapped\": required package \"nosuch230\" not found"),
-              String::npos)
-        << E.Message;
-  }
+  EXPECT_THROW_MSG(Loader.Load(File), EPackageError,
+                   "\"fixture_unmapped\": required package \"nosuch230\" not found");
   EXPECT_EQ(Mark("fixture_unmapped"), nullptr) << "its static constructor ran";
   void* Mapped = dlopen(File.c_str(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_EQ(Mapped, nullptr) << "the library was left mapped";
@@ -110,12 +99,8 @@ TEST(LoaderTest, AMissingRequiredPackageStopsTheLoadBeforeAnyOfThePackagesCode) 
 
 TEST(LoaderTest, ARequiredPackageOutsideBothFoldersIsMissing) {
   TPackageLoader Loader(PD_FIXTURE_DIR);
-  try {
-    Loader.Load(Fixture("fixture_good"));
-    FAIL();
-  } catch (const EPackageError& E) {
-    EXPECT_NE(E.Message.find("required package \"rtl230\" not found"), String::npos) << E.Message;
-  }
+  EXPECT_THROW_MSG(Loader.Load(Fixture("fixture_good")), EPackageError,
+                   "required package \"rtl230\" not found");
 }
 
 // What the tests below make of fixture_marker: its bytes, and the ELF

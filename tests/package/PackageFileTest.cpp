@@ -7,15 +7,12 @@
 #include <iterator>
 
 #include "ide/packages/PackageFile.h"
+#include "tests/support/Files.h"
+#include "tests/support/ThrowMessage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const String& File) {
-  std::ifstream In(File, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), {});
-}
 
 // Offset of the package note's descriptor in a library's bytes.
 size_t DescriptorOffset(const std::string& Bytes) {
@@ -41,13 +38,8 @@ TEST_P(DamagedPackageFile, IsRefusedWithTheFault) {
   GetParam().Damage(Bytes);
   const fs::path File = fs::path(testing::TempDir()) / "damaged_package.so";
   std::ofstream(File, std::ios::binary | std::ios::trunc) << Bytes;
-  try {
-    ReadPackageIdentity(File.string());
-    FAIL() << "read a damaged package";
-  } catch (const EPackageError& E) {
-    EXPECT_NE(E.Message.find("\"damaged_package\""), String::npos) << E.Message;
-    EXPECT_NE(E.Message.find(GetParam().Fault), String::npos) << E.Message;
-  }
+  EXPECT_THROW_MSG(ReadPackageIdentity(File.string()), EPackageError, "\"damaged_package\"",
+                   GetParam().Fault);
   fs::remove(File);
 }
 

@@ -5,6 +5,7 @@
 
 #include "designide/DesignIntf.h"
 #include "ide/packages/PackageLoader.h"
+#include "tests/support/ThrowMessage.h"
 
 namespace {
 
@@ -174,13 +175,8 @@ TEST_F(PackageTest, LoadingTheSamePackageTwiceIsRefused) {
   TPackageLoader Loader;
   TPackage& Package = Loader.Load(PD_PACKAGE_FILE);
   const size_t Made = RegistrationsOf(Package.Module()).size();
-  try {
-    Loader.Load(PD_PACKAGE_FILE);
-    FAIL() << "loaded twice";
-  } catch (const EPackageError& E) {
-    EXPECT_NE(E.Message.find("\"iw14orxplandedXE9upd\""), String::npos) << E.Message;
-    EXPECT_NE(E.Message.find("already loaded"), String::npos) << E.Message;
-  }
+  ASSERT_THROW_MSG(Loader.Load(PD_PACKAGE_FILE), EPackageError, "\"iw14orxplandedXE9upd\"",
+                   "already loaded");
   EXPECT_EQ(RegistrationsOf(Package.Module()).size(), Made);
   EXPECT_NE(*FShared, nullptr);
   EXPECT_EQ(Loader.Packages().size(), 1u);

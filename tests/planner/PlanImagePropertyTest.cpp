@@ -17,6 +17,8 @@
 #include "plannerrt/IWWebPlanner.h"
 #include "rtl/Streaming.h"
 #include "tests/support/RecordingDesigner.h"
+#include "tests/support/Rows.h"
+#include "tests/support/ThrowMessage.h"
 #include "vcl/ExtDlgs.h"
 
 namespace {
@@ -92,10 +94,6 @@ bool AnyFileDialogLeft() {
 class PlanImagePropertyTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "planner_picture_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
     TRegisteringModuleScope Scope(&Module);
     IWWebPlannerDEReg_Register();
   }
@@ -227,47 +225,51 @@ TEST_F(PlanImagePropertyTest, CancelChangesNothing) {
   EXPECT_FALSE(AnyFileDialogLeft());
 }
 
-// A file the picture refuses: the error reaches the host, the picture keeps
-// what it held byte for byte and the design stays unmodified.
-TEST_F(PlanImagePropertyTest, RefusedFileReachesTheHost) {
-  const std::string Previous = Encode("bmp", 8, 8);
+struct TRefusedCase {
+  const char* Name;
+  std::string Bytes;
+  const char* Reason;
+};
+void PrintTo(const TRefusedCase& C, std::ostream* Out) { *Out << C.Name; }
+
+std::vector<TRefusedCase> RefusedCases() {
   const std::string Jpeg = Encode("jpeg", 32, 24);
   std::string Huge = Encode("bmp", 4, 4);
   for (size_t Pos : {18u, 22u}) {  // width and height: 65000 each
     Huge[Pos] = static_cast<char>(65000 & 0xFF);
     Huge[Pos + 1] = static_cast<char>(65000 >> 8);
   }
-  struct TCase {
-    const char* Name;
-    std::string Bytes;
-    const char* Reason;
-  } Cases[] = {
+  return {
       {"empty.jpg", "", "empty"},
       {"text.gif", "GIF? no, text", "not a JPEG, GIF or bitmap"},
       {"cut.jpg", Jpeg.substr(0, Jpeg.size() / 2), "truncated"},
       {"huge.bmp", Huge, "too large"},
       {"noise.bmp", "BM" + std::string(200, '\x5A'), ""},
   };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    Picture().LoadFromFile(Write("previous.bmp", Previous));
-    const QImage Before = Picture().Image();
-    Designer.ModifiedCount = 0;
-    const String Path = Write(C.Name, C.Bytes);
-    AnswerFileDialog(Path);
-    try {
-      Editor()->Edit();
-      ADD_FAILURE() << "loaded";
-    } catch (const EInvalidGraphic& E) {
-      EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
-      EXPECT_NE(E.Message.find(C.Reason), String::npos) << E.Message;
-    }
-    EXPECT_EQ(Picture().Data(), Previous);
-    EXPECT_EQ(Picture().Image(), Before);
-    EXPECT_EQ(Designer.ModifiedCount, 0);
-    EXPECT_FALSE(AnyFileDialogLeft());
-  }
 }
+
+// A file the picture refuses: the error reaches the host, the picture keeps
+// what it held byte for byte and the design stays unmodified.
+class RefusedFile : public PlanImagePropertyTest,
+                    public ::testing::WithParamInterface<TRefusedCase> {};
+
+TEST_P(RefusedFile, ReachesTheHost) {
+  const TRefusedCase& C = GetParam();
+  const std::string Previous = Encode("bmp", 8, 8);
+  Picture().LoadFromFile(Write("previous.bmp", Previous));
+  const QImage Before = Picture().Image();
+  Designer.ModifiedCount = 0;
+  const String Path = Write(C.Name, C.Bytes);
+  AnswerFileDialog(Path);
+  EXPECT_THROW_MSG(Editor()->Edit(), EInvalidGraphic, Path, C.Reason);
+  EXPECT_EQ(Picture().Data(), Previous);
+  EXPECT_EQ(Picture().Image(), Before);
+  EXPECT_EQ(Designer.ModifiedCount, 0);
+  EXPECT_FALSE(AnyFileDialogLeft());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlanImageProperty, RefusedFile, ::testing::ValuesIn(RefusedCases()),
+                         TRowNames());
 
 // A picture that a form could not hold is refused by the editor before it is
 // read, though the picture itself would take it.
@@ -279,13 +281,7 @@ TEST_F(PlanImagePropertyTest, FileTooLargeForAFormIsRefused) {
   TIPicture Direct;
   Direct.LoadFromFile(Path);
   AnswerFileDialog(Path);
-  try {
-    Editor()->Edit();
-    ADD_FAILURE() << "loaded";
-  } catch (const EInvalidGraphic& E) {
-    EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
-    EXPECT_NE(E.Message.find("too large to be stored in a form"), String::npos) << E.Message;
-  }
+  EXPECT_THROW_MSG(Editor()->Edit(), EInvalidGraphic, Path, "too large to be stored in a form");
   EXPECT_EQ(Picture().Data(), Previous);
   EXPECT_EQ(Designer.ModifiedCount, 0);
   EXPECT_FALSE(AnyFileDialogLeft());

@@ -8,11 +8,14 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "plannerrt/IWWebPlanImg.h"
 #include "plannerrt/IWWebPlanner.h"
 #include "rtl/Streaming.h"
 #include "rtl/SysUtils.h"
+#include "tests/support/Rows.h"
+#include "tests/support/ThrowMessage.h"
 
 namespace {
 
@@ -191,19 +194,20 @@ class PictureTest : public ::testing::Test {
   QTemporaryDir Dir;
 };
 
-// Each accepted kind keeps the file's own bytes and decodes to the image
-// that was written; lossless kinds are compared pixel by pixel.
-TEST_F(PictureTest, LoadsEveryAcceptedKind) {
+struct TAcceptedCase {
+  const char* Name;
+  std::string Bytes;
+  TPictureFormat Format;
+  QImage Expected;  // null: lossy, compare the size only
+  QSize Size;
+};
+void PrintTo(const TAcceptedCase& C, std::ostream* Out) { *Out << C.Name; }
+
+std::vector<TAcceptedCase> AcceptedCases() {
   const TSources& S = Sources();
   std::string TopDown = S.Bitmap;
   Patch32(TopDown, 22, static_cast<uint32_t>(-48));
-  struct TCase {
-    const char* Name;
-    std::string Bytes;
-    TPictureFormat Format;
-    QImage Expected;  // null: lossy, compare the size only
-    QSize Size;
-  } Cases[] = {
+  return {
       {"baseline.jpg", S.Jpeg, pfJpeg, {}, {64, 48}},
       {"progressive.jpg", S.ProgressiveJpeg, pfJpeg, {}, {64, 48}},
       {"padded.jpg", S.Jpeg + std::string(100, '\0'), pfJpeg, {}, {64, 48}},
@@ -231,24 +235,37 @@ TEST_F(PictureTest, LoadsEveryAcceptedKind) {
        {64, 48}},
       {"rle8.bmp", S.Rle, pfBitmap, Rle8Image(), {4, 2}},
   };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    TIPicture Picture;
-    Picture.LoadFromFile(Write(C.Name, C.Bytes));
-    EXPECT_FALSE(Picture.IsEmpty());
-    EXPECT_EQ(Picture.Format(), C.Format);
-    EXPECT_EQ(Picture.Data(), C.Bytes);
-    EXPECT_EQ(Picture.Image().size(), C.Size);
-    if (!C.Expected.isNull()) {
-      EXPECT_EQ(Picture.Image().convertToFormat(QImage::Format_RGB32),
-                C.Expected.convertToFormat(QImage::Format_RGB32));
-    }
+}
+
+// Each accepted kind keeps the file's own bytes and decodes to the image
+// that was written; lossless kinds are compared pixel by pixel.
+class AcceptedKind : public PictureTest, public ::testing::WithParamInterface<TAcceptedCase> {};
+
+TEST_P(AcceptedKind, Loads) {
+  const TAcceptedCase& C = GetParam();
+  TIPicture Picture;
+  Picture.LoadFromFile(Write(C.Name, C.Bytes));
+  EXPECT_FALSE(Picture.IsEmpty());
+  EXPECT_EQ(Picture.Format(), C.Format);
+  EXPECT_EQ(Picture.Data(), C.Bytes);
+  EXPECT_EQ(Picture.Image().size(), C.Size);
+  if (!C.Expected.isNull()) {
+    EXPECT_EQ(Picture.Image().convertToFormat(QImage::Format_RGB32),
+              C.Expected.convertToFormat(QImage::Format_RGB32));
   }
 }
 
-// Every refused file raises the error naming the file and the reason, and
-// leaves the picture loaded before byte for byte as it was.
-TEST_F(PictureTest, RefusedFileLeavesPictureUnchanged) {
+INSTANTIATE_TEST_SUITE_P(Picture, AcceptedKind, ::testing::ValuesIn(AcceptedCases()), TRowNames());
+
+struct TRefusedCase {
+  const char* Name;
+  std::function<String(PictureTest&)> Make;
+  bool OpenError;
+  const char* Reason;  // empty: any reason
+};
+void PrintTo(const TRefusedCase& C, std::ostream* Out) { *Out << C.Name; }
+
+std::vector<TRefusedCase> RefusedCases() {
   const TSources& S = Sources();
   auto Patched = [](std::string Bytes, const std::function<void(std::string&)>& Edit) {
     Edit(Bytes);
@@ -262,16 +279,10 @@ TEST_F(PictureTest, RefusedFileLeavesPictureUnchanged) {
   const std::string HugeMono =
       Encode(QImage(7000, 6000, QImage::Format_Mono), "bmp");  // complete, but 42 megapixels
 
-  struct TCase {
-    const char* Name;
-    std::function<String(PictureTest&)> Make;
-    bool OpenError;
-    const char* Reason;  // empty: any reason
-  };
   auto File = [](const char* Name, std::string Bytes) {
     return [Name, Bytes](PictureTest& T) { return T.Write(Name, Bytes); };
   };
-  const std::vector<TCase> Cases = {
+  return {
       {"missing", [](PictureTest& T) { return T.Dir.filePath("none.jpg").toStdString(); }, true,
        "does not exist"},
       {"directory", [](PictureTest& T) { return T.Dir.path().toStdString(); }, true,
@@ -364,32 +375,29 @@ TEST_F(PictureTest, RefusedFileLeavesPictureUnchanged) {
        "not supported"},
       {"bitmap random body", File("m.bmp", Random(4096, 4, "BM")), false, ""},
   };
-
-  const String PreviousPath = Write("previous.bmp", Encode(Pattern(16, 8), "bmp"));
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    TIPicture Picture;
-    Picture.LoadFromFile(PreviousPath);
-    const std::string Before = Picture.Data();
-    const QImage BeforeImage = Picture.Image();
-    const String Path = C.Make(*this);
-    try {
-      Picture.LoadFromFile(Path);
-      ADD_FAILURE() << "loaded";
-    } catch (const EFOpenError& E) {
-      EXPECT_TRUE(C.OpenError) << E.Message;
-      EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
-      EXPECT_NE(E.Message.find(C.Reason), String::npos) << E.Message;
-    } catch (const EInvalidGraphic& E) {
-      EXPECT_FALSE(C.OpenError) << E.Message;
-      EXPECT_NE(E.Message.find(Path), String::npos) << E.Message;
-      EXPECT_NE(E.Message.find(C.Reason), String::npos) << E.Message;
-    }
-    EXPECT_EQ(Picture.Data(), Before);
-    EXPECT_EQ(Picture.Format(), pfBitmap);
-    EXPECT_EQ(Picture.Image(), BeforeImage);
-  }
 }
+
+// Every refused file raises the error naming the file and the reason, and
+// leaves the picture loaded before byte for byte as it was.
+class RefusedFile : public PictureTest, public ::testing::WithParamInterface<TRefusedCase> {};
+
+TEST_P(RefusedFile, LeavesPictureUnchanged) {
+  const TRefusedCase& C = GetParam();
+  TIPicture Picture;
+  Picture.LoadFromFile(Write("previous.bmp", Encode(Pattern(16, 8), "bmp")));
+  const std::string Before = Picture.Data();
+  const QImage BeforeImage = Picture.Image();
+  const String Path = C.Make(*this);
+  if (C.OpenError)
+    EXPECT_THROW_MSG(Picture.LoadFromFile(Path), EFOpenError, Path, C.Reason);
+  else
+    EXPECT_THROW_MSG(Picture.LoadFromFile(Path), EInvalidGraphic, Path, C.Reason);
+  EXPECT_EQ(Picture.Data(), Before);
+  EXPECT_EQ(Picture.Format(), pfBitmap);
+  EXPECT_EQ(Picture.Image(), BeforeImage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picture, RefusedFile, ::testing::ValuesIn(RefusedCases()), TRowNames());
 
 TEST_F(PictureTest, AssignCopiesAndNullClears) {
   TIPicture Source, Dest;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "plannerrt/IWWebPlanner.h"
+#include "tests/support/Properties.h"
 
 namespace {
 
@@ -18,40 +19,26 @@ constexpr TColor ItemColor = 0xAA55CC;
 constexpr TColor PlannerColor = 0x778899;
 constexpr TColor Untouched = clWhite;
 
-void SetOrd(TPersistent* Object, const String& Path, Int64 Value) {
-  TPersistent* O = Object;
-  String Rest = Path;
-  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1))
-    O = static_cast<TPersistent*>(O->ClassType()->FindProperty(Rest.substr(0, Dot))->GetObj(O));
-  O->ClassType()->FindProperty(Rest)->SetOrd(O, Value);
-}
-
 // A planner at (10, 20), 400 x 300, on a white 500 x 400 canvas: a header of
 // 24 and a side bar of 50, so the grid starts at (60, 44); three columns of
 // 100 from x 60, 160 and 260; slots of half an hour from 08:00 (slot 16), the
 // working part from 08:30 (slot 17) to 12:00.
 class PlannerPaint : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "plannerrt_paint_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(Argc, Argv);
-  }
   void SetUp() override {
-    SetOrd(&Planner, "Color", PlannerColor);
-    SetOrd(&Planner, "Header.Color", HeaderColor);
-    SetOrd(&Planner, "Header.Height", 24);
-    SetOrd(&Planner, "SideBar.Color", SideColor);
-    SetOrd(&Planner, "SideBar.Width", 50);
-    SetOrd(&Planner, "PositionProp.Width", 100);
-    SetOrd(&Planner, "PositionProp.BorderColor", BorderColor);
-    SetOrd(&Planner, "Display.DisplayStart", 16);
-    SetOrd(&Planner, "Display.DisplayEnd", 40);
-    SetOrd(&Planner, "Display.ActiveStart", 17);
-    SetOrd(&Planner, "Display.ActiveEnd", 24);
-    SetOrd(&Planner, "Display.ActiveColor", ActiveColor);
-    SetOrd(&Planner, "Display.InactiveColor", InactiveColor);
+    SetOrdProp(&Planner, "Color", PlannerColor);
+    SetOrdProp(&Planner, "Header.Color", HeaderColor);
+    SetOrdProp(&Planner, "Header.Height", 24);
+    SetOrdProp(&Planner, "SideBar.Color", SideColor);
+    SetOrdProp(&Planner, "SideBar.Width", 50);
+    SetOrdProp(&Planner, "PositionProp.Width", 100);
+    SetOrdProp(&Planner, "PositionProp.BorderColor", BorderColor);
+    SetOrdProp(&Planner, "Display.DisplayStart", 16);
+    SetOrdProp(&Planner, "Display.DisplayEnd", 40);
+    SetOrdProp(&Planner, "Display.ActiveStart", 17);
+    SetOrdProp(&Planner, "Display.ActiveEnd", 24);
+    SetOrdProp(&Planner, "Display.ActiveColor", ActiveColor);
+    SetOrdProp(&Planner, "Display.InactiveColor", InactiveColor);
     Planner.SetPositions(3);
   }
   TPlannerItem* AddItem(const String& Start, const String& End, Integer Resource,
@@ -119,8 +106,8 @@ TEST_F(PlannerPaint, SubjectIsWrittenInsideTheItem) {
 }
 
 TEST_F(PlannerPaint, HiddenHeaderAndSideBarLeaveTheGridTheirPlace) {
-  SetOrd(&Planner, "Header.Visible", 0);
-  SetOrd(&Planner, "SideBar.Visible", 0);
+  SetOrdProp(&Planner, "Header.Visible", 0);
+  SetOrdProp(&Planner, "SideBar.Visible", 0);
   AddItem("08:00", "08:30", 0);
   Paint();
   EXPECT_EQ(At(12, 21), BorderColor) << "the item's outline starts 2 right of the planner's left";
@@ -130,9 +117,9 @@ TEST_F(PlannerPaint, HiddenHeaderAndSideBarLeaveTheGridTheirPlace) {
 }
 
 TEST_F(PlannerPaint, BandsAlternateOverTheActiveSlots) {
-  SetOrd(&Planner, "Display.Bands.Show", 1);
-  SetOrd(&Planner, "Display.Bands.PrimaryColor", 0x0000A0);
-  SetOrd(&Planner, "Display.Bands.SecondaryColor", 0x00A000);
+  SetOrdProp(&Planner, "Display.Bands.Show", 1);
+  SetOrdProp(&Planner, "Display.Bands.PrimaryColor", 0x0000A0);
+  SetOrdProp(&Planner, "Display.Bands.SecondaryColor", 0x00A000);
   Paint();
   EXPECT_EQ(At(100, 50), InactiveColor) << "bands leave inactive slots alone";
   EXPECT_EQ(At(100, 70), 0x00A000) << "slot 17 is the second displayed slot";

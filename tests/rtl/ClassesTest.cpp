@@ -15,8 +15,7 @@ PTypeInfo TypeInfo_TFruit() {
 class TBasket : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   Integer Count = 3;
   TFruit Fruit = frApple;
   String Label() const { return FLabel; }
@@ -233,8 +232,7 @@ TEST(Component, DesigningPassesToWhatTheOwnerGets) {
 class TNamedItem : public TCollectionItem {
  public:
   using TCollectionItem::TCollectionItem;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override {
     if (auto* S = dynamic_cast<TNamedItem*>(Source)) {
       Text = S->Text;

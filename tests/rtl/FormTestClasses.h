@@ -26,8 +26,7 @@ constexpr TTestColor clBtnFace = static_cast<TTestColor>(0xFF00000F);
 
 class TTestFont : public TPersistent {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
 
   String Name;
@@ -38,8 +37,7 @@ class TTestFont : public TPersistent {
 
 class TTestHeader : public TPersistent {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TTestFont* GetFont() const { return FFont.get(); }
 
   TTestColor Color = clBtnFace;
@@ -52,8 +50,7 @@ class TTestHeader : public TPersistent {
 // Bytes streamed through DefineProperties as "Data", like a picture.
 class TTestPicture : public TPersistent {
  public:
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void DefineProperties(TFiler& Filer) override;
 
   std::string Data;
@@ -64,8 +61,7 @@ class TTestWidget;
 class TTestTask : public TCollectionItem {
  public:
   using TCollectionItem::TCollectionItem;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TTestWidget* GetLink() const { return FLink; }
   void SetLink(TTestWidget* Value) { FLink = Value; }
 
@@ -85,8 +81,7 @@ class TTestControl : public TComponent {
  public:
   using TComponent::TComponent;
   ~TTestControl() override;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   bool HasParent() const override { return FParent != nullptr; }
   TComponent* GetParentComponent() const override { return FParent; }
@@ -107,8 +102,7 @@ class TTestControl : public TComponent {
 class TTestWidget : public TTestControl {
  public:
   explicit TTestWidget(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TTestFont* GetFont() const { return FFont.get(); }
   void SetFont(TTestFont* Value) { FFont->Assign(Value); }
@@ -142,8 +136,7 @@ class TTestWidget : public TTestControl {
 class TTestTimer : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   Integer Interval = 1000;
   TNotifyEvent OnTimer;
 };
@@ -152,8 +145,7 @@ class TTestTimer : public TComponent {
 class TTestForm : public TTestWidget {
  public:
   using TTestWidget::TTestWidget;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   void ButtonClick(TObject*) { ++Clicks; }
   void FormResize(TObject*, Integer W) { LastWidth = W; }
@@ -169,8 +161,7 @@ class TTestForm : public TTestWidget {
 class TResourceForm : public TTestForm {
  public:
   explicit TResourceForm(TComponent* AOwner);
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
 
 // Registers the classes above with the class registry.

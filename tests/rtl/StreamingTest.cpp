@@ -2,6 +2,8 @@
 
 #include "FormTestClasses.h"
 #include "rtl/Streaming.h"
+#include "tests/support/Rows.h"
+#include "tests/support/ThrowMessage.h"
 
 namespace {
 
@@ -353,33 +355,33 @@ std::vector<ErrorCase> ErrorCases() {
   };
 }
 
-TEST_F(Streaming, ReadErrorsSayWhereAndWhatAndLeaveNothingBehind) {
-  for (const ErrorCase& C : ErrorCases()) {
-    SCOPED_TRACE(C.What);
-    TTestForm F(nullptr);
-    try {
-      ReadRootComponent(C.Text, &F, "Form1.dfm");
-      ADD_FAILURE() << "no error";
-    } catch (const EReadError& E) {
-      EXPECT_FALSE(C.ClassNotFound) << E.Message;
-      EXPECT_NE(E.Message.find("Form1.dfm(" + IntToStr(C.Line) + ":"), String::npos) << E.Message;
-      for (const String& M : C.Mentions) EXPECT_NE(E.Message.find(M), String::npos) << E.Message;
-    } catch (const EClassNotFound& E) {
-      EXPECT_TRUE(C.ClassNotFound) << E.Message;
-      EXPECT_NE(E.Message.find("Form1.dfm(" + IntToStr(C.Line) + ":"), String::npos) << E.Message;
-      for (const String& M : C.Mentions) EXPECT_NE(E.Message.find(M), String::npos) << E.Message;
-    }
-    EXPECT_EQ(F.ComponentCount(), 0);
-    EXPECT_EQ(F.Panel1, nullptr);
-    EXPECT_EQ(F.Button1, nullptr);
-    EXPECT_FALSE(F.ComponentState().Contains(csLoading));
+void PrintTo(const ErrorCase& C, std::ostream* Out) { *Out << C.What; }
 
-    if (C.RootOnly) continue;
-    TComponent Owner(nullptr);
-    EXPECT_THROW(ReadComponent(C.Text, &Owner, "Form1.dfm"), EStreamError);
-    EXPECT_EQ(Owner.ComponentCount(), 0);
-  }
+class ReadErrors : public Streaming, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(ReadErrors, SayWhereAndWhatAndLeaveNothingBehind) {
+  const ErrorCase& C = GetParam();
+  TTestForm F(nullptr);
+  std::vector<String> Parts = C.Mentions;
+  Parts.push_back("Form1.dfm(" + IntToStr(C.Line) + ":");
+  auto Read = [&] { ReadRootComponent(C.Text, &F, "Form1.dfm"); };
+  if (C.ClassNotFound)
+    EXPECT_TRUE(RaisesWithMessage<EClassNotFound>(Read, Parts));
+  else
+    EXPECT_TRUE(RaisesWithMessage<EReadError>(Read, Parts));
+  EXPECT_EQ(F.ComponentCount(), 0);
+  EXPECT_EQ(F.Panel1, nullptr);
+  EXPECT_EQ(F.Button1, nullptr);
+  EXPECT_FALSE(F.ComponentState().Contains(csLoading));
+
+  if (C.RootOnly) return;
+  TComponent Owner(nullptr);
+  EXPECT_THROW(ReadComponent(C.Text, &Owner, "Form1.dfm"), EStreamError);
+  EXPECT_EQ(Owner.ComponentCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Streaming, ReadErrors, ::testing::ValuesIn(ErrorCases()),
+                         [](const auto& I) { return RowName(I.param.What); });
 
 // Kept apart from the table: the text is 128 MiB, read once.
 TEST_F(Streaming, BinaryDataIsBounded) {

@@ -31,8 +31,7 @@ class TVclTestForm : public TForm {
     InitResource(StaticClass());
     ConstructorDone = true;
   }
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   TLabel* Label1 = nullptr;
   TPaintBox* PaintBox1 = nullptr;
@@ -386,7 +385,6 @@ class OpenPictureDialogTest : public ::testing::Test {
 };
 
 TEST_F(OpenPictureDialogTest, TypingAFileNameAndEnterChoosesIt) {
-  TForm Anchor(nullptr);  // makes the QApplication
   QStringList Filters, Selected, Shown;
   bool Previewed = false, OtherKindPreviewed = true;
   WhenModal([&](QWidget* W) {
@@ -421,7 +419,6 @@ TEST_F(OpenPictureDialogTest, TypingAFileNameAndEnterChoosesIt) {
 }
 
 TEST_F(OpenPictureDialogTest, EscapeCancels) {
-  TForm Anchor(nullptr);
   WhenModal([](QWidget* W) { QTest::keyClick(W, Qt::Key_Escape); });
   EXPECT_FALSE(Dialog.Execute());
   EXPECT_TRUE(Dialog.FileName().empty());

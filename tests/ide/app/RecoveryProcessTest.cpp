@@ -12,7 +12,7 @@
 #include "ide/document/RecoveryStore.h"
 #include "ide/window/DesignerWindow.h"
 #include "plannerrt/IWWebPlanner.h"
-#include "tests/ide/FileBytes.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +50,6 @@ TEST(RecoveryProcess, AFormUnsavedWhenTheDesignerWasKilledIsOfferedBack) {
   EXPECT_EQ(Child.exitStatus(), QProcess::CrashExit);
   EXPECT_EQ(ReadBytes(Form), Original) << "the form itself was never saved";
 
-  static int Argc = 1;
-  static char Name[] = "ide_recovery_tests";
-  static char* Argv[] = {Name, nullptr};
-  QApplication App(Argc, Argv);
   TPackageLoader Loader;
   Loader.Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
   TRecoveryStore Store(State.string());

@@ -14,7 +14,7 @@
 #include <set>
 
 #include "ide/document/FileAccess.h"
-#include "tests/ide/FileBytes.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,8 @@
 #include "plannerrt/IWDBWebPlanner.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
-#include "tests/ide/FileBytes.h"
+#include "tests/support/Files.h"
+#include "tests/support/ThrowMessage.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +80,7 @@ TEST_F(FormDocument, ModifiedNoticeAndSaveDriveTheModifiedState) {
   int Changes = 0;
   TFormDocument::TListener L;
   L.ModifiedChanged = [&](bool M) { Notices.push_back(M); };
-  L.ObjectsChanged = [&] { ++Changes; };
+  L.Changed = [&](const TFormUpdate&) { ++Changes; };
   Doc->SetListener(L);
   auto* Planner = As<TORXIWWebPlanner>(Doc->GetComponent("Planner1"));
   Planner->SetPositions(Planner->GetPositions() + 1);
@@ -134,24 +135,14 @@ TEST_F(FormDocument, FailedSaveLeavesTheFileIntact) {
     EXPECT_EQ(ReadBytes(File), Original);
   }
   // A target whose folder does not exist: the error names the file.
-  try {
-    Doc->SaveAs((Folder / "missing" / "x.dfm").string());
-    ADD_FAILURE() << "saved into a folder that does not exist";
-  } catch (const EFCreateError& E) {
-    EXPECT_NE(String(E.Message).find("x.dfm"), String::npos) << E.Message;
-  }
+  EXPECT_THROW_MSG(Doc->SaveAs((Folder / "missing" / "x.dfm").string()), EFCreateError, "x.dfm");
   EXPECT_EQ(Doc->FileName(), File.string());
 }
 
 TEST_F(FormDocument, DamagedFormIsRefusedWithTheFileAndLine) {
   const fs::path Bad = Folder / "bad.dfm";
   std::ofstream(Bad) << "object Form1: TNoSuchClassAnywhere\n  Caption = 'open\nend\n";
-  try {
-    TFormDocument::Open(Bad.string());
-    ADD_FAILURE() << "opened a form with an unterminated string";
-  } catch (const Exception& E) {
-    EXPECT_NE(E.Message.find("bad.dfm(2:"), String::npos) << E.Message;
-  }
+  EXPECT_THROW_MSG(TFormDocument::Open(Bad.string()), Exception, "bad.dfm(2:");
 }
 
 // What cannot be read whole is refused as what it is, with the system's

@@ -107,7 +107,7 @@ TPlannerItems* ItemsOf(TFormDocument& D) {
 const TChangeCase ChangeCases[] = {
     {"PropertyOfASubObject",
      [](TFormDocument& D) {
-       TFormChange C(D.History(), "Header.Color", {PlannerOf(D)});
+       TFormChange C(D, "Header.Color", {PlannerOf(D)});
        SetOrd(HeaderOf(D), "Color", 0x123456);
        D.Modified();
      }},
@@ -128,19 +128,19 @@ const TChangeCase ChangeCases[] = {
      }},
     {"CollectionItemAdded",
      [](TFormDocument& D) {
-       TFormChange C(D.History(), "Add item", {ItemsOf(D)});
+       TFormChange C(D, "Add item", {ItemsOf(D)});
        ItemsOf(D)->Add();
        D.Modified();
      }},
     {"CollectionItemDeleted",
      [](TFormDocument& D) {
-       TFormChange C(D.History(), "Delete item", {ItemsOf(D)});
+       TFormChange C(D, "Delete item", {ItemsOf(D)});
        ItemsOf(D)->Delete(1);
        D.Modified();
      }},
     {"CollectionItemMoved",
      [](TFormDocument& D) {
-       TFormChange C(D.History(), "Move item", {ItemsOf(D)});
+       TFormChange C(D, "Move item", {ItemsOf(D)});
        ItemsOf(D)->Move(0, 2);
        D.Modified();
      }},
@@ -152,7 +152,7 @@ const TChangeCase ChangeCases[] = {
      }},
     {"PictureLoaded",
      [](TFormDocument& D) {
-       TFormChange C(D.History(), "Background", {PlannerOf(D)});
+       TFormChange C(D, "Background", {PlannerOf(D)});
        As<TORXIWWebPlanner>(PlannerOf(D))->GetBackground()->LoadFromBytes(SmallBitmap(), "red.bmp");
        D.Modified();
      }},
@@ -176,7 +176,7 @@ const TChangeCase ChangeCases[] = {
      }},
     {"RootResizedOnTheSurface",
      [](TFormDocument& D) {
-       TFormChange C(D.History(), "Size", {D.GetRoot()});
+       TFormChange C(D, "Size", {D.GetRoot()});
        SetOrd(D.GetRoot(), "Width", 911);
        D.Modified();
      }},
@@ -209,7 +209,7 @@ TEST_F(FormHistory, CommandsAreNamedAndUnchangedReportsRecordNothing) {
   EXPECT_EQ(Doc->History().Stack().count(), 0);
   EXPECT_FALSE(Doc->IsModified());
   {
-    TFormChange C(Doc->History(), "Header.Color", {Planner()});
+    TFormChange C(*Doc, "Header.Color", {Planner()});
     SetOrd(Planner()->GetHeader(), "Color", 1);
     Doc->Modified();
     Doc->Modified();
@@ -224,7 +224,7 @@ TEST_F(FormHistory, CommandsAreNamedAndUnchangedReportsRecordNothing) {
 TEST_F(FormHistory, ChangesWithOneMergeKeyMakeOneCommand) {
   const String Before = Text();
   for (int Value : {1, 2, 3}) {
-    TFormChange C(Doc->History(), "Positions", {Planner()}, "typing Positions");
+    TFormChange C(*Doc, "Positions", {Planner()}, "typing Positions");
     SetOrd(Planner(), "Positions", Value);
   }
   ASSERT_EQ(Doc->History().Stack().count(), 1);
@@ -235,7 +235,7 @@ TEST_F(FormHistory, ChangesWithOneMergeKeyMakeOneCommand) {
 TEST_F(FormHistory, SelectionFollowsItemsMadeAgainAndDropsDeletedComponents) {
   Doc->SetSelection({Planner()->GetItems()->Items(1)});
   {
-    TFormChange C(Doc->History(), "Subject", {Planner()});
+    TFormChange C(*Doc, "Subject", {Planner()});
     Planner()->GetItems()->Items(1)->SetSubject("Changed");
   }
   Doc->Undo();
@@ -281,7 +281,7 @@ TEST_F(FormHistory, RootKeepingAnUnknownPropertyIsUndoneWithIt) {
 
   const String Before = Text();
   {
-    TFormChange C(Doc->History(), "Title", {Root});
+    TFormChange C(*Doc, "Title", {Root});
     Root->ClassType()->FindProperty("Title")->SetStr(Root, "Week plan");
   }
   const String After = Text();

@@ -12,17 +12,12 @@
 #include "ide/document/RecoveryStore.h"
 #include "plannerrt/IWWebPlanner.h"
 #include "rtl/Streaming.h"
-#include "tests/ide/FileBytes.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-mode_t ModeOf(const fs::path& P) {
-  struct stat S;
-  EXPECT_EQ(lstat(P.c_str(), &S), 0) << P;
-  return S.st_mode & 07777;
-}
 
 std::vector<fs::path> CopiesIn(const fs::path& Folder) {
   std::vector<fs::path> Result;
@@ -33,12 +28,6 @@ std::vector<fs::path> CopiesIn(const fs::path& Folder) {
 
 class Recovery : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_document_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(Argc, Argv);
-  }
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
     Root = Dir.path().toStdString();
@@ -133,7 +122,7 @@ TEST_F(Recovery, TheKeeperFollowsTheUnsavedChanges) {
   Doc->Modified();
   Keeper->Changed();
   ASSERT_TRUE(Keeper->Pending());
-  while (Keeper->Pending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ASSERT_TRUE(WaitUntil([&] { return !Keeper->Pending(); }));
   auto Copies = CopiesIn(State);
   ASSERT_EQ(Copies.size(), 1u);
   EXPECT_NE(ReadBytes(Copies.front()).find(Doc->FormText()), String::npos);

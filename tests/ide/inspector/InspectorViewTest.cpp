@@ -14,6 +14,7 @@
 #include "ide/packages/PackageLoader.h"
 #include "plannerrt/IWWebPlanner.h"
 #include "tests/ide/PackageFixture.h"
+#include "tests/support/EventLoop.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,7 @@ class InspectorKeys : public TPackageFixture {
     Doc = TFormDocument::Open(File.string());
     TFormDocument::TListener L;
     L.EditCollection = [this](TCollection*, const String& Path) { Edited.push_back(Path); };
-    L.ObjectsChanged = [this] { View->Refresh(); };
+    L.Changed = [this](const TFormUpdate& U) { View->DocumentChanged(U); };
     Doc->SetListener(L);
     Window.resize(400, 600);
     auto* Layout = new QVBoxLayout(&Window);
@@ -43,9 +44,6 @@ class InspectorKeys : public TPackageFixture {
     View->Inspect({Planner()}, Doc.get());
     View->setFocus();
     Settle();
-  }
-  static void Settle() {
-    for (int I = 0; I < 3; ++I) QApplication::processEvents();
   }
   TORXIWWebPlanner* Planner() const { return As<TORXIWWebPlanner>(Doc->GetComponent("Planner1")); }
   String CurrentPath() const {
@@ -160,7 +158,7 @@ const TKeyCase KeyCases[] = {
      [](InspectorKeys& T) {
        T.Type("6");
        (*T.View).setFocus();
-       InspectorKeys::Settle();
+       Settle();
      },
      [](InspectorKeys& T, int) { EXPECT_EQ(T.Planner()->GetPositions(), 6); }},
     {"TabCommitsAndEditsTheNextValue", "Header.Height",

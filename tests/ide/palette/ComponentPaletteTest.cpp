@@ -12,12 +12,6 @@ namespace {
 
 class ComponentPalette : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_palette_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
-  }
   // The package's name above each class, as the palette groups them.
   static std::vector<std::pair<String, String>> Listed(const TComponentPalette& P) {
     std::vector<std::pair<String, String>> Result;

@@ -17,26 +17,18 @@
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/PackageFixture.h"
+#include "tests/support/Properties.h"
 #include "vcl/Forms.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void SetOrdProp(TPersistent* Object, const String& Path, Int64 Value) {
-  TPersistent* O = Object;
-  String Rest = Path;
-  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1))
-    O = static_cast<TPersistent*>(O->ClassType()->FindProperty(Rest.substr(0, Dot))->GetObj(O));
-  O->ClassType()->FindProperty(Rest)->SetOrd(O, Value);
-}
-
 // One open form on a surface, wired to it as the designer window wires them.
 struct TOpenForm {
   TOpenForm(const fs::path& File) : Doc(TFormDocument::Open(File.string())) {
     TFormDocument::TListener L;
-    L.SelectionChanged = [this] { Surface.SelectionChanged(); };
-    L.ObjectsChanged = [this] { Surface.Refresh(); };
+    L.Changed = [this](const TFormUpdate& U) { Surface.DocumentChanged(U); };
     L.EditCollection = [this](TCollection* C, const String& Path) { Edited.push_back({C, Path}); };
     Doc->SetListener(std::move(L));
     Surface.SetDocument(Doc.get());
@@ -381,16 +373,13 @@ TEST_P(SurfaceUndo, EachActionIsOneStepUndoneAndRedone) {
   const String After = WriteComponent(Form->Doc->GetRoot());
   ASSERT_NE(After, Before);
   EXPECT_EQ(Stack.count(), Steps + 1);
-  Form->Key(Qt::Key_Z, Qt::ControlModifier);
+  Form->Doc->Undo();
   EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before);
   EXPECT_FALSE(Form->Doc->IsModified());
   EXPECT_EQ(Form->Surface.Layout().Controls().size() + Form->Surface.Layout().Icons().size(),
             size_t(Form->Doc->GetRoot()->ComponentCount()))
       << "the surface shows the components put back";
-  Form->Key(Qt::Key_Y, Qt::ControlModifier);
-  EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
-  Form->Key(Qt::Key_Z, Qt::ControlModifier);
-  Form->Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  Form->Doc->Redo();
   EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), After);
 }
 

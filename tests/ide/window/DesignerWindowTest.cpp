@@ -26,22 +26,15 @@
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/DesignerWindow.h"
 #include "iwcolor/IWColor.h"
-#include "tests/ide/FileBytes.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/Properties.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-Int64 OrdProp(TPersistent* Object, const String& Path) {
-  TPersistent* O = Object;
-  String Rest = Path;
-  for (size_t Dot; (Dot = Rest.find('.')) != String::npos; Rest = Rest.substr(Dot + 1))
-    O = static_cast<TPersistent*>(O->ClassType()->FindProperty(Rest.substr(0, Dot))->GetObj(O));
-  return O->ClassType()->FindProperty(Rest)->GetOrd(O);
-}
 
 // The designer as a user has it: the package loaded from the library folder,
 // the example form copied into a folder of the test's own.

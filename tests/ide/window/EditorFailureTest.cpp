@@ -18,7 +18,8 @@
 #include "ide/inspector/InspectorView.h"
 #include "ide/window/DesignerWindow.h"
 #include "rtl/Streaming.h"
-#include "tests/ide/FileBytes.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -147,10 +148,6 @@ struct TFailureCase {
 };
 void PrintTo(const TFailureCase& C, std::ostream* Out) { *Out << C.Name; }
 
-void Settle() {
-  for (int I = 0; I < 5; ++I) QApplication::processEvents();
-}
-
 QTreeWidgetItem* TargetItem(TDesignerWindow& W) {
   return W.ComponentTree()->findItems("Target:", Qt::MatchStartsWith | Qt::MatchRecursive).front();
 }
@@ -216,10 +213,6 @@ void PaintProbeList(TDesignerWindow& W) {
 class EditorFailure : public ::testing::TestWithParam<TFailureCase> {
  protected:
   static void SetUpTestSuite() {
-    static int Argc = 1;
-    static char Name[] = "ide_window_tests";
-    static char* Argv[] = {Name, nullptr};
-    if (!QApplication::instance()) new QApplication(Argc, Argv);
     static const int Token = 0;
     TRegisteringModuleScope Scope(&Token);
     RegisterClass(TProbeTarget::StaticClass());
@@ -298,10 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
 // behind, or names a table it lacks): opening the field-name list says so
 // once, and the row still takes a typed name.
 TEST(FieldListFailure, IsOneMessageAndTheRowStillTakesText) {
-  static int Argc = 1;
-  static char Name[] = "ide_window_tests";
-  static char* Argv[] = {Name, nullptr};
-  if (!QApplication::instance()) new QApplication(Argc, Argv);
   TPackageLoader Loader;
   Loader.Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
   const fs::path Example = fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm";

@@ -12,6 +12,7 @@
 #include "ide/inspector/InspectorView.h"
 #include "ide/window/DesignerWindow.h"
 #include "tests/ide/PackageFixture.h"
+#include "tests/support/EventLoop.h"
 
 class TExampleWindowFixture : public TPackageFixture {
  public:
@@ -25,9 +26,6 @@ class TExampleWindowFixture : public TPackageFixture {
   }
   void TearDown() override { Window.reset(); }
 
-  static void Settle() {
-    for (int I = 0; I < 3; ++I) QApplication::processEvents();
-  }
   TComponent* Component(const String& Name) { return Window->Document()->GetComponent(Name); }
 
   QTemporaryDir Dir;

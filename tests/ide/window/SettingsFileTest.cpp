@@ -7,17 +7,11 @@
 #include <fstream>
 
 #include "ide/window/RecentFiles.h"
-#include "tests/ide/FileBytes.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-mode_t ModeOf(const fs::path& P) {
-  struct stat S;
-  EXPECT_EQ(lstat(P.c_str(), &S), 0) << P;
-  return S.st_mode & 07777;
-}
 
 // The settings name the forms a user opened: they are the user's alone, and
 // a link planted in their place is replaced, not written through.

@@ -22,8 +22,8 @@
 #include "iwcolor/IWColor.h"
 #include "plannerrt/IWWebPlanner.h"
 #include "rtl/Streaming.h"
-#include "tests/ide/FileBytes.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
+#include "tests/support/Files.h"
 #include "vcl/Graphics.h"
 
 namespace fs = std::filesystem;
@@ -141,7 +141,7 @@ const TWindowChange WindowChanges[] = {
      [](WindowUndo& T) {
        TCollectionEditor* E = T.ItemsEditor();
        E->ItemList()->setCurrentRow(0);
-       WindowUndo::Settle();
+       Settle();
        ASSERT_TRUE(T.Inspector().CommitValue(T.Inspector().FindRow("Subject"), "Planning"));
      }},
     {"PictureLoadedByItsEditor", "Background",

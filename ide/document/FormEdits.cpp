@@ -1,0 +1,132 @@
+#include "ide/document/FormEdits.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "db/DB.h"
+#include "designide/DesignEditors.h"
+#include "ide/document/DataModule.h"
+#include "ide/document/FormDocument.h"
+#include "ide/document/FormFile.h"
+#include "iwcolor/IWForm.h"
+#include "rtl/FormParser.h"
+#include "rtl/Streaming.h"
+#include "vcl/Controls.h"
+
+bool IsPlaceableClass(TClass Class) {
+  return Class && Class->Factory && Class->InheritsFrom(TComponent::StaticClass()) &&
+         !Class->InheritsFrom(TControl::StaticClass()) &&
+         !Class->InheritsFrom(TField::StaticClass()) &&
+         !Class->InheritsFrom(TIWWebForm::StaticClass()) &&
+         !Class->InheritsFrom(TDataModule::StaticClass());
+}
+
+String TFormDocument::UniqueName(const String& Base) const {
+  for (int I = 1;; ++I) {
+    const String Name = Base + IntToStr(I);
+    if (!GetComponent(Name)) return Name;
+  }
+}
+
+std::vector<TComponent*> TFormDocument::SelectedComponents() const {
+  std::vector<TComponent*> Result;
+  for (TPersistent* P : FSelection)
+    if (auto* C = dynamic_cast<TComponent*>(P); C && C != FRoot.get() && C->Owner() == FRoot.get())
+      Result.push_back(C);
+  return Result;
+}
+
+void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) {
+  std::vector<TPersistent*> Scope;
+  bool Sized = false;
+  for (const TBoundsChange& C : Changes)
+    if (C.Control->BoundsRect() != C.Bounds) {
+      Scope.push_back(C.Control);
+      Sized = Sized || C.Control->GetWidth() != C.Bounds.Width() ||
+              C.Control->GetHeight() != C.Bounds.Height();
+    }
+  if (Scope.empty()) return;
+  const TFormChange Change(*this, Sized ? "Size" : "Move", Scope);
+  for (const TBoundsChange& C : Changes)
+    C.Control->SetBounds(C.Bounds.Left, C.Bounds.Top, C.Bounds.Width(), C.Bounds.Height());
+  FPending.Note(fuBounds, Scope);
+  Modified();
+}
+
+void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components) {
+  TComponent* Root = FRoot.get();
+  std::vector<TComponent*> Doomed;
+  for (TComponent* C : Components)
+    if (C && C != Root && C->Owner() == Root) Doomed.push_back(C);
+  if (Doomed.empty()) return;
+  const TFormChange Change(*this, "Delete",
+                           std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
+  SelectComponent(Root);
+  for (TComponent* C : Doomed) delete C;
+  Modified();
+}
+
+TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {
+  if (!IsPlaceableClass(Class))
+    throw EInvalidOperation("A " + (Class ? Class->ClassName : String("null class")) +
+                            " cannot be placed on a form");
+  TComponent* Root = FRoot.get();
+  const TFormChange Change(*this, "Place " + Class->ClassName);
+  std::unique_ptr<TComponent> C(static_cast<TComponent*>(Class->Factory(Root)));
+  String Base = Class->ClassName;
+  if (Base.size() > 1 && (Base[0] == 'T' || Base[0] == 't')) Base.erase(0, 1);
+  C->SetName(UniqueName(Base));
+  if (auto* Control = dynamic_cast<TIWControl*>(C.get())) {
+    Control->SetLeft(At.X);
+    Control->SetTop(At.Y);
+  }
+  C->SetDesigning(true);
+  TComponent* Placed = C.release();
+  Modified();
+  SelectComponent(Placed);
+  return Placed;
+}
+
+String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components) const {
+  String Text;
+  for (TComponent* C : Components)
+    if (C && C != FRoot.get() && C->Owner() == FRoot.get())
+      Text += WriteComponentState(C, FRoot.get());
+  return Text;
+}
+
+std::vector<TComponent*> TFormDocument::PasteComponents(const String& Text) {
+  if (Text.size() > MaxFormFileSize)
+    throw EReadError("The clipboard holds " + IntToStr(Int64(Text.size())) +
+                     " bytes, more than a form file may (" + IntToStr(Int64(MaxFormFileSize)) +
+                     ")");
+  // The blocks as the reader sees them: their names tell which ones the
+  // reader renames, and a class the designer has is refused when it cannot
+  // stand on a form.
+  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, "the clipboard");
+  for (const TFormObject& B : Blocks)
+    if (const TClass Class = GetClass(B.ClassName); Class && !IsPlaceableClass(Class))
+      throw EReadError("A " + Class->ClassName + " cannot be pasted into a form");
+  if (Blocks.empty()) throw EReadError("The clipboard holds no components");
+
+  const TFormChange Change(*this, "Paste");
+  const std::vector<TComponent*> Pasted = ReadFormText(Text, FRoot.get(), nullptr, "the clipboard");
+  for (size_t I = 0; I < Pasted.size(); ++I) {
+    TComponent* C = Pasted[I];
+    C->SetDesigning(true);
+    auto* Control = dynamic_cast<TIWControl*>(C);
+    const bool Renamed = I < Blocks.size() && !SameText(Blocks[I].Name, C->GetName());
+    if (Control && Renamed)
+      Control->SetBounds(Control->GetLeft() + DesignGrid, Control->GetTop() + DesignGrid,
+                         Control->GetWidth(), Control->GetHeight());
+  }
+  Modified();
+  SetSelection(std::vector<TPersistent*>(Pasted.begin(), Pasted.end()));
+  return Pasted;
+}
+
+void TFormDocument::EditComponent(TComponent* Component) {
+  if (!Component) return;
+  const TFormChange Change(*this, "Edit " + Component->GetName(), {Component});
+  GetComponentEditor(Component, this)->Edit();
+}

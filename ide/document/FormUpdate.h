@@ -1,0 +1,31 @@
+// What a closed change did to the form, as the document tells its views:
+// once per change, whatever number of Modified calls it held, and once per
+// undo, redo or Modified outside a change. Each view reacts to the parts it
+// shows.
+#pragma once
+
+#include <vector>
+
+#include "rtl/Classes.h"
+
+enum TFormUpdatePart {
+  fuProperties,  // values of Objects changed
+  fuComponents,  // components were added, removed, renamed or reordered
+  fuBounds,      // controls among Objects moved or were resized
+  fuSelection,   // the selection is another
+};
+using TFormUpdateParts = TSet<TFormUpdatePart>;
+
+struct TFormUpdate {
+  TFormUpdateParts Parts;
+  // The components of the form (and the root) whose properties or bounds
+  // changed, each once.
+  std::vector<TPersistent*> Objects;
+
+  bool Has(TFormUpdatePart Part) const { return Parts.Contains(Part); }
+  // True when Object (a component of the form, the root, or an object inside
+  // one of them) is or belongs to one of Objects.
+  bool Touches(const TPersistent* Object) const;
+  // Adds Part, and Changed to Objects unless it is there.
+  void Note(TFormUpdatePart Part, const std::vector<TPersistent*>& Changed = {});
+};

@@ -1,0 +1,114 @@
+#include "ide/tree/ComponentTree.h"
+
+#include "rtl/Placeholder.h"
+#include "vcl/QtEntry.h"
+
+namespace {
+
+constexpr int ObjectRole = Qt::UserRole;
+
+QString ComponentText(TComponent* C) {
+  if (auto* P = dynamic_cast<TPlaceholder*>(C))
+    return QStringLiteral("%1: %2 (not loaded)")
+        .arg(QString::fromStdString(C->GetName()), QString::fromStdString(P->FormClassName()));
+  return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
+                                      QString::fromStdString(C->ClassName()));
+}
+
+TComponent* ComponentOf(const QTreeWidgetItem* Item) {
+  return Item ? static_cast<TComponent*>(Item->data(0, ObjectRole).value<void*>()) : nullptr;
+}
+
+QTreeWidgetItem* ItemFor(TComponent* C) {
+  auto* Item = new QTreeWidgetItem({ComponentText(C)});
+  Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
+  return Item;
+}
+
+}  // namespace
+
+TComponentTree::TComponentTree(QWidget* Parent) : QTreeWidget(Parent) {
+  setObjectName(QStringLiteral("ComponentTree"));
+  setHeaderLabel(QStringLiteral("Components"));
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  connect(this, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { ItemsSelected(); }));
+  connect(this, &QTreeWidget::itemDoubleClicked, this, Guarded([this](QTreeWidgetItem* Item) {
+            if (FDocument) FDocument->EditComponent(ComponentOf(Item));
+          }));
+}
+
+void TComponentTree::SetDocument(TFormDocument* Doc) {
+  FDocument = Doc;
+  Fill();
+}
+
+void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
+  if (!FDocument) return;
+  if (Update.Has(fuComponents)) {
+    // Names may have changed in place; anything else fills the tree again.
+    TComponent* Root = FDocument->GetRoot();
+    QTreeWidgetItem* RootItem = topLevelItem(0);
+    bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
+    for (int I = 0; Same && I < Root->ComponentCount(); ++I)
+      Same = ComponentOf(RootItem->child(I)) == Root->Components(I);
+    if (Same)
+      Relabel();
+    else
+      Fill();
+  } else if (Update.Has(fuSelection)) {
+    ++FUpdates;
+    ShowSelection();
+  }
+}
+
+void TComponentTree::Fill() {
+  ++FUpdates;
+  const QSignalBlocker Block(this);
+  clear();
+  if (!FDocument) return;
+  TComponent* Root = FDocument->GetRoot();
+  QTreeWidgetItem* RootItem = ItemFor(Root);
+  addTopLevelItem(RootItem);
+  QList<QTreeWidgetItem*> Items;
+  Items.reserve(Root->ComponentCount());
+  for (int I = 0; I < Root->ComponentCount(); ++I) Items.append(ItemFor(Root->Components(I)));
+  RootItem->addChildren(Items);
+  expandAll();
+  ShowSelection();
+}
+
+void TComponentTree::Relabel() {
+  ++FUpdates;
+  QTreeWidgetItem* RootItem = topLevelItem(0);
+  RootItem->setText(0, ComponentText(FDocument->GetRoot()));
+  for (int I = 0; I < RootItem->childCount(); ++I)
+    RootItem->child(I)->setText(0, ComponentText(ComponentOf(RootItem->child(I))));
+  ShowSelection();
+}
+
+// A selection made elsewhere (the surface, an editor, the collection editor)
+// shows in the tree when it is made of components.
+void TComponentTree::ShowSelection() {
+  if (FSelecting || !FDocument) return;
+  const std::vector<TPersistent*>& Objects = FDocument->Selection();
+  const QSignalBlocker Block(this);
+  clearSelection();
+  for (QTreeWidgetItemIterator It(this); *It; ++It)
+    if (std::find(Objects.begin(), Objects.end(), ComponentOf(*It)) != Objects.end())
+      (*It)->setSelected(true);
+}
+
+void TComponentTree::ItemsSelected() {
+  if (!FDocument) return;
+  std::vector<TPersistent*> Objects;
+  for (QTreeWidgetItemIterator It(this, QTreeWidgetItemIterator::Selected); *It; ++It)
+    Objects.push_back(ComponentOf(*It));
+  FSelecting = true;
+  try {
+    FDocument->SetSelection(std::move(Objects));
+  } catch (...) {
+    FSelecting = false;
+    throw;
+  }
+  FSelecting = false;
+}

@@ -1,0 +1,33 @@
+// The component tree: the open form and its components, one item each
+// ("Planner1: TORXIWWebPlanner", "Button1: TButton (not loaded)" for a class
+// the designer has no code for). Selecting items selects the components (in
+// the tree's order, so the first one is predictable); a double-click runs the
+// component's editor.
+#pragma once
+
+#include <QTreeWidget>
+
+#include "ide/document/FormDocument.h"
+
+class TComponentTree : public QTreeWidget {
+ public:
+  explicit TComponentTree(QWidget* Parent = nullptr);
+
+  // Shows Doc (null: nothing); the tree never owns it.
+  void SetDocument(TFormDocument* Doc);
+  // What changed in the document: components added, removed or renamed, or
+  // another selection.
+  void DocumentChanged(const TFormUpdate& Update);
+  // How many times the tree has brought its items up to date: once per
+  // change that it shows.
+  int Updates() const { return FUpdates; }
+
+ private:
+  void Fill();
+  void Relabel();
+  void ShowSelection();
+  void ItemsSelected();
+  TFormDocument* FDocument = nullptr;
+  bool FSelecting = false;  // the tree itself is telling the document
+  int FUpdates = 0;
+};

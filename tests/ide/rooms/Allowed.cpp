@@ -1,0 +1,2 @@
+// The inspector may use the document.
+#include "ide/document/FormDocument.h"

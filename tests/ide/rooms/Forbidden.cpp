@@ -1,0 +1,2 @@
+// The inspector may not use the surface.
+#include "ide/surface/DesignSurface.h"

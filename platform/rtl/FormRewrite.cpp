@@ -2,6 +2,7 @@
 // since the read keeps its bytes, what has changed is laid out afresh in
 // the file's own line breaks and indentation.
 #include <unordered_map>
+#include <unordered_set>
 
 #include "rtl/FormParser.h"
 #include "rtl/FormSource.h"
@@ -73,6 +74,9 @@ class TRewriter {
 
   String Write(const TFormObject& Source, const TFormObject& Before, const TFormObject& Now) {
     if (!SameObject(Source, Now)) return RenderFormObject(Now, 0, FLayout);
+    FNowRoot = &Now;
+    FBeforeRoot = &Before;
+    Pair(Source, &Before, Now);
     Object(Source, &Before, Now);
     return std::move(FOut);
   }
@@ -103,7 +107,7 @@ class TRewriter {
     Copy(Src.Head);
     const int Inner = IndentOf(Src.Head) + 2;
     Properties(Src.Properties, Before ? &Before->Properties : nullptr, Now.Properties, Inner);
-    Children(Src, Before, Now, Inner);
+    Children(Src, Now, Inner);
     Copy(Src.Tail);
   }
 
@@ -113,28 +117,49 @@ class TRewriter {
     ptrdiff_t Now;
   };
 
-  // Children keep their order and their bytes; a new one (made, pasted or
-  // renamed since) goes after the child the writer puts before it.
-  void Children(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now,
-                int Inner) {
+  // Where each named object stands in a tree: the object and the one it is
+  // inside, while its name occurs once there (frames have names of their own).
+  struct TPlace {
+    const TFormObject* Object;
+    const TFormObject* Parent;
+    bool Unique;
+  };
+  using TPlaces = std::unordered_map<String, TPlace>;
+  static void Index(const TFormObject& Parent, TPlaces& Places) {
+    for (const TFormObject& C : Parent.Children) {
+      if (!C.Name.empty()) {
+        auto [It, New] = Places.try_emplace(UpperCase(C.Name), TPlace{&C, &Parent, true});
+        if (!New) It->second.Unique = false;
+      }
+      Index(C, Places);
+    }
+  }
+
+  // Pairs the file's object Src, and the objects inside it, with what the
+  // writer makes of them now and made at the read. Children pair by name
+  // (unnamed ones in order) inside their pair; a child the writer now puts
+  // elsewhere (a component inside one that cannot hold it) still pairs,
+  // and keeps the file's place, while it is where it was at the read.
+  void Pair(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now) {
+    FPairs[&Src] = {&Now, Before};
+    FPaired.insert(&Now);
     const auto NowByName = ObjectsByName(Now.Children);
     const auto BeforeByName =
         Before ? ObjectsByName(Before->Children) : std::unordered_map<String, size_t>();
-    std::vector<bool> Done(Now.Children.size());
-    std::vector<TChunk> Chunks;
     size_t NextUnnamed = 0, NextUnnamedBefore = 0;  // unnamed objects pair up in order
     for (const TFormObject& S : Src.Children) {
-      ptrdiff_t At = -1;
+      const TFormObject* N = nullptr;
       const TFormObject* B = nullptr;
       if (!S.Name.empty()) {
-        if (auto It = NowByName.find(UpperCase(S.Name)); It != NowByName.end())
-          At = static_cast<ptrdiff_t>(It->second);
-        if (auto It = BeforeByName.find(UpperCase(S.Name)); It != BeforeByName.end())
+        const String K = UpperCase(S.Name);
+        if (auto It = NowByName.find(K); It != NowByName.end()) N = &Now.Children[It->second];
+        if (auto It = BeforeByName.find(K); It != BeforeByName.end())
           B = &Before->Children[It->second];
+        if (!N) Elsewhere(K, N, B);
       } else {
         while (NextUnnamed < Now.Children.size() && !Now.Children[NextUnnamed].Name.empty())
           ++NextUnnamed;
-        if (NextUnnamed < Now.Children.size()) At = static_cast<ptrdiff_t>(NextUnnamed++);
+        if (NextUnnamed < Now.Children.size()) N = &Now.Children[NextUnnamed++];
         if (Before) {
           const auto& List = Before->Children;
           while (NextUnnamedBefore < List.size() && !List[NextUnnamedBefore].Name.empty())
@@ -142,16 +167,45 @@ class TRewriter {
           if (NextUnnamedBefore < List.size()) B = &List[NextUnnamedBefore++];
         }
       }
-      if (At < 0 || !SameObject(S, Now.Children[static_cast<size_t>(At)])) continue;
-      Done[static_cast<size_t>(At)] = true;
+      if (N && SameObject(S, *N) && !FPaired.count(N)) Pair(S, B, *N);
+    }
+  }
+
+  // The object named K where the writer puts it now, with what it was at the
+  // read, when it stands inside the same object in both.
+  void Elsewhere(const String& K, const TFormObject*& N, const TFormObject*& B) {
+    if (!FIndexed) {  // rare, so the trees are indexed only when it happens
+      Index(*FNowRoot, FNowPlaces);
+      Index(*FBeforeRoot, FBeforePlaces);
+      FIndexed = true;
+    }
+    const auto Now = FNowPlaces.find(K);
+    const auto Then = FBeforePlaces.find(K);
+    if (Now == FNowPlaces.end() || Then == FBeforePlaces.end() || !Now->second.Unique ||
+        !Then->second.Unique || !SameText(Now->second.Parent->Name, Then->second.Parent->Name))
+      return;
+    N = Now->second.Object;
+    B = Then->second.Object;
+  }
+
+  // Children keep their order and their bytes; a new one (made, pasted or
+  // renamed since) goes after the child the writer puts before it.
+  void Children(const TFormObject& Src, const TFormObject& Now, int Inner) {
+    std::vector<TChunk> Chunks;
+    const TFormObject* const First = Now.Children.data();
+    for (const TFormObject& S : Src.Children) {
+      const auto It = FPairs.find(&S);
+      if (It == FPairs.end()) continue;  // gone since the read
+      const TFormObject* N = It->second.Now;
+      const bool Here = N >= First && N < First + Now.Children.size();
       String Saved = std::move(FOut);
       FOut.clear();
-      Object(S, B, Now.Children[static_cast<size_t>(At)]);
-      Chunks.push_back({std::move(FOut), At});
+      Object(S, It->second.Before, *N);
+      Chunks.push_back({std::move(FOut), Here ? N - First : -1});
       FOut = std::move(Saved);
     }
     for (size_t I = 0; I < Now.Children.size(); ++I)
-      if (!Done[I])
+      if (!FPaired.count(&Now.Children[I]))
         Insert(Chunks,
                {RenderFormObject(Now.Children[I], Inner, FLayout), static_cast<ptrdiff_t>(I)});
     for (const TChunk& C : Chunks) FOut += C.Text;
@@ -259,6 +313,16 @@ class TRewriter {
   const String& FText;
   TFormLayout FLayout;
   String FOut;
+  struct TPair {
+    const TFormObject* Now;
+    const TFormObject* Before;
+  };
+  std::unordered_map<const TFormObject*, TPair> FPairs;  // the file's objects, paired
+  std::unordered_set<const TFormObject*> FPaired;        // the writer's objects, paired
+  const TFormObject* FNowRoot = nullptr;
+  const TFormObject* FBeforeRoot = nullptr;
+  bool FIndexed = false;
+  TPlaces FNowPlaces, FBeforePlaces;
 };
 
 }  // namespace

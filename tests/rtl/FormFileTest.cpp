@@ -81,6 +81,9 @@ TEST_F(FormFile, UnchangedSavesGiveTheFileItsOwnBytesEveryTime) {
        "object Form1: TTestForm\n  Items = <\n    item\n      Subject = 'a'\n      Subject = "
        "'b'\n      Bar = 1\n      Bar = 1\n    end>\nend\n"},
       {"end_on_the_property_line_of_an_unnamed_object", "object m\n object B\n  t=k end\nend\n"},
+      {"control_inside_a_component_that_cannot_hold_it",
+       "object Form1: TTestForm\n  object Timer2: TTestTimer\n    object Button1: TTestWidget\n"
+       "      Left = 8\n    end\n  end\n  object Panel1: TTestWidget\n  end\nend\n"},
       {"unnamed_known_objects",
        "object Form1: TTestForm\n  object TTestWidget\n    Left=3 end\n"
        "  object TTestWidget\n    Left = 4\n  end\nend\n"},
@@ -126,6 +129,19 @@ TTestWidget* Widget(TComponent* Root, const char* Name) {
   auto* W = dynamic_cast<TTestWidget*>(Root->FindComponent(Name));
   EXPECT_NE(W, nullptr) << Name;
   return W;
+}
+
+// A component kept where the file has it while it stays where it was at
+// the read, and written at its new place once it is moved.
+TEST_F(FormFile, AMovedComponentIsWrittenWhereItIsNow) {
+  const String Text =
+      "object Form1: TTestForm\n  object Panel1: TTestWidget\n    object Button1: TTestWidget\n"
+      "    end\n  end\n  object Panel2: TTestWidget\n  end\nend\n";
+  TFormFile File = ReadForm(Text, "moved.dfm");
+  Widget(File.Root.get(), "Button1")->SetParentComponent(Widget(File.Root.get(), "Panel2"));
+  TFormFile Again = ReadForm(WriteForm(File.Root.get(), File.Source.get()), "moved.dfm");
+  EXPECT_EQ(Widget(Again.Root.get(), "Button1")->GetParentComponent(),
+            Widget(Again.Root.get(), "Panel2"));
 }
 
 class OneChange : public FormFile, public ::testing::WithParamInterface<TChangeCase> {};

@@ -1,8 +1,8 @@
 // Listing the field names of a table through the field-name property
 // editor, against the least SQLite itself needs for the same answer: open
-// the file read-only, compile a query of the table and read the result
-// column names. At 10 columns, where the cost of each listing shows, and at
-// 200, where the cost per field does.
+// the file read-only (one thread's connection, as ours is), compile a query
+// of the table and read the result column names. At 10 columns, where the cost of each listing
+// shows, and at 200, where the cost per field does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -73,7 +73,7 @@ void SQLiteColumnNames(benchmark::State& State, int Columns) {
     std::vector<String> Names;
     Names.reserve(Columns);
     sqlite3* Db = nullptr;
-    sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     sqlite3_stmt* Stmt = nullptr;
     sqlite3_prepare_v2(Db, "SELECT * FROM \"wide\"", -1, &Stmt, nullptr);
     const int Count = sqlite3_column_count(Stmt);
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
   TRatioReporter Reporter(TBenchClock::Real);
   Reporter.RunSpecified();
   const int Failed10 = PrintRatio(Reporter, {"field_list_10", "BM_EditorGetValues10",
-                                             "BM_SQLiteColumnNames10", "1.2", TBenchClock::Real});
+                                             "BM_SQLiteColumnNames10", "1.1", TBenchClock::Real});
   return PrintRatio(Reporter, {"field_list_200", "BM_EditorGetValues200", "BM_SQLiteColumnNames200",
-                               "1.2", TBenchClock::Real}) |
+                               "1.1", TBenchClock::Real}) |
          Failed10;
 }

@@ -22,15 +22,23 @@ double TRatioReporter::Time(const std::string& Name) const {
   return It == PerIteration.end() ? -1 : It->second;
 }
 
+namespace {
+
+std::string TargetText(const TBenchRatio& Ratio) {
+  return Ratio.Target ? std::string("target ≤ ") + Ratio.Target : std::string("no target");
+}
+
+}  // namespace
+
 int PrintRatio(const TRatioReporter& Reporter, const TBenchRatio& Ratio, double Units) {
   const double M = Reporter.Time(Ratio.Measured), R = Reporter.Time(Ratio.Reference);
   if (M < 0 || R <= 0 || Units <= 0) return PrintUnmeasured(Ratio);
-  std::printf("ratio %s %.3f (target ≤ %s)\n", Ratio.Name, M / Units / R, Ratio.Target);
+  std::printf("ratio %s %.3f (%s)\n", Ratio.Name, M / Units / R, TargetText(Ratio).c_str());
   return 0;
 }
 
 int PrintUnmeasured(const TBenchRatio& Ratio) {
-  std::printf("ratio %s unmeasured (target ≤ %s)\n", Ratio.Name, Ratio.Target);
+  std::printf("ratio %s unmeasured (%s)\n", Ratio.Name, TargetText(Ratio).c_str());
   return 1;
 }
 

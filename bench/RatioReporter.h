@@ -13,7 +13,8 @@
 enum class TBenchClock { Real, Cpu };
 
 // One ratio line: "ratio NAME VALUE (target ≤ TARGET)", VALUE being the
-// measured benchmark's time per iteration over the reference's.
+// measured benchmark's time per iteration over the reference's; a ratio
+// that is only watched has a null Target and prints "(no target)".
 struct TBenchRatio {
   const char* Name;
   const char* Measured;

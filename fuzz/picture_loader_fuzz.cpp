@@ -3,10 +3,11 @@
 // and within the pixel limit.
 //
 // The first input byte picks what is loaded: its low four bits 0 take the
-// rest as the whole file; 1 to 8 take a valid file of a shape the decoders
+// rest as the whole file; 1 to 10 take a valid file of a shape the decoders
 // treat apart (progressive JPEG, JPEG with an EXIF orientation, CMYK JPEG,
-// GIF of one frame, GIF of composed interlaced frames, plain, RLE8 and
-// RLE4 bitmaps) and patch it with the rest (offset, offset, value triples;
+// GIF of one frame, animated GIF with an interlaced first frame, plain,
+// RLE8, RLE4 and RLE24 bitmaps, a 16-bit bitmap with alpha bit fields) and
+// patch it with the rest (offset, offset, value triples;
 // two bytes left over cut it short), so that the checks behind the file
 // signatures are reached quickly. With the top bit set, the next byte N
 // makes the load's Nth allocation fail, which must be reported as lack of
@@ -39,7 +40,7 @@ std::string Encode(const char* Format, bool Progressive) {
   return Bytes.toStdString();
 }
 
-std::string ComposedGif() {
+std::string AnimatedGif() {
   TGifFixture S;
   S.Width = 6;
   S.Height = 5;
@@ -61,6 +62,9 @@ std::string ComposedGif() {
   B.Control = true;
   B.Delay = 5;
   B.Indexes = {0, 1, 0, 1, 0, 1, 0, 1, 0};
+  // A comment and a loop count between the frames.
+  B.Before = std::string("\x21\xFE\x02hi\x00", 6) +
+             std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
   S.Frames = {A, B};
   return WriteGif(S);
 }
@@ -79,6 +83,28 @@ std::string RunLength(unsigned Bits) {
   return WriteBitmap(S);
 }
 
+std::string RunLength24() {
+  TBitmapFixture S;
+  S.HeaderSize = 64;
+  S.Width = 4;
+  S.Height = 2;
+  S.Compression = 4;
+  S.Pixels = {2, 9, 8, 7, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1};
+  return WriteBitmap(S);
+}
+
+std::string AlphaBitFields() {
+  TBitmapFixture S;
+  S.HeaderSize = 56;
+  S.Width = 3;
+  S.Height = 2;
+  S.BitCount = 16;
+  S.Compression = 3;
+  S.Masks = {0x7C00, 0x03E0, 0x001F, 0x8000};
+  S.Pixels = PackRows({{0x7FFF, 0x801F, 0x83E0}, {0x0000, 0xFC00, 0x1234}}, 16);
+  return WriteBitmap(S);
+}
+
 struct TSeeds {
   std::vector<std::string> Files = {
       Encode("jpeg", true), WriteJpeg(Pattern(), 6),
@@ -89,7 +115,8 @@ struct TSeeds {
                   ",\x00\x00\x00\x00\x01\x00\x01\x00\x00"
                   "\x02\x02\x44\x01\x00;",
                   35),
-      ComposedGif(), Encode("bmp", false), RunLength(8), RunLength(4)};
+      AnimatedGif(), Encode("bmp", false), RunLength(8), RunLength(4), RunLength24(),
+      AlphaBitFields()};
   std::string Bitmap = Encode("bmp", false);
 };
 

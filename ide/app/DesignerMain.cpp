@@ -13,7 +13,9 @@
 #include "ide/app/FirstPaint.h"
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
+#include "ide/document/FileAccess.h"
 #include "ide/document/FormDocument.h"
+#include "ide/document/PagePreview.h"
 #include "ide/document/RecoveryStore.h"
 #include "ide/window/DesignerWindow.h"
 
@@ -29,9 +31,10 @@ constexpr const char* Usage =
     "       designer --package PATH --registrations\n"
     "       designer [--package PATH] --check FILE...\n"
     "       designer [--package PATH] --resave IN OUT\n"
+    "       designer [--package PATH] --html FORM OUT\n"
     "       designer --version | --help\n";
 
-enum class TBatch { None, Check, Resave };
+enum class TBatch { None, Check, Resave, Html };
 
 struct TOptions {
   String Package;
@@ -39,7 +42,7 @@ struct TOptions {
   bool FirstPaint = false;
   String Form;
   TBatch Batch = TBatch::None;
-  std::vector<String> Files;  // --check and --resave
+  std::vector<String> Files;  // --check, --resave and --html
 };
 
 std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
@@ -52,8 +55,12 @@ std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
       O.ScreenshotDir = Arguments[++I].toStdString();
     else if (A == "--first-paint" && !O.FirstPaint)
       O.FirstPaint = true;
-    else if ((A == "--check" || A == "--resave") && O.Batch == TBatch::None)
-      O.Batch = A == "--check" ? TBatch::Check : TBatch::Resave;
+    else if (A == "--check" && O.Batch == TBatch::None)
+      O.Batch = TBatch::Check;
+    else if (A == "--resave" && O.Batch == TBatch::None)
+      O.Batch = TBatch::Resave;
+    else if (A == "--html" && O.Batch == TBatch::None)
+      O.Batch = TBatch::Html;
     else if (!A.empty() && A[0] != '-' && O.Batch != TBatch::None)
       O.Files.push_back(A);
     else if (!A.empty() && A[0] != '-' && O.Form.empty())
@@ -64,16 +71,23 @@ std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
   const bool Screens = O.ScreenshotDir.has_value() || !O.Form.empty() || O.FirstPaint;
   if (O.FirstPaint && O.ScreenshotDir) return std::nullopt;
   if (O.Batch == TBatch::Check && (O.Files.empty() || Screens)) return std::nullopt;
-  if (O.Batch == TBatch::Resave && (O.Files.size() != 2 || Screens)) return std::nullopt;
+  if ((O.Batch == TBatch::Resave || O.Batch == TBatch::Html) && (O.Files.size() != 2 || Screens))
+    return std::nullopt;
   return O;
 }
 
 // --check: each file opened as the designer opens it; --resave: IN opened
-// and saved unchanged as OUT.
+// and saved unchanged as OUT; --html: FORM opened and its page written to
+// OUT, replacing it atomically.
 int RunBatch(const TOptions& Options) {
-  if (Options.Batch == TBatch::Resave) {
+  if (Options.Batch == TBatch::Resave || Options.Batch == TBatch::Html) {
     try {
-      TFormDocument::Open(Options.Files[0])->SaveAs(Options.Files[1]);
+      const auto Document = TFormDocument::Open(Options.Files[0]);
+      if (Options.Batch == TBatch::Resave)
+        Document->SaveAs(Options.Files[1]);
+      else
+        WriteWholeFile(Options.Files[1],
+                       FormPage(Document->GetRoot(), "The form file " + Options.Files[0]), "page");
       return 0;
     } catch (const std::exception& E) {
       std::cerr << E.what() << "\n";
@@ -141,7 +155,8 @@ int RunDesigner(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   // Batch commands show no window, so they need no display.
   for (int I = 1; I < argc; ++I)
-    if ((String(argv[I]) == "--check" || String(argv[I]) == "--resave") &&
+    if ((String(argv[I]) == "--check" || String(argv[I]) == "--resave" ||
+         String(argv[I]) == "--html") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);

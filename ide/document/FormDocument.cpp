@@ -4,6 +4,7 @@
 
 #include "db/SQLiteDataSet.h"
 #include "ide/document/DataModule.h"
+#include "ide/document/DesignData.h"
 #include "ide/document/FormFile.h"
 #include "rtl/Streaming.h"
 
@@ -88,6 +89,7 @@ void TFormDocument::SaveAs(const String& FileName) {
   FFileName = FileName;
   Written(Text);
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
+  ReloadAllDesignData(FRoot.get());
   FHistory->Stack().setClean();
 }
 
@@ -122,8 +124,11 @@ void TFormDocument::Notify() {
   if (FDepth > 0 || FPending.Parts.Empty()) return;
   const TFormUpdate Update = std::move(FPending);
   FPending = TFormUpdate();
+  ReloadDesignData(FRoot.get(), Update);
   if (FListener.Changed) FListener.Changed(Update);
 }
+
+void TFormDocument::RefreshData() { ReloadAllDesignData(FRoot.get()); }
 
 void TFormDocument::SetModified(bool Value) {
   if (FModified == Value) return;

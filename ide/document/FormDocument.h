@@ -57,6 +57,12 @@ class TFormDocument : public IDesigner {
   void Save();
   void SaveAs(const String& FileName);
 
+  // Has every component drop the design data it shows (DesignData.h), to be
+  // read again when next drawn. A change does it by itself for what it may
+  // have changed, before the listener hears of it; so does a save into
+  // another folder, where relative database names point elsewhere.
+  void RefreshData();
+
   // The form's undo history; changes and Modified record into it
   // (FormHistory.h).
   TFormHistory& History() { return *FHistory; }

@@ -82,6 +82,12 @@ void TDesignerWindow::CreateMenus() {
   FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
                             Guarded([this] { FileSaveAs(); }));
   File->addSeparator();
+  FRefreshData = File->addAction(QStringLiteral("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
+                                 Guarded([this] { RefreshData(); }));
+  File->addSeparator();
+  FPreviewAction = File->addAction(QStringLiteral("Preview in &Browser"), QKeySequence(Qt::Key_F9),
+                                   this, Guarded([this] { PreviewInBrowser(); }));
+  File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
   QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {
@@ -139,6 +145,8 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   FInspector->Inspect(FDocument->Selection(), FDocument.get());
   UpdateTitle();
   UpdateFileActions();
+  FShownDataMessages.clear();
+  ShowDataMessages(false);
 }
 
 void TDesignerWindow::CloseForm() {
@@ -198,7 +206,10 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   FRecent.Add(QString::fromStdString(FileName));
   UpdateRecentMenu();
   UpdateTitle();
+  // Relative database names may point elsewhere from the new folder.
+  FSurface->Refresh();
   statusBar()->showMessage(QStringLiteral("Saved %1").arg(QString::fromStdString(FileName)), 5000);
+  ShowDataMessages(false);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ide/document/FormDocument.h"
+#include "ide/document/PagePreview.h"
 #include "ide/packages/FrameworkEditors.h"
 #include "ide/packages/PackageLoader.h"
 #include "ide/tree/ComponentTree.h"
@@ -64,6 +65,13 @@ class TDesignerWindow : public QMainWindow {
   const TEditActions& EditActions() const { return *FEdit; }
   QAction* SaveAction() const { return FSave; }
   QAction* SaveAsAction() const { return FSaveAs; }
+  // File > Refresh Data (F5): every component's design data read again.
+  QAction* RefreshDataAction() const { return FRefreshData; }
+  void RefreshData();
+  // File > Preview in Browser (F9): the open web form's page in the user's
+  // browser, written where a confined browser can read it (PagePreview.h).
+  QAction* PreviewAction() const { return FPreviewAction; }
+  void PreviewInBrowser();
   QMenu* RecentMenu() const { return FRecentMenu; }
   TRecentFiles& RecentFiles() { return FRecent; }
 
@@ -81,6 +89,9 @@ class TDesignerWindow : public QMainWindow {
   void UpdateFileActions();
   void AttachDocument(std::unique_ptr<TFormDocument> Next);
   void DocumentChanged(const TFormUpdate& Update);
+  // Tells, in the status bar, what went wrong with reading design data,
+  // when it is news or when Always.
+  void ShowDataMessages(bool Always);
   bool MayDiscard();
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
@@ -98,6 +109,11 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TEditActions> FEdit;
   QAction* FSave = nullptr;
   QAction* FSaveAs = nullptr;
+  QAction* FRefreshData = nullptr;
+  QString FShownDataMessages;
+  QAction* FPreviewAction = nullptr;
+  // The pages shown, removed with the window.
+  std::unique_ptr<TPagePreview> FPreview;
   QMenu* FRecentMenu = nullptr;
   TRecentFiles FRecent;
   // The application's error reporter before this window put its own in.

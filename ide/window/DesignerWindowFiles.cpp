@@ -1,18 +1,25 @@
 // The designer window's File commands beyond opening and saving one file:
-// New, Recent, Save As's dialog, which commands a form enables, and passing
-// each change of the form (undo included) to the rooms that show it.
+// New, Recent, Save As's dialog, Refresh Data, Preview in Browser, which
+// commands a form enables, and passing each change of the form (undo
+// included) to the rooms that show it.
 #include <QAction>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QStatusBar>
+#include <QUrl>
 
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/document/ComponentState.h"
+#include "ide/document/DesignData.h"
+#include "ide/document/PagePreview.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
+#include "iwcolor/IWForm.h"
 #include "vcl/QtEntry.h"
 
 void TDesignerWindow::NewForm() { AttachDocument(TFormDocument::CreateEmpty()); }
@@ -59,6 +66,45 @@ void TDesignerWindow::UpdateRecentMenu() {
 void TDesignerWindow::UpdateFileActions() {
   if (FSave) FSave->setEnabled(FDocument != nullptr);
   if (FSaveAs) FSaveAs->setEnabled(FDocument != nullptr);
+  if (FRefreshData) FRefreshData->setEnabled(FDocument != nullptr);
+  // A data module has no page.
+  if (FPreviewAction)
+    FPreviewAction->setEnabled(FDocument && dynamic_cast<TIWWebForm*>(FDocument->GetRoot()));
+}
+
+void TDesignerWindow::RefreshData() {
+  if (!FDocument) return;
+  FDocument->RefreshData();
+  FSurface->Refresh();
+  ShowDataMessages(true);
+}
+
+void TDesignerWindow::ShowDataMessages(bool Always) {
+  QStringList Lines;
+  if (FDocument)
+    for (const String& Line : DesignDataMessages(FDocument->GetRoot()))
+      Lines << QString::fromStdString(Line);
+  const QString Text = Lines.join(QStringLiteral("; "));
+  if (!Always && Text == FShownDataMessages) return;
+  FShownDataMessages = Text;
+  if (!Text.isEmpty())
+    statusBar()->showMessage(Text, 10000);
+  else if (Always)
+    statusBar()->showMessage(QStringLiteral("Data read again"), 5000);
+}
+
+void TDesignerWindow::PreviewInBrowser() {
+  if (!FDocument || !dynamic_cast<TIWWebForm*>(FDocument->GetRoot())) return;
+  try {
+    if (!FPreview) FPreview = std::make_unique<TPagePreview>(TPagePreview::DefaultFolder());
+    const String Page = FPreview->Write(FDocument->GetRoot()->GetName(),
+                                        FormPage(FDocument->GetRoot(), "The form"));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Page))))
+      throw EInOutError("No browser could be started to show " + Page +
+                        "; the desktop has no program set for web pages");
+  } catch (const std::exception& E) {
+    ReportError(QStringLiteral("Preview in Browser"), E);
+  }
 }
 
 // After a change to the form: the recovery copy is due, each view shows what
@@ -69,6 +115,7 @@ void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
   if (Content && FRecovery) FRecovery->Changed();
   FTree->DocumentChanged(Update);
   FSurface->DocumentChanged(Update);
+  if (Content) ShowDataMessages(false);
   // Components that came or went may be what the inspector holds: it takes
   // the selection afresh.
   if (Update.Has(fuSelection) || Update.Has(fuComponents))

@@ -174,6 +174,11 @@ void TDataSet::GetFieldNames(TStrings* List) {
 
 void TDataSet::InitFieldDefs() {}
 
+void TDataSet::ReadRecords(const TRecordRequest&, TRecords& Into) {
+  Into = TRecords();
+  DatabaseError("this data set has no records to show", this);
+}
+
 void TDataSet::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const {
   TComponent::GetChildren(Proc, Root);
   for (int I = 0; I < FFields->Count(); ++I) {

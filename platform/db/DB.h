@@ -1,6 +1,8 @@
 // The database layer's core: fields, field definitions, data sets and data
 // sources. A data set here is a design-time object: it is never opened for
-// browsing; what the designer asks of it is the names of its fields.
+// browsing; what the designer asks of it is the names of its fields and, for
+// components that show data while they are designed, a bounded look at its
+// records (ReadRecords).
 #pragma once
 
 #include <memory>
@@ -24,6 +26,36 @@ enum TFieldType {
 PTypeInfo TypeInfo_TFieldType();
 
 class TDataSet;
+
+// One value of a record, as the data set's source holds it. Text is set for
+// every value but a null one: numbers written out, blobs as their bytes.
+struct TRecordValue {
+  enum TKind { vkNull, vkInteger, vkFloat, vkText };
+  TKind Kind = vkNull;
+  Int64 Integer = 0;
+  double Float = 0;
+  String Text;
+};
+
+// What a look at a data set's records asks for: some of its fields by name
+// (letter case ignored; an empty name asks for nothing), at most MaxRows
+// records, in at most TimeBudgetMs milliseconds.
+struct TRecordRequest {
+  std::vector<String> Fields;
+  int MaxRows = 2000;
+  int TimeBudgetMs = 250;
+};
+
+// What it gets: for each requested field the column it was found in, or -1;
+// then the values, record by record, one per requested field (null where
+// the field was not found). MoreRows says that records were left unread at
+// MaxRows.
+struct TRecords {
+  std::vector<int> Columns;
+  std::vector<TRecordValue> Values;
+  int RowCount = 0;
+  bool MoreRows = false;
+};
 
 // Raises EDatabaseError with Message prefixed by the name of Component (its
 // class name when unnamed), so the designer's report says what failed.
@@ -75,6 +107,36 @@ class TFields : public TObject {
  private:
   friend class TField;
   friend class TDataSet;
+
+  // One value of a record, as the data set's source holds it. Text is set for
+  // every value but a null one: numbers written out, blobs as their bytes.
+  struct TRecordValue {
+    enum TKind { vkNull, vkInteger, vkFloat, vkText };
+    TKind Kind = vkNull;
+    Int64 Integer = 0;
+    double Float = 0;
+    String Text;
+  };
+
+  // What a look at a data set's records asks for: some of its fields by name
+  // (letter case ignored; an empty name asks for nothing), at most MaxRows
+  // records, in at most TimeBudgetMs milliseconds.
+  struct TRecordRequest {
+    std::vector<String> Fields;
+    int MaxRows = 2000;
+    int TimeBudgetMs = 250;
+  };
+
+  // What it gets: for each requested field the column it was found in, or -1;
+  // then the values, record by record, one per requested field (null where
+  // the field was not found). MoreRows says that records were left unread at
+  // MaxRows.
+  struct TRecords {
+    std::vector<int> Columns;
+    std::vector<TRecordValue> Values;
+    int RowCount = 0;
+    bool MoreRows = false;
+  };
   void Add(TField* Field);
   void Remove(TField* Field);
   TDataSet* FDataSet;
@@ -137,6 +199,13 @@ class TDataSet : public TComponent {
   // completely or, on failure, clears it and raises EDatabaseError naming
   // this data set.
   virtual void InitFieldDefs();
+
+  // Reads records for a component that shows them at design time: never
+  // changes the source, never takes more than the request allows. A
+  // failure (the source cannot be read, the time budget is spent) raises
+  // EDatabaseError naming this data set, and leaves Into empty. The default
+  // has no records to give and raises.
+  virtual void ReadRecords(const TRecordRequest& Request, TRecords& Into);
 
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
 

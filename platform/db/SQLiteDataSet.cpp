@@ -5,25 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "db/SQLiteOpen.h"
+#include "db/SQLiteQuery.h"
 
 namespace {
-
-struct TFinalizeStatement {
-  void operator()(sqlite3_stmt* Stmt) const { SQLite().finalize(Stmt); }
-};
-using TStatementHandle = std::unique_ptr<sqlite3_stmt, TFinalizeStatement>;
-
-// A table name becomes one quoted identifier, so that no character of it can
-// end the name and start SQL of its own.
-String QuoteIdentifier(const String& Name) {
-  String Quoted = "\"";
-  for (char C : Name) {
-    if (C == '"') Quoted += '"';
-    Quoted += C;
-  }
-  return Quoted + '"';
-}
 
 // SQLite's own affinity rules decide first (a declared type containing "INT"
 // is an integer, whatever else it says), then the date and time spellings
@@ -84,41 +68,16 @@ String TSQLiteDataSet::DatabasePath() const {
 
 void TSQLiteDataSet::InitFieldDefs() {
   FieldDefs()->Clear();
-  if (FDatabaseName.empty()) DatabaseError("no database file given", this);
-  // The path reaches SQLite as a C string: a NUL inside would silently name
-  // another file.
-  if (FDatabaseName.find('\0') != String::npos)
-    DatabaseError("the database file name contains a NUL character", this);
-  String Query = FSQL;
-  if (Query.empty()) {
-    if (FTableName.empty()) DatabaseError("neither a table name nor an SQL statement given", this);
-    Query = "SELECT * FROM " + QuoteIdentifier(FTableName);
-  }
-
-  const String Path = DatabasePath();
-  auto Fail = [this, &Path](const String& Message) {
-    DatabaseError(Message + " (" + Path + ")", this);
-  };
-  String OpenError;
-  TDatabaseHandle Db = OpenUntrustedDatabase(Path, OpenError);
-  if (!Db) Fail(OpenError);
-
   // Compiled only: the statement is never stepped, so nothing it says is done.
-  sqlite3_stmt* RawStmt = nullptr;
-  const int PrepareResult = SQLite().prepare_v2(Db.get(), Query.data(),
-                                                static_cast<int>(Query.size()), &RawStmt, nullptr);
-  TStatementHandle Stmt(RawStmt);
-  if (PrepareResult != SQLITE_OK) Fail(SQLite().errmsg(Db.get()));
-  if (!Stmt) Fail("the SQL statement is empty");
-  const int Columns = SQLite().column_count(Stmt.get());
-  if (Columns == 0) Fail("the SQL statement returns no rows");
-
+  const TSQLiteQuery Query = CompileQuery(*this, false);
+  sqlite3_stmt* Stmt = Query.Stmt.get();
+  const int Columns = SQLite().column_count(Stmt);
   std::vector<std::pair<String, TFieldType>> Defs;
   Defs.reserve(Columns);
   for (int I = 0; I < Columns; ++I) {
-    const char* Name = SQLite().column_name(Stmt.get(), I);
-    if (!Name) Fail(SQLite().errstr(SQLITE_NOMEM));
-    Defs.emplace_back(Name, FieldTypeOfDeclaration(SQLite().column_decltype(Stmt.get(), I)));
+    const char* Name = SQLite().column_name(Stmt, I);
+    if (!Name) QueryError(*this, Query.Path, SQLite().errstr(SQLITE_NOMEM));
+    Defs.emplace_back(Name, FieldTypeOfDeclaration(SQLite().column_decltype(Stmt, I)));
   }
   for (const auto& [Name, Type] : Defs) FieldDefs()->Add(Name, Type);
 }

@@ -1,10 +1,12 @@
 // A data set whose columns come from a SQLite database file: a table's, or
 // those of a query.
 //
-// The designer only ever asks such a data set for its field names. It opens
-// the file read-only for that and compiles the query without running it, so
-// asking changes nothing: a missing file is not created, and a query that
-// would modify data modifies none.
+// The designer asks such a data set for its field names, and a planner that
+// shows live data for a bounded look at its records. It opens the file as
+// an untrusted, read-only database for either (db/SQLiteOpen.h): asking
+// changes nothing, a missing file is not created. Field names come from
+// compiling the query without running it; records from running it under an
+// authorizer that allows only reading, with a row cap and a time budget.
 //
 // A relative DatabaseName is resolved against BaseDirectory, the folder of
 // the form file the data set was read from. The host sets it when it opens a
@@ -44,6 +46,11 @@ class TSQLiteDataSet : public TDataSet {
   // table and a query SQLite rejects or that returns no rows raise
   // EDatabaseError with SQLite's message, this data set's name and the file.
   void InitFieldDefs() override;
+  // Runs the table's or query's statement: only one that reads (no ATTACH,
+  // no PRAGMA, no function with side effects) and stops it at the request's
+  // row cap or time budget. A statement that would change the database is
+  // refused while it is compiled. Failures as for InitFieldDefs.
+  void ReadRecords(const TRecordRequest& Request, TRecords& Into) override;
 
  private:
   String FDatabaseName;

@@ -9,9 +9,14 @@
 
 #define PD_SQLITE_FUNCTIONS(X) \
   X(close_v2)                  \
+  X(column_bytes)              \
   X(column_count)              \
   X(column_decltype)           \
+  X(column_double)             \
+  X(column_int64)              \
   X(column_name)               \
+  X(column_text)               \
+  X(column_type)               \
   X(db_config)                 \
   X(errmsg)                    \
   X(errstr)                    \
@@ -19,9 +24,16 @@
   X(file_control)              \
   X(finalize)                  \
   X(free)                      \
+  X(hard_heap_limit64)         \
   X(limit)                     \
   X(open_v2)                   \
-  X(prepare_v2)
+  X(prepare_v2)                \
+  X(progress_handler)          \
+  X(set_authorizer)            \
+  X(step)                      \
+  X(stmt_readonly)             \
+  X(vfs_find)                  \
+  X(vfs_register)
 
 // The functions vcldb230 uses, named as in SQLite without the "sqlite3_".
 struct TSQLiteLibrary {

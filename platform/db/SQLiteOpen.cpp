@@ -1,9 +1,14 @@
 #include "db/SQLiteOpen.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+#include "db/SQLiteDescriptorVfs.h"
 
 const TUntrustedLimit UntrustedLimits[] = {
     {SQLITE_LIMIT_LENGTH, 1000000, "string or row length"},
@@ -18,11 +23,33 @@ const TUntrustedLimit UntrustedLimits[] = {
 };
 const int UntrustedLimitCount = sizeof(UntrustedLimits) / sizeof(UntrustedLimits[0]);
 
+TFileDescriptor& TFileDescriptor::operator=(TFileDescriptor&& Other) noexcept {
+  if (this != &Other) {
+    if (FFd >= 0) ::close(FFd);
+    FFd = Other.FFd;
+    Other.FFd = -1;
+  }
+  return *this;
+}
+
+TFileDescriptor::~TFileDescriptor() {
+  if (FFd >= 0) ::close(FFd);
+}
+
+void TCloseDatabase::operator()(sqlite3* Db) const {
+  SQLite().close_v2(Db);
+  if (PrivateFolder.empty()) return;
+  std::error_code Ignored;
+  std::filesystem::remove_all(PrivateFolder, Ignored);
+}
+
 namespace {
+
+namespace fs = std::filesystem;
 
 // Every byte outside the unreserved set is escaped, so no character of the
 // file name can end the path and start a URI parameter of its own.
-String FileUri(const String& Path, bool Immutable) {
+String FileUri(const String& Path, const char* Parameters) {
   static const char Hex[] = "0123456789ABCDEF";
   String Uri = "file:";
   for (unsigned char C : Path) {
@@ -35,12 +62,91 @@ String FileUri(const String& Path, bool Immutable) {
       Uri += Hex[C & 15];
     }
   }
-  return Uri + (Immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+  return Uri + Parameters;
 }
 
-bool Exists(const String& Path) {
+String SystemError(const String& What) { return What + ": " + std::strerror(errno); }
+
+int OpenForReading(const String& Path) {
+  int Fd;
+  do Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  while (Fd < 0 && errno == EINTR);
+  return Fd;
+}
+
+bool ReadStart(int Fd, unsigned char* Buffer, size_t Size) {
+  ssize_t N;
+  do N = ::pread(Fd, Buffer, Size, 0);
+  while (N < 0 && errno == EINTR);
+  return N == static_cast<ssize_t>(Size);
+}
+
+// What lies beside the database under one of SQLite's suffixes.
+struct TCompanion {
+  const char* Suffix;
+  const char* What;
+  // Whether a non-empty file of this kind holds content SQLite would take
+  // in; false when it is damaged. Zero set when it holds nothing.
+  bool (*Holds)(int Fd, Int64 Size, bool& Empty);
+};
+
+bool LogHolds(int Fd, Int64 Size, bool& Empty) {
+  // A log begins with a 32-byte header whose magic number names the order
+  // of its checksums.
+  unsigned char Magic[4];
+  Empty = false;
+  if (Size < 32 || !ReadStart(Fd, Magic, sizeof Magic)) return false;
+  return Magic[0] == 0x37 && Magic[1] == 0x7F && Magic[2] == 0x06 &&
+         (Magic[3] == 0x82 || Magic[3] == 0x83);
+}
+
+bool JournalHolds(int Fd, Int64 Size, bool& Empty) {
+  static const unsigned char Magic[8] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
+  unsigned char Start[8] = {};
+  Empty = false;
+  if (!ReadStart(Fd, Start, Size < 8 ? 1 : 8)) return false;
+  // A journal whose first byte is zero was finished and kept (journal_mode
+  // PERSIST): it holds nothing.
+  Empty = Start[0] == 0;
+  return Empty || (Size >= 8 && std::memcmp(Start, Magic, sizeof Magic) == 0);
+}
+
+const TCompanion LogCompanion{"-wal", "write-ahead log", LogHolds};
+const TCompanion JournalCompanion{"-journal", "rollback journal", JournalHolds};
+
+// Opens the companion when it holds something to take in; leaves Into
+// closed when there is none or it is empty.
+bool CheckCompanion(const String& Path, const TCompanion& C, TFileDescriptor& Into, String& Error) {
+  const String Name = Path + C.Suffix;
+  const String Shown = fs::path(Name).filename().string();
   struct stat S;
-  return lstat(Path.c_str(), &S) == 0;
+  if (::stat(Name.c_str(), &S) != 0) {
+    if (errno == ENOENT) return true;
+    Error = SystemError(String("cannot read the ") + C.What + " " + Shown);
+    return false;
+  }
+  const String NotRegular = String("the ") + C.What + " " + Shown + " is not a regular file";
+  if (!S_ISREG(S.st_mode)) {
+    Error = NotRegular;
+    return false;
+  }
+  if (S.st_size == 0) return true;
+  TFileDescriptor Fd(OpenForReading(Name));
+  if (!Fd) {
+    Error = SystemError(String("cannot read the ") + C.What + " " + Shown);
+    return false;
+  }
+  if (::fstat(Fd.Get(), &S) != 0 || !S_ISREG(S.st_mode)) {
+    Error = NotRegular;
+    return false;
+  }
+  bool Empty = false;
+  if (!C.Holds(Fd.Get(), S.st_size, Empty)) {
+    Error = String("the ") + C.What + " " + Shown + " beside the database is damaged";
+    return false;
+  }
+  if (!Empty) Into = std::move(Fd);
+  return true;
 }
 
 String Configure(sqlite3* Db) {
@@ -53,13 +159,14 @@ String Configure(sqlite3* Db) {
     SQLite().limit(Db, UntrustedLimits[I].Id, UntrustedLimits[I].Value);
   // The untrusted schema is set above; memory mapping is refused on the file
   // itself, so that a file cut short while it is read cannot fault the
-  // process; cell size checks have no setting but their pragma, which does
-  // not read the schema.
+  // process; cell size checks, queries only and temporary tables in memory
+  // have no setting but their pragmas, none of which reads the schema.
   sqlite3_int64 NoMapping = 0;
   if (SQLite().file_control(Db, "main", SQLITE_FCNTL_MMAP_SIZE, &NoMapping) != SQLITE_OK)
     return SQLite().errmsg(Db);
   char* Message = nullptr;
-  if (SQLite().exec(Db, "PRAGMA cell_size_check=ON", nullptr, nullptr, &Message) != SQLITE_OK) {
+  if (SQLite().exec(Db, "PRAGMA cell_size_check=ON; PRAGMA query_only=ON; PRAGMA temp_store=2",
+                    nullptr, nullptr, &Message) != SQLITE_OK) {
     const String Reason = Message ? Message : SQLite().errmsg(Db);
     SQLite().free(Message);
     return Reason;
@@ -67,31 +174,14 @@ String Configure(sqlite3* Db) {
   return String();
 }
 
-}  // namespace
-
-TDatabaseHandle OpenUntrustedDatabase(const String& Path, String& Error) {
-  struct stat S;
-  if (stat(Path.c_str(), &S) == 0) {
-    if (S_ISDIR(S.st_mode)) {
-      Error = "this is a folder, not a database file";
-      return nullptr;
-    }
-    if (!S_ISREG(S.st_mode)) {
-      Error = "this is not a regular file (a pipe, a socket or a device)";
-      return nullptr;
-    }
-  } else if (errno != ENOENT) {
-    Error = String("cannot open the database file: ") + std::strerror(errno);
-    return nullptr;
-  }
-  // A journal or log beside the file holds content the file alone lacks;
-  // only then is the file read with SQLite's locking and its shared memory.
-  const bool Immutable = !Exists(Path + "-wal") && !Exists(Path + "-journal");
-  if (!LoadSQLite(Error)) return nullptr;
+TDatabaseHandle OpenConfigured(const String& Name, int Flags, const char* Vfs,
+                               const String& PrivateFolder, String& Error) {
   sqlite3* RawDb = nullptr;
-  const int Result = SQLite().open_v2(FileUri(Path, Immutable).c_str(), &RawDb,
-                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  TDatabaseHandle Db(RawDb);
+  // A connection is used by the thread that opened it only, so it needs no
+  // lock of its own around every call.
+  const int Result =
+      SQLite().open_v2(Name.c_str(), &RawDb, Flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, Vfs);
+  TDatabaseHandle Db(RawDb, TCloseDatabase{PrivateFolder});
   if (Result != SQLITE_OK) {
     Error = Db ? SQLite().errmsg(Db.get()) : SQLite().errstr(Result);
     return nullptr;
@@ -99,4 +189,139 @@ TDatabaseHandle OpenUntrustedDatabase(const String& Path, String& Error) {
   Error = Configure(Db.get());
   if (!Error.empty()) return nullptr;
   return Db;
+}
+
+String TooLargeToCopy() {
+  return "the database has a log or journal beside it and is, with it, larger than " +
+         std::to_string(MaxCopiedDatabase >> 20) +
+         " MiB, the most the designer copies to read it safely";
+}
+
+Int64 SizeOf(const TFileDescriptor& Fd) {
+  struct stat S;
+  return Fd && ::fstat(Fd.Get(), &S) == 0 ? S.st_size : 0;
+}
+
+// Copies From into a new file To; false when it cannot, or when more than
+// Budget bytes are left to copy (Budget is reduced by what was copied).
+bool CopyInto(int From, const String& To, Int64& Budget, String& Error) {
+  TFileDescriptor Out(
+      ::open(To.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!Out) {
+    Error = SystemError("cannot make a private copy of the database");
+    return false;
+  }
+  char Buffer[1 << 16];
+  for (Int64 Offset = 0;;) {
+    const ssize_t N = ::pread(From, Buffer, sizeof Buffer, Offset);
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0) {
+      Error = SystemError("cannot read the database");
+      return false;
+    }
+    if (N == 0) return true;
+    if (N > Budget) {
+      Error = TooLargeToCopy();
+      return false;
+    }
+    for (ssize_t Done = 0; Done < N;) {
+      const ssize_t W = ::write(Out.Get(), Buffer + Done, static_cast<size_t>(N - Done));
+      if (W < 0 && errno == EINTR) continue;
+      if (W < 0) {
+        Error = SystemError("cannot make a private copy of the database");
+        return false;
+      }
+      Done += W;
+    }
+    Budget -= N;
+    Offset += N;
+  }
+}
+
+TDatabaseHandle OpenPrivateCopy(TCheckedDatabase& Checked, String& Error) {
+  // Known sizes are held to the bound before anything is copied; what grows
+  // while it is copied is held to it as it comes.
+  if (SizeOf(Checked.File) + SizeOf(Checked.Log) + SizeOf(Checked.Journal) > MaxCopiedDatabase) {
+    Error = TooLargeToCopy();
+    return nullptr;
+  }
+  std::error_code Failed;
+  const fs::path Temporary = fs::temp_directory_path(Failed);
+  if (Failed) {
+    Error = "no temporary folder for a private copy of the database: " + Failed.message();
+    return nullptr;
+  }
+  String Folder = (Temporary / "designer-db-XXXXXX").string();
+  if (!::mkdtemp(Folder.data())) {
+    Error = SystemError("cannot make a private copy of the database");
+    return nullptr;
+  }
+  const String Copy = Folder + "/db";
+  Int64 Budget = MaxCopiedDatabase;
+  if (CopyInto(Checked.File.Get(), Copy, Budget, Error) &&
+      (!Checked.Log || CopyInto(Checked.Log.Get(), Copy + "-wal", Budget, Error)) &&
+      (!Checked.Journal || CopyInto(Checked.Journal.Get(), Copy + "-journal", Budget, Error))) {
+    // Read and write, in the private folder only: SQLite rolls back an
+    // unfinished transaction in the copy; queries only are allowed.
+    TDatabaseHandle Db =
+        OpenConfigured(FileUri(Copy, "?mode=rw"), SQLITE_OPEN_READWRITE, nullptr, Folder, Error);
+    if (Db) return Db;
+  }
+  fs::remove_all(Folder, Failed);
+  return nullptr;
+}
+
+}  // namespace
+
+bool CheckDatabaseFile(const String& Path, TCheckedDatabase& Checked, String& Error) {
+  Checked = TCheckedDatabase{Path, {}, {}, {}};
+  const String NotRegular = "this is not a regular file (a pipe, a socket or a device)";
+  struct stat S;
+  // By type first, so that a device is never opened at all.
+  if (::stat(Path.c_str(), &S) != 0) {
+    Error = errno == ENOENT ? String("the database file does not exist")
+                            : SystemError("cannot open the database file");
+    return false;
+  }
+  if (S_ISDIR(S.st_mode)) {
+    Error = "this is a folder, not a database file";
+    return false;
+  }
+  if (!S_ISREG(S.st_mode)) {
+    Error = NotRegular;
+    return false;
+  }
+  Checked.File = TFileDescriptor(OpenForReading(Path));
+  if (!Checked.File) {
+    Error = SystemError("cannot open the database file");
+    return false;
+  }
+  // What was opened is what counts: the name may have been given to another
+  // file since.
+  if (::fstat(Checked.File.Get(), &S) != 0 || !S_ISREG(S.st_mode)) {
+    Error = NotRegular;
+    return false;
+  }
+  return CheckCompanion(Path, LogCompanion, Checked.Log, Error) &&
+         CheckCompanion(Path, JournalCompanion, Checked.Journal, Error);
+}
+
+TDatabaseHandle OpenCheckedDatabase(TCheckedDatabase& Checked, String& Error) {
+  if (!LoadSQLite(Error)) return nullptr;
+  static const bool HeapLimited = (SQLite().hard_heap_limit64(UntrustedHeapLimit), true);
+  (void)HeapLimited;
+  if (Checked.Log || Checked.Journal) return OpenPrivateCopy(Checked, Error);
+  const char* Vfs = DescriptorVfsName();
+  if (!Vfs) {
+    Error = "SQLite has no file system to read the database through";
+    return nullptr;
+  }
+  return OpenConfigured(FileUri(DescriptorFileName(Checked.File.Get()), "?mode=ro&immutable=1"),
+                        SQLITE_OPEN_READONLY, Vfs, String(), Error);
+}
+
+TDatabaseHandle OpenUntrustedDatabase(const String& Path, String& Error) {
+  TCheckedDatabase Checked;
+  if (!CheckDatabaseFile(Path, Checked, Error)) return nullptr;
+  return OpenCheckedDatabase(Checked, Error);
 }

@@ -206,3 +206,15 @@ TIWColor StringToIWColor(const String& S) {
 void GetIWColorValues(const TGetStrProc& Proc) {
   for (const TIWColorEntry& E : IWColors) Proc(E.Name);
 }
+
+String IWColorToCSS(TIWColor Color) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  const TColor RGB = ColorToRGB(Color);
+  String CSS = "#";
+  for (int Shift : {0, 8, 16}) {
+    const int Channel = (RGB >> Shift) & 0xFF;
+    CSS += Hex[Channel >> 4];
+    CSS += Hex[Channel & 15];
+  }
+  return CSS;
+}

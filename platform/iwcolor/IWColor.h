@@ -34,3 +34,6 @@ String IWColorToString(TIWColor Color);
 TIWColor StringToIWColor(const String& S);
 // The identifiers of IWColors, in table order.
 void GetIWColorValues(const TGetStrProc& Proc);
+// Color as a page writes it: "#RRGGBB" in upper-case hexadecimal, a system
+// color resolved as the designer shows it (ColorToRGB).
+String IWColorToCSS(TIWColor Color);

@@ -1,5 +1,7 @@
 #include "iwcolor/IWControl.h"
 
+#include "iwcolor/IWColor.h"
+
 TClass TIWControl::StaticClass() {
   using C = TIWControl;
   // No defaults: a control's place is always written, as a form designer
@@ -34,4 +36,20 @@ void TIWControl::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
   Canvas->Brush()->SetStyle(bsClear);
   Canvas->Font()->SetColor(clBlack);
   Canvas->TextRect(Bounds, Bounds.Left + 4, Bounds.Top + 4, ClassName());
+}
+
+void TIWControl::RenderHTML(TIWHTMLWriter& Writer, const TRect& Bounds) const {
+  RenderLabelledBox(Writer, Bounds, GetName(), ClassName());
+}
+
+void RenderLabelledBox(TIWHTMLWriter& Writer, const TRect& Bounds, const String& Id,
+                       const String& Label) {
+  Writer.Open(TIWElement{
+      Bounds, "box",
+      "background:" + IWColorToCSS(clWhite) + ";border:1px solid " + IWColorToCSS(clGray), 1, Id});
+  Writer.Element(
+      TIWElement{Rect(Bounds.Left + 4, Bounds.Top + 4, Bounds.Right, Bounds.Top + 4 + IWLineHeight),
+                 "t", "color:" + IWColorToCSS(clBlack)},
+      Label);
+  Writer.Close();
 }

@@ -2,6 +2,7 @@
 // and a size on its web form, which draws itself for the form designer.
 #pragma once
 
+#include "iwcolor/IWHTML.h"
 #include "rtl/Classes.h"
 #include "vcl/Graphics.h"
 
@@ -28,6 +29,12 @@ class TIWControl : public TComponent {
   // Bounds (the control's rectangle in the canvas's coordinates), touching
   // nothing outside it. The default draws a framed box with the class name.
   virtual void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const;
+  // Called by the web form writing its page (TIWWebForm::RenderHTML), once
+  // per control in component order; writes the control's elements, standing
+  // at Bounds (its rectangle in page coordinates), into Writer, every element
+  // it opens closed again. The page shows what PaintDesign draws. The
+  // default writes the framed box with the class name.
+  virtual void RenderHTML(TIWHTMLWriter& Writer, const TRect& Bounds) const;
 
  protected:
   // The size a control of this class has when it is placed.
@@ -39,3 +46,8 @@ class TIWControl : public TComponent {
   Integer FWidth = 100;
   Integer FHeight = 30;
 };
+
+// A white box framed in gray with Label at its top left: how a control that
+// has no look of its own stands on a page. Id names its element.
+void RenderLabelledBox(TIWHTMLWriter& Writer, const TRect& Bounds, const String& Id,
+                       const String& Label);

@@ -22,6 +22,13 @@ class TIWWebForm : public TComponent {
   const String& GetTitle() const { return FTitle; }
   void SetTitle(const String& Value) { FTitle = Value; }
 
+  // The page a browser shows for the form: one self-contained HTML file
+  // (IWHTML.h) of the form's size and color, its Title (else its name) in
+  // the title bar, each visual control rendering itself at its bounds, and
+  // each stand-in for a control of a class this program lacks a labelled
+  // box where its form file places it.
+  String RenderHTML() const;
+
  private:
   Integer FWidth = 640;
   Integer FHeight = 480;

@@ -38,6 +38,12 @@ void TORXIWDBItemSource::SetDataSource(TDataSource* Value) {
   if (FDataSource) FDataSource->FreeNotification(this);
 }
 
+bool TORXIWDBItemSource::ReadsFrom(const TPersistent* Object) const {
+  if (TPlannerItemSource::ReadsFrom(Object)) return true;
+  if (!FDataSource) return false;
+  return Object == FDataSource || Object == FDataSource->GetDataSet();
+}
+
 void TORXIWDBItemSource::Notification(TComponent* AComponent, TOperation Operation) {
   TPlannerItemSource::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FDataSource) FDataSource = nullptr;

@@ -1,5 +1,6 @@
 #include "plannerrt/IWWebPlanner.h"
 
+#include "plannerrt/IWWebPlannerHTML.h"
 #include "plannerrt/IWWebPlannerPaint.h"
 
 namespace {
@@ -57,6 +58,7 @@ void TPlannerItem::Assign(TPersistent* Source) {
   FResource = Other->FResource;
   FColor = Other->FColor;
   FSelectColor = Other->FSelectColor;
+  FKey = Other->FKey;
 }
 
 String TPlannerItem::GetDisplayName() const {
@@ -242,6 +244,10 @@ TClass TPlannerItemSource::StaticClass() {
   return &Meta;
 }
 
+void TPlannerItemSource::ReadDesignItems(TPlannerItems& Items, std::vector<String>&) const {
+  Items.Clear();
+}
+
 // TORXIWCustomWebPlanner
 
 TClass TORXIWCustomWebPlanner::StaticClass() {
@@ -285,10 +291,15 @@ TORXIWWebPlanner::TORXIWWebPlanner(TComponent* AOwner)
       FDisplay(std::make_unique<TPlannerDisplay>(this)),
       FSideBar(std::make_unique<TPlannerSideBar>(this)),
       FPositionProp(std::make_unique<TPositionProp>(this)),
-      FPopupEdit(std::make_unique<TPopupEdit>(this)) {}
+      FPopupEdit(std::make_unique<TPopupEdit>(this)),
+      FDesignItems(std::make_unique<TPlannerItems>(this)) {}
 
 void TORXIWWebPlanner::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
   PaintWebPlanner(*this, Canvas, Bounds);
+}
+
+void TORXIWWebPlanner::RenderHTML(TIWHTMLWriter& Writer, const TRect& Bounds) const {
+  RenderWebPlannerHTML(*this, Writer, Bounds);
 }
 
 void TORXIWWebPlanner::SetPositions(Integer Value) {
@@ -301,9 +312,37 @@ void TORXIWWebPlanner::SetItemSource(TPlannerItemSource* Value) {
   if (FItemSource) FItemSource->RemoveFreeNotification(this);
   FItemSource = Value;
   if (FItemSource) FItemSource->FreeNotification(this);
+  ReloadDesignItems();
+}
+
+const TPlannerItems& TORXIWWebPlanner::GetDesignItems() const {
+  if (!FDesignItemsRead) {
+    FDesignItemsRead = true;
+    FDesignMessages.clear();
+    if (FItemSource) FItemSource->ReadDesignItems(*FDesignItems, FDesignMessages);
+  }
+  return *FDesignItems;
+}
+
+const std::vector<String>& TORXIWWebPlanner::GetDesignMessages() const {
+  GetDesignItems();
+  return FDesignMessages;
+}
+
+bool TORXIWWebPlanner::ReadsDesignDataFrom(const TPersistent* Object) const {
+  return FItemSource && FItemSource->ReadsFrom(Object);
+}
+
+void TORXIWWebPlanner::ReloadDesignItems() {
+  FDesignItems->Clear();
+  FDesignMessages.clear();
+  FDesignItemsRead = false;
 }
 
 void TORXIWWebPlanner::Notification(TComponent* AComponent, TOperation Operation) {
   TORXIWCustomWebPlanner::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FItemSource) FItemSource = nullptr;
+  if (Operation == opRemove && AComponent == FItemSource) {
+    FItemSource = nullptr;
+    ReloadDesignItems();
+  }
 }

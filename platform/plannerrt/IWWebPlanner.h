@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "iwcolor/IWColor.h"
 #include "iwcolor/IWControl.h"
@@ -34,6 +35,10 @@ class TPlannerItem : public TCollectionItem {
   void SetColor(TIWColor Value) { FColor = Value; }
   TIWColor GetSelectColor() const { return FSelectColor; }
   void SetSelectColor(TIWColor Value) { FSelectColor = Value; }
+  // The key of the record an item was read from; not published, so never
+  // stored.
+  const String& GetKey() const { return FKey; }
+  void SetKey(const String& Value) { FKey = Value; }
 
  private:
   String FStartTime;
@@ -43,6 +48,7 @@ class TPlannerItem : public TCollectionItem {
   Integer FResource = 0;
   TIWColor FColor;
   TIWColor FSelectColor;
+  String FKey;
 };
 
 class TPlannerItems : public TCollection {
@@ -184,6 +190,14 @@ class TPlannerItemSource : public TComponent {
  public:
   explicit TPlannerItemSource(TComponent* AOwner) : TComponent(AOwner) {}
   RTL_CLASS_METADATA()
+
+  // Fills Items (emptied first) with what the source holds, for a planner
+  // being designed. Never raises: each kind of failure is one line of
+  // Messages. The default holds nothing.
+  virtual void ReadDesignItems(TPlannerItems& Items, std::vector<String>& Messages) const;
+  // Whether a change to Object may change what ReadDesignItems gives: the
+  // source itself, and what it reads through.
+  virtual bool ReadsFrom(const TPersistent* Object) const { return Object == this; }
 };
 
 // A visual web control: its place and size on the form come from TIWControl.
@@ -224,10 +238,30 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   Integer GetPositions() const { return FPositions; }
   void SetPositions(Integer Value);
   TPlannerItemSource* GetItemSource() const { return FItemSource; }
+  // Setting or losing the item source reloads the design items.
   void SetItemSource(TPlannerItemSource* Value);
+
+  // The items the item source shows while the form is designed: read when
+  // first asked for after ReloadDesignItems (and at first), drawn after the
+  // stored items. They are not Items: never stored, never edited, never
+  // part of the form's undo history. Reading happens here and nowhere else,
+  // so painting reads at most once per reload.
+  const TPlannerItems& GetDesignItems() const;
+  // The last read's failures, one line per kind ("12 rows skipped: ...").
+  const std::vector<String>& GetDesignMessages() const;
+  // Drops the design items, to be read again when next asked for.
+  void ReloadDesignItems();
+
+  // The design items as the designer's design data: they depend on the
+  // item source and what it reads through.
+  bool ReadsDesignDataFrom(const TPersistent* Object) const override;
+  void ReloadDesignData() override { ReloadDesignItems(); }
+  std::vector<String> DesignDataMessages() const override { return GetDesignMessages(); }
 
   // Draws the planner from its properties (IWWebPlannerPaint.h).
   void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
+  // Writes the planner's elements by the same rules (IWWebPlannerHTML.h).
+  void RenderHTML(TIWHTMLWriter& Writer, const TRect& Bounds) const override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -241,4 +275,8 @@ class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   std::unique_ptr<TPopupEdit> FPopupEdit;
   Integer FPositions = 1;
   TPlannerItemSource* FItemSource = nullptr;
+  // Kept up to date by the const getters above: reading is a cache fill.
+  mutable std::unique_ptr<TPlannerItems> FDesignItems;
+  mutable std::vector<String> FDesignMessages;
+  mutable bool FDesignItemsRead = false;
 };

@@ -8,24 +8,31 @@
 
 namespace {
 
-enum : uint32_t { BiRgb = 0, BiRle8 = 1, BiRle4 = 2, BiBitFields = 3, BiAlphaBitFields = 6 };
+enum : uint32_t {
+  BiRgb = 0,
+  BiRle8 = 1,
+  BiRle4 = 2,
+  BiBitFields = 3,
+  BiJpeg = 4,
+  BiPng = 5,
+  BiAlphaBitFields = 6,
+  // What the second OS/2 header calls compression 4.
+  Os2Rle24 = 4,
+};
 
-// One colour channel of a bit-field pixel: where its bits are and the
-// largest value they hold, which is scaled to 255 exactly.
+// One colour channel of a bit-field pixel, scaled to 8 bits as browsers
+// scale it: a field of fewer than 8 bits to the nearest of 0 to 255 (its
+// largest value is 255), one of 8 bits as it is, a wider one by its top 8
+// bits.
 struct TChannel {
-  uint32_t Mask = 0;
   int Shift = 0;
-  uint64_t Max = 0;
+  uint32_t Low = 0;  // the field's largest value after the shift
+  std::array<unsigned char, 256> Scale{};
 
-  unsigned Value(uint32_t Pixel) const {
-    if (!Max) return 0;
-    const uint64_t V = (Pixel & Mask) >> Shift;
-    return static_cast<unsigned>((2 * V * 255 + Max) / (2 * Max));  // rounded to nearest
-  }
+  unsigned Value(uint32_t Pixel) const { return Scale[(Pixel >> Shift) & Low]; }
 };
 
 struct TBitmapHeader {
-  uint32_t FileSize = 0;
   uint32_t PixelOffset = 0;
   uint32_t HeaderSize = 0;
   Int64 Width = 0;
@@ -33,6 +40,7 @@ struct TBitmapHeader {
   bool TopDown = false;
   unsigned BitCount = 0;
   uint32_t Compression = BiRgb;
+  bool Rle24 = false;
   uint32_t ColorsUsed = 0;
   std::array<uint32_t, 4> Masks{};  // red, green, blue, alpha
   size_t PaletteStart = 0;
@@ -41,19 +49,26 @@ struct TBitmapHeader {
 
 TChannel MakeChannel(const String& Name, uint32_t Mask, const char* What) {
   TChannel C;
-  C.Mask = Mask;
   if (!Mask) return C;
   while (!(Mask >> C.Shift & 1)) ++C.Shift;
-  C.Max = Mask >> C.Shift;
-  if ((C.Max & (C.Max + 1)) != 0)
-    PictureCorrupt(Name, String("the ") + What + " bit-field mask is not one run of bits");
+  const uint32_t Field = Mask >> C.Shift;
+  if ((Field & (Field + 1)) != 0)
+    PictureCorrupt(Name, String("the ") + What + " color mask has gaps");
+  int Width = 0;
+  while (Width < 32 && (Field >> Width & 1)) ++Width;
+  if (Width > 8) {
+    C.Shift += Width - 8;
+    Width = 8;
+  }
+  C.Low = (1u << Width) - 1;
+  for (uint32_t V = 0; V <= C.Low; ++V)
+    C.Scale[V] = static_cast<unsigned char>((2 * V * 255 + C.Low) / (2 * C.Low));
   return C;
 }
 
 TBitmapHeader ReadHeader(const String& Name, std::string_view B) {
   TBitmapHeader H;
   if (B.size() < 18) PictureTruncated(Name);
-  H.FileSize = LittleEndian32(B, 2);
   H.PixelOffset = LittleEndian32(B, 10);
   H.HeaderSize = LittleEndian32(B, 14);
   unsigned Planes = 0;
@@ -80,54 +95,65 @@ TBitmapHeader ReadHeader(const String& Name, std::string_view B) {
     H.BitCount = LittleEndian16(B, 28);
     H.Compression = Field(30);
     H.ColorsUsed = Field(46);
+    // Headers from the 56-byte version on hold an alpha mask, which
+    // applies whatever the compression.
+    if (H.HeaderSize == 56 || H.HeaderSize >= 108) H.Masks[3] = LittleEndian32(B, 66);
   } else {
-    PictureCorrupt(Name, "unknown header size " + IntToStr(H.HeaderSize));
+    PictureCorrupt(Name, "a bitmap header of unknown size (" + IntToStr(H.HeaderSize) + " bytes)");
   }
-  if (H.Width <= 0 || H.Height == 0) PictureCorrupt(Name, "zero or negative width or height");
-  if (Planes != 1) PictureCorrupt(Name, "plane count " + IntToStr(Planes));
-  const unsigned Bits = H.BitCount;
-  if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)
-    PictureCorrupt(Name, "bit count " + IntToStr(Bits));
-  // The OS/2 header gives compression values 3 and 4 other meanings, which
-  // no browser shows.
+  // The OS/2 header gives compression values 3 and 4 other meanings:
+  // one-dimensional Huffman coding, which no browser shows, and 24-bit
+  // run-length coding.
   const bool Os2 = H.HeaderSize != 40 && H.HeaderSize != 52 && H.HeaderSize != 56 &&
                    H.HeaderSize < 108 && H.HeaderSize != 12;
   const uint32_t C = H.Compression;
+  if (!Os2 && C == BiPng) PictureFail(Name, "a PNG inside a bitmap is not supported");
+  if (!Os2 && C == BiJpeg) PictureFail(Name, "a JPEG inside a bitmap is not supported");
+  if (H.Width <= 0 || H.Height == 0) PictureCorrupt(Name, "zero or negative width or height");
+  if (Planes != 1) PictureCorrupt(Name, IntToStr(Planes) + " color planes instead of 1");
+  const unsigned Bits = H.BitCount;
+  if (Bits != 1 && Bits != 2 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)
+    PictureCorrupt(Name, IntToStr(Bits) + " bits per pixel, which bitmaps do not have");
+  H.Rle24 = Os2 && C == Os2Rle24 && Bits == 24;
   const bool Supported =
-      C == BiRgb || (C == BiRle8 && Bits == 8) || (C == BiRle4 && Bits == 4) ||
+      C == BiRgb || (C == BiRle8 && Bits == 8) || (C == BiRle4 && Bits == 4) || H.Rle24 ||
       (!Os2 && (C == BiBitFields || C == BiAlphaBitFields) && (Bits == 16 || Bits == 32));
+  if (Os2 && C == BiBitFields) PictureFail(Name, "Huffman-coded bitmaps are not supported");
   if (!Supported)
     PictureFail(Name, "bitmap compression " + IntToStr(C) + " with " + IntToStr(Bits) +
                           " bits per pixel is not supported");
-  if ((C == BiRle8 || C == BiRle4) && H.TopDown) PictureCorrupt(Name, "top-down run-length bitmap");
+  if ((C == BiRle8 || C == BiRle4 || H.Rle24) && H.TopDown)
+    PictureCorrupt(Name, "a compressed bitmap stored top-down");
   CheckPicturePixels(Name, H.Width, H.Height);
 
   H.PaletteStart = 14 + H.HeaderSize;
   if (C == BiBitFields || C == BiAlphaBitFields) {
     // A 40-byte header is followed by the masks; later versions hold them.
-    const size_t MaskCount = H.HeaderSize >= 56 || C == BiAlphaBitFields ? 4 : 3;
+    const size_t MaskCount = H.HeaderSize == 40 ? (C == BiAlphaBitFields ? 4 : 3) : 3;
     if (H.HeaderSize == 40) H.PaletteStart += MaskCount * 4;
     if (B.size() < 54 + MaskCount * 4) PictureTruncated(Name);
     for (size_t I = 0; I < MaskCount; ++I) H.Masks[I] = LittleEndian32(B, 54 + I * 4);
   } else if (Bits == 16) {
     H.Masks = {0x7C00, 0x03E0, 0x001F, 0};
   } else if (Bits == 32) {
-    H.Masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
+    H.Masks = {0xFF0000, 0x00FF00, 0x0000FF, H.Masks[3]};
   }
-  if (H.PixelOffset < H.PaletteStart) PictureCorrupt(Name, "pixel data inside the header");
+  if (H.PixelOffset < H.PaletteStart)
+    PictureCorrupt(Name, "the pixel data starts inside the header");
   if (H.PixelOffset > B.size()) PictureTruncated(Name);
   return H;
 }
 
-// The palette as ready pixels; entries the file does not hold stay unset
-// and are refused when a pixel names them.
+// The palette as ready pixels. An index past the entries the file holds is
+// shown opaque black, as browsers show it.
 struct TPalette {
-  std::array<QRgb, 256> Colors{};
+  std::array<QRgb, 256> Colors;
   unsigned Count = 0;
 };
 
 TPalette ReadPalette(const String& Name, std::string_view B, const TBitmapHeader& H) {
   TPalette P;
+  P.Colors.fill(qRgb(0, 0, 0));
   if (H.BitCount > 8) return P;
   const unsigned Full = 1u << H.BitCount;
   if (H.ColorsUsed > Full)
@@ -145,30 +171,17 @@ TPalette ReadPalette(const String& Name, std::string_view B, const TBitmapHeader
   return P;
 }
 
-[[noreturn]] void BadIndex(const String& Name, unsigned Index, unsigned Count) {
-  PictureCorrupt(Name, "palette index " + IntToStr(Index) + " past the palette's end (" +
-                           IntToStr(Count) + " colors)");
-}
-
-void CheckFileSize(const String& Name, const TBitmapHeader& H, size_t DataEnd) {
-  // A zero size field is common and means "not given".
-  if (H.FileSize != 0 && H.FileSize < DataEnd)
-    PictureCorrupt(Name, "the file size field (" + IntToStr(H.FileSize) +
-                             " bytes) is smaller than its data (" + IntToStr(DataEnd) + " bytes)");
-}
-
-void DecodeIndexedRow(const String& Name, const unsigned char* Row, QRgb* Out, int Width,
-                      unsigned Bits, const TPalette& P) {
+void DecodeIndexedRow(const unsigned char* Row, QRgb* Out, int Width, unsigned Bits,
+                      const TPalette& P) {
+  if (Bits == 8) {
+    for (int X = 0; X < Width; ++X) Out[X] = P.Colors[Row[X]];
+    return;
+  }
   const unsigned PerByte = 8 / Bits, Mask = (1u << Bits) - 1;
-  // A full palette has an entry for every index the depth can hold.
-  const bool Full = P.Count == 1u << Bits;
   for (int X = 0; X < Width; ++Row) {
     const unsigned Byte = *Row;
-    for (unsigned I = 0; I < PerByte && X < Width; ++I, ++X) {
-      const unsigned Index = Byte >> (8 - Bits * (I + 1)) & Mask;
-      if (!Full && Index >= P.Count) BadIndex(Name, Index, P.Count);
-      Out[X] = P.Colors[Index];
-    }
+    for (unsigned I = 0; I < PerByte && X < Width; ++I, ++X)
+      Out[X] = P.Colors[Byte >> (8 - Bits * (I + 1)) & Mask];
   }
 }
 
@@ -177,7 +190,6 @@ QImage DecodeUncompressed(const String& Name, std::string_view B, const TBitmapH
   const Int64 LastRow = (H.BitCount * H.Width + 7) / 8;
   const Int64 Needed = RowSize * (H.Height - 1) + LastRow;
   if (static_cast<Int64>(B.size()) - H.PixelOffset < Needed) PictureTruncated(Name);
-  CheckFileSize(Name, H, H.PixelOffset + Needed);
 
   const TPalette P = ReadPalette(Name, B, H);
   TChannel R, G, Bl, A;
@@ -185,21 +197,21 @@ QImage DecodeUncompressed(const String& Name, std::string_view B, const TBitmapH
     const uint32_t Limit = H.BitCount == 16 ? 0xFFFF : 0xFFFFFFFF;
     for (size_t I = 0; I < 4; ++I)
       for (size_t J = I + 1; J < 4; ++J)
-        if (H.Masks[I] & H.Masks[J]) PictureCorrupt(Name, "bit-field masks overlap");
+        if (H.Masks[I] & H.Masks[J]) PictureCorrupt(Name, "the color masks overlap");
     for (uint32_t M : H.Masks)
-      if (M & ~Limit) PictureCorrupt(Name, "bit-field mask beyond the pixel's bits");
+      if (M & ~Limit) PictureCorrupt(Name, "a color mask lies outside the pixel's bits");
     R = MakeChannel(Name, H.Masks[0], "red");
     G = MakeChannel(Name, H.Masks[1], "green");
     Bl = MakeChannel(Name, H.Masks[2], "blue");
     A = MakeChannel(Name, H.Masks[3], "alpha");
   }
-  const bool HasAlpha = A.Mask != 0;
+  const bool HasAlpha = (H.BitCount == 16 || H.BitCount == 32) && H.Masks[3] != 0;
   const int Width = static_cast<int>(H.Width), Height = static_cast<int>(H.Height);
   QImage Image =
       NewPictureImage(Name, Width, Height, HasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   // The common masks take the fast way: bytes moved, not scaled.
-  const bool Plain32 = H.BitCount == 32 && R.Mask == 0xFF0000 && G.Mask == 0xFF00 &&
-                       Bl.Mask == 0xFF && (!HasAlpha || A.Mask == 0xFF000000);
+  const bool Plain32 = H.BitCount == 32 && H.Masks[0] == 0xFF0000 && H.Masks[1] == 0xFF00 &&
+                       H.Masks[2] == 0xFF && (!HasAlpha || H.Masks[3] == 0xFF000000);
   bool AnyAlpha = false;
   const auto* Base = reinterpret_cast<const unsigned char*>(B.data()) + H.PixelOffset;
   for (int Row = 0; Row < Height; ++Row) {
@@ -207,9 +219,10 @@ QImage DecodeUncompressed(const String& Name, std::string_view B, const TBitmapH
     auto* Out = reinterpret_cast<QRgb*>(Image.scanLine(H.TopDown ? Row : Height - 1 - Row));
     switch (H.BitCount) {
       case 1:
+      case 2:
       case 4:
       case 8:
-        DecodeIndexedRow(Name, In, Out, Width, H.BitCount, P);
+        DecodeIndexedRow(In, Out, Width, H.BitCount, P);
         break;
       case 24:
         for (int X = 0; X < Width; ++X, In += 3) Out[X] = qRgb(In[2], In[1], In[0]);
@@ -253,7 +266,8 @@ QImage DecodeUncompressed(const String& Name, std::string_view B, const TBitmapH
 }
 
 // Run-length codes draw from the bottom row up; whatever they skip (by a
-// delta, an early end of line or of the bitmap) stays transparent.
+// delta, an early end of line or of the bitmap) stays transparent, and a
+// run that goes past the end of its row is cut there.
 QImage DecodeRunLength(const String& Name, std::string_view B, const TBitmapHeader& H) {
   const TPalette P = ReadPalette(Name, B, H);
   const bool FourBit = H.Compression == BiRle4;
@@ -262,17 +276,18 @@ QImage DecodeRunLength(const String& Name, std::string_view B, const TBitmapHead
   Image.fill(0);
   Int64 Drawn = 0;
   Int64 X = 0, Y = 0;
-  auto Put = [&](unsigned Index) {
-    if (Index >= P.Count) BadIndex(Name, Index, P.Count);
-    reinterpret_cast<QRgb*>(Image.scanLine(Height - 1 - static_cast<int>(Y)))[X++] =
-        P.Colors[Index];
-  };
+  QRgb* Line = nullptr;
+  // Where a run of Count pixels goes: the first pixel of the row it starts
+  // in and how many of them fit before the row's end.
   auto Room = [&](Int64 Count) {
     if (Y >= Height) PictureCorrupt(Name, "run-length pixels past the image's last row");
-    if (X + Count > Width)
-      PictureCorrupt(Name,
-                     "a run of " + IntToStr(Count) + " pixels past the end of row " + IntToStr(Y));
-    Drawn += Count;
+    Line = reinterpret_cast<QRgb*>(Image.scanLine(Height - 1 - static_cast<int>(Y)));
+    const Int64 Fit = std::min(Count, Width - X);
+    Drawn += Fit;
+    return Fit;
+  };
+  auto Rgb = [&](size_t At) {
+    return qRgb(PictureByte(B, At + 2), PictureByte(B, At + 1), PictureByte(B, At));
   };
   size_t Pos = H.PixelOffset;
   for (;;) {
@@ -280,8 +295,17 @@ QImage DecodeRunLength(const String& Name, std::string_view B, const TBitmapHead
     const unsigned Count = PictureByte(B, Pos), Code = PictureByte(B, Pos + 1);
     Pos += 2;
     if (Count > 0) {
-      Room(Count);
-      for (unsigned I = 0; I < Count; ++I) Put(FourBit ? (I % 2 ? Code & 0x0F : Code >> 4) : Code);
+      // A run: one pixel value repeated, two 4-bit indexes in turn, or
+      // three bytes of colour.
+      QRgb Pixel = P.Colors[Code];
+      if (H.Rle24) {
+        if (Pos + 2 > B.size()) PictureTruncated(Name);
+        Pixel = Rgb(Pos - 1);
+        Pos += 2;
+      }
+      const Int64 Fit = Room(Count);
+      for (Int64 I = 0; I < Fit; ++I, ++X)
+        Line[X] = FourBit ? P.Colors[I % 2 ? Code & 0x0F : Code >> 4] : Pixel;
     } else if (Code == 0) {
       X = 0;
       ++Y;
@@ -293,22 +317,26 @@ QImage DecodeRunLength(const String& Name, std::string_view B, const TBitmapHead
       const unsigned DX = PictureByte(B, Pos), DY = PictureByte(B, Pos + 1);
       Pos += 2;
       if (X + DX > Width || Y + DY > Height)
-        PictureCorrupt(Name, "a delta past the image's edge at row " + IntToStr(Y));
+        PictureCorrupt(Name, "a jump past the image's edge at row " + IntToStr(Y));
       X += DX;
       Y += DY;
     } else {
-      const size_t Bytes = FourBit ? (Code + 1) / 2 : Code;
+      // Absolute pixels, padded to an even number of bytes.
+      const size_t Bytes = H.Rle24 ? Code * 3 : FourBit ? (Code + 1) / 2 : Code;
       const size_t Padded = Bytes + (Bytes & 1);
       if (Pos + Padded > B.size()) PictureTruncated(Name);
-      Room(Code);
-      for (unsigned I = 0; I < Code; ++I) {
-        const unsigned Byte = PictureByte(B, Pos + (FourBit ? I / 2 : I));
-        Put(FourBit ? (I % 2 ? Byte & 0x0F : Byte >> 4) : Byte);
+      const Int64 Fit = Room(Code);
+      for (Int64 I = 0; I < Fit; ++I, ++X) {
+        if (H.Rle24) {
+          Line[X] = Rgb(Pos + I * 3);
+        } else {
+          const unsigned Byte = PictureByte(B, Pos + (FourBit ? I / 2 : I));
+          Line[X] = P.Colors[FourBit ? (I % 2 ? Byte & 0x0F : Byte >> 4) : Byte];
+        }
       }
       Pos += Padded;
     }
   }
-  CheckFileSize(Name, H, Pos);
   if (Drawn == Int64{Width} * Height) Image.reinterpretAsFormat(QImage::Format_RGB32);
   return Image;
 }
@@ -317,6 +345,7 @@ QImage DecodeRunLength(const String& Name, std::string_view B, const TBitmapHead
 
 QImage DecodeBitmap(const String& Name, std::string_view Bytes) {
   const TBitmapHeader H = ReadHeader(Name, Bytes);
-  if (H.Compression == BiRle8 || H.Compression == BiRle4) return DecodeRunLength(Name, Bytes, H);
+  if (H.Compression == BiRle8 || H.Compression == BiRle4 || H.Rle24)
+    return DecodeRunLength(Name, Bytes, H);
   return DecodeUncompressed(Name, Bytes, H);
 }

@@ -1,9 +1,12 @@
 // The bitmap decoder: every header version from the 12-byte core header and
-// the OS/2 headers of 16 to 64 bytes to the 124-byte fifth version, 1, 4, 8, 16, 24 and 32 bits per
-// pixel, palettes, bit-field masks and 4- and 8-bit run-length coding. It is strict: a run, a delta
-// or a palette index that leaves the image or the palette, a header that contradicts itself, or
-// pixel data that the file does not hold is refused with its reason. Bytes after the pixel data are
-// ignored.
+// the OS/2 headers of 16 to 64 bytes to the 124-byte fifth version, 1, 2, 4,
+// 8, 16, 24 and 32 bits per pixel, palettes, bit-field masks with alpha, and
+// 4-, 8- and 24-bit run-length coding. It shows what browsers show: the
+// header's size fields are not read, a palette index past the palette is
+// black and a run past its row's end is cut there. Pixel data that the file
+// does not hold, a run or delta that leaves the image, masks that overlap or
+// a header that contradicts itself are refused with their reason. Bytes
+// after the pixel data are ignored.
 #pragma once
 
 #include <QImage>

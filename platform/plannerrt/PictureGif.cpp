@@ -1,11 +1,11 @@
 #include "plannerrt/PictureGif.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "plannerrt/IWWebPlanImg.h"
 #include "plannerrt/PictureDecoding.h"
 #include "rtl/SysUtils.h"
 
@@ -17,6 +17,20 @@ struct TColorTable {
   std::array<QRgb, 256> Colors{};
   unsigned Count = 0;
 };
+
+// A frame without a color table of its own or a global one is shown with
+// a table of the decoder's own choosing; this one has black and white
+// first, as the format recommends, and black for every other index.
+const TColorTable& DefaultColorTable() {
+  static const TColorTable Table = [] {
+    TColorTable T;
+    T.Colors.fill(qRgb(0, 0, 0));
+    T.Colors[1] = qRgb(255, 255, 255);
+    T.Count = 256;
+    return T;
+  }();
+  return Table;
+}
 
 // The codes of one image, read across its data sub-blocks.
 class TCodeReader {
@@ -79,13 +93,23 @@ struct TFrame {
 };
 
 // Receives the frame's pixel indexes in file order and puts them on the
-// canvas (when composing) at their rows, which interlacing reorders.
+// canvas at their rows, which interlacing reorders. It is full once every
+// row that lands on the canvas has been drawn: what lies beyond the canvas
+// is never decoded.
 class TFrameSink {
  public:
-  TFrameSink(const String& Name, const TFrame& F, QImage* Canvas)
-      : Name(Name), F(F), Canvas(Canvas), Row(static_cast<size_t>(F.Width)) {}
+  TFrameSink(const TFrame& F, QImage& Canvas)
+      : F(F),
+        Canvas(Canvas),
+        Row(static_cast<size_t>(F.Width)),
+        Visible(std::min(F.Width, Canvas.width() - F.Left)) {
+    if (Visible > 0)
+      VisibleRows = std::clamp(Canvas.height() - F.Top, 0, F.Height);
+    else
+      Visible = 0;
+  }
 
-  bool Full() const { return RowsDone == F.Height; }
+  bool Full() const { return VisibleDone == VisibleRows; }
 
   void Put(const unsigned char* Indexes, size_t Count) {
     while (Count > 0 && !Full()) {
@@ -98,19 +122,25 @@ class TFrameSink {
     }
   }
 
+  // Data that ends inside a row still shows the pixels it gave.
+  void Finish() {
+    if (Filled > 0 && !Full()) FlushRow();
+  }
+
  private:
   void FlushRow() {
-    const unsigned Count = F.Colors->Count;
-    for (unsigned char Index : Row)
-      if (Index >= Count && Index != F.Transparent)
-        PictureCorrupt(Name, "pixel index " + IntToStr(Index) + " past the color table (" +
-                                 IntToStr(Count) + " colors)");
     const int Y = F.Top + RowNumber(RowsDone);
-    if (Canvas && Y < Canvas->height()) {
-      auto* Line = reinterpret_cast<QRgb*>(Canvas->scanLine(Y));
-      const int End = std::min(F.Width, Canvas->width() - F.Left);
-      for (int X = 0; X < End; ++X)
-        if (Row[X] != F.Transparent) Line[F.Left + X] = F.Colors->Colors[Row[X]];
+    if (Y < Canvas.height()) {
+      auto* Line = reinterpret_cast<QRgb*>(Canvas.scanLine(Y)) + F.Left;
+      const QRgb* Colors = F.Colors->Colors.data();
+      const int Count = std::min(Visible, static_cast<int>(Filled));
+      if (F.Transparent < 0) {
+        for (int X = 0; X < Count; ++X) Line[X] = Colors[Row[X]];
+      } else {
+        for (int X = 0; X < Count; ++X)
+          if (Row[X] != F.Transparent) Line[X] = Colors[Row[X]];
+      }
+      ++VisibleDone;
     }
     Filled = 0;
     ++RowsDone;
@@ -130,10 +160,12 @@ class TFrameSink {
     return 1 + (N - Pass3) * 2;
   }
 
-  const String& Name;
   const TFrame& F;
-  QImage* Canvas;
+  QImage& Canvas;
   std::vector<unsigned char> Row;
+  int Visible;
+  int VisibleRows = 0;
+  int VisibleDone = 0;
   size_t Filled = 0;
   int RowsDone = 0;
 };
@@ -145,28 +177,38 @@ struct TLzwTable {
   std::array<unsigned char, MaxCodes> Suffix{};
   std::array<uint16_t, MaxCodes> Length{};
   std::array<unsigned char, MaxCodes> First{};
+  std::array<unsigned char, MaxCodes> Out{};
 };
 
-// Decodes one image's data from Pos (its code size byte); returns the
-// position after the data's terminator.
-size_t DecodeImage(const String& Name, std::string_view B, size_t Pos, TFrameSink& Sink,
-                   TLzwTable& T) {
+[[noreturn]] void UndefinedCode(const String& Name, unsigned Code) {
+  PictureCorrupt(Name, "its data uses code " + IntToStr(Code) + " before defining it");
+}
+
+// Decodes one image's data from Pos (its code size byte) until the frame's
+// visible pixels are drawn or the data ends, which leaves the rest of the
+// frame transparent; returns the position after the data's terminator.
+size_t DecodeImage(const String& Name, std::string_view B, size_t Pos, const TFrame& F,
+                   TFrameSink& Sink, TLzwTable& T) {
   if (Pos >= B.size()) PictureTruncated(Name);
   const unsigned MinSize = PictureByte(B, Pos++);
-  if (MinSize < 1 || MinSize > 8) PictureCorrupt(Name, "LZW code size " + IntToStr(MinSize));
+  // Codes never grow past 12 bits, so 11 is the largest start that leaves
+  // room for the clear and end codes.
+  if (MinSize < 1 || MinSize > 11)
+    PictureCorrupt(Name, "its data starts with a code size of " + IntToStr(MinSize) + " bits");
   const unsigned Clear = 1u << MinSize, End = Clear + 1;
-  for (unsigned I = 0; I < Clear; ++I) {
+  for (unsigned I = 0; I < std::min(Clear, 256u); ++I) {
     T.Prefix[I] = 0;
     T.Suffix[I] = T.First[I] = static_cast<unsigned char>(I);
     T.Length[I] = 1;
   }
+  const unsigned Colors = F.Colors->Count;
   TCodeReader Reader(Name, B, Pos);
   unsigned Bits = MinSize + 1, Next = Clear + 2;
   int Previous = -1;
-  std::array<unsigned char, MaxCodes> Out;
+  unsigned char* Out = T.Out.data();
   while (!Sink.Full()) {
     const int Code = Reader.Next(Bits);
-    if (Code < 0) PictureCorrupt(Name, "the image data ends before the frame's last pixel");
+    if (Code < 0) break;
     const auto C = static_cast<unsigned>(Code);
     if (C == Clear) {
       Bits = MinSize + 1;
@@ -174,16 +216,20 @@ size_t DecodeImage(const String& Name, std::string_view B, size_t Pos, TFrameSin
       Previous = -1;
       continue;
     }
-    if (C == End) PictureCorrupt(Name, "the image data ends before the frame's last pixel");
+    if (C == End) break;
+    // Every pixel comes from a code below the clear code, so checking
+    // those checks every pixel.
+    if (C < Clear && C >= Colors && Code != F.Transparent)
+      PictureCorrupt(Name, "a pixel of color " + IntToStr(C) + " past the color table (" +
+                               IntToStr(Colors) + " colors)");
     unsigned Length;
     if (Previous < 0) {
-      if (C >= Clear) PictureCorrupt(Name, "LZW code " + IntToStr(C) + " beyond the table");
+      if (C >= Clear) UndefinedCode(Name, C);
       Out[0] = static_cast<unsigned char>(C);
       Length = 1;
     } else {
       const auto P = static_cast<unsigned>(Previous);
-      if (C > Next || (C == Next && Next >= MaxCodes))
-        PictureCorrupt(Name, "LZW code " + IntToStr(C) + " beyond the table");
+      if (C > Next || (C == Next && Next >= MaxCodes)) UndefinedCode(Name, C);
       // A code equal to the next free entry stands for the previous string
       // followed by its own first pixel.
       const unsigned Source = C == Next ? P : C;
@@ -200,9 +246,10 @@ size_t DecodeImage(const String& Name, std::string_view B, size_t Pos, TFrameSin
         if (Next == (1u << Bits) && Bits < 12) ++Bits;
       }
     }
-    Sink.Put(Out.data(), Length);
+    Sink.Put(Out, Length);
     Previous = Code;
   }
+  Sink.Finish();
   return Reader.Finish();
 }
 
@@ -217,44 +264,39 @@ size_t SkipSubBlocks(const String& Name, std::string_view B, size_t Pos) {
 }
 
 size_t ReadColorTable(const String& Name, std::string_view B, size_t Pos, unsigned Flags,
-                      TColorTable& Table) {
-  Table.Count = 0;
+                      TColorTable* Table) {
   if (!(Flags & 0x80)) return Pos;
-  Table.Count = 2u << (Flags & 7);
-  if (Pos + Table.Count * 3 > B.size()) PictureTruncated(Name);
-  for (unsigned I = 0; I < Table.Count; ++I, Pos += 3)
-    Table.Colors[I] = qRgb(PictureByte(B, Pos), PictureByte(B, Pos + 1), PictureByte(B, Pos + 2));
-  return Pos;
-}
-
-// The graphic control that applies to the next image.
-struct TControl {
-  unsigned Disposal = 0;
-  unsigned Delay = 0;
-  int Transparent = -1;
-};
-
-void Dispose(QImage& Canvas, const TFrame& F, unsigned Disposal, const QImage& Saved) {
-  const QRect Area = QRect(F.Left, F.Top, F.Width, F.Height) & Canvas.rect();
-  if (Area.isEmpty()) return;
-  for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
-    auto* Line = reinterpret_cast<QRgb*>(Canvas.scanLine(Y)) + Area.left();
-    if (Disposal == 2)
-      std::memset(Line, 0, static_cast<size_t>(Area.width()) * 4);
-    else
-      std::memcpy(Line, Saved.constScanLine(Y - Area.top()), static_cast<size_t>(Area.width()) * 4);
+  const unsigned Count = 2u << (Flags & 7);
+  if (Pos + Count * 3 > B.size()) PictureTruncated(Name);
+  if (Table) {
+    Table->Count = Count;
+    for (unsigned I = 0; I < Count; ++I, Pos += 3)
+      Table->Colors[I] =
+          qRgb(PictureByte(B, Pos), PictureByte(B, Pos + 1), PictureByte(B, Pos + 2));
+    return Pos;
   }
+  return Pos + Count * 3;
 }
 
-QImage SaveArea(const String& Name, const QImage& Canvas, const TFrame& F) {
-  const QRect Area = QRect(F.Left, F.Top, F.Width, F.Height) & Canvas.rect();
-  if (Area.isEmpty()) return {};
-  QImage Saved = NewPictureImage(Name, Area.width(), Area.height(), Canvas.format());
-  for (int Y = 0; Y < Area.height(); ++Y)
-    std::memcpy(Saved.scanLine(Y),
-                reinterpret_cast<const QRgb*>(Canvas.constScanLine(Area.top() + Y)) + Area.left(),
-                static_cast<size_t>(Area.width()) * 4);
-  return Saved;
+enum : unsigned { Extension = 0x21, ImageSeparator = 0x2C, Trailer = 0x3B, GraphicControl = 0xF9 };
+
+// The blocks after the first frame, by their structure alone: extensions
+// and images are stepped over by their lengths. A byte that starts no
+// block ends the file as a trailer does, as it does in browsers.
+void WalkRest(const String& Name, std::string_view B, size_t Pos) {
+  while (Pos < B.size()) {
+    const unsigned Block = PictureByte(B, Pos++);
+    if (Block == Extension) {
+      if (Pos >= B.size()) PictureTruncated(Name);
+      Pos = SkipSubBlocks(Name, B, Pos + 1);
+    } else if (Block == ImageSeparator) {
+      if (Pos + 10 > B.size()) PictureTruncated(Name);
+      Pos = ReadColorTable(Name, B, Pos + 9, PictureByte(B, Pos + 8), nullptr);
+      Pos = SkipSubBlocks(Name, B, Pos + 1);
+    } else {
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -265,80 +307,57 @@ QImage DecodeGif(const String& Name, std::string_view B) {
   int ScreenHeight = static_cast<int>(LittleEndian16(B, 8));
   CheckPicturePixels(Name, ScreenWidth, ScreenHeight);
   TColorTable Global, Local;
-  size_t Pos = ReadColorTable(Name, B, 13, PictureByte(B, 10), Global);
-  if (PictureAllocationRefused(sizeof(TLzwTable))) PictureOutOfMemory(Name);
-  auto Table = std::make_unique<TLzwTable>();
-  QImage Canvas;
-  bool Composing = true;
-  int Frames = 0;
-  Int64 CheckBudget = 4 * TIPicture::MaxPixels;
-  TControl Control;
+  size_t Pos = ReadColorTable(Name, B, 13, PictureByte(B, 10), &Global);
+  int Transparent = -1;
+  // Extensions up to the first image; of them only a graphic control
+  // matters, for the transparent index it gives the image after it.
   for (;;) {
-    if (Pos >= B.size()) PictureTruncated(Name);
+    if (Pos >= B.size()) PictureFail(Name, "the file holds no image");
     const unsigned Block = PictureByte(B, Pos++);
-    if (Block == 0x3B) break;
-    if (Block == 0x21) {
-      if (Pos >= B.size()) PictureTruncated(Name);
-      const unsigned Label = PictureByte(B, Pos++);
-      if (Label == 0xF9 && Pos + 6 <= B.size() && PictureByte(B, Pos) >= 4) {
-        const unsigned Packed = PictureByte(B, Pos + 1);
-        Control.Disposal = Packed >> 2 & 7;
-        Control.Delay = LittleEndian16(B, Pos + 2);
-        Control.Transparent = Packed & 1 ? static_cast<int>(PictureByte(B, Pos + 4)) : -1;
-      }
-      Pos = SkipSubBlocks(Name, B, Pos);
-      continue;
-    }
-    if (Block != 0x2C) PictureCorrupt(Name, "unknown block at offset " + IntToStr(Pos - 1));
-    if (Pos + 9 > B.size()) PictureTruncated(Name);
-    TFrame F;
-    F.Left = static_cast<int>(LittleEndian16(B, Pos));
-    F.Top = static_cast<int>(LittleEndian16(B, Pos + 2));
-    F.Width = static_cast<int>(LittleEndian16(B, Pos + 4));
-    F.Height = static_cast<int>(LittleEndian16(B, Pos + 6));
-    const unsigned Flags = PictureByte(B, Pos + 8);
-    F.Interlaced = Flags & 0x40;
-    F.Transparent = Control.Transparent;
-    if (F.Width == 0 || F.Height == 0) PictureCorrupt(Name, "frame of zero width or height");
-    CheckPicturePixels(Name, F.Width, F.Height);
-    Pos = ReadColorTable(Name, B, Pos + 9, Flags, Local);
-    F.Colors = Local.Count ? &Local : &Global;
-    if (!F.Colors->Count)
-      PictureCorrupt(Name, "frame " + IntToStr(Frames + 1) + " has no color table");
-    // A screen of zero size takes the first frame's.
-    if (Frames == 0 && (ScreenWidth == 0 || ScreenHeight == 0)) {
-      ScreenWidth = F.Width;
-      ScreenHeight = F.Height;
-    }
-    if (Frames == 0) {
-      Canvas =
-          NewPictureImage(Name, ScreenWidth, ScreenHeight, QImage::Format_ARGB32_Premultiplied);
-      Canvas.fill(0);
-    }
-    ++Frames;
-    // LZW lets a small file stand for endless pixels, so frames are decoded
-    // within a budget (the first always fits) and beyond it only walked.
-    const Int64 Pixels = Int64{F.Width} * F.Height;
-    if (Pixels > CheckBudget) {
-      Composing = false;
-      if (Pos >= B.size()) PictureTruncated(Name);
-      Pos = SkipSubBlocks(Name, B, Pos + 1);
-      Control = TControl();
-      continue;
-    }
-    CheckBudget -= Pixels;
-    QImage Saved;
-    if (Composing && Control.Disposal == 3) Saved = SaveArea(Name, Canvas, F);
-    TFrameSink Sink(Name, F, Composing ? &Canvas : nullptr);
-    Pos = DecodeImage(Name, B, Pos, Sink, *Table);
-    if (Composing) {
-      if (Control.Delay > 0)
-        Composing = false;
-      else if (Control.Disposal == 2 || Control.Disposal == 3)
-        Dispose(Canvas, F, Control.Disposal, Saved);
-    }
-    Control = TControl();
+    if (Block == ImageSeparator) break;
+    if (Block != Extension)
+      PictureFail(Name, "the file holds no image (" +
+                            String(Block == Trailer ? "it ends" : "an unknown block follows") +
+                            " at offset " + IntToStr(Pos - 1) + ")");
+    if (Pos >= B.size()) PictureTruncated(Name);
+    const unsigned Label = PictureByte(B, Pos++);
+    if (Label == GraphicControl && Pos + 6 <= B.size() && PictureByte(B, Pos) >= 4)
+      Transparent = PictureByte(B, Pos + 1) & 1 ? static_cast<int>(PictureByte(B, Pos + 4)) : -1;
+    Pos = SkipSubBlocks(Name, B, Pos);
   }
-  if (Frames == 0) PictureCorrupt(Name, "no image data");
+
+  if (Pos + 9 > B.size()) PictureTruncated(Name);
+  TFrame F;
+  F.Left = static_cast<int>(LittleEndian16(B, Pos));
+  F.Top = static_cast<int>(LittleEndian16(B, Pos + 2));
+  F.Width = static_cast<int>(LittleEndian16(B, Pos + 4));
+  F.Height = static_cast<int>(LittleEndian16(B, Pos + 6));
+  const unsigned Flags = PictureByte(B, Pos + 8);
+  F.Interlaced = Flags & 0x40;
+  F.Transparent = Transparent;
+  CheckPicturePixels(Name, F.Width, F.Height);
+  Pos = ReadColorTable(Name, B, Pos + 9, Flags, &Local);
+  F.Colors = Local.Count ? &Local : Global.Count ? &Global : &DefaultColorTable();
+  // A screen of zero size takes the frame's.
+  if (ScreenWidth == 0 || ScreenHeight == 0) {
+    ScreenWidth = F.Width;
+    ScreenHeight = F.Height;
+  }
+  if (ScreenWidth == 0 || ScreenHeight == 0)
+    PictureCorrupt(Name, "the image has no width or height");
+  QImage Canvas =
+      NewPictureImage(Name, ScreenWidth, ScreenHeight, QImage::Format_ARGB32_Premultiplied);
+  Canvas.fill(0);
+  if (F.Width == 0 || F.Height == 0) {
+    // A frame without pixels leaves the screen transparent.
+    if (Pos >= B.size()) PictureTruncated(Name);
+    Pos = SkipSubBlocks(Name, B, Pos + 1);
+  } else {
+    if (PictureAllocationRefused(sizeof(TLzwTable))) PictureOutOfMemory(Name);
+    auto Table = std::make_unique<TLzwTable>();
+    TFrameSink Sink(F, Canvas);
+    Pos = DecodeImage(Name, B, Pos, F, Sink, *Table);
+  }
+  WalkRest(Name, B, Pos);
   return Canvas;
 }

@@ -1,9 +1,8 @@
-// The GIF decoder. The picture is the first one a browser shows: the
-// sub-images up to the first that is shown for a while (its graphic control
-// gives a delay), composed with their disposal on a canvas of the logical
-// screen's size that starts transparent. Every image block of the file is
-// decoded, so a bad LZW code, a pixel outside its color table or data that
-// ends early is refused wherever it is. Bytes after the trailer are ignored.
+// The GIF decoder. The picture is the file's first frame as browsers show
+// it: frame 0 alone on a canvas of the logical screen's size that starts
+// transparent. Only that frame is decoded; the rest of the file is walked by
+// its block structure (sub-block lengths up to the trailer or the file's
+// end), so a file of many frames loads as fast as its first.
 #pragma once
 
 #include <QImage>
@@ -11,7 +10,7 @@
 
 #include "rtl/System.h"
 
-// The composed first picture, ARGB32 premultiplied (GIF alpha is all or
-// nothing). Raises EInvalidGraphic naming Name when the bytes are not a
-// sound GIF.
+// The first picture, ARGB32 premultiplied (GIF alpha is all or nothing).
+// Raises EInvalidGraphic naming Name when the bytes hold no picture a
+// browser would show.
 QImage DecodeGif(const String& Name, std::string_view Bytes);

@@ -49,18 +49,22 @@ TJpegLayout WalkJpeg(const String& Name, std::string_view B) {
     if (Pos >= B.size()) PictureTruncated(Name);
     const unsigned M = PictureByte(B, Pos++);
     if (M == 0xD9) break;
-    if (M == 0x01) continue;
-    if (M == 0x00 || M == 0xD8 || (M >= 0xD0 && M <= 0xD7))
-      PictureCorrupt(Name, "unexpected marker at offset " + IntToStr(Pos - 2));
+    // Between segments a stuffed zero is stray data and a restart or TEM
+    // marker carries nothing; the decoder steps over all three, so a
+    // segment whose length is short (a damaged EXIF block, say) leaves
+    // only bytes that are skipped.
+    if (M == 0x00 || M == 0x01 || (M >= 0xD0 && M <= 0xD7)) continue;
+    if (M == 0xD8) PictureCorrupt(Name, "unexpected marker at offset " + IntToStr(Pos - 2));
     if (Pos + 2 > B.size()) PictureTruncated(Name);
     const size_t Length = BigEndian16(B, Pos);
-    if (Length < 2) PictureCorrupt(Name, "bad segment length at offset " + IntToStr(Pos));
+    if (Length < 2)
+      PictureCorrupt(Name, "a segment of impossible length at offset " + IntToStr(Pos));
     if (Pos + Length > B.size()) PictureTruncated(Name);
     if (IsFrameMarker(M)) {
       if (M > 0xC2)
         PictureFail(Name, "the JPEG is coded with process SOF" + IntToStr(M - 0xC0) +
                               ", which browsers do not show");
-      if (Length < 8) PictureCorrupt(Name, "short frame header");
+      if (Length < 8) PictureCorrupt(Name, "the frame header is too short");
       const Int64 Height = BigEndian16(B, Pos + 3), Width = BigEndian16(B, Pos + 5);
       if (Width == 0 || Height == 0) PictureCorrupt(Name, "zero width or height");
       CheckPicturePixels(Name, Width, Height);
@@ -73,7 +77,7 @@ TJpegLayout WalkJpeg(const String& Name, std::string_view B) {
     }
     Pos += Length;
     if (M != 0xDA) continue;
-    if (!HaveFrame) PictureCorrupt(Name, "scan before the frame header");
+    if (!HaveFrame) PictureCorrupt(Name, "image data before the frame header");
     // Each scan of a progressive image is a pass over all of it, so a file
     // made of endless scans would keep the decoder busy for minutes.
     if (++Scans > MaxJpegScans)

@@ -4,7 +4,8 @@
 
 namespace {
 
-constexpr unsigned OrientationTag = 0x0112, ShortType = 3;
+constexpr unsigned OrientationTag = 0x0112;
+enum : unsigned { ShortType = 3, LongType = 4, SignedShortType = 8, SignedLongType = 9 };
 
 // TIFF integers in the byte order the block's header names.
 struct TTiff {
@@ -31,8 +32,17 @@ int ExifOrientation(std::string_view App1) {
     const size_t Entry = Ifd + 2 + size_t{I} * 12;
     if (Entry + 12 > B.size()) return 1;
     if (T.U16(Entry) != OrientationTag) continue;
-    if (T.U16(Entry + 2) != ShortType || T.U32(Entry + 4) != 1) return 1;
-    const unsigned Value = T.U16(Entry + 8);
+    // The tag is a SHORT; writers that store it as another integer type
+    // are read too. The value sits in the entry's first bytes either way.
+    const unsigned Type = T.U16(Entry + 2);
+    if (T.U32(Entry + 4) != 1) return 1;
+    uint32_t Value;
+    if (Type == ShortType || Type == SignedShortType)
+      Value = T.U16(Entry + 8);
+    else if (Type == LongType || Type == SignedLongType)
+      Value = T.U32(Entry + 8);
+    else
+      return 1;
     return Value >= 1 && Value <= 8 ? static_cast<int>(Value) : 1;
   }
   return 1;

@@ -148,6 +148,16 @@ class TComponent : public TPersistent {
   virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const;
   void RemoveFreeNotification(TComponent* AComponent);
 
+  // Design data: what a component shows while it is designed that it reads
+  // from elsewhere (a planner's items from its data set). The designer asks
+  // after each change whether a change to Object may change it, and if so
+  // has it drop what it read (ReloadDesignData), to read it again when next
+  // drawn; DesignDataMessages says what went wrong with the last read, one
+  // line per kind of failure. The defaults read nothing.
+  virtual bool ReadsDesignDataFrom(const TPersistent* /*Object*/) const { return false; }
+  virtual void ReloadDesignData() {}
+  virtual std::vector<String> DesignDataMessages() const { return {}; }
+
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 

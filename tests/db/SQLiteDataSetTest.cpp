@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "rtl/Streaming.h"
+#include "tests/db/DatabaseFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,16 +45,7 @@ class SQLiteDataSetTest : public ::testing::Test {
     fs::remove_all(Dir, Ignored);
   }
 
-  static void Exec(const fs::path& File, const String& Sql) {
-    sqlite3* Db = nullptr;
-    ASSERT_EQ(sqlite3_open(File.c_str(), &Db), SQLITE_OK);
-    char* Error = nullptr;
-    const int Rc = sqlite3_exec(Db, Sql.c_str(), nullptr, nullptr, &Error);
-    const String Message = Error ? Error : "";
-    sqlite3_free(Error);
-    sqlite3_close(Db);
-    ASSERT_EQ(Rc, SQLITE_OK) << Message;
-  }
+  static void Exec(const fs::path& File, const String& Sql) { ExecSql(File, Sql); }
 
   // Read back through a separate connection, so that it sees what is really
   // on disk.
@@ -98,18 +90,6 @@ class SQLiteDataSetTest : public ::testing::Test {
 
 const TNames ItemColumns{"Key", "StartTime", "EndTime", "Subject", "Notes", "Resource"};
 const String NotRegular = "this is not a regular file (a pipe, a socket or a device)";
-
-// The names and bytes of every file in a folder.
-std::map<String, String> FolderContents(const fs::path& Dir) {
-  std::map<String, String> Result;
-  for (const auto& Entry : fs::directory_iterator(Dir)) {
-    std::ifstream In(Entry.path(), std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    Result[Entry.path().filename().string()] = S.str();
-  }
-  return Result;
-}
 
 TEST_F(SQLiteDataSetTest, ListsTheColumnsOfATableInTheirOrder) {
   DataSet.SetTableName("items");
@@ -220,7 +200,7 @@ TEST_F(SQLiteDataSetTest, FailuresNameTheDataSetTheFileAndSQLitesReason) {
     String Reason;
   };
   const TCase Cases[] = {
-      {"missing file", Missing, "items", "", "unable to open database file"},
+      {"missing file", Missing, "items", "", "the database file does not exist"},
       {"not a database", NotADb, "items", "", "file is not a database"},
       {"missing table", DbPath, "nothing", "", "no such table: nothing"},
       {"bad SQL", DbPath, "", "SELEKT 1", "near \"SELEKT\": syntax error"},
@@ -361,31 +341,51 @@ INSTANTIATE_TEST_SUITE_P(
 // Views and triggers of the file are compiled, never run, and a function
 // that is not harmless is refused inside them (the schema is not trusted).
 // What the connection to an outside file holds before the schema is read.
+// Read through its own descriptor, and through a private copy when a writer
+// has committed frames to its log.
 TEST_F(SQLiteDataSetTest, AnOutsideFileIsReadWithEveryHardeningInForce) {
-  String Error;
-  const TDatabaseHandle Db = OpenUntrustedDatabase(DbPath.string(), Error);
-  ASSERT_TRUE(Db) << Error;
-  auto Pragma = [&Db](const char* Sql) {
-    sqlite3_stmt* Stmt = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(Db.get(), Sql, -1, &Stmt, nullptr), SQLITE_OK);
-    int64_t Value = -1;
-    if (Stmt && sqlite3_step(Stmt) == SQLITE_ROW) Value = sqlite3_column_int64(Stmt, 0);
-    sqlite3_finalize(Stmt);
-    return Value;
-  };
-  EXPECT_EQ(Pragma("PRAGMA trusted_schema"), 0);
-  EXPECT_EQ(Pragma("PRAGMA cell_size_check"), 1);
-  sqlite3_int64 Mapping = -1;  // negative: asks without changing
-  ASSERT_EQ(sqlite3_file_control(Db.get(), "main", SQLITE_FCNTL_MMAP_SIZE, &Mapping), SQLITE_OK);
-  EXPECT_EQ(Mapping, 0);
-  int Defensive = -1, Extensions = -1;
-  sqlite3_db_config(Db.get(), SQLITE_DBCONFIG_DEFENSIVE, -1, &Defensive);
-  sqlite3_db_config(Db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, -1, &Extensions);
-  EXPECT_EQ(Defensive, 1);
-  EXPECT_EQ(Extensions, 0);
-  for (int I = 0; I < UntrustedLimitCount; ++I)
-    EXPECT_EQ(sqlite3_limit(Db.get(), UntrustedLimits[I].Id, -1), UntrustedLimits[I].Value)
-        << UntrustedLimits[I].What;
+  for (const bool WithLog : {false, true}) {
+    SCOPED_TRACE(WithLog ? "with a log" : "alone");
+    sqlite3* Writer = nullptr;
+    if (WithLog) {
+      ASSERT_EQ(sqlite3_open(DbPath.c_str(), &Writer), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(Writer,
+                             "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                             "UPDATE items SET Notes = 'x'",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+    }
+    String Error;
+    const TDatabaseHandle Db = OpenUntrustedDatabase(DbPath.string(), Error);
+    ASSERT_TRUE(Db) << Error;
+    EXPECT_EQ(Db.get_deleter().PrivateFolder.empty(), !WithLog);
+    auto Pragma = [&Db](const char* Sql) {
+      sqlite3_stmt* Stmt = nullptr;
+      EXPECT_EQ(sqlite3_prepare_v2(Db.get(), Sql, -1, &Stmt, nullptr), SQLITE_OK);
+      int64_t Value = -1;
+      if (Stmt && sqlite3_step(Stmt) == SQLITE_ROW) Value = sqlite3_column_int64(Stmt, 0);
+      sqlite3_finalize(Stmt);
+      return Value;
+    };
+    EXPECT_EQ(Pragma("PRAGMA trusted_schema"), 0);
+    EXPECT_EQ(Pragma("PRAGMA cell_size_check"), 1);
+    EXPECT_EQ(Pragma("PRAGMA query_only"), 1);
+    EXPECT_EQ(Pragma("PRAGMA temp_store"), 2) << "temporary tables in memory";
+    EXPECT_EQ(Pragma("SELECT count(*) FROM items WHERE Notes = 'x'"), WithLog ? 5 : 0);
+    EXPECT_EQ(sqlite3_hard_heap_limit64(-1), UntrustedHeapLimit);
+    sqlite3_int64 Mapping = -1;  // negative: asks without changing
+    ASSERT_EQ(sqlite3_file_control(Db.get(), "main", SQLITE_FCNTL_MMAP_SIZE, &Mapping), SQLITE_OK);
+    EXPECT_EQ(Mapping, 0);
+    int Defensive = -1, Extensions = -1;
+    sqlite3_db_config(Db.get(), SQLITE_DBCONFIG_DEFENSIVE, -1, &Defensive);
+    sqlite3_db_config(Db.get(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, -1, &Extensions);
+    EXPECT_EQ(Defensive, 1);
+    EXPECT_EQ(Extensions, 0);
+    for (int I = 0; I < UntrustedLimitCount; ++I)
+      EXPECT_EQ(sqlite3_limit(Db.get(), UntrustedLimits[I].Id, -1), UntrustedLimits[I].Value)
+          << UntrustedLimits[I].What;
+    sqlite3_close(Writer);
+  }
 }
 
 TEST_F(SQLiteDataSetTest, AHostileViewOrTriggerRunsNothing) {
@@ -445,7 +445,7 @@ TEST_F(SQLiteDataSetTest, ANameThatLooksLikeAURIIsAFileName) {
   DataSet.SetBaseDirectory(Dir.string());
   DataSet.SetDatabaseName("file:y.db?mode=rwc");
   DataSet.SetTableName("items");
-  EXPECT_NE(FailureMessage().find("unable to open database file"), String::npos);
+  EXPECT_NE(FailureMessage().find("the database file does not exist"), String::npos);
   EXPECT_FALSE(fs::exists(Dir / "y.db"));
   EXPECT_FALSE(fs::exists("y.db"));
   EXPECT_FALSE(fs::exists(Dir / "file:y.db?mode=rwc"));

@@ -37,9 +37,10 @@ std::string WriteBitmap(const TBitmapFixture& Fixture) {
     Put16(Info, 1);
     Put16(Info, Fixture.BitCount);
     Put32(Info, Fixture.Compression);
-    Put32(Info, static_cast<uint32_t>(Fixture.Pixels.size()));
-    Put32(Info, 2835);
-    Put32(Info, 2835);
+    Put32(Info, static_cast<uint32_t>(Fixture.ImageSizeField < 0 ? Fixture.Pixels.size()
+                                                                 : Fixture.ImageSizeField));
+    Put32(Info, Fixture.PixelsPerMeter);
+    Put32(Info, Fixture.PixelsPerMeter);
     Put32(Info, Fixture.ColorsUsed);
     Put32(Info, 0);
     // The later versions hold the masks (the alpha one from 56 bytes on),
@@ -112,6 +113,7 @@ unsigned TableBits(size_t Size) {
 }
 
 std::string Lzw(const TGifFrame& F, unsigned MinSize) {
+  if (F.NoData) return std::string{static_cast<char>(MinSize), '\0'};
   const unsigned Clear = 1u << MinSize;
   std::vector<unsigned> Codes = F.Codes;
   if (Codes.empty()) {
@@ -150,7 +152,7 @@ std::string Lzw(const TGifFrame& F, unsigned MinSize) {
 }  // namespace
 
 std::string WriteGif(const TGifFixture& Fixture) {
-  std::string Out = "GIF89a";
+  std::string Out = std::string("GIF") + Fixture.Version;
   Put16(Out, Fixture.Width);
   Put16(Out, Fixture.Height);
   Out += static_cast<char>(
@@ -159,6 +161,7 @@ std::string WriteGif(const TGifFixture& Fixture) {
   Out += '\0';
   PutTable(Out, Fixture.GlobalTable);
   for (const TGifFrame& F : Fixture.Frames) {
+    Out += F.Before;
     if (F.Control) {
       Out += "\x21\xF9\x04";
       Out += static_cast<char>(F.Disposal << 2 | (F.Transparent >= 0 ? 1 : 0));
@@ -177,10 +180,10 @@ std::string WriteGif(const TGifFixture& Fixture) {
     PutTable(Out, F.LocalTable);
     Out += Lzw(F, F.CodeSize ? F.CodeSize : std::max(2u, TableBits(Entries) + 1));
   }
-  return Out + ';';
+  return Out + Fixture.End;
 }
 
-std::string WriteJpeg(const QImage& Image, int Orientation, bool BigEndianExif) {
+std::string WriteJpeg(const QImage& Image, int Orientation, bool BigEndianExif, unsigned TiffType) {
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
@@ -205,10 +208,15 @@ std::string WriteJpeg(const QImage& Image, int Orientation, bool BigEndianExif) 
   U32(8);
   U16(1);
   U16(0x0112);
-  U16(3);
+  U16(TiffType);
   U32(1);
-  U16(static_cast<unsigned>(Orientation));
-  U16(0);
+  // A value of four bytes or less sits in the entry, from its first byte.
+  if (TiffType == 4 || TiffType == 9) {
+    U32(static_cast<uint32_t>(Orientation));
+  } else {
+    U16(static_cast<unsigned>(Orientation));
+    U16(0);
+  }
   U32(0);
   const std::string Payload = std::string("Exif\0\0", 6) + Tiff;
   std::string App1 = "\xFF\xE1";

@@ -26,7 +26,9 @@ struct TBitmapFixture {
   std::vector<QRgb> Palette;
   uint32_t ColorsUsed = 0;
   std::string Pixels;
-  int64_t FileSizeField = -1;  // -1: the real size
+  int64_t FileSizeField = -1;   // -1: the real size
+  int64_t ImageSizeField = -1;  // -1: the size of Pixels
+  uint32_t PixelsPerMeter = 2835;
 };
 std::string WriteBitmap(const TBitmapFixture& Fixture);
 
@@ -48,17 +50,24 @@ struct TGifFrame {
   int Transparent = -1;
   unsigned CodeSize = 0;        // 0: from the table's size
   std::vector<unsigned> Codes;  // empty: clear, literals, end
+  bool NoData = false;          // the code size and at once the terminator
+  std::string Before;           // blocks written as given before the frame's own
 };
 struct TGifFixture {
+  const char* Version = "89a";
   int Width = 1, Height = 1;
   std::vector<QRgb> GlobalTable;
   std::vector<TGifFrame> Frames;
+  std::string End = ";";  // after the last frame: the trailer
 };
 std::string WriteGif(const TGifFixture& Fixture);
 
 // A baseline JPEG of Image (quality 100), optionally with an EXIF block
-// giving Orientation in big- or little-endian TIFF order right after SOI.
-std::string WriteJpeg(const QImage& Image, int Orientation = 0, bool BigEndianExif = false);
+// giving Orientation in big- or little-endian TIFF order right after SOI,
+// stored as the TIFF integer type TiffType (3 SHORT, 4 LONG, 8 SSHORT,
+// 9 SLONG).
+std::string WriteJpeg(const QImage& Image, int Orientation = 0, bool BigEndianExif = false,
+                      unsigned TiffType = 3);
 // A four-channel JPEG (quality 100) of the inks C, M, Y, K per pixel (0 no
 // ink, 255 full), stored inverted under an Adobe marker as Adobe's writers
 // do; coded as YCCK when Ycck is set.

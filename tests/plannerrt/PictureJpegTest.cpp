@@ -30,6 +30,7 @@ struct TOrientation {
   // orientation tag's own terms.
   enum TSide { Top, Bottom, Left, Right } FirstRow, FirstColumn;
   bool BigEndian;
+  unsigned Type = 3;  // the tag's TIFF integer type
 };
 
 class JpegOrientationTest : public ::testing::TestWithParam<TOrientation> {};
@@ -37,7 +38,7 @@ class JpegOrientationTest : public ::testing::TestWithParam<TOrientation> {};
 // Each stored block shows where the tag says its row and column go.
 TEST_P(JpegOrientationTest, ShowsAsTheTagSays) {
   const TOrientation& O = GetParam();
-  const QImage Image = Decoded(WriteJpeg(Blocks(), O.Value, O.BigEndian));
+  const QImage Image = Decoded(WriteJpeg(Blocks(), O.Value, O.BigEndian, O.Type));
   const bool Turned = O.FirstRow == TOrientation::Left || O.FirstRow == TOrientation::Right;
   ASSERT_EQ(Image.size(),
             Turned ? QSize(Rows * Block, Columns * Block) : QSize(Columns * Block, Rows * Block));
@@ -84,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         TOrientation{"left_top", 5, TOrientation::Left, TOrientation::Top, true},
         TOrientation{"right_top", 6, TOrientation::Right, TOrientation::Top, false},
         TOrientation{"right_bottom", 7, TOrientation::Right, TOrientation::Bottom, true},
-        TOrientation{"left_bottom", 8, TOrientation::Left, TOrientation::Bottom, false}),
+        TOrientation{"left_bottom", 8, TOrientation::Left, TOrientation::Bottom, false},
+        TOrientation{"right_top_as_long", 6, TOrientation::Right, TOrientation::Top, true, 4},
+        TOrientation{"bottom_right_as_slong", 3, TOrientation::Bottom, TOrientation::Right, false,
+                     9},
+        TOrientation{"left_top_as_sshort", 5, TOrientation::Left, TOrientation::Top, false, 8}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 size_t Marker(const std::string& S, unsigned char M) {
@@ -104,6 +109,44 @@ TEST(JpegTest, StrayBytesBeforeAMarkerAreSkipped) {
   std::string Stray = Clean;
   Stray.insert(Marker(Clean, 0xDB), "\x00\x17\x42", 3);
   EXPECT_EQ(Decoded(Stray), Decoded(Clean));
+}
+
+// A damaged EXIF block costs the orientation, never the picture: browsers
+// show the image as stored.
+TEST(JpegTest, DamagedExifIsIgnored) {
+  const std::string Clean = WriteJpeg(Blocks());
+  const std::string Turned = WriteJpeg(Blocks(), 6);
+  // The EXIF payload starts at 10: SOI, APP1 marker and length, "Exif\0\0";
+  // the TIFF header is 8 bytes, the IFD's entry count follows it.
+  auto Patched = [&](size_t At, std::string Bytes) {
+    std::string B = Turned;
+    B.replace(At, Bytes.size(), Bytes);
+    return B;
+  };
+  auto ShortLength = [&](unsigned Length) {
+    std::string B = Turned;
+    B[4] = static_cast<char>(Length >> 8);
+    B[5] = static_cast<char>(Length & 0xFF);
+    return B;
+  };
+  for (const auto& [Name, Bytes] : {
+           std::pair{"not TIFF", Patched(10, "XX")},
+           std::pair{"IFD offset past the block", Patched(14, std::string("\x00\x00\x01\x00", 4))},
+           std::pair{"entry count past the block", Patched(18, std::string("\xFF\x00", 2))},
+           std::pair{"wrong value count", Patched(26, "\x02")},
+           std::pair{"orientation 9", Patched(30, "\x09")},
+           // The segment's length stops inside the TIFF data; what is left
+           // of it, a stuffed zero and a restart marker included, lies
+           // between segments.
+           std::pair{"segment shorter than its block",
+                     [&] {
+                       std::string B = ShortLength(16);
+                       return B.insert(20, std::string("\xFF\x00\xFF\xD3", 4));
+                     }()},
+       }) {
+    SCOPED_TRACE(Name);
+    EXPECT_EQ(Decoded(Bytes), Decoded(Clean));
+  }
 }
 
 // Ink to light, from four channels coded either way: full cyan takes all

@@ -126,4 +126,28 @@ TEST(DesignerProcess, CheckReportsEachFileAndResaveKeepsTheBytes) {
   EXPECT_FALSE(QFile::exists(Dir.filePath("out2.dfm")));
 }
 
+TEST(DesignerProcess, HtmlWritesTheFormsPageAndRefusesWhatHasNone) {
+  QTemporaryDir Dir;
+  TRun R = RunDesigner({"--html", QStringLiteral(PD_EXAMPLE_FORM), Dir.filePath("page.html")});
+  ASSERT_EQ(R.ExitCode, 0) << R.Err.toStdString();
+  const QByteArray Page = ReadFile(Dir.filePath("page.html"));
+  EXPECT_TRUE(Page.startsWith("<!DOCTYPE html>"));
+  EXPECT_TRUE(Page.contains("<title>Team schedule</title>"));
+  for (const char* Subject : {">Team stand-up<", ">Design review<", ">Workshop<"})
+    EXPECT_TRUE(Page.contains(Subject)) << Subject;
+
+  WriteFile(Dir.filePath("module.dfm"), "object Module1: TDataModule\nend\n");
+  R = RunDesigner({"--html", Dir.filePath("module.dfm"), Dir.filePath("module.html")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_TRUE(R.Err.contains("module.dfm is not a web form: its root is a TDataModule"))
+      << R.Err.toStdString();
+  EXPECT_FALSE(QFile::exists(Dir.filePath("module.html")));
+
+  R = RunDesigner({"--html", Dir.filePath("absent.dfm"), Dir.filePath("absent.html")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_TRUE(R.Err.contains("absent.dfm")) << R.Err.toStdString();
+  EXPECT_EQ(RunDesigner({"--html", QStringLiteral(PD_EXAMPLE_FORM)}).ExitCode, 2)
+      << "FORM and OUT both";
+}
+
 }  // namespace

@@ -1,0 +1,19 @@
+// The design data the components of a form show (TComponent's design data:
+// a planner's items read from its data set). A change drops what it may
+// have changed, so that it is read again when next drawn, and nothing else.
+#pragma once
+
+#include <vector>
+
+#include "ide/document/FormUpdate.h"
+#include "rtl/Classes.h"
+
+// Drops the design data Update may have changed: all of it when components
+// came, went or were renamed, otherwise that of the components that read
+// from one of Update's objects.
+void ReloadDesignData(TComponent* Root, const TFormUpdate& Update);
+// Drops all design data of Root's components.
+void ReloadAllDesignData(TComponent* Root);
+// What went wrong with the last reads, each line led by its component's
+// name ("Planner1: 12 rows skipped: ...").
+std::vector<String> DesignDataMessages(TComponent* Root);

@@ -140,6 +140,8 @@ class TRewriter {
   // (unnamed ones in order) inside their pair; a child the writer now puts
   // elsewhere (a component inside one that cannot hold it) still pairs,
   // and keeps the file's place, while it is where it was at the read.
+  // Several blocks may stand for one component (an inherited one stated
+  // twice reads into the same component); each keeps its lines.
   void Pair(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now) {
     FPairs[&Src] = {&Now, Before};
     FPaired.insert(&Now);
@@ -167,7 +169,7 @@ class TRewriter {
           if (NextUnnamedBefore < List.size()) B = &List[NextUnnamedBefore++];
         }
       }
-      if (N && SameObject(S, *N) && !FPaired.count(N)) Pair(S, B, *N);
+      if (N && SameObject(S, *N)) Pair(S, B, *N);
     }
   }
 
@@ -184,6 +186,7 @@ class TRewriter {
     if (Now == FNowPlaces.end() || Then == FBeforePlaces.end() || !Now->second.Unique ||
         !Then->second.Unique || !SameText(Now->second.Parent->Name, Then->second.Parent->Name))
       return;
+    if (FPaired.count(Now->second.Object)) return;  // written where the file has it already
     N = Now->second.Object;
     B = Then->second.Object;
   }

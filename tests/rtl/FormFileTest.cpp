@@ -84,6 +84,9 @@ TEST_F(FormFile, UnchangedSavesGiveTheFileItsOwnBytesEveryTime) {
       {"control_inside_a_component_that_cannot_hold_it",
        "object Form1: TTestForm\n  object Timer2: TTestTimer\n    object Button1: TTestWidget\n"
        "      Left = 8\n    end\n  end\n  object Panel1: TTestWidget\n  end\nend\n"},
+      {"inherited_block_stated_twice",
+       "inherited Form1: TTestForm\n  inherited Panel1: TTestWidget\n    Left = 1\n  end\n"
+       "  inherited Panel1: TTestWidget\n    Left = 2\n  end\nend\n"},
       {"unnamed_known_objects",
        "object Form1: TTestForm\n  object TTestWidget\n    Left=3 end\n"
        "  object TTestWidget\n    Left = 4\n  end\nend\n"},

@@ -1,11 +1,16 @@
 // The designer's start, from launching the program to its window's first
-// complete paint (the package loaded and registered on the way), against a
-// program of Qt alone that shows a window with the same widgets, its palette
-// listing the same groups and classes. Each measurement is a fresh process on
-// each side, timed from the launch to the "painted" line, so loading and
-// linking each program's libraries counts.
+// complete paint, as an interactive start runs (the package loaded and
+// registered, the recovery store opened and left copies looked for on the
+// way), against a program of Qt alone that shows a window with the same
+// widgets, its palette listing the same groups and classes. Each measurement
+// is a fresh process on each side, timed from the launch to the "painted"
+// line, so loading and linking each program's libraries counts. Both run with
+// settings and state folders of their own, so the user's are never touched.
+#include <filesystem>
+
 #include "bench/FreshProcess.h"
 #include "bench/RatioReporter.h"
+#include "bench/ScratchFolder.h"
 
 namespace {
 
@@ -62,7 +67,16 @@ TChildTurns& Turns() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  const TBenchRatio Ratio{"designer_start", "BM_DesignerStart", "BM_QtWindowStart", "1.05",
+                          TBenchClock::Real};
+  const TScratchHome Home;
+  // A start must have opened the recovery store, as an interactive start
+  // does, before its time means anything.
+  if (Launch("'" PD_DESIGNER_FILE "' --first-paint").Wall < 0 ||
+      !std::filesystem::is_directory(Home.Dir() / "XDG_STATE_HOME" / "designer" / "recovery")) {
+    std::printf("the designer did not start as an interactive start does\n");
+    return PrintUnmeasured(Ratio);
+  }
   RegisterTurns(Turns(), {"BM_DesignerStart", "BM_QtWindowStart"});
-  return RunAndPrintRatio(
-      {"designer_start", "BM_DesignerStart", "BM_QtWindowStart", "1.1", TBenchClock::Real});
+  return RunAndPrintRatio(Ratio);
 }

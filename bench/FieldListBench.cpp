@@ -1,8 +1,11 @@
 // Listing the field names of a table through the field-name property
 // editor, against the least SQLite itself needs for the same answer: open
-// the file read-only (one thread's connection, as ours is), compile a query
-// of the table and read the result column names. At 10 columns, where the cost of each listing
-// shows, and at 200, where the cost per field does.
+// the file read-only, compile a query of the table and read the result
+// column names. Both open it the same way, read-only and immutable with one
+// thread's connection (the editor opens a file with no journal or log beside
+// it so, so that reading it leaves nothing behind), and must list the same
+// names. At 10 columns, where the cost of each listing shows, and at 200,
+// where the cost per field does.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -45,6 +48,9 @@ TWideTables& Tables() {
   return T;
 }
 
+// The names each side listed last, per column count.
+std::map<int, std::vector<String>> EditorNames, SQLiteNames;
+
 void EditorGetValues(benchmark::State& State, int Columns) {
   TComponent Form(nullptr);
   auto* DataSet = new TSQLiteDataSet(&Form);
@@ -62,26 +68,28 @@ void EditorGetValues(benchmark::State& State, int Columns) {
     std::vector<String> Names;
     Names.reserve(Columns);
     Editor.GetValues([&Names](const String& S) { Names.push_back(S); });
-    if (static_cast<int>(Names.size()) != Columns) State.SkipWithError("wrong number of names");
     benchmark::DoNotOptimize(Names.data());
+    EditorNames[Columns] = std::move(Names);
   }
 }
 
 void SQLiteColumnNames(benchmark::State& State, int Columns) {
-  const String Path = Tables().Path(Columns);
+  // The folder's name needs no escaping in a URI.
+  const String Uri = "file:" + Tables().Path(Columns) + "?mode=ro&immutable=1";
   for (auto _ : State) {
     std::vector<String> Names;
     Names.reserve(Columns);
     sqlite3* Db = nullptr;
-    sqlite3_open_v2(Path.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_open_v2(Uri.c_str(), &Db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     sqlite3_stmt* Stmt = nullptr;
     sqlite3_prepare_v2(Db, "SELECT * FROM \"wide\"", -1, &Stmt, nullptr);
     const int Count = sqlite3_column_count(Stmt);
     for (int I = 0; I < Count; ++I) Names.emplace_back(sqlite3_column_name(Stmt, I));
     sqlite3_finalize(Stmt);
     sqlite3_close(Db);
-    if (static_cast<int>(Names.size()) != Columns) State.SkipWithError("wrong number of names");
     benchmark::DoNotOptimize(Names.data());
+    SQLiteNames[Columns] = std::move(Names);
   }
 }
 
@@ -96,9 +104,22 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter Reporter(TBenchClock::Real);
   Reporter.RunSpecified();
-  const int Failed10 = PrintRatio(Reporter, {"field_list_10", "BM_EditorGetValues10",
-                                             "BM_SQLiteColumnNames10", "1.1", TBenchClock::Real});
-  return PrintRatio(Reporter, {"field_list_200", "BM_EditorGetValues200", "BM_SQLiteColumnNames200",
-                               "1.1", TBenchClock::Real}) |
-         Failed10;
+  int Failed = 0;
+  for (const int Columns : {10, 200}) {
+    const String N = std::to_string(Columns);
+    const String Name = "field_list_" + N, Measured = "BM_EditorGetValues" + N,
+                 Reference = "BM_SQLiteColumnNames" + N;
+    const TBenchRatio Ratio{Name.c_str(), Measured.c_str(), Reference.c_str(), "1.1",
+                            TBenchClock::Real};
+    // Both sides must have listed the table's columns, the same names in
+    // the same order.
+    const std::vector<String>& Names = EditorNames[Columns];
+    if (static_cast<int>(Names.size()) != Columns || Names != SQLiteNames[Columns]) {
+      std::printf("the two sides listed different names for %d columns\n", Columns);
+      Failed |= PrintUnmeasured(Ratio);
+      continue;
+    }
+    Failed |= PrintRatio(Reporter, Ratio);
+  }
+  return Failed;
 }

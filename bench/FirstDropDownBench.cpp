@@ -2,9 +2,10 @@
 // a planner current in the Object Inspector to the drop-down's first
 // complete paint (the value list read, entries measured and drawn by the
 // color editor), against a QComboBox filled with the same texts and swatch
-// icons and dropped down the same way. Each measurement is a fresh process;
-// what both sides need before (the package, the planner, a shown window) is
-// made before the clock starts.
+// icons, the texts read from the same value list inside the clock, and
+// dropped down the same way; both must list the same values. Each
+// measurement is a fresh process; what both sides need before (the package,
+// the planner, a shown window) is made before the clock starts.
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
@@ -37,7 +38,15 @@ int DropDown(bool Ours) {
   View.resize(320, 600);
   View.show();
   WaitForFirstPaint(&View);
-  int Result = 0;
+  // Each side must list the row's values, every one, in order.
+  auto Lists = [&](const QComboBox& Combo) {
+    const std::vector<String> Names = View.Model().Values(Row);
+    if (Names.size() < 100 || Combo.count() != static_cast<int>(Names.size())) return false;
+    for (int I = 0; I < Combo.count(); ++I)
+      if (Combo.itemText(I).toStdString() != Names[static_cast<size_t>(I)]) return false;
+    return true;
+  };
+  bool Listed = false;
   if (Ours) {
     const TChildStart Start;
     View.SetCurrentRow(Row);
@@ -45,26 +54,27 @@ int DropDown(bool Ours) {
     View.ValueList()->showPopup();
     WaitForFirstPaint(View.ValueList()->view()->window());
     ReportChildTime(Start);
-    Result = View.ValueList()->count() > 100 ? 0 : 1;
+    Listed = Lists(*View.ValueList());
   } else {
-    const std::vector<String> Names = View.Model().Values(Row);
-    std::vector<QRgb> Colors;
-    for (const String& N : Names) Colors.push_back(ColorToQRgb(StringToIWColor(N)));
+    // The value list is read inside the clock, as the editor reads it.
     const TChildStart Start;
+    const std::vector<String> Names = View.Model().Values(Row);
     QComboBox Combo(&View);
     Combo.setGeometry(View.visualItemRect(View.ItemOfRow(Row)));
     Combo.setEditable(true);
     const int Side = Combo.fontMetrics().height();
-    for (size_t I = 0; I < Names.size(); ++I) {
+    for (const String& N : Names) {
       QPixmap Swatch(Side, Side);
-      Swatch.fill(QColor::fromRgb(Colors[I]));
-      Combo.addItem(QIcon(Swatch), QString::fromStdString(Names[I]));
+      Swatch.fill(QColor::fromRgb(ColorToQRgb(StringToIWColor(N))));
+      Combo.addItem(QIcon(Swatch), QString::fromStdString(N));
     }
     Combo.show();
     Combo.showPopup();
     WaitForFirstPaint(Combo.view()->window());
     ReportChildTime(Start);
+    Listed = Lists(Combo);
   }
+  const int Result = Listed ? 0 : 1;
   delete Planner;
   return Result;
 }
@@ -92,5 +102,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RegisterTurns(Turns(), {"BM_FirstColorDropDown", "BM_FirstComboBoxDropDown"});
   return RunAndPrintRatio({"first_dropdown", "BM_FirstColorDropDown", "BM_FirstComboBoxDropDown",
-                           "1.2", TBenchClock::Real});
+                           "1.0", TBenchClock::Real});
 }

@@ -1,10 +1,21 @@
 // Opening and closing a form file of 30,000 components against one of 3,000,
-// per component: half of them of a class the program has, each referring to
-// the one before it, the other half of a class it does not have. Linear work
-// gives a ratio near 1.
+// per component, as the user opens one in the designer's window: the file
+// read, the document with its first history snapshot, the component tree,
+// the Object Inspector and the design surface made for it and painted, then
+// the form closed. Half of the components are of a class the program has,
+// each referring to the one before it, the other half of a class it does not
+// have. Linear work gives a ratio near 1.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <cstdio>
+#include <fstream>
+
 #include "bench/RatioReporter.h"
+#include "bench/ScratchFolder.h"
+#include "ide/app/FirstPaint.h"
+#include "ide/packages/PackageLoader.h"
+#include "ide/window/DesignerWindow.h"
 #include "rtl/Streaming.h"
 
 namespace {
@@ -42,18 +53,8 @@ class TScaleItem : public TComponent {
   TComponent* FNext = nullptr;
 };
 
-class TScaleRoot : public TComponent {
- public:
-  using TComponent::TComponent;
-  static TClass StaticClass() {
-    static const TClassMeta Meta = TClassBuilder<TScaleRoot, TComponent>("TScaleRoot").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
-};
-
 String FormOf(int Count) {
-  String S = "object Root: TScaleRoot\n";
+  String S = "object Root: TDataModule\n";
   for (int I = 0; I < Count; ++I) {
     const String N = IntToStr(I);
     if (I % 2) {
@@ -68,26 +69,49 @@ String FormOf(int Count) {
   return S + "end\n";
 }
 
+TDesignerWindow* Window = nullptr;
+TScratchFolder* Files = nullptr;
+
+// The form of Count components, written once.
+String FormFile(int Count) {
+  const String File = (Files->Dir / ("scale" + std::to_string(Count) + ".dfm")).string();
+  if (!std::filesystem::exists(File)) std::ofstream(File) << FormOf(Count);
+  return File;
+}
+
 void OpenAndClose(benchmark::State& State, int Count) {
-  const String Text = FormOf(Count);
+  const String File = FormFile(Count);
   for (auto _ : State) {
-    TFormFile File = ReadForm(Text, "scale.dfm");
-    benchmark::DoNotOptimize(File.Root->ComponentCount());
+    Window->OpenForm(File);
+    QApplication::processEvents();  // the views painted
+    if (Window->Document()->GetRoot()->ComponentCount() != Count)
+      State.SkipWithError("the form did not open whole");
+    Window->CloseForm();
+    QApplication::processEvents();
   }
 }
 
 void BM_Open30000(benchmark::State& State) { OpenAndClose(State, 30000); }
 void BM_Open3000(benchmark::State& State) { OpenAndClose(State, 3000); }
-BENCHMARK(BM_Open30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open30000)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_Open3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RegisterClasses({TScaleRoot::StaticClass(), TScaleItem::StaticClass()});
+  RegisterClasses({TScaleItem::StaticClass()});
   const TBenchRatio Ratio{"form_open_scale", "BM_Open30000", "BM_Open3000", "1.3",
                           TBenchClock::Real};
+  const TScratchHome Home;
+  TScratchFolder Folder("formscale");
+  Files = &Folder;
+  TPackageLoader Loader;
+  TDesignerWindow W(Loader);
+  W.show();
+  WaitForFirstPaint(&W);
+  Window = &W;
   TRatioReporter Reporter(Ratio.Clock);
   Reporter.RunSpecified();
   return PrintRatio(Reporter, Ratio, 10);

@@ -54,7 +54,7 @@ BENCHMARK(BM_BareDlopen)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const TBenchRatio Ratio{"package_cycle", "BM_PackageCycle", "BM_BareDlopen", "2.0",
+  const TBenchRatio Ratio{"package_cycle", "BM_PackageCycle", "BM_BareDlopen", "1.3",
                           TBenchClock::Real};
 
   bool MemoryOk = true;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMouseEvent>
+#include <QPaintEvent>
 
 #include "bench/RatioReporter.h"
 #include "color/REZODURUDDsnColorDialog.h"
@@ -40,6 +41,19 @@ QWidget* FindQtPlane(QColorDialog& D) {
   }
   return nullptr;
 }
+
+// What the window repaints of a widget, gathered from its paint events.
+struct TPaintedRegion : QObject {
+  QRegion Painted;
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(Event)->region();
+    return false;
+  }
+};
+
+// The pixels of the cross centred on (X, Y), each stroke reaching 10 pixels
+// either side.
+QRegion CrossArea(int X, int Y) { return QRegion(X, Y - 10, 1, 21) + QRegion(X - 10, Y, 21, 1); }
 
 void BM_PlaneDrag(benchmark::State& State) {
   TStringList Palette;
@@ -85,7 +99,19 @@ int main(int argc, char** argv) {
     std::unique_ptr<TREZODURUDColorForm> F(CreateForm<TREZODURUDColorForm>(nullptr, &Palette));
     F->Show();
     QApplication::processEvents();
-    DragStep(F->PaintBoxColor->Widget(), QPointF(51, 81));
+    QWidget* Box = F->PaintBoxColor->Widget();
+    const QRegion OldCross =
+        CrossArea(HueToX(StrToInt(F->EditHue->Text())), SatToY(StrToInt(F->EditSat->Text())));
+    TPaintedRegion Region;
+    Box->installEventFilter(&Region);
+    DragStep(Box, QPointF(51, 81));
+    Box->removeEventFilter(&Region);
+    // Moving the cross repaints where it was and where it is, nothing else.
+    const QRegion Outside = Region.Painted - OldCross - CrossArea(51, 81);
+    if (Region.Painted.isEmpty() || !Outside.isEmpty()) {
+      std::printf("a drag step repainted more of the plane than its crosses\n");
+      return PrintUnmeasured(Ratio);
+    }
     QColorDialog D(Qt::white);
     D.setOption(QColorDialog::DontUseNativeDialog);
     D.show();

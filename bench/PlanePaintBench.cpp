@@ -1,8 +1,10 @@
 // One full repaint of the hue/saturation plane (frame, the plane's copy,
 // marker) including the copy to the window, against Qt's color dialog
-// repainting its own picker (its image's copy and its marker) the same way;
-// beside it, the floor of a memcpy of the plane's pixels. Also the plane's
-// computation per pixel, against Qt's picker computing its image per pixel.
+// repainting its own picker (its image's copy and its marker) the same way,
+// per pixel of each; and against the limit, a memcpy of the box's pixels (in
+// device pixels) in the same run. Also making the plane, per pixel, against
+// Qt's picker making its image, each from the allocation of its image to the
+// image ready to paint.
 #include <QApplication>
 #include <QColorDialog>
 #include <QImage>
@@ -22,9 +24,19 @@ QWidget* ShownQtPicker(QColorDialog& D) {
   D.show();
   WaitForFirstPaint(&D);
   for (QWidget* W : D.findChildren<QWidget*>())
-    if (std::strcmp(W->metaObject()->className(), "QColorPicker") == 0) return W;
+    if (std::strcmp(W->metaObject()->className(), "QColorPicker") == 0) {
+      // Its frame and image cover it wholly, as our box's image covers it,
+      // so neither side has Qt paint what lies below first.
+      W->setAttribute(Qt::WA_OpaquePaintEvent);
+      return W;
+    }
   return nullptr;
 }
+
+// The pixels each side's repaint covers, in logical pixels.
+int PlanePixels = 0, QtPickerPixels = 0;
+// The bytes of the box's image, as the window holds them.
+size_t PlaneDeviceBytes = 0;
 
 void BM_PlanePaint(benchmark::State& State) {
   TStringList Palette;
@@ -51,35 +63,28 @@ void BM_QtPickerRepaint(benchmark::State& State) {
 BENCHMARK(BM_QtPickerRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_PlaneMemcpy(benchmark::State& State) {
-  QImage From(HueCount + 2, SatCount + 2, QImage::Format_RGB32);
-  From.fill(Qt::white);
-  QImage To(From.size(), QImage::Format_RGB32);
+  std::vector<QRgb> From(PlaneDeviceBytes / sizeof(QRgb), 0xFFFFFFFFu), To(From.size());
   for (auto _ : State) {
-    std::memcpy(To.bits(), From.constBits(), static_cast<size_t>(From.sizeInBytes()));
-    benchmark::DoNotOptimize(To.constBits());
+    std::memcpy(To.data(), From.data(), PlaneDeviceBytes);
+    benchmark::DoNotOptimize(To.data());
+    benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_PlaneMemcpy)->Unit(benchmark::kMicrosecond);
 
-// Per pixel: the plane's values as the dialog makes its image from them.
+// What the dialog does to make its plane, once per open.
 void BM_PlaneCompute(benchmark::State& State) {
-  std::vector<Integer> Colors(PlanePixelCount);
-  QImage Image(HueCount, SatCount, QImage::Format_RGB32);
   for (auto _ : State) {
-    HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors.data());
-    for (Integer Y = 0; Y < SatCount; ++Y) {
-      QRgb* Row = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-      for (Integer X = 0; X < HueCount; ++X) Row[X] = ColorToQRgb(Colors[Y * HueCount + X]);
-    }
+    const QImage Image = PlaneImage();
     benchmark::DoNotOptimize(Image.constBits());
   }
-  State.counters["pixels"] = PlanePixelCount;
 }
 BENCHMARK(BM_PlaneCompute)->Unit(benchmark::kMicrosecond);
 
-int QtPickerPixels = 0;
+int QtPickerImagePixels = 0;
 
-// Per pixel: Qt's picker makes its image again whenever it is resized.
+// Qt's picker makes its image, and the pixmap it paints, whenever it is
+// resized.
 void BM_QtPickerCompute(benchmark::State& State) {
   QColorDialog D(Qt::white);
   QWidget* Picker = ShownQtPicker(D);
@@ -88,47 +93,93 @@ void BM_QtPickerCompute(benchmark::State& State) {
     return;
   }
   const QSize Size = Picker->size();
-  QtPickerPixels = Picker->contentsRect().width() * Picker->contentsRect().height();
+  QtPickerImagePixels = Picker->contentsRect().width() * Picker->contentsRect().height();
   bool Wider = false;
   for (auto _ : State) {
     Wider = !Wider;
     Picker->resize(Size.width() + (Wider ? 1 : 0), Size.height());
   }
-  State.counters["pixels"] = QtPickerPixels;
 }
 BENCHMARK(BM_QtPickerCompute)->Unit(benchmark::kMicrosecond);
+
+// The plane the model gives, as the box shows it: frame, plane and marker.
+QImage ExpectedBox(const TREZODURUDColorForm& F, qreal Ratio) {
+  QImage Box(HueCount + 2, SatCount + 2, QImage::Format_RGB32);
+  Box.fill(0xFFFFFFFFu);
+  for (Integer Y = 1; Y <= SatCount; ++Y)
+    for (Integer X = 1; X <= HueCount; ++X)
+      Box.setPixel(X, Y,
+                   ColorToQRgb(HSBtoRGB(static_cast<Extended>(X - 1) / HueCount,
+                                        static_cast<Extended>(SatCount - Y) / SatCount,
+                                        static_cast<Extended>(150) / 200)));
+  // The marker at the dialog's steps: each stroke from 10 before the centre
+  // up to 10 after it, left out, so the centre is inverted twice.
+  const Integer MX = HueToX(StrToInt(F.EditHue->Text())), MY = SatToY(StrToInt(F.EditSat->Text()));
+  for (Integer I = -10; I < 10; ++I) {
+    if (Box.valid(MX, MY + I)) Box.setPixel(MX, MY + I, Box.pixel(MX, MY + I) ^ 0x00FFFFFFu);
+    if (Box.valid(MX + I, MY)) Box.setPixel(MX + I, MY, Box.pixel(MX + I, MY) ^ 0x00FFFFFFu);
+  }
+  return Box.scaled(Box.size() * Ratio);
+}
+
+// What each side's window shows of its plane, in device pixels.
+QImage Shown(QWidget* W) { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
   benchmark::Initialize(&argc, argv);
-  const TBenchRatio Paint{"plane_paint", "BM_PlanePaint", "BM_QtPickerRepaint", "1.0",
+  const TBenchRatio Paint{"plane_paint", "BM_PlanePaint", "BM_QtPickerRepaint", "0.6",
                           TBenchClock::Real};
+  const TBenchRatio Limit{"plane_paint_limit", "BM_PlanePaint", "BM_PlaneMemcpy",
+                          qApp->devicePixelRatio() > 1 ? "3.5" : "3.0", TBenchClock::Real};
   const TBenchRatio Compute{"plane_compute", "BM_PlaneCompute", "BM_QtPickerCompute", "1.0",
                             TBenchClock::Real};
+  auto Unmeasured = [&](const char* Why) {
+    std::printf("%s\n", Why);
+    PrintUnmeasured(Compute);
+    PrintUnmeasured(Limit);
+    return PrintUnmeasured(Paint);
+  };
   {
-    // The painted plane must be the model's before its time means anything.
+    // Our window must show the model's plane, and Qt's its own image
+    // unchanged by being painted as opaque, before either time means
+    // anything.
     TStringList Palette;
     std::unique_ptr<TREZODURUDColorForm> F(CreateForm<TREZODURUDColorForm>(nullptr, &Palette));
     F->Show();
     WaitForFirstPaint(F->Widget());
-    TCanvas* C = F->PaintBoxColor->Canvas();
-    if (C->GetPixel(1, 80) != RGB(191, 76, 76) || C->GetPixel(0, 0) != clWhite) {
-      std::printf("plane not painted as designed\n");
-      PrintUnmeasured(Compute);
-      return PrintUnmeasured(Paint);
-    }
+    QWidget* Box = F->PaintBoxColor->Widget();
+    const qreal Ratio = Box->devicePixelRatioF();
+    F->PaintBoxColor->Repaint();
+    if (Shown(Box) != ExpectedBox(*F, Ratio)) return Unmeasured("plane not shown as designed");
+    PlanePixels = Box->width() * Box->height();
+    PlaneDeviceBytes = static_cast<size_t>(F->PaintBoxColor->Canvas()->Image()->sizeInBytes());
+    QColorDialog D(Qt::white);
+    D.setOption(QColorDialog::DontUseNativeDialog);
+    D.show();
+    WaitForFirstPaint(&D);
+    QWidget* Picker = nullptr;
+    for (QWidget* W : D.findChildren<QWidget*>())
+      if (std::strcmp(W->metaObject()->className(), "QColorPicker") == 0) Picker = W;
+    if (!Picker) return Unmeasured("Qt's color dialog has no picker");
+    const QImage Before = Shown(Picker);
+    Picker->setAttribute(Qt::WA_OpaquePaintEvent);
+    if (Shown(Picker) != Before) return Unmeasured("Qt's picker does not cover itself");
+    QtPickerPixels = Picker->width() * Picker->height();
   }
   TRatioReporter Reporter(TBenchClock::Real);
   Reporter.RunSpecified();
-  std::printf("plane_paint %.2f us per paint; a memcpy of the plane %.2f us\n",
-              Reporter.Time("BM_PlanePaint"), Reporter.Time("BM_PlaneMemcpy"));
-  // Per pixel on each side: the plane has PlanePixelCount, Qt's picker its
-  // own size.
+  std::printf("plane_paint %.2f us per paint; a memcpy of its %zu bytes %.2f us\n",
+              Reporter.Time("BM_PlanePaint"), PlaneDeviceBytes, Reporter.Time("BM_PlaneMemcpy"));
+  // Per pixel on each side: each time over its own pixels.
   const int ComputeFailed =
-      QtPickerPixels > 0
-          ? PrintRatio(Reporter, Compute, static_cast<double>(PlanePixelCount) / QtPickerPixels)
+      QtPickerImagePixels > 0
+          ? PrintRatio(Reporter, Compute,
+                       static_cast<double>(PlanePixelCount) / QtPickerImagePixels)
           : PrintUnmeasured(Compute);
-  return PrintRatio(Reporter, Paint) | ComputeFailed;
+  const int LimitFailed = PrintRatio(Reporter, Limit);
+  return PrintRatio(Reporter, Paint, static_cast<double>(PlanePixels) / QtPickerPixels) |
+         ComputeFailed | LimitFailed;
 }

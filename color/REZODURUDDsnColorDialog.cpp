@@ -3,8 +3,6 @@
 #include "iwcolor/IWColor.h"
 #include "rtl/SysInit.h"
 
-#include <vector>
-
 TREZODURUDColorForm* IWColorForm = nullptr;
 
 namespace {
@@ -28,24 +26,6 @@ void DrawCellCross(TCanvas* Canvas, const TRect& R) {
   Canvas->LineTo(R.Left, R.Bottom);
 }
 
-// The plane at its fixed brightness of 150/200 never changes, so it is
-// computed once per process, at the first paint, by the color model, and
-// copied on every paint.
-const QImage& PlaneImage() {
-  static const QImage Image = [] {
-    std::vector<Integer> Colors(PlanePixelCount);
-    HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors.data());
-    QImage I(HueCount, SatCount, QImage::Format_RGB32);
-    for (Integer Y = 0; Y < SatCount; ++Y) {
-      QRgb* Row = reinterpret_cast<QRgb*>(I.scanLine(Y));
-      const Integer* From = Colors.data() + static_cast<size_t>(Y) * HueCount;
-      for (Integer X = 0; X < HueCount; ++X) Row[X] = ColorToQRgb(From[X]);
-    }
-    return I;
-  }();
-  return Image;
-}
-
 }  // namespace
 
 extern "C" {
@@ -54,6 +34,23 @@ void REZODURUDDsnColorDialog_Initialization() { InitCount.Startup(); }
 void REZODURUDDsnColorDialog_Finalization() { InitCount.Shutdown(); }
 
 }  // extern "C"
+
+QImage PlaneImage() {
+  // The model writes its color values straight into the image, whose rows of
+  // 32-bit pixels have no padding; each becomes the image's pixel in place.
+  // Plane colors are plain red, green and blue, with no system color to
+  // resolve.
+  QImage Plane(HueCount, SatCount, QImage::Format_RGB32);
+  static_assert(sizeof(QRgb) == sizeof(Integer));
+  Integer* Colors = reinterpret_cast<Integer*>(Plane.bits());
+  HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors);
+  QRgb* Pixels = reinterpret_cast<QRgb*>(Colors);
+  for (Integer I = 0; I < PlanePixelCount; ++I) {
+    const Integer C = Colors[I];
+    Pixels[I] = qRgb(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+  }
+  return Plane;
+}
 
 TClass TREZODURUDColorForm::StaticClass() {
   using C = TREZODURUDColorForm;
@@ -130,6 +127,8 @@ TREZODURUDColorForm::~TREZODURUDColorForm() = default;
 void TREZODURUDColorForm::FormCreate(TObject*) {
   PaintBoxColor->SetWidth(HueCount + 2);
   PaintBoxColor->SetHeight(SatCount + 2);
+  // The plane covers its own pixels on every paint.
+  PaintBoxColor->SetOpaqueArea(Rect(1, 1, HueCount + 1, SatCount + 1));
   TrackBright->SetMin(0);
   TrackBright->SetMax(BrightCount - 1);
   TrackBright->SetFrequency(10);
@@ -190,7 +189,10 @@ void TREZODURUDColorForm::PaintBoxColorPaint(TObject*) {
   Canvas->LineTo(W - 1, H - 1);
   Canvas->LineTo(0, H - 1);
   Canvas->LineTo(0, 0);
-  Canvas->Draw(1, 1, PlaneImage());
+  // The plane never changes within a dialog: it is computed at the dialog's
+  // first paint and copied into the box's image on every paint.
+  if (FPlane.isNull()) FPlane = PlaneImage();
+  Canvas->Draw(1, 1, FPlane);
   FIsMarkerEnabled = true;
   FX = -1;
   FY = -1;

@@ -4,6 +4,8 @@
 // one selected identifier, which the caller sets before and reads after.
 #pragma once
 
+#include <QImage>
+
 #include "color/REZODURUDColorModel.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -150,7 +152,12 @@ class TREZODURUDColorForm : public TForm {
   Integer FX = 0;
   Integer FY = 0;
   bool FIsMarkerEnabled = false;
+  QImage FPlane;  // the plane's pixels, from the first paint on
 };
+
+// The hue/saturation plane at its fixed brightness of 150/200, HueCount by
+// SatCount pixels, as the color model gives it.
+QImage PlaneImage();
 
 // Kept for the units that expect the platform's usual form variable; the
 // package neither assigns nor reads it.

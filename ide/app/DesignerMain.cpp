@@ -200,9 +200,10 @@ int RunDesigner(int argc, char** argv) {
     return Result;
   }
 
-  // Screenshot runs change nothing, so they keep no recovery copies.
+  // Screenshot runs change nothing, so they keep no recovery copies. A run
+  // that measures the start starts as an interactive one does.
   std::unique_ptr<TRecoveryStore> Recovery;
-  if (Interactive) {
+  if (Interactive || Options->FirstPaint) {
     try {
       Recovery = std::make_unique<TRecoveryStore>(DefaultRecoveryFolder());
     } catch (const std::exception& E) {
@@ -227,9 +228,11 @@ int RunDesigner(int argc, char** argv) {
       if (Recovery) OfferRecovery(Window, *Recovery);
       Result = QApplication::exec();
     } else if (Options->FirstPaint) {
-      // For measuring the start: the line goes out the moment the window is
-      // on the screen, before anything is taken down.
+      // For measuring the start: the interactive start, copies left by a
+      // designer that died offered, and the line goes out the moment the
+      // window is on the screen, before anything is taken down.
       Window.show();
+      if (Recovery) OfferRecovery(Window, *Recovery);
       WaitForFirstPaint(&Window);
       std::cout << "painted" << std::endl;
     } else {

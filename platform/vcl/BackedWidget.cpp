@@ -35,6 +35,10 @@ void TBackedWidget::ImageChanged() {
   if (!FDrawing) update();
 }
 
+void TBackedWidget::ImageChanged(const QRect& Area) {
+  if (!FDrawing) update(Area.translated(FBorder, FBorder));
+}
+
 void TBackedWidget::Detach() {
   PaintAll = nullptr;
   PaintFrame = nullptr;
@@ -42,14 +46,29 @@ void TBackedWidget::Detach() {
   KeyPressed = nullptr;
 }
 
+qreal TBackedWidget::ImageRatio() const { return FDevicePixels ? devicePixelRatioF() : 1.0; }
+
+bool TBackedWidget::ImageFits() const {
+  const qreal Ratio = ImageRatio();
+  const QSize S = ClientSize();
+  return Image.devicePixelRatio() == Ratio &&
+         Image.size() == QSize(qRound(S.width() * Ratio), qRound(S.height() * Ratio));
+}
+
 void TBackedWidget::PaintImage() {
   const QSize S = ClientSize();
-  if (Image.size() != S) Image = QImage(S, QImage::Format_RGB32);
+  FNewImage = !ImageFits();
+  if (FNewImage) {
+    const qreal Ratio = ImageRatio();
+    Image = QImage(qRound(S.width() * Ratio), qRound(S.height() * Ratio), QImage::Format_RGB32);
+    Image.setDevicePixelRatio(Ratio);
+  }
   FDirty = false;
   if (S.isEmpty() || !PaintAll) return;
   FDrawing = true;
   GuardQtEntry(PaintAll);
   FDrawing = false;
+  FNewImage = false;
 }
 
 void TBackedWidget::showEvent(QShowEvent* Event) {
@@ -70,8 +89,9 @@ void TBackedWidget::resizeEvent(QResizeEvent* Event) {
 void TBackedWidget::paintEvent(QPaintEvent*) {
   // The drawing asked for since the last paint (the control became visible,
   // Invalidate, a grab of a hidden control) is made now and copied below
-  // without asking for another paint.
-  if (!FDrawing && (FDirty || Image.size() != ClientSize())) PaintImage();
+  // without asking for another paint. The painter is clipped to what Qt asks
+  // for, so a change of a few pixels copies only those.
+  if (!FDrawing && (FDirty || !ImageFits())) PaintImage();
   QPainter P(this);
   if (!Image.isNull()) P.drawImage(FBorder, FBorder, Image);
   if (PaintFrame) PaintFrame(P);

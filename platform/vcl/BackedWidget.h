@@ -1,6 +1,8 @@
 // Internal to vcl230: the widget of paint boxes and grids. It keeps a backing
 // image of its client area; the owner draws into the image, and Qt's paint
-// events only copy it to the screen.
+// events only copy it to the screen. An image in device pixels (at the
+// screen's pixel ratio, carrying that ratio) is copied pixel for pixel; one in
+// logical pixels is scaled on the way.
 #pragma once
 
 #include <QImage>
@@ -9,7 +11,8 @@
 
 class TBackedWidget : public QWidget {
  public:
-  explicit TBackedWidget(int Border = 0) : FBorder(Border) {}
+  explicit TBackedWidget(int Border = 0, bool DevicePixels = false)
+      : FBorder(Border), FDevicePixels(DevicePixels) {}
 
   // Draws the whole image, which has just been sized to the client area.
   std::function<void()> PaintAll;
@@ -21,6 +24,9 @@ class TBackedWidget : public QWidget {
   std::function<bool(class QKeyEvent*)> KeyPressed;
 
   QImage Image;
+  // True while PaintAll draws into an image just made, whose pixels hold
+  // nothing yet.
+  bool NewImage() const { return FNewImage; }
 
   int Border() const { return FBorder; }
   void SetBorder(int Value);
@@ -31,9 +37,11 @@ class TBackedWidget : public QWidget {
   void RepaintNow();
   // True when the image matches the client area and holds a finished
   // drawing, so parts of it can be drawn again on their own.
-  bool Ready() const { return !FDirty && !FDrawing && Image.size() == ClientSize() && isVisible(); }
+  bool Ready() const { return !FDirty && !FDrawing && ImageFits() && isVisible(); }
   // Shows a change of the image: at once while the owner is not drawing.
   void ImageChanged();
+  // The same for a change within Area alone, in the image's logical pixels.
+  void ImageChanged(const QRect& Area);
   void Detach();
 
  protected:
@@ -47,7 +55,13 @@ class TBackedWidget : public QWidget {
  private:
   // Sizes the image and runs PaintAll into it.
   void PaintImage();
+  // The pixel ratio the image is to have, and whether it has it at the
+  // client area's size.
+  qreal ImageRatio() const;
+  bool ImageFits() const;
   int FBorder;
+  bool FDevicePixels;
   bool FDirty = true;
   bool FDrawing = false;
+  bool FNewImage = false;
 };

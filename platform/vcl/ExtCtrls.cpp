@@ -7,11 +7,38 @@ namespace {
 
 TBackedWidget* MakeSurface() {
   EnsureQtApplication();
-  auto* Surface = new TBackedWidget();
+  // In device pixels, so that showing the image is a copy at any pixel
+  // ratio; the canvas draws each logical pixel over all of its own.
+  auto* Surface = new TBackedWidget(0, true);
   // The image covers the whole box, so Qt need not paint what lies below it
   // first.
   Surface->setAttribute(Qt::WA_OpaquePaintEvent);
   return Surface;
+}
+
+// Fills Image (in device pixels, at Ratio per logical one) with Color, except
+// for the logical rectangle Skip.
+void FillAround(QImage& Image, QRgb Color, const TRect& Skip, qreal Ratio) {
+  const QRect Hole(qRound(Skip.Left * Ratio), qRound(Skip.Top * Ratio),
+                   qRound(Skip.Right * Ratio) - qRound(Skip.Left * Ratio),
+                   qRound(Skip.Bottom * Ratio) - qRound(Skip.Top * Ratio));
+  const QRect Inside = Hole.intersected(Image.rect());
+  if (Inside.isEmpty()) {
+    Image.fill(Color);
+    return;
+  }
+  const qsizetype Stride = Image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const int Width = Image.width(), Height = Image.height();
+  const int Left = Inside.left(), Right = Inside.right() + 1;
+  QRgb* Row = reinterpret_cast<QRgb*>(Image.bits());
+  for (int Y = 0; Y < Height; ++Y, Row += Stride) {
+    if (Y < Inside.top() || Y > Inside.bottom()) {
+      std::fill(Row, Row + Width, Color);
+    } else {
+      std::fill(Row, Row + Left, Color);
+      std::fill(Row + Right, Row + Width, Color);
+    }
+  }
 }
 
 }  // namespace
@@ -26,7 +53,10 @@ TClass TPaintBox::StaticClass() {
 TPaintBox::TPaintBox(TComponent* AOwner)
     : TGraphicControl(AOwner, MakeSurface()), FCanvas(std::make_unique<TCanvas>()) {
   FCanvas->SetImage(&Surface()->Image);
-  FCanvas->OnChange = [this](TObject*) { Surface()->ImageChanged(); };
+  FCanvas->OnChange = [this](TObject*) {
+    const TRect A = FCanvas->ChangedArea();
+    Surface()->ImageChanged(QRect(A.Left, A.Top, A.Width(), A.Height()));
+  };
   Surface()->PaintAll = [this] { PaintAll(); };
   SetBounds(0, 0, 105, 105);
   FontChanged();
@@ -40,7 +70,10 @@ TPaintBox::~TPaintBox() {
 TBackedWidget* TPaintBox::Surface() const { return static_cast<TBackedWidget*>(Widget()); }
 
 void TPaintBox::PaintAll() {
-  Surface()->Image.fill(ColorToQRgb(BackgroundColor()));
+  QImage& Image = Surface()->Image;
+  // A new image holds nothing yet, under the opaque area either.
+  FillAround(Image, ColorToQRgb(BackgroundColor()), Surface()->NewImage() ? TRect{} : FOpaqueArea,
+             Image.devicePixelRatio());
   FCanvas->SetClipRect(TRect{});
   FCanvas->SetFont(Font());
   FCanvas->Brush()->SetColor(Color());

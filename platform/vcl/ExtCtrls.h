@@ -22,6 +22,10 @@ class TPaintBox : public TGraphicControl {
   // Runs OnPaint now when the box is showing, otherwise at its next show.
   void Repaint() override;
   void Invalidate() override;
+  // The part of the box that OnPaint covers wholly, so the background fill
+  // that precedes each paint leaves it out (an image just made for a new size
+  // is filled whole); empty (the default) for none.
+  void SetOpaqueArea(const TRect& Area) { FOpaqueArea = Area; }
 
   TNotifyEvent OnPaint;
 
@@ -33,4 +37,5 @@ class TPaintBox : public TGraphicControl {
   TBackedWidget* Surface() const;
   void PaintAll();
   std::unique_ptr<TCanvas> FCanvas;
+  TRect FOpaqueArea;
 };

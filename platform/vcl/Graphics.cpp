@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -579,6 +580,13 @@ void TCanvas::Fill(const TRect& R, QRgb Color, bool UsePenMode) {
   }
 }
 
+void TCanvas::Changed(const TRect& Area) {
+  const TRect C = ClipRect();
+  FChangedArea = TRect{std::max(Area.Left, C.Left), std::max(Area.Top, C.Top),
+                       std::min(Area.Right, C.Right), std::min(Area.Bottom, C.Bottom)};
+  OnChange(this);
+}
+
 void TCanvas::MoveTo(Integer X, Integer Y) { FPenPos = Point(X, Y); }
 
 void TCanvas::LineTo(Integer X, Integer Y) {
@@ -586,6 +594,9 @@ void TCanvas::LineTo(Integer X, Integer Y) {
   FPenPos = Point(X, Y);
   if (!FImage) return;
   const QRgb Pen = ColorToQRgb(FPen->Color());
+  // The box of both ends holds every pixel a line can touch.
+  const TRect Box{std::min(From.X, X), std::min(From.Y, Y), std::max(From.X, X) + 1,
+                  std::max(From.Y, Y) + 1};
   // Along a row or a column the pixels are those Bresenham visits below,
   // from the pen position up to (X, Y) left out, drawn as one run.
   if (From.Y == Y && From.X != X) {
@@ -593,7 +604,7 @@ void TCanvas::LineTo(Integer X, Integer Y) {
       RowRun(Y, From.X, X, Pen);
     else
       RowRun(Y, X + 1, From.X + 1, Pen);
-    Changed();
+    Changed(Box);
     return;
   }
   if (From.X == X && From.Y != Y) {
@@ -601,7 +612,7 @@ void TCanvas::LineTo(Integer X, Integer Y) {
       ColumnRun(X, From.Y, Y, Pen);
     else
       ColumnRun(X, Y + 1, From.Y + 1, Pen);
-    Changed();
+    Changed(Box);
     return;
   }
   // Bresenham from the pen position, stopping one step short of (X, Y).
@@ -621,7 +632,7 @@ void TCanvas::LineTo(Integer X, Integer Y) {
       Y0 += Sy;
     }
   }
-  Changed();
+  Changed(Box);
 }
 
 void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2) {
@@ -719,19 +730,63 @@ Integer TCanvas::TextWidth(const String& Text) const {
 
 Integer TCanvas::TextHeight(const String&) const { return QtFont().Metrics.height(); }
 
+namespace {
+
+// Each of Count pixels of From twice over into To, four at a time as two
+// vectors of two pairs each.
+void DoubleRow(QRgb* To, const QRgb* From, int Count) {
+  using TFour = uint32_t __attribute__((vector_size(16)));
+  int I = 0;
+  for (; I + 4 <= Count; I += 4) {
+    TFour P;
+    std::memcpy(&P, From + I, sizeof P);
+    const TFour Low = __builtin_shufflevector(P, P, 0, 0, 1, 1);
+    const TFour High = __builtin_shufflevector(P, P, 2, 2, 3, 3);
+    std::memcpy(To + 2 * I, &Low, sizeof Low);
+    std::memcpy(To + 2 * I + 4, &High, sizeof High);
+  }
+  for (; I < Count; ++I) To[2 * I] = To[2 * I + 1] = From[I];
+}
+
+}  // namespace
+
 void TCanvas::Draw(Integer X, Integer Y, const QImage& Image) {
   if (!FImage) return;
   const TRect C = ClipRect();
+  const qreal Ratio = FImage->devicePixelRatio();
+  const int Scale = static_cast<int>(Ratio);
   if (Image.format() == QImage::Format_RGB32 && FImage->format() == QImage::Format_RGB32 &&
-      FImage->devicePixelRatio() == 1.0 && Image.devicePixelRatio() == 1.0) {
-    // Opaque pixels in the canvas's own format: a copy of the clipped rows.
-    const int L = std::max(X, C.Left), T = std::max(Y, C.Top);
-    const int R = std::min(X + Image.width(), C.Right), B = std::min(Y + Image.height(), C.Bottom);
-    for (int Row = T; Row < B; ++Row)
-      std::memcpy(reinterpret_cast<QRgb*>(FImage->scanLine(Row)) + L,
-                  reinterpret_cast<const QRgb*>(Image.constScanLine(Row - Y)) + (L - X),
-                  static_cast<size_t>(std::max(0, R - L)) * sizeof(QRgb));
-    Changed();
+      Image.devicePixelRatio() == 1.0 && Scale >= 1 && Scale == Ratio) {
+    // Opaque pixels in the canvas's own format, each one Scale by Scale
+    // image pixels: the clipped rows written through one pointer, with no
+    // check for a shared image per row.
+    const TRect Area{std::max(X, C.Left), std::max(Y, C.Top), std::min(X + Image.width(), C.Right),
+                     std::min(Y + Image.height(), C.Bottom)};
+    if (Area.Right > Area.Left && Area.Bottom > Area.Top) {
+      const qsizetype ToStride = FImage->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+      const qsizetype FromStride = Image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+      const int Width = Area.Right - Area.Left;
+      const size_t RowBytes = static_cast<size_t>(Width) * Scale * sizeof(QRgb);
+      QRgb* To =
+          reinterpret_cast<QRgb*>(FImage->bits()) + Area.Top * Scale * ToStride + Area.Left * Scale;
+      const QRgb* From = reinterpret_cast<const QRgb*>(Image.constBits()) +
+                         (Area.Top - Y) * FromStride + (Area.Left - X);
+      for (int Row = Area.Top; Row < Area.Bottom; ++Row, From += FromStride) {
+        if (Scale == 1) {
+          std::memcpy(To, From, RowBytes);
+        } else {
+          // One image row made pixel by pixel, the others copied from it.
+          if (Scale == 2)
+            DoubleRow(To, From, Width);
+          else
+            for (int I = 0; I < Width; ++I)
+              std::fill(To + I * Scale, To + (I + 1) * Scale, From[I]);
+          for (int Copy = 1; Copy < Scale; ++Copy) std::memcpy(To + Copy * ToStride, To, RowBytes);
+        }
+        To += Scale * ToStride;
+      }
+    }
+    Changed(Area);
     return;
   }
   QPainter P(FImage);

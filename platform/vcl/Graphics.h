@@ -308,6 +308,9 @@ class TCanvas : public TPersistent {
   // Raised after every drawing operation, so the control showing the image
   // can refresh the screen.
   TNotifyEvent OnChange;
+  // The logical pixels that the operation that raised OnChange may have
+  // changed (a line's own pixels, else the whole clip area).
+  TRect ChangedArea() const { return FChangedArea; }
 
  private:
   void Plot(Integer X, Integer Y, QRgb Pen);
@@ -320,7 +323,8 @@ class TCanvas : public TPersistent {
   void Run(QRgb* First, int Count, qsizetype Step, QRgb Pen);
   void Fill(const TRect& R, QRgb Color, bool UsePenMode);
   void DrawText(const TRect* Clip, Integer X, Integer Y, const String& Text);
-  void Changed() { OnChange(this); }
+  void Changed() { Changed(ClipRect()); }
+  void Changed(const TRect& Area);
 
   // The Qt font of FFont and its metrics, made at the first text after the
   // font last changed: finding a font is most of the cost of a short text.
@@ -333,6 +337,7 @@ class TCanvas : public TPersistent {
   mutable std::unique_ptr<TQtFont> FQtFont;
   TPoint FPenPos;
   TRect FClip;
+  TRect FChangedArea;
   QImage* FImage = nullptr;
 };
 

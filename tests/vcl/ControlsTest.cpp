@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -249,6 +250,55 @@ TEST_F(ControlsTest, PaintBoxPaintsWhenShownResizedAndRepaintedOnly) {
   EXPECT_EQ(P->Canvas()->GetPixel(5, 5), clBlue);
   EXPECT_EQ(P->Widget()->grab().toImage().pixel(5, 5), ColorToQRgb(clBlue));
   EXPECT_EQ(Paints, 3);
+}
+
+TEST_F(ControlsTest, APaintBoxLeavesItsOpaqueAreaToThePaintHandler) {
+  Form->SetColor(clGreen);
+  TPaintBox* P = Make<TPaintBox>();
+  P->SetBounds(10, 10, 20, 20);
+  P->SetOpaqueArea(Rect(2, 3, 12, 15));
+  TColor Inside = clRed;
+  P->OnPaint = [&](TObject*) {
+    // The area keeps what the last paint left there; the rest is the
+    // parent's color again.
+    EXPECT_EQ(P->Canvas()->GetPixel(2, 3), Inside);
+    EXPECT_EQ(P->Canvas()->GetPixel(11, 14), Inside);
+    for (const TPoint Around : {Point(1, 3), Point(12, 14), Point(2, 2), Point(11, 15)})
+      EXPECT_EQ(P->Canvas()->GetPixel(Around.X, Around.Y), clGreen) << Around.X << "," << Around.Y;
+    P->Canvas()->Brush()->SetColor(clBlue);
+    P->Canvas()->FillRect(Rect(0, 0, 20, 20));
+    Inside = clBlue;
+  };
+  // The first image is new: it is filled whole, the area included.
+  Inside = clGreen;
+  Form->Show();
+  QApplication::processEvents();
+  P->Repaint();
+  EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clBlue);
+}
+
+TEST_F(ControlsTest, DrawingOutsidePaintRepaintsOnlyWhatItChanged) {
+  TPaintBox* P = Make<TPaintBox>();
+  P->SetBounds(10, 10, 60, 60);
+  Form->Show();
+  QApplication::processEvents();
+  struct TRegionSpy : QObject {
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* Event) override {
+      if (Event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(Event)->region();
+      return false;
+    }
+  } Spy;
+  P->Widget()->installEventFilter(&Spy);
+  P->Canvas()->Pen()->SetColor(clRed);
+  P->Canvas()->MoveTo(5, 7);
+  P->Canvas()->LineTo(25, 7);
+  P->Canvas()->MoveTo(40, 10);
+  P->Canvas()->LineTo(40, 30);
+  QApplication::processEvents();
+  EXPECT_EQ(Spy.Painted, QRegion(5, 7, 21, 1) + QRegion(40, 10, 1, 21));
+  EXPECT_EQ(P->Widget()->grab().toImage().pixel(20, 7), ColorToQRgb(clRed));
+  P->Widget()->removeEventFilter(&Spy);
 }
 
 TEST_F(ControlsTest, APaintHandlerThatRepaintsItsOwnBoxDoesNotRecurse) {

@@ -250,11 +250,46 @@ TEST(Canvas, DrawCopiesAnImageAtAnOffsetWithinTheClip) {
             "......\n");
   EXPECT_EQ(C.GetPixel(2, 1), RGB(10, 20, 30));
   EXPECT_EQ(C.GetPixel(4, 3), RGB(12, 22, 30));
+  EXPECT_EQ(C.ChangedArea(), Rect(2, 1, 5, 4));
   C.SetClipRect(TRect{});
   C.Draw(-2, -1, Source);  // partly above and left of the image
   EXPECT_EQ(C.GetPixel(0, 0), RGB(12, 21, 30));
   EXPECT_EQ(C.GetPixel(1, 1), RGB(13, 22, 30));
   EXPECT_EQ(C.GetPixel(2, 0), clWhite);
+  EXPECT_EQ(C.ChangedArea(), Rect(0, 0, 2, 2));
+
+  // On a denser image each source pixel covers all the image pixels of its
+  // logical one, clipped the same way.
+  for (const qreal Ratio : {2.0, 3.0}) {
+    TBitmapCanvas Dense(6, 5, Ratio);
+    Dense.SetClipRect(Rect(0, 0, 5, 5));
+    Dense.Draw(2, 1, Source);
+    Dense.SetClipRect(TRect{});
+    Dense.Draw(-2, -1, Source);
+    QImage Want = C.Bitmap().scaled(C.Bitmap().size() * Ratio);
+    Want.setDevicePixelRatio(Ratio);
+    EXPECT_EQ(Dense.Bitmap(), Want) << Ratio;
+  }
+}
+
+TEST(Canvas, ALineTellsTheAreaItChanged) {
+  TBitmapCanvas C(20, 20);
+  TRect Changed;
+  C.OnChange = [&](TObject*) { Changed = C.ChangedArea(); };
+  struct {
+    TPoint From, To;
+    TRect Area;
+  } const Cases[] = {
+      {{3, 4}, {9, 4}, Rect(3, 4, 10, 5)},     // along a row, the end's column included
+      {{5, 12}, {5, 2}, Rect(5, 2, 6, 13)},    // up a column
+      {{2, 2}, {6, 9}, Rect(2, 2, 7, 10)},     // slanted: the box of both ends
+      {{15, 5}, {30, 5}, Rect(15, 5, 20, 6)},  // clipped to the image
+  };
+  for (const auto& L : Cases) {
+    C.MoveTo(L.From.X, L.From.Y);
+    C.LineTo(L.To.X, L.To.Y);
+    EXPECT_EQ(Changed, L.Area) << L.From.X << "," << L.From.Y;
+  }
 }
 
 TEST(Canvas, TextFollowsEveryChangeOfTheFont) {

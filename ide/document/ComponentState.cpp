@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/FormParser.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 
 namespace {
@@ -27,7 +29,16 @@ void CopyMethod(const TPropInfo* P, TPersistent* From, TPersistent* To) {
 // Copies the published properties that the form file stores. Values are set
 // only where they differ, so setters with side effects run no more than the
 // change needs.
+// What an object kept from its file is part of its state too.
+void CopyKept(const TPersistent* From, TPersistent* To) {
+  if (From->KeptFormProperties())
+    To->KeepFormProperties() = *From->KeptFormProperties();
+  else if (To->KeptFormProperties())
+    To->KeepFormProperties().Properties.clear();
+}
+
 void CopyProperties(TPersistent* From, TPersistent* To, bool IsComponent) {
+  CopyKept(From, To);
   for (const TPropInfo* P : To->ClassType()->AllProperties()) {
     if (IsComponent && SameText(P->Name, "Name")) continue;
     switch (P->PropType->Kind) {
@@ -56,6 +67,7 @@ void CopyProperties(TPersistent* From, TPersistent* To, bool IsComponent) {
         auto* DstObj = dynamic_cast<TPersistent*>(P->GetObj(To));
         if (!SrcObj || !DstObj) break;
         DstObj->Assign(SrcObj);
+        CopyKept(SrcObj, DstObj);
         break;
       }
       default:
@@ -179,6 +191,8 @@ bool ResetToDefault(TPersistent* Obj, const String& Path) {
 // share at their start and end hold the same values and are left alone.
 bool ApplyPlainDelta(TComponent* Component, const String& Current, const String& State,
                      TComponent* Form) {
+  // A placeholder's state is all it keeps, which a partial read would replace.
+  if (Component->Is<TPlaceholder>()) return false;
   const std::string_view Now(Current), Then(State);
   size_t Begin = 0, EndNow = 0, EndThen = 0;
   if (!DifferingLines(Now, Then, Begin, EndNow, EndThen)) return false;
@@ -241,6 +255,14 @@ String CaptureComponent(TComponent* Component, TComponent* Form) {
 }
 
 void RestoreComponent(TComponent* Component, const String& State, TComponent* Form) {
+  // A placeholder is all its state says: it takes the state whole.
+  if (Component->Is<TPlaceholder>()) {
+    ReadComponentState(State, Component, Form, Component->GetName());
+    if (CaptureComponent(Component, Form) != State)
+      throw EComponentError("The earlier state of " + Component->GetName() +
+                            " could not be restored completely");
+    return;
+  }
   const TClass Cls = Component->ClassType();
   if (!Cls->Factory)
     throw EComponentError("A " + Cls->ClassName + " cannot be restored: its class has no factory");

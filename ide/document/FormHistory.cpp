@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "ide/document/ComponentState.h"
+#include "rtl/Placeholder.h"
 
 namespace {
 
@@ -106,6 +107,13 @@ TComponent* TFormHistory::TopLevel(const TPersistent* Object) const {
   return nullptr;
 }
 
+String TFormHistory::HolderName(const TComponent* C) const {
+  if (const TPlaceholder* P = TPlaceholder::HolderOf(C)) return P->GetName();
+  if (C->HasParent())
+    if (const TComponent* Parent = C->GetParentComponent()) return Parent->GetName();
+  return String();
+}
+
 bool TFormHistory::OfRoot(const TPersistent* Object) const {
   while (Object && !dynamic_cast<const TComponent*>(Object)) Object = Object->GetOwner();
   return Object == FForm;
@@ -139,8 +147,8 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
               : static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
   TStep S;
   S.HadBefore = S.HasAfter = true;
-  S.Before = {K.Name, K.ClassName, OldIndex, std::move(K.Text)};
-  S.After = {C->GetName(), C->ClassName(), Index, Text};
+  S.Before = {K.Name, K.ClassName, OldIndex, std::move(K.Text), K.Holder};
+  S.After = {C->GetName(), C->ClassName(), Index, Text, K.Holder};
   K.Name = C->GetName();
   K.Text = std::move(Text);
   Steps.push_back(std::move(S));
@@ -151,8 +159,8 @@ void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
   if (Text == FRoot.Text && FForm->GetName() == FRoot.Name) return;
   TStep S;
   S.HadBefore = S.HasAfter = S.Root = true;
-  S.Before = {FRoot.Name, FRoot.ClassName, -1, std::move(FRoot.Text)};
-  S.After = {FForm->GetName(), FForm->ClassName(), -1, Text};
+  S.Before = {FRoot.Name, FRoot.ClassName, -1, std::move(FRoot.Text), String()};
+  S.After = {FForm->GetName(), FForm->ClassName(), -1, Text, String()};
   FRoot.Name = FForm->GetName();
   FRoot.Text = std::move(Text);
   Steps.push_back(std::move(S));
@@ -178,7 +186,7 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
       TKnown& K = FKnown.at(FOrder[I]);
       TStep S;
       S.HadBefore = true;
-      S.Before = {K.Name, K.ClassName, static_cast<int>(I), K.Text};
+      S.Before = {K.Name, K.ClassName, static_cast<int>(I), K.Text, K.Holder};
       Steps.push_back(std::move(S));
       FKnown.erase(FOrder[I]);
     }
@@ -193,16 +201,16 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
           const TKnown& K = FKnown.at(C);
           TStep S;
           S.HadBefore = S.HasAfter = true;
-          S.Before = {K.Name, K.ClassName, OldIndex, K.Text};
-          S.After = {K.Name, K.ClassName, I, K.Text};
+          S.Before = {K.Name, K.ClassName, OldIndex, K.Text, K.Holder};
+          S.After = {K.Name, K.ClassName, I, K.Text, K.Holder};
           Steps.push_back(std::move(S));
         }
         continue;
       }
       TStep S;
       S.HasAfter = true;
-      S.After = {C->GetName(), C->ClassName(), I, CaptureComponent(C, FForm)};
-      FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text};
+      S.After = {C->GetName(), C->ClassName(), I, CaptureComponent(C, FForm), HolderName(C)};
+      FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text, S.After.Holder};
       Steps.push_back(std::move(S));
     }
     FOrder.clear();
@@ -241,12 +249,12 @@ String TFormHistory::DescribeSteps(const std::vector<TStep>& Steps) {
 }
 
 void TFormHistory::Rebase() {
-  FRoot = {FForm->GetName(), FForm->ClassName(), CaptureComponent(FForm, FForm)};
+  FRoot = {FForm->GetName(), FForm->ClassName(), CaptureComponent(FForm, FForm), String()};
   FKnown.clear();
   FOrder.clear();
   for (int I = 0; I < FForm->ComponentCount(); ++I) {
     TComponent* C = FForm->Components(I);
-    FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm)};
+    FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm), HolderName(C)};
     FOrder.push_back(C);
   }
 }
@@ -275,7 +283,7 @@ void TFormHistory::Step(bool Back) {
 void TFormHistory::ApplyRoot(const TState& To) {
   if (FForm->GetName() != To.Name) FForm->SetName(To.Name);
   RestoreComponentFrom(FForm, FRoot.Text, To.Text, FForm);
-  FRoot = {To.Name, To.ClassName, To.Text};
+  FRoot = {To.Name, To.ClassName, To.Text, String()};
 }
 
 void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
@@ -311,7 +319,10 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   for (TWork& W : Work) {
     if (!W.Live) {
       Made = true;
-      const TClass Cls = GetClass(W.To->ClassName);
+      // A component of a class the designer lacks comes back as what it was.
+      const TClass Cls = W.To->ClassName == TPlaceholder::StaticClass()->ClassName
+                             ? TPlaceholder::StaticClass()
+                             : GetClass(W.To->ClassName);
       if (!Cls || !Cls->Factory)
         throw EClassNotFound("Class " + W.To->ClassName + " of " + W.To->Name + " not found");
       std::unique_ptr<TObject> Made(Cls->Factory(FForm));
@@ -327,7 +338,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
       RestoreComponent(W.Live, W.To->Text, FForm);
     else
       RestoreComponentFrom(W.Live, K->second.Text, W.To->Text, FForm);
-    FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text};
+    FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text, W.To->Holder};
   }
   std::vector<TWork> ByIndex = Work;
   std::sort(ByIndex.begin(), ByIndex.end(),
@@ -336,6 +347,19 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   for (const TWork& W : ByIndex) {
     Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
     W.Live->SetComponentIndex(W.To->Index);
+  }
+  // Made again, each goes back inside the component that stored it, once
+  // all are in their places in the form's list.
+  for (const TWork& W : Work) {
+    if (!Made || W.To->Holder.empty() || HolderName(W.Live) == W.To->Holder) continue;
+    TComponent* Holder =
+        SameText(W.To->Holder, FForm->GetName()) ? FForm : ComponentNamed(FForm, W.To->Holder, -1);
+    if (!Holder) continue;
+    if (auto* P = dynamic_cast<TPlaceholder*>(Holder))
+      P->InsertStoredChild(W.Live);
+    else
+      W.Live->SetParentComponent(Holder);
+    FKnown[W.Live].Holder = W.To->Holder;
   }
   if (Moved) {
     FOrder.clear();

@@ -97,6 +97,10 @@ class TFormHistory {
     String ClassName;
     int Index = 0;
     String Text;
+    // The component it is stored inside when that is not the form's plain
+    // list (a control's parent, a placeholder holding it): a component
+    // that comes back from deletion goes back there.
+    String Holder;
   };
   struct TStep {
     bool HadBefore = false, HasAfter = false;
@@ -105,6 +109,8 @@ class TFormHistory {
   };
   // The component of the form that Object is or belongs to, or null.
   TComponent* TopLevel(const TPersistent* Object) const;
+  // The name of the component C is stored inside (TState::Holder), or empty.
+  String HolderName(const TComponent* C) const;
 
   // Puts one side of Steps into the form (the before side for undo); raises
   // what failed. Commands call these two; others use Undo and Redo.
@@ -128,6 +134,7 @@ class TFormHistory {
     String Name;
     String ClassName;
     String Text;
+    String Holder;
   };
   TComponent* FForm;
   QUndoStack FStack;

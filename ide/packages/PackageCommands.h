@@ -1,6 +1,6 @@
 // The designer's package commands:
-//   designer --package PATH --info           the package's identity
-//   designer --package PATH --registrations  load it and list the registrations it made
+//   planner-designer --package PATH --info           the package's identity
+//   planner-designer --package PATH --registrations  load it and list its registrations
 #pragma once
 
 #include <ostream>
@@ -9,16 +9,14 @@
 #include "designide/DesignIntf.h"
 #include "ide/packages/PackageLoader.h"
 
-// Text from a package file as it may reach a terminal: control characters
-// (C1 ones included), bytes that are no UTF-8 and backslashes written as
-// escapes (\x1b, \\), everything else as it is.
-String Printable(std::string_view Text);
-
 // The identity as --info prints it, every text through Printable.
 void WriteIdentity(const TPackageIdentity& Identity, std::ostream& Out);
 // One row per registration, in the order made.
 void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, std::ostream& Out);
 
-// Runs a package command; returns the process's exit code. Failures are one
-// line on Err naming the package and the fault.
-int RunPackageCommand(const std::vector<String>& Args, std::ostream& Out, std::ostream& Err);
+enum class TPackageCommand { Info, Registrations };
+
+// Runs a package command on the package at Path, writing its answer on Out.
+// Raises Exception naming the package and the fault; a failed load leaves
+// nothing loaded.
+void RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out);

@@ -211,6 +211,27 @@ std::optional<std::string_view> FindNote(std::string_view Segment, uint64_t Alig
   return std::nullopt;
 }
 
+// The length of the UTF-8 sequence at the start of S that encodes one
+// character, or 0 when it is not one.
+size_t Utf8Length(std::string_view S) {
+  const auto B = [&](size_t I) { return static_cast<unsigned char>(S[I]); };
+  const unsigned char Lead = B(0);
+  const size_t N = Lead < 0x80             ? 1
+                   : (Lead & 0xE0) == 0xC0 ? 2
+                   : (Lead & 0xF0) == 0xE0 ? 3
+                   : (Lead & 0xF8) == 0xF0 ? 4
+                                           : 0;
+  if (N == 0 || N > S.size()) return 0;
+  uint32_t Code = N == 1 ? Lead : Lead & (0x7F >> N);
+  for (size_t I = 1; I < N; ++I) {
+    if ((B(I) & 0xC0) != 0x80) return 0;
+    Code = Code << 6 | (B(I) & 0x3F);
+  }
+  static constexpr uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (Code < Least[N] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return 0;
+  return N;
+}
+
 }  // namespace
 
 std::optional<TPackageIdentity> DecodePackageNote(std::string_view Descriptor) {
@@ -266,4 +287,33 @@ TPackageIdentity ReadPackageIdentity(const String& FileName) {
     return std::move(*Id);
   }
   Fail(Package, NotAPackage + "it carries no package information note");
+}
+
+String Printable(std::string_view Text) {
+  static const char Hex[] = "0123456789abcdef";
+  String Out;
+  auto Escape = [&](unsigned char B) {
+    Out += "\\x";
+    Out += Hex[B >> 4];
+    Out += Hex[B & 15];
+  };
+  for (size_t I = 0; I < Text.size();) {
+    const auto B = static_cast<unsigned char>(Text[I]);
+    const size_t N = Utf8Length(Text.substr(I));
+    // Control characters, C1 ones (U+0080 to U+009F) included, and bytes
+    // that are no UTF-8 would reach the terminal as commands or garbage.
+    const bool C1 = N == 2 && B == 0xC2 && static_cast<unsigned char>(Text[I + 1]) < 0xA0;
+    if (N == 0 || B < 0x20 || B == 0x7F || C1) {
+      for (size_t K = 0; K < std::max<size_t>(N, 1); ++K)
+        Escape(static_cast<unsigned char>(Text[I + K]));
+      I += std::max<size_t>(N, 1);
+    } else if (B == '\\') {
+      Out += "\\\\";
+      ++I;
+    } else {
+      Out.append(Text.substr(I, N));
+      I += N;
+    }
+  }
+  return Out;
 }

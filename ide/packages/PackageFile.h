@@ -52,3 +52,8 @@ void CheckLibraryFile(const String& FileName, const String& Package, const Strin
 // no folder separator, no "..", no leading dot and no control character,
 // so it can only ever name a file in the folders the loader looks in.
 bool IsPlainPackageName(std::string_view Name);
+
+// Text from a package file as it may reach a terminal: control characters
+// (C1 ones included), bytes that are no UTF-8 and backslashes written as
+// escapes (\x1b, \\), everything else as it is.
+String Printable(std::string_view Text);

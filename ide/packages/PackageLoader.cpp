@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void Fail(const String& Package, const String& What) {
-  throw EPackageError("Cannot load package \"" + Package + "\": " + What);
+  throw EPackageError("Cannot load package \"" + Printable(Package) + "\": " + What);
 }
 
 String DlError() {
@@ -144,7 +144,7 @@ std::vector<String> TPackageLoader::ResolveRequired(const TPackageIdentity& Id,
   std::vector<String> Files;
   for (const String& Req : Id.Requires)
     if (!IsPlainPackageName(Req))
-      Fail(Id.Name, "required package name \"" + Req +
+      Fail(Id.Name, "required package name \"" + Printable(Req) +
                         "\" is not a plain name (no folder, no \"..\", no leading dot)");
   for (const String& Req : Id.Requires) {
     const String File = Req + ".so";

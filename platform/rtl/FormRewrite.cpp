@@ -148,7 +148,18 @@ class TRewriter {
     const auto NowByName = ObjectsByName(Now.Children);
     const auto BeforeByName =
         Before ? ObjectsByName(Before->Children) : std::unordered_map<String, size_t>();
-    size_t NextUnnamed = 0, NextUnnamedBefore = 0;  // unnamed objects pair up in order
+    // Unnamed objects of a class pair up in order, in the new tree and in
+    // the one of the read alike.
+    using TCursors = std::unordered_map<String, size_t>;
+    auto NextUnnamed = [](const std::vector<TFormObject>& List, TCursors& Cursors,
+                          const String& Class) -> const TFormObject* {
+      size_t& Next = Cursors[UpperCase(Class)];
+      while (Next < List.size() &&
+             (!List[Next].Name.empty() || !SameText(List[Next].ClassName, Class)))
+        ++Next;
+      return Next < List.size() ? &List[Next++] : nullptr;
+    };
+    TCursors NowUnnamed, BeforeUnnamed;
     for (const TFormObject& S : Src.Children) {
       const TFormObject* N = nullptr;
       const TFormObject* B = nullptr;
@@ -159,15 +170,8 @@ class TRewriter {
           B = &Before->Children[It->second];
         if (!N) Elsewhere(K, N, B);
       } else {
-        while (NextUnnamed < Now.Children.size() && !Now.Children[NextUnnamed].Name.empty())
-          ++NextUnnamed;
-        if (NextUnnamed < Now.Children.size()) N = &Now.Children[NextUnnamed++];
-        if (Before) {
-          const auto& List = Before->Children;
-          while (NextUnnamedBefore < List.size() && !List[NextUnnamedBefore].Name.empty())
-            ++NextUnnamedBefore;
-          if (NextUnnamedBefore < List.size()) B = &List[NextUnnamedBefore++];
-        }
+        N = NextUnnamed(Now.Children, NowUnnamed, S.ClassName);
+        if (Before) B = NextUnnamed(Before->Children, BeforeUnnamed, S.ClassName);
       }
       if (N && SameObject(S, *N)) Pair(S, B, *N);
     }

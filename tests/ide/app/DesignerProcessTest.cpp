@@ -347,7 +347,8 @@ TEST_P(RealForms, CheckResaveAndFirstPaint) {
   Env.insert("XDG_STATE_HOME", Home.filePath("state"));
   TRun R = RunDesigner({"--check", File}, Env);
   EXPECT_EQ(R.ExitCode, 0) << R.Err.toStdString();
-  EXPECT_EQ(R.Out, File + ": ok\n");
+  EXPECT_EQ(R.Out, "1 form file checked, all good\n");
+  EXPECT_EQ(R.Err, "");
 
   QTemporaryDir Dir;
   R = RunDesigner({"--resave", File, Dir.filePath("out.dfm")}, Env);

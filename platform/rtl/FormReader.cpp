@@ -215,9 +215,10 @@ class TFormReader {
 
   void ReadBody(TComponent* C, const TFormObject& Node) {
     const String Where = Label(C);
-    if (auto* P = dynamic_cast<TPlaceholder*>(C))
+    if (auto* P = dynamic_cast<TPlaceholder*>(C)) {
+      for (const TFormProperty& Kept : Node.Properties) FBudget.Charge(FormPropertyCost(Kept));
       P->KeepFormProperties().Properties = Node.Properties;
-    else
+    } else
       for (const TFormProperty& P : Node.Properties) ReadProperty(C, C, P, {}, Where);
     if (C != FRoot && !Node.Name.empty()) SetField(C, Node);
     const TScope Outer = FScope;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "ide/document/ComponentState.h"
+#include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
 
 namespace {
@@ -65,9 +66,13 @@ class TSnapshotCommand : public QUndoCommand {
 
 }  // namespace
 
-TFormHistory::TFormHistory(TComponent* Form) : FForm(Form) {
+TFormHistory::TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> Read)
+    : FForm(Form) {
   FStack.setUndoLimit(0);
-  Rebase();
+  if (Read)
+    Base(std::move(Read));
+  else
+    Rebase();
 }
 
 // The stack's commands refer to this history; they go first.
@@ -138,7 +143,7 @@ bool TFormHistory::MembershipChanged() const {
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
   TKnown& K = FKnown.at(C);
   String Text = CaptureComponent(C, FForm);
-  if (Text == K.Text && C->GetName() == K.Name) return;
+  if (Text == TextOf(K) && C->GetName() == K.Name) return;
   // Unless components came or went, the recorded order is the form's.
   const bool InPlace =
       Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
@@ -156,7 +161,7 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
 
 void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
   String Text = CaptureComponent(FForm, FForm);
-  if (Text == FRoot.Text && FForm->GetName() == FRoot.Name) return;
+  if (Text == TextOf(FRoot) && FForm->GetName() == FRoot.Name) return;
   TStep S;
   S.HadBefore = S.HasAfter = S.Root = true;
   S.Before = {FRoot.Name, FRoot.ClassName, -1, std::move(FRoot.Text), String()};
@@ -186,9 +191,9 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
       TKnown& K = FKnown.at(FOrder[I]);
       TStep S;
       S.HadBefore = true;
-      S.Before = {K.Name, K.ClassName, static_cast<int>(I), K.Text, K.Holder};
+      S.Before = {K.Name, K.ClassName, static_cast<int>(I), std::move(TextOf(K)), K.Holder};
       Steps.push_back(std::move(S));
-      FKnown.erase(FOrder[I]);
+      Forget(FOrder[I]);
     }
     for (int I = 0; I < FForm->ComponentCount(); ++I) {
       TComponent* C = FForm->Components(I);
@@ -198,10 +203,10 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
         const int OldIndex =
             static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
         if (Steps.size() == Before && OldIndex != I) {
-          const TKnown& K = FKnown.at(C);
+          TKnown& K = FKnown.at(C);
           TStep S;
           S.HadBefore = S.HasAfter = true;
-          S.Before = {K.Name, K.ClassName, OldIndex, K.Text, K.Holder};
+          S.Before = {K.Name, K.ClassName, OldIndex, TextOf(K), K.Holder};
           S.After = {K.Name, K.ClassName, I, K.Text, K.Holder};
           Steps.push_back(std::move(S));
         }
@@ -249,6 +254,8 @@ String TFormHistory::DescribeSteps(const std::vector<TStep>& Steps) {
 }
 
 void TFormHistory::Rebase() {
+  FRead.reset();
+  FUnread = 0;
   FRoot = {FForm->GetName(), FForm->ClassName(), CaptureComponent(FForm, FForm), String()};
   FKnown.clear();
   FOrder.clear();
@@ -257,6 +264,45 @@ void TFormHistory::Rebase() {
     FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm), HolderName(C)};
     FOrder.push_back(C);
   }
+}
+
+// The reader's tree already holds every component as it is now; only a
+// component whose state the tree cannot give apart is written.
+void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
+  const auto Nodes = StateNodes(Read->Written, FForm);
+  FRoot = {FForm->GetName(), FForm->ClassName(), String(), String(), &Read->Written};
+  FUnread = 1;
+  FKnown.clear();
+  FKnown.reserve(static_cast<size_t>(FForm->ComponentCount()));
+  FOrder.clear();
+  FOrder.reserve(static_cast<size_t>(FForm->ComponentCount()));
+  for (int I = 0; I < FForm->ComponentCount(); ++I) {
+    TComponent* C = FForm->Components(I);
+    if (auto It = Nodes.find(C); It != Nodes.end()) {
+      FKnown[C] = {C->GetName(), C->ClassName(), String(), HolderName(C), It->second};
+      ++FUnread;
+    } else {
+      FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm), HolderName(C)};
+    }
+    FOrder.push_back(C);
+  }
+  FRead = std::move(Read);
+}
+
+String& TFormHistory::TextOf(TKnown& K) {
+  if (K.Read) {
+    K.Text = NodeState(*K.Read);
+    K.Read = nullptr;
+    if (--FUnread == 0) FRead.reset();
+  }
+  return K.Text;
+}
+
+void TFormHistory::Forget(const TComponent* C) {
+  auto It = FKnown.find(C);
+  if (It == FKnown.end()) return;
+  if (It->second.Read && --FUnread == 0) FRead.reset();
+  FKnown.erase(It);
 }
 
 void TFormHistory::Failed(const String& Message) {
@@ -282,7 +328,7 @@ void TFormHistory::Step(bool Back) {
 
 void TFormHistory::ApplyRoot(const TState& To) {
   if (FForm->GetName() != To.Name) FForm->SetName(To.Name);
-  RestoreComponentFrom(FForm, FRoot.Text, To.Text, FForm);
+  RestoreComponentFrom(FForm, TextOf(FRoot), To.Text, FForm);
   FRoot = {To.Name, To.ClassName, To.Text, String()};
 }
 
@@ -312,7 +358,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     if (To) Work.push_back({To, Live});
   }
   for (TComponent* C : Deleted) {
-    FKnown.erase(C);
+    Forget(C);
     delete C;
   }
   bool Made = false;
@@ -337,7 +383,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     if (K == FKnown.end())
       RestoreComponent(W.Live, W.To->Text, FForm);
     else
-      RestoreComponentFrom(W.Live, K->second.Text, W.To->Text, FForm);
+      RestoreComponentFrom(W.Live, TextOf(K->second), W.To->Text, FForm);
     FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text, W.To->Holder};
   }
   std::vector<TWork> ByIndex = Work;

@@ -37,14 +37,21 @@
 
 #include <QUndoStack>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "rtl/Classes.h"
 
+struct TFormObject;  // rtl/FormParser.h
+struct TFormSource;  // rtl/FormSource.h
+
 class TFormHistory {
  public:
-  explicit TFormHistory(TComponent* Form);
+  // Read, when given, is what the reader made of Form just now (ReadForm's
+  // source): the history's first states are taken from its tree, each when
+  // first needed, rather than by writing every component again.
+  explicit TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> Read = nullptr);
   ~TFormHistory();
   TFormHistory(const TFormHistory&) = delete;
   TFormHistory& operator=(const TFormHistory&) = delete;
@@ -127,6 +134,7 @@ class TFormHistory {
   bool OfRoot(const TPersistent* Object) const;
   void ApplyRoot(const TState& To);
   void Rebase();
+  void Base(std::shared_ptr<const TFormSource> Read);
   static String DescribeSteps(const std::vector<TStep>& Steps);
   TTouched TouchedBy(const std::vector<TStep>& Steps, bool ToBefore) const;
 
@@ -135,10 +143,17 @@ class TFormHistory {
     String ClassName;
     String Text;
     String Holder;
+    const TFormObject* Read = nullptr;  // where Text is until first needed
   };
+  String& TextOf(TKnown& K);
+  void Forget(const TComponent* C);
+
   TComponent* FForm;
   QUndoStack FStack;
   std::unordered_map<const TComponent*, TKnown> FKnown;
+  // The reader's tree, kept while a state is still only there.
+  std::shared_ptr<const TFormSource> FRead;
+  size_t FUnread = 0;
   std::vector<const TComponent*> FOrder;  // the form's components when last recorded
   TKnown FRoot;
   std::vector<TComponent*> FScope;

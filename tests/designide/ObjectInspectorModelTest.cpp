@@ -11,16 +11,17 @@ namespace {
 class TPaintedGadget : public TGadget {
  public:
   using TGadget::TGadget;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TPaintedGadget, TGadget>("TPaintedGadget")
-            .Prop("Color", TypeInfo_TColor(), &TPaintedGadget::Color, &TPaintedGadget::Color)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TColor Color = clRed;
 };
+
+TClass TPaintedGadget::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TPaintedGadget, TGadget>("TPaintedGadget")
+          .Prop("Color", TypeInfo_TColor(), &TPaintedGadget::Color, &TPaintedGadget::Color)
+          .Build();
+  return &Meta;
+}
 
 class InspectorTest : public ::testing::Test {
  protected:
@@ -284,14 +285,15 @@ TEST_F(InspectorTest, HostMayInspectAnotherSelectionWhileAnEditorRuns) {
 class TCountedProperty : public TStringProperty {
  public:
   explicit TCountedProperty(TObject* Args) : TStringProperty(Args) { ++Made; }
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TCountedProperty, TStringProperty>("TCountedProperty").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   static inline int Made = 0;
 };
+
+TClass TCountedProperty::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TCountedProperty, TStringProperty>("TCountedProperty").Build();
+  return &Meta;
+}
 
 TEST_F(InspectorTest, EachRowsEditorIsMadeOncePerReadingOfTheRows) {
   static int Module;

@@ -162,8 +162,7 @@ std::vector<TComponent*> TFormDocument::PasteComponents(const String& Text) {
   if (Blocks.empty()) throw EReadError("The clipboard holds no components");
 
   const TFormChange Change(*this, "Paste");
-  const std::vector<TComponent*> Pasted =
-      ReadFormText(Blocks, FRoot.get(), nullptr, "the clipboard");
+  const std::vector<TComponent*> Pasted = ReadFormText(Text, FRoot.get(), nullptr, "the clipboard");
   for (size_t I = 0; I < Pasted.size(); ++I) {
     TComponent* C = Pasted[I];
     C->SetDesigning(true);

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -76,14 +77,18 @@ class TLargeFormWindow {
   // Opens the form of Count components (written once) unless it is open,
   // and waits until the window has painted it.
   void Open(int Count) {
-    if (Count == FOpen) return;
-    const std::string File = (Folder.Dir / ("big" + std::to_string(Count) + ".dfm")).string();
-    if (!std::filesystem::exists(File)) std::ofstream(File) << LargeFormText(Count);
+    Open("big" + std::to_string(Count), Count, [Count] { return LargeFormText(Count); });
+  }
+  // The same for a form named Name of Count components written by Text.
+  void Open(const std::string& Name, int Count, const std::function<String()>& Text) {
+    if (Name == FOpen) return;
+    const std::string File = (Folder.Dir / (Name + ".dfm")).string();
+    if (!std::filesystem::exists(File)) std::ofstream(File) << Text();
     Window->OpenForm(File);
     SettleWindow();
     if (Window->Document()->GetRoot()->ComponentCount() != Count)
       throw std::runtime_error("the form did not open whole");
-    FOpen = Count;
+    FOpen = Name;
   }
 
   // Every component of the open form.
@@ -98,5 +103,5 @@ class TLargeFormWindow {
   TScratchFolder Folder;
   TPackageLoader Loader;
   std::unique_ptr<TDesignerWindow> Window;
-  int FOpen = -1;
+  std::string FOpen;
 };

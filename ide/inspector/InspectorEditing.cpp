@@ -22,7 +22,17 @@ bool IsAltDown(const QKeyEvent* E) {
   return E->key() == Qt::Key_Down && (E->modifiers() & Qt::AltModifier) != 0;
 }
 
+bool IsUndoOrRedo(QKeyEvent* E) {
+  return E->matches(QKeySequence::Undo) || E->matches(QKeySequence::Redo) ||
+         QKeySequence(E->keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
 }  // namespace
+
+bool TInspectorView::FieldIsClean() const {
+  return !FLineEdit || FEditorRow < 0 || FEditorRow >= FModel.RowCount() ||
+         FLineEdit->text() == Q(FModel.Row(FEditorRow).Value);
+}
 
 QComboBox* TInspectorView::ValueList() const { return FCombo; }
 
@@ -264,6 +274,14 @@ bool TInspectorView::eventFilter(QObject* Watched, QEvent* Event) {
         if (Watched == FLineEdit &&
             static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
           CommitTyped(true);
+        break;
+      case QEvent::ShortcutOverride:
+        // Undo and redo are the form's while the field holds the value as
+        // committed: the field has nothing of the user's to take back.
+        if (IsUndoOrRedo(static_cast<QKeyEvent*>(Event)) && FieldIsClean()) {
+          Event->ignore();
+          Taken = true;
+        }
         break;
       case QEvent::MouseButtonDblClick:
         LaterOnRow(FEditorRow, [this](int R) { StepValue(R); });

@@ -9,7 +9,8 @@
 // a typed character starts editing the value; Enter or leaving the field
 // commits, Escape takes back what was typed, Tab and Shift+Tab commit and
 // move to the next or previous value; Alt+Down opens the drop-down;
-// Ctrl+Enter runs the editor's Edit (the ellipsis). A double-click on a value
+// Ctrl+Enter runs the editor's Edit (the ellipsis); Ctrl+Z and Ctrl+Y are the
+// field's own while it holds typed text, else the form's. A double-click on a value
 // runs Edit for a dialog property and steps to the next entry of a list.
 // Every change made through the view is one undoable change of the form
 // named after the property's path ("Header.Color").
@@ -110,6 +111,8 @@ class TInspectorView : public QTreeWidget {
   void CloseInPlaceEditor();
   bool FillValueList(TValueCombo& Combo, int Row);
   bool EditorKey(QKeyEvent* Event);
+  // The current row's field holds nothing but the row's value.
+  bool FieldIsClean() const;
   void CommitTyped(bool Leaving);
   void MoveAfterCommit(const String& Path, const QString& Text, int Delta);
   TInspectorResult Act(const String& Label, const std::function<TInspectorResult()>& Fn);

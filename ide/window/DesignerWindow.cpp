@@ -270,6 +270,8 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
+    // Its own window: Ctrl+Z and Ctrl+Y reach the form's undo there too.
+    Editor->addActions({FEdit->Undo(), FEdit->Redo()});
     PlaceBeside(Editor, this, FInspector);
   }
   Editor->show();

@@ -36,6 +36,19 @@ bool TInspectorView::FieldIsClean() const {
 
 QComboBox* TInspectorView::ValueList() const { return FCombo; }
 
+// A long value shows from its start until the user edits it. In a field the
+// user is typing in, a committed value leaves the caret at its end, so typing
+// goes on from there; in a field with a list the entry is selected, as a
+// drop-down selects the entry it takes, so typing replaces it.
+void TInspectorView::PlaceCaret() {
+  if (!FLineEdit->hasFocus())
+    FLineEdit->setCursorPosition(0);
+  else if (FCombo)
+    FLineEdit->selectAll();
+  else
+    FLineEdit->end(false);
+}
+
 void TInspectorView::CloseInPlaceEditor() {
   // Qt deletes the widget it was given once control is back in the event
   // loop; until then it must neither show nor report anything.

@@ -198,8 +198,7 @@ void TInspectorView::UpdateTexts() {
     } else if (FLineEdit) {
       FLineEdit->setText(Value);
     }
-    // A long value shows from its start until the user edits it.
-    if (FLineEdit) FLineEdit->setCursorPosition(0);
+    if (FLineEdit) PlaceCaret();
   }
   viewport()->update();
 }

@@ -113,6 +113,7 @@ class TInspectorView : public QTreeWidget {
   bool EditorKey(QKeyEvent* Event);
   // The current row's field holds nothing but the row's value.
   bool FieldIsClean() const;
+  void PlaceCaret();
   void CommitTyped(bool Leaving);
   void MoveAfterCommit(const String& Path, const QString& Text, int Delta);
   TInspectorResult Act(const String& Label, const std::function<TInspectorResult()>& Fn);

@@ -153,4 +153,38 @@ TEST_F(WindowKeys, CtrlZInAFieldBeingTypedInTakesBackTheTyping) {
   EXPECT_EQ(Text(), Before);
 }
 
+// After Enter the keyboard stays in the field: a plain field goes on from
+// the end of what was committed, a field with a list holds the committed
+// entry selected, so that what is typed next replaces it.
+struct TTypeOnCase {
+  const char* Name;
+  const char* Component;
+  const char* Path;
+  const char* First;
+  const char* Then;
+  const char* Value;
+};
+
+class TypeOn : public WindowKeys, public ::testing::WithParamInterface<TTypeOnCase> {};
+
+TEST_P(TypeOn, TypingAfterEnterGoesOnAsTheFieldShows) {
+  const TTypeOnCase& C = GetParam();
+  Select(C.Component);
+  ClickValue(C.Path);
+  Type(QString::fromUtf8(C.First));
+  Press(Qt::Key_Return);
+  Type(QString::fromUtf8(C.Then));
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(Value(C.Path), C.Value);
+}
+
+const TTypeOnCase TypeOnCases[] = {
+    {"PlainFieldAppends", "ScheduleForm", "Title", "AB", "C", "ABC"},
+    {"ListFieldReplaces", "Planner1", "Color", "clWebTomato", "#FF8800", "$000088FF"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fields, TypeOn, ::testing::ValuesIn(TypeOnCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The document's side of undo: the modified mark follows the history's saved
-// point, and the selection survives objects being put back.
+// point, the selection survives objects being put back, and components that
+// come back become the selection.
 #include <QObject>
 
 #include "db/SQLiteDataSet.h"
@@ -31,6 +32,12 @@ void TFormDocument::WatchHistory() {
     if (ComponentsMade && !FFileName.empty())
       SetFormBaseDirectory(FRoot.get(), FolderOf(FFileName));
     Reselect();
+    // What comes back onto the form is what the user looks for next, as
+    // after placing or pasting it.
+    if (!Touched.Came.empty()) {
+      FSelection.assign(Touched.Came.begin(), Touched.Came.end());
+      FPending.Note(fuSelection);
+    }
     Note(Touched);
   };
 }

@@ -226,8 +226,14 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
     if (S.Root)
       T.Root = true;
     else if (Has)
-      if (TComponent* C = ComponentNamed(FForm, To.Name, To.Index)) T.Components.push_back(C);
+      if (TComponent* C = ComponentNamed(FForm, To.Name, To.Index)) {
+        T.Components.push_back(C);
+        if (!(ToBefore ? S.HasAfter : S.HadBefore)) T.Came.push_back(C);
+      }
   }
+  std::sort(T.Came.begin(), T.Came.end(), [](const TComponent* A, const TComponent* B) {
+    return A->ComponentIndex() < B->ComponentIndex();
+  });
   return T;
 }
 

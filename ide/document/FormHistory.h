@@ -78,6 +78,9 @@ class TFormHistory {
   // whether components came, went, were renamed or moved in the form's list.
   struct TTouched {
     std::vector<TComponent*> Components;
+    // Those of them that the step brought onto the form (back from deletion,
+    // say), in the form's order.
+    std::vector<TComponent*> Came;
     bool Root = false;
     bool Membership = false;
   };

@@ -18,6 +18,7 @@
 
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -103,7 +104,15 @@ class TInspectorView : public QTreeWidget {
  private:
   class TBusy;
   void AfterAction();
+  // Where the user is in the rows: the current row's path and the scroll.
+  struct TPlace {
+    QString Path;
+    int Scroll = 0;
+  };
+  TPlace Place() const;
+  QString SelectionKey() const;
   void Rebuild();
+  void Rebuild(const TPlace& Place);
   void UpdateTexts();
   void Synchronise();
   void CurrentItemChanged();
@@ -137,6 +146,9 @@ class TInspectorView : public QTreeWidget {
   mutable String FCanvasFontName;
   mutable Integer FCanvasFontHeight = 0;
   std::vector<QTreeWidgetItem*> FItems;  // by model row
+  // Where each kind of selection was left (SelectionKey).
+  std::map<QString, TPlace> FPlaces;
+  QString FSelectionKey;  // of the objects shown
   std::function<void(const QString&)> FErrorHandler;
   QWidget* FEditorHost = nullptr;
   QLineEdit* FLineEdit = nullptr;

@@ -7,11 +7,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/inspector/InspectorView.h"
+#include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
+#include "iwcolor/IWColor.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
 
@@ -73,6 +76,32 @@ class WindowKeys : public TExampleWindowFixture {
     else
       QTest::mouseClick(Target, Qt::LeftButton, {}, At);
     Settle();
+  }
+  // A click on the component's item in the tree, with Mods held.
+  void ClickTree(const String& Name, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    TComponentTree* Tree = Window->ComponentTree();
+    const QList<QTreeWidgetItem*> Found = Tree->findItems(QString::fromStdString(Name + ":"),
+                                                          Qt::MatchStartsWith | Qt::MatchRecursive);
+    ASSERT_EQ(Found.size(), 1) << Name;
+    Tree->scrollToItem(Found.front());
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Mods,
+                      Tree->visualItemRect(Found.front()).center());
+    Settle();
+  }
+  // A click on the name of the row at Path, then a key.
+  void ClickName(const String& Path) {
+    const QPoint P = ValueCell(Path);
+    QTest::mouseClick(Inspector().viewport(), Qt::LeftButton, {}, QPoint(30, P.y()));
+    Settle();
+  }
+  String CurrentPath() {
+    const int Row = Inspector().CurrentRow();
+    return Row >= 0 ? Inspector().Model().Row(Row).Path : String("(none)");
+  }
+  bool Expanded(const String& Path) {
+    const int Row = Inspector().Model().FindRow(Path);
+    return Row >= 0 && Inspector().Model().Row(Row).Expanded &&
+           Inspector().ItemOfRow(Row)->isExpanded();
   }
   String Value(const String& Path) {
     return Inspector().Model().Row(Inspector().Model().FindRow(Path)).Value;
@@ -186,5 +215,84 @@ const TTypeOnCase TypeOnCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fields, TypeOn, ::testing::ValuesIn(TypeOnCases),
                          [](const auto& Info) { return String(Info.param.Name); });
+
+// The inspector stays where the user left it: the rows expanded, the
+// current row and the scroll position, across undo and redo of its own edit
+// and across selecting another component and coming back.
+TEST_F(WindowKeys, UndoAndReselectionKeepTheInspectorWhereTheUserLeftIt) {
+  Window->resize(900, 400);
+  Settle();
+  ClickTree("Planner1");
+  ClickName("Header");
+  Press(Qt::Key_Right);
+  ASSERT_TRUE(Expanded("Header"));
+  ClickValue("Header.Color");
+  Type("clWebGold");
+  Press(Qt::Key_Return);
+  ASSERT_EQ(Value("Header.Color"), "clWebGold");
+  const int Scroll = Inspector().verticalScrollBar()->value();
+  ASSERT_GT(Scroll, 0) << "the window is small enough for Header.Color to need scrolling";
+  const auto Kept = [&](const char* After) {
+    EXPECT_TRUE(Expanded("Header")) << After;
+    EXPECT_EQ(CurrentPath(), "Header.Color") << After;
+    EXPECT_EQ(Inspector().verticalScrollBar()->value(), Scroll) << After;
+  };
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Value("Header.Color"), "clWebSteelBlue");
+  Kept("undo");
+  Press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Value("Header.Color"), "clWebGold");
+  Kept("redo");
+  ClickTree("ItemSource1");
+  ClickTree("Planner1");
+  Kept("selecting the planner again");
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// Undoing a deletion brings the component back selected, and redoing a
+// placement selects what was placed.
+TEST_F(WindowKeys, UndoingADeletionSelectsWhatCameBack) {
+  ClickTree("DataSource1");
+  Window->Document()->DeleteComponents(Window->Document()->SelectedComponents());
+  Settle();
+  ASSERT_EQ(Component("DataSource1"), nullptr);
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  TComponent* Back = Component("DataSource1");
+  ASSERT_NE(Back, nullptr);
+  EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Back});
+  ASSERT_EQ(Inspector().Model().Objects(), std::vector<TPersistent*>{Back});
+  const QList<QTreeWidgetItem*> InTree = Window->ComponentTree()->selectedItems();
+  ASSERT_EQ(InTree.size(), 1);
+  EXPECT_TRUE(InTree.front()->text(0).startsWith("DataSource1:"));
+}
+
+// Components of different classes show the rows they share whose editors
+// take several objects; a value shows where all agree, and a value set there
+// goes to all of them as one step.
+TEST_F(WindowKeys, TwoClassesShowTheirCommonRowsAndTakeOneValueAsOneStep) {
+  ClickTree("ScheduleForm");
+  ClickTree("Planner1", Qt::ControlModifier);
+  TComponent* Root = Window->Document()->GetRoot();
+  TComponent* Planner = Component("Planner1");
+  ASSERT_EQ(Inspector().Model().Objects().size(), 2u);
+  std::vector<String> Paths;
+  for (int R = 0; R < Inspector().Model().RowCount(); ++R)
+    Paths.push_back(Inspector().Model().Row(R).Path);
+  EXPECT_EQ(Paths, (std::vector<String>{"Width", "Height", "Color"})) << "no Name, no Title";
+  EXPECT_EQ(Value("Color"), "") << "the colors differ";
+  const String Before = Text();
+  ClickValue("Color");
+  Type("clWebGold");
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Value("Color"), "clWebGold");
+  Integer Gold = 0;
+  ASSERT_TRUE(IdentToIWColor("clWebGold", Gold));
+  for (TComponent* C : {Root, Planner})
+    EXPECT_EQ(C->ClassType()->FindProperty("Color")->GetOrd(C), Gold) << C->GetName();
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(), Before) << "one step";
+  EXPECT_EQ(Inspector().Model().Objects().size(), 2u);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
 
 }  // namespace

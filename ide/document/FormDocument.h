@@ -41,6 +41,10 @@ class TFormDocument : public IDesigner {
   ~TFormDocument() override;
 
   const String& FileName() const { return FFileName; }
+  // The name a form with no file yet goes by ("Untitled2": in the title, the
+  // save prompt, its recovery copy), given by whoever made it.
+  const String& UntitledName() const { return FUntitledName; }
+  void SetUntitledName(String Name) { FUntitledName = std::move(Name); }
   // The file was a binary form file; it is saved as text.
   bool WasBinary() const { return FWasBinary; }
   // The text Save would write now: unchanged parts keep the bytes of the
@@ -122,6 +126,7 @@ class TFormDocument : public IDesigner {
   void Note(const TFormHistory::TTouched& Touched);
   void Notify();
   String FFileName;
+  String FUntitledName;
   std::unique_ptr<TComponent> FRoot;
   std::shared_ptr<const TFormSource> FSource;
   bool FWasBinary = false;

@@ -14,6 +14,7 @@
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/dialogs/ScreenFit.h"
 #include "ide/document/RecoveryKeeper.h"
+#include "ide/document/RecoveryStore.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
@@ -109,8 +110,12 @@ void TDesignerWindow::OpenForm(const String& FileName) {
   UpdateRecentMenu();
 }
 
-void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
-  AttachDocument(TFormDocument::Restore(FileName, Text));
+void TDesignerWindow::RestoreForm(const String& FileName, const String& Text,
+                                  const String& Untitled) {
+  std::unique_ptr<TFormDocument> Doc = TFormDocument::Restore(FileName, Text);
+  if (FileName.empty())
+    Doc->SetUntitledName(IsUntitledName(Untitled) ? Untitled : NextUntitledName());
+  AttachDocument(std::move(Doc));
   if (FRecovery) FRecovery->WriteNow();
 }
 
@@ -169,9 +174,7 @@ void TDesignerWindow::UpdateTitle() {
     setWindowModified(false);
     return;
   }
-  const QString Name = FDocument->FileName().empty()
-                           ? QStringLiteral("Untitled")
-                           : QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  const QString Name = FormName(false);
   setWindowTitle(FDocument->WasBinary()
                      ? QStringLiteral("%1 (binary, saved as text)[*] - Designer").arg(Name)
                      : QStringLiteral("%1[*] - Designer").arg(Name));
@@ -228,11 +231,9 @@ void TDesignerWindow::FileOpen() {
 
 bool TDesignerWindow::MayDiscard() {
   if (!FDocument || !FDocument->IsModified()) return true;
-  const QString Name = FDocument->FileName().empty()
-                           ? QStringLiteral("Untitled")
-                           : QString::fromStdString(FDocument->FileName());
   QMessageBox Box(QMessageBox::Question, QStringLiteral("Designer"),
-                  QStringLiteral("Save changes to %1?").arg(Name), QMessageBox::NoButton, this);
+                  QStringLiteral("Save changes to %1?").arg(FormName(true)), QMessageBox::NoButton,
+                  this);
   Box.setObjectName(QStringLiteral("SaveChangesPrompt"));
   QPushButton* Save = Box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
   QPushButton* Discard = Box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);

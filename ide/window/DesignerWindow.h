@@ -39,12 +39,15 @@ class TDesignerWindow : public QMainWindow {
   // and leaves the open form as it was.
   void OpenForm(const String& FileName);
   // Opens the form of FileName as a recovery copy's Text has it, with its
-  // unsaved changes (and a fresh recovery copy of them at once).
-  void RestoreForm(const String& FileName, const String& Text);
+  // unsaved changes (and a fresh recovery copy of them at once); a form with
+  // no file keeps the untitled name it had, Untitled (older copies had none).
+  void RestoreForm(const String& FileName, const String& Text, const String& Untitled = String());
   // Where the open form's recovery copies go; null (the default) keeps none.
   // The store outlives the window.
   void SetRecoveryStore(TRecoveryStore* Store);
-  // Replaces the open form by an empty one with no file yet (File > New).
+  // Replaces the open form by an empty one with no file yet (File > New),
+  // named "Untitled" and a number that neither this window nor a recovery
+  // copy uses.
   void NewForm();
   // Closes the open form without asking.
   void CloseForm();
@@ -93,6 +96,10 @@ class TDesignerWindow : public QMainWindow {
   // when it is news or when Always.
   void ShowDataMessages(bool Always);
   bool MayDiscard();
+  String NextUntitledName();
+  // The open form as the user knows it: its file's name (Full: its path), or
+  // its untitled name.
+  QString FormName(bool Full) const;
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
   // Registered while the window lives, before any form is inspected.
@@ -116,6 +123,7 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TPagePreview> FPreview;
   QMenu* FRecentMenu = nullptr;
   TRecentFiles FRecent;
+  int FUntitledCount = 0;  // untitled names given so far
   // The application's error reporter before this window put its own in.
   TExceptionEvent FPreviousOnException;
 };

@@ -15,6 +15,7 @@
 #include "ide/document/DesignData.h"
 #include "ide/document/PagePreview.h"
 #include "ide/document/RecoveryKeeper.h"
+#include "ide/document/RecoveryStore.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
@@ -22,15 +23,33 @@
 #include "iwcolor/IWForm.h"
 #include "vcl/QtEntry.h"
 
-void TDesignerWindow::NewForm() { AttachDocument(TFormDocument::CreateEmpty()); }
+void TDesignerWindow::NewForm() {
+  std::unique_ptr<TFormDocument> Doc = TFormDocument::CreateEmpty();
+  Doc->SetUntitledName(NextUntitledName());
+  AttachDocument(std::move(Doc));
+}
+
+String TDesignerWindow::NextUntitledName() {
+  String Name;
+  do Name = UntitledName(++FUntitledCount);
+  while (FRecoveryStore && FRecoveryStore->UntitledNameTaken(Name));
+  return Name;
+}
+
+QString TDesignerWindow::FormName(bool Full) const {
+  if (!FDocument) return QString();
+  if (FDocument->FileName().empty()) {
+    const String& Untitled = FDocument->UntitledName();
+    return Untitled.empty() ? QStringLiteral("Untitled") : QString::fromStdString(Untitled);
+  }
+  const QFileInfo File(QString::fromStdString(FDocument->FileName()));
+  return Full ? File.absoluteFilePath() : File.fileName();
+}
 
 void TDesignerWindow::FileSaveAs() {
   if (!FDocument) return;
-  const QString Start =
-      FDocument->FileName().empty()
-          ? FRecent.LastFolder() + QStringLiteral("/Untitled.dfm")
-          : FRecent.LastFolder() + QLatin1Char('/') +
-                QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  const QString Start = FRecent.LastFolder() + QLatin1Char('/') + FormName(false) +
+                        (FDocument->FileName().empty() ? QStringLiteral(".dfm") : QString());
   const QString Name =
       QFileDialog::getSaveFileName(this, QStringLiteral("Save Form As"), Start,
                                    QStringLiteral("Form files (*.dfm);;All files (*)"));

@@ -104,6 +104,9 @@ class TFormDocument : public IDesigner {
   String UniqueName(const String& Base) const;
   // The selection's components of the form, the root left out.
   std::vector<TComponent*> SelectedComponents() const;
+  // Selects every component of the form (Select All); the form itself when
+  // it has none.
+  void SelectAll();
 
   // IDesigner
   void Modified() override;
@@ -124,6 +127,8 @@ class TFormDocument : public IDesigner {
   void Written(const String& Text);
   void WatchHistory();
   void Step(bool Back);
+  void NoteFailedStep();
+  void HistoryMoved(const String& Error);
   void Reselect();
   void Note(const TFormHistory::TTouched& Touched);
   void Notify();

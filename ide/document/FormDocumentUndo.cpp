@@ -25,6 +25,7 @@ void TFormDocument::WatchHistory() {
     FSelection.clear();
     FReselecting = true;
   };
+  FHistory->MovedElsewhere = [this](const String& Error) { HistoryMoved(Error); };
   FHistory->Recorded = [this](const TFormHistory::TTouched& Touched) { Note(Touched); };
   FHistory->Applied = [this](bool ComponentsMade, const TFormHistory::TTouched& Touched) {
     // A data set back from deletion resolves its database beside the form
@@ -70,15 +71,26 @@ void TFormDocument::Step(bool Back) {
   try {
     Back ? FHistory->Undo() : FHistory->Redo();
   } catch (...) {
-    if (FReselecting) {
-      Reselect();
-      FPending.Note(fuProperties, {FRoot.get()});
-      FPending.Note(fuComponents);
-    }
+    NoteFailedStep();
     Notify();
     throw;
   }
   Notify();
+}
+
+void TFormDocument::NoteFailedStep() {
+  if (!FReselecting) return;
+  Reselect();
+  FPending.Note(fuProperties, {FRoot.get()});
+  FPending.Note(fuComponents);
+}
+
+// The history's list (a click on an entry) moved the stack by itself, over
+// one command or several: told like an undo.
+void TFormDocument::HistoryMoved(const String& Error) {
+  if (!Error.empty()) NoteFailedStep();
+  Notify();
+  if (!Error.empty()) throw EComponentError(Error);
 }
 
 void TFormDocument::Undo() { Step(true); }

@@ -100,6 +100,10 @@ class TFormHistory {
   // it is opened) and what it changed.
   std::function<void()> BeforeApply;
   std::function<void(bool ComponentsMade, const TTouched& Touched)> Applied;
+  // Told when someone other than Undo and Redo moved the stack (a click in
+  // a list of the history), once it has moved, with what failed on the way
+  // (empty when nothing did).
+  std::function<void(const String& Error)> MovedElsewhere;
 
   // The state of one component, as a command stores it.
   struct TState {
@@ -164,5 +168,6 @@ class TFormHistory {
   int FDepth = 0;
   String FLabel, FMergeKey;
   bool FApplying = false;
+  bool FOwnMove = false;  // Undo, Redo or a recording is moving the stack
   String FError;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QUndoView>
 
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/dialogs/ScreenFit.h"
@@ -50,6 +52,16 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
   statusBar();
+  // The undo history, one entry per change; a click on one takes the form
+  // back or forward to it.
+  FUndoView = new QUndoView;
+  FUndoView->setObjectName(QStringLiteral("UndoHistory"));
+  FUndoView->setEmptyLabel(QStringLiteral("<opened>"));
+  FUndoDock = new QDockWidget(QStringLiteral("Undo History"), this);
+  FUndoDock->setObjectName(QStringLiteral("UndoHistoryDock"));
+  FUndoDock->setWidget(FUndoView);
+  addDockWidget(Qt::RightDockWidgetArea, FUndoDock);
+  FUndoDock->hide();
   CreateMenus();
 
   FInspector->SetErrorHandler([this](const QString& Message) {
@@ -91,13 +103,16 @@ void TDesignerWindow::CreateMenus() {
   File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
   QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-  FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {
-    try {
-      Fn();
-    } catch (const std::exception& E) {
-      ReportError(QStringLiteral("Undo"), E);
-    }
-  });
+  FEdit = std::make_unique<TEditActions>(
+      Edit, [this](const QString& What, const std::function<void()>& Fn) {
+        try {
+          Fn();
+        } catch (const std::exception& E) {
+          ReportError(What, E);
+        }
+      });
+  QMenu* View = menuBar()->addMenu(QStringLiteral("&View"));
+  View->addAction(FUndoDock->toggleViewAction());
   QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
   Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
   UpdateRecentMenu();
@@ -150,6 +165,7 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
           statusBar()->showMessage(QString::fromStdString(Message), 10000);
         });
   FEdit->Bind(FDocument.get());
+  FUndoView->setStack(&FDocument->History().Stack());
   FTree->SetDocument(FDocument.get());
   FSurface->SetDocument(FDocument.get());
   FInspector->Inspect(FDocument->Selection(), FDocument.get());
@@ -173,6 +189,7 @@ void TDesignerWindow::CloseForm() {
   FSurface->SetDocument(nullptr);
   FTree->SetDocument(nullptr);
   if (FEdit) FEdit->Bind(nullptr);
+  FUndoView->setStack(nullptr);
   FDocument.reset();
   UpdateTitle();
   UpdateFileActions();

@@ -1,6 +1,6 @@
 // The designer's main window: the component palette, the component tree of
-// the open form and the Object Inspector beside the design surface, the File
-// and Component menus.
+// the open form and the Object Inspector beside the design surface, the undo
+// history docked beside them, the File, Edit, View and Component menus.
 #pragma once
 
 #include <QMainWindow>
@@ -25,7 +25,9 @@ class TDesignSurface;
 class TComponentPalette;
 class TEditActions;
 class QAction;
+class QDockWidget;
 class QMenu;
+class QUndoView;
 
 // While the window exists, errors that handlers raise during the user's
 // input (in an editor's dialog, say) are shown in a message box over the
@@ -64,8 +66,11 @@ class TDesignerWindow : public QMainWindow {
   // The collection editor open on Collection, or null.
   TCollectionEditor* CollectionEditorFor(const TCollection* Collection) const;
   void ShowPackages();
-  // The Edit menu's Undo and Redo, and File's Save and Recent.
+  // The Edit menu, and File's Save and Recent.
   const TEditActions& EditActions() const { return *FEdit; }
+  // The undo history's list, docked beside the surface (View > Undo History).
+  QUndoView* UndoHistory() const { return FUndoView; }
+  QDockWidget* UndoHistoryDock() const { return FUndoDock; }
   QAction* SaveAction() const { return FSave; }
   QAction* SaveAsAction() const { return FSaveAs; }
   // File > Refresh Data (F5): every component's design data read again.
@@ -115,6 +120,8 @@ class TDesignerWindow : public QMainWindow {
   TComponentPalette* FPalette;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
   std::unique_ptr<TEditActions> FEdit;
+  QUndoView* FUndoView = nullptr;
+  QDockWidget* FUndoDock = nullptr;
   QAction* FSave = nullptr;
   QAction* FSaveAs = nullptr;
   QAction* FRefreshData = nullptr;

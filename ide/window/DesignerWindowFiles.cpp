@@ -20,6 +20,7 @@
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
+#include "ide/window/EditActions.h"
 #include "iwcolor/IWForm.h"
 #include "vcl/QtEntry.h"
 
@@ -130,6 +131,7 @@ void TDesignerWindow::PreviewInBrowser() {
 // it shows of the change, and an Items editor whose collection went with its
 // component closes.
 void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
+  FEdit->Update();
   const bool Content = Update.Has(fuProperties) || Update.Has(fuComponents) || Update.Has(fuBounds);
   if (Content && FRecovery) FRecovery->Changed();
   FTree->DocumentChanged(Update);

@@ -3,17 +3,27 @@
 // widget that eats a shortcut fails here as it fails for the user.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QUndoView>
 
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/inspector/InspectorView.h"
+#include "ide/palette/ComponentPalette.h"
+#include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
+#include "ide/window/EditActions.h"
 #include "iwcolor/IWColor.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
@@ -292,6 +302,194 @@ TEST_F(WindowKeys, TwoClassesShowTheirCommonRowsAndTakeOneValueAsOneStep) {
   Press(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Text(), Before) << "one step";
   EXPECT_EQ(Inspector().Model().Objects().size(), 2u);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// The panes a user puts the keyboard in with a click, each with DataSource1
+// selected.
+enum TPane { InTree, OnSurface, OnBackdrop, InInspector, InPalette };
+
+void FocusPane(WindowKeys& T, TPane Pane) {
+  T.ClickTree("DataSource1");
+  TDesignSurface* Surface = T.Window->Surface();
+  switch (Pane) {
+    case InTree:
+      break;
+    case OnSurface: {
+      const TRect R = Surface->Layout().IconRect(T.Component("DataSource1"));
+      QTest::mouseClick(Surface, Qt::LeftButton, {},
+                        QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+      break;
+    }
+    case OnBackdrop: {
+      auto* Area = qobject_cast<QScrollArea*>(Surface->parentWidget()->parentWidget());
+      ASSERT_NE(Area, nullptr);
+      const QPoint Corner(Area->viewport()->width() - 2, Area->viewport()->height() - 2);
+      ASSERT_EQ(Area->viewport()->childAt(Corner), nullptr) << "the backdrop, not the form";
+      QTest::mouseClick(Area->viewport(), Qt::LeftButton, {}, Corner);
+      break;
+    }
+    case InInspector:
+      T.ClickName("Name");
+      break;
+    case InPalette: {
+      TComponentPalette* Palette = T.Window->Palette();
+      QTest::mouseClick(Palette->viewport(), Qt::LeftButton, {},
+                        Palette->visualItemRect(Palette->topLevelItem(0)).center());
+      break;
+    }
+  }
+  Settle();
+  ASSERT_EQ(T.Window->Document()->Selection(),
+            std::vector<TPersistent*>{T.Component("DataSource1")});
+}
+
+struct TKeyStroke {
+  Qt::Key Key;
+  Qt::KeyboardModifiers Mods;
+};
+
+// The Edit menu's keys, pressed where the focus is in each pane: what they
+// do to the form, each change undone by Ctrl+Z byte for byte.
+struct TEditKeyCase {
+  const char* Name;
+  TPane Pane;
+  std::vector<TKeyStroke> Keys;
+  std::function<void(WindowKeys&)> Check;
+};
+
+class EditKeys : public WindowKeys, public ::testing::WithParamInterface<TEditKeyCase> {};
+
+TEST_P(EditKeys, TheEditMenusKeysWorkInEveryPane) {
+  FocusPane(*this, GetParam().Pane);
+  const String Before = Text();
+  for (const TKeyStroke& K : GetParam().Keys) Press(K.Key, K.Mods);
+  GetParam().Check(*this);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  if (Text() == Before) return;
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(), Before);
+}
+
+const auto Pasted = [](WindowKeys& T) {
+  EXPECT_NE(T.Component("DataSource1"), nullptr);
+  ASSERT_NE(T.Component("DataSource2"), nullptr) << "a copy pasted";
+  EXPECT_EQ(T.Window->Document()->Selection(),
+            std::vector<TPersistent*>{T.Component("DataSource2")});
+};
+const auto Cut = [](WindowKeys& T) {
+  EXPECT_EQ(T.Component("DataSource1"), nullptr);
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("object DataSource1: TDataSource"));
+};
+const auto Deleted = [](WindowKeys& T) { EXPECT_EQ(T.Component("DataSource1"), nullptr); };
+
+const TEditKeyCase EditKeyCases[] = {
+    {"CopyAndPasteInTheTree",
+     InTree,
+     {{Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}},
+     Pasted},
+    {"CtrlInsAndShiftInsOnTheSurface",
+     OnSurface,
+     {{Qt::Key_Insert, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ShiftModifier}},
+     Pasted},
+    {"PasteAfterClickingTheBackdrop",
+     OnBackdrop,
+     {{Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}},
+     Pasted},
+    {"CutInTheInspector", InInspector, {{Qt::Key_X, Qt::ControlModifier}}, Cut},
+    {"ShiftDelCutsOnTheSurface", OnSurface, {{Qt::Key_Delete, Qt::ShiftModifier}}, Cut},
+    {"DeleteInThePalette", InPalette, {{Qt::Key_Delete, Qt::NoModifier}}, Deleted},
+    {"DeleteInTheTree", InTree, {{Qt::Key_Delete, Qt::NoModifier}}, Deleted},
+    {"SelectAllInTheTree",
+     InTree,
+     {{Qt::Key_A, Qt::ControlModifier}},
+     [](WindowKeys& T) {
+       EXPECT_EQ(T.Window->Document()->Selection(),
+                 (std::vector<TPersistent*>{T.Component("Planner1"), T.Component("ItemSource1"),
+                                            T.Component("DataSource1"), T.Component("Schedule")}));
+       EXPECT_EQ(T.Inspector().Model().Objects().size(), 4u);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Panes, EditKeys, ::testing::ValuesIn(EditKeyCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+// An edit field takes the keys for its own text: the form is left alone.
+TEST_F(WindowKeys, AnEditFieldKeepsTheEditKeysForItsText) {
+  ClickTree("Planner1");
+  ClickValue("Positions");
+  QLineEdit* Field = Inspector().ValueEditor();
+  ASSERT_NE(Field, nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), Field);
+  const String Before = Text();
+  QApplication::clipboard()->setText("object Pasted: TDataSource\nend\n");
+  Press(Qt::Key_A, Qt::ControlModifier);
+  Press(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "3");
+  Press(Qt::Key_Delete);
+  EXPECT_EQ(Field->text(), "");
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Field->text(), "3");
+  EXPECT_EQ(Text(), Before);
+  EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Component("Planner1")});
+}
+
+TEST_F(WindowKeys, TheEditMenuHoldsEveryCommandWithItsKeys) {
+  QMenu* Edit = nullptr;
+  for (QAction* A : Window->menuBar()->actions())
+    if (A->text() == "&Edit") Edit = A->menu();
+  ASSERT_NE(Edit, nullptr);
+  QStringList Texts;
+  for (QAction* A : Edit->actions())
+    if (!A->isSeparator()) Texts.append(A->text());
+  EXPECT_EQ(Texts,
+            (QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All"}));
+  const TEditActions& E = Window->EditActions();
+  const std::pair<QAction*, const char*> Keys[] = {
+      {E.Cut(), "Ctrl+X"},    {E.Cut(), "Shift+Del"},    {E.Copy(), "Ctrl+C"},
+      {E.Copy(), "Ctrl+Ins"}, {E.Paste(), "Ctrl+V"},     {E.Paste(), "Shift+Ins"},
+      {E.Delete(), "Del"},    {E.SelectAll(), "Ctrl+A"},
+  };
+  for (const auto& [Action, Key] : Keys)
+    EXPECT_TRUE(Action->shortcuts().contains(QKeySequence(QString::fromLatin1(Key))))
+        << Action->text().toStdString() << " " << Key;
+  // With only the form selected there is nothing to cut, copy or delete.
+  EXPECT_FALSE(E.Cut()->isEnabled());
+  EXPECT_FALSE(E.Delete()->isEnabled());
+  ClickTree("Planner1");
+  EXPECT_TRUE(E.Cut()->isEnabled());
+  EXPECT_TRUE(E.Delete()->isEnabled());
+}
+
+// A click on an entry of the undo history takes the form back to it, the
+// views showing it as after an undo.
+TEST_F(WindowKeys, AClickInTheUndoHistoryGoesBackToThatChange) {
+  ClickTree("Planner1");
+  const String Before = Text();
+  ClickValue("Positions");
+  Type("5");
+  Press(Qt::Key_Return);
+  ClickValue("Color");
+  Type("clWebGold");
+  Press(Qt::Key_Return);
+  const String After = Text();
+  Window->UndoHistoryDock()->show();
+  Settle();
+  QUndoView* History = Window->UndoHistory();
+  ASSERT_EQ(History->model()->rowCount(), 3) << "the opened form and two changes";
+  const auto ClickEntry = [&](int Row) {
+    QTest::mouseClick(History->viewport(), Qt::LeftButton, {},
+                      History->visualRect(History->model()->index(Row, 0)).center());
+    Settle();
+  };
+  ClickEntry(0);
+  EXPECT_EQ(Text(), Before);
+  EXPECT_EQ(Value("Positions"), "3") << "the inspector shows it";
+  EXPECT_FALSE(Window->isWindowModified());
+  ClickEntry(2);
+  EXPECT_EQ(Text(), After);
+  EXPECT_EQ(Value("Color"), "clWebGold");
+  EXPECT_EQ(Window->EditActions().Undo()->text(), "&Undo Color");
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 

@@ -90,6 +90,8 @@ void TDesignerWindow::CreateMenus() {
                   Guarded([this] { FileOpen(); }));
   FRecentMenu = File->addMenu(QStringLiteral("Open &Recent"));
   FRecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+  // Each entry's full path shows when the pointer rests on it.
+  FRecentMenu->setToolTipsVisible(true);
   FSave = File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
                           Guarded([this] { SaveForm(); }));
   FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,

@@ -21,6 +21,7 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
+#include "ide/window/RecentLabels.h"
 #include "iwcolor/IWForm.h"
 #include "vcl/QtEntry.h"
 
@@ -72,12 +73,17 @@ void TDesignerWindow::OpenRecent(const QString& File) {
 void TDesignerWindow::UpdateRecentMenu() {
   FRecentMenu->clear();
   const QStringList Files = FRecent.Files();
+  const QStringList Labels = RecentLabels(Files);
   for (int I = 0; I < Files.size(); ++I) {
-    // Numbered 1 to 8, each number its entry's mnemonic.
-    const QString Text = QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Files[I]).fileName());
+    // Numbered 1 to 8, each number its entry's mnemonic; an ampersand of a
+    // name is shown, not taken for one.
+    QString Label = Labels[I];
+    const QString Text =
+        QStringLiteral("&%1 %2").arg(I + 1).arg(Label.replace('&', QStringLiteral("&&")));
     QAction* A =
         FRecentMenu->addAction(Text, this, Guarded([this, F = Files[I]] { OpenRecent(F); }));
     A->setToolTip(Files[I]);
+    A->setStatusTip(Files[I]);
     A->setData(Files[I]);
   }
   FRecentMenu->setEnabled(!Files.isEmpty());

@@ -40,6 +40,7 @@ class TFormDocument : public IDesigner {
   static std::unique_ptr<TFormDocument> CreateEmpty();
   ~TFormDocument() override;
 
+  // The form's file, as an absolute path; empty for a form with none yet.
   const String& FileName() const { return FFileName; }
   // The name a form with no file yet goes by ("Untitled2": in the title, the
   // save prompt, its recovery copy), given by whoever made it.

@@ -24,6 +24,7 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
+#include "ide/window/WarningBox.h"
 #include "vcl/QtEntry.h"
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
@@ -94,8 +95,9 @@ void TDesignerWindow::CreateMenus() {
   FRecentMenu->setToolTipsVisible(true);
   FSave = File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
                           Guarded([this] { SaveForm(); }));
-  FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
-                            Guarded([this] { FileSaveAs(); }));
+  FSaveAs = File->addAction(QStringLiteral("Save &As..."), this, Guarded([this] { FileSaveAs(); }));
+  FSaveAs->setShortcuts(
+      StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
   File->addSeparator();
   FRefreshData = File->addAction(QStringLiteral("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
                                  Guarded([this] { RefreshData(); }));
@@ -103,7 +105,8 @@ void TDesignerWindow::CreateMenus() {
   FPreviewAction = File->addAction(QStringLiteral("Preview in &Browser"), QKeySequence(Qt::Key_F9),
                                    this, Guarded([this] { PreviewInBrowser(); }));
   File->addSeparator();
-  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
+  QAction* Exit = File->addAction(QStringLiteral("E&xit"), this, Guarded([this] { close(); }));
+  Exit->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
   QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   FEdit = std::make_unique<TEditActions>(
       Edit, [this](const QString& What, const std::function<void()>& Fn) {
@@ -285,7 +288,7 @@ void TDesignerWindow::closeEvent(QCloseEvent* Event) {
 
 void TDesignerWindow::ReportError(const QString& What, const std::exception& E) {
   statusBar()->showMessage(QString::fromUtf8(E.what()), 10000);
-  QMessageBox::warning(this, What, QString::fromUtf8(E.what()));
+  ShowWarning(this, What, QString::fromUtf8(E.what()));
 }
 
 TCollectionEditor* TDesignerWindow::CollectionEditorFor(const TCollection* Collection) const {

@@ -7,17 +7,13 @@
 #include "ide/document/FormDocument.h"
 #include "vcl/QtEntry.h"
 
-namespace {
-
-// The platform's keys for Standard, and Extra where the platform lacks them.
-QList<QKeySequence> KeysOf(QKeySequence::StandardKey Standard, QList<QKeySequence> Extra = {}) {
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey Standard,
+                                 const QList<QKeySequence>& Extra) {
   QList<QKeySequence> Keys = QKeySequence::keyBindings(Standard);
   for (const QKeySequence& K : Extra)
     if (!Keys.contains(K)) Keys.append(K);
   return Keys;
 }
-
-}  // namespace
 
 TEditActions::TEditActions(QMenu* Menu, TRun Run) : FRun(std::move(Run)) {
   FUndo = Add(Menu, QStringLiteral("&Undo"), "EditUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)},
@@ -27,21 +23,21 @@ TEditActions::TEditActions(QMenu* Menu, TRun Run) : FRun(std::move(Run)) {
               QStringLiteral("Redo"), [](TFormDocument& D) { D.Redo(); });
   Menu->addSeparator();
   FCut = Add(Menu, QStringLiteral("Cu&t"), "EditCut",
-             KeysOf(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
+             StandardKeys(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
              QStringLiteral("Cut"), [](TFormDocument& D) { CopySelection(D, true); });
   FCopy = Add(Menu, QStringLiteral("&Copy"), "EditCopy",
-              KeysOf(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
+              StandardKeys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
               QStringLiteral("Copy"), [](TFormDocument& D) { CopySelection(D, false); });
   FPaste = Add(Menu, QStringLiteral("&Paste"), "EditPaste",
-               KeysOf(QKeySequence::Paste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
+               StandardKeys(QKeySequence::Paste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
                QStringLiteral("Paste"), [](TFormDocument& D) { PasteClipboard(D); });
-  FDelete = Add(Menu, QStringLiteral("&Delete"), "EditDelete", KeysOf(QKeySequence::Delete),
+  FDelete = Add(Menu, QStringLiteral("&Delete"), "EditDelete", StandardKeys(QKeySequence::Delete),
                 QStringLiteral("Delete"),
                 [](TFormDocument& D) { D.DeleteComponents(D.SelectedComponents()); });
   Menu->addSeparator();
-  FSelectAll =
-      Add(Menu, QStringLiteral("Select &All"), "EditSelectAll", KeysOf(QKeySequence::SelectAll),
-          QStringLiteral("Select All"), [](TFormDocument& D) { D.SelectAll(); });
+  FSelectAll = Add(Menu, QStringLiteral("Select &All"), "EditSelectAll",
+                   StandardKeys(QKeySequence::SelectAll), QStringLiteral("Select All"),
+                   [](TFormDocument& D) { D.SelectAll(); });
   Update();
 }
 

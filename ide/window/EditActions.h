@@ -7,6 +7,7 @@
 // Each is enabled when it has something to work on.
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -15,6 +16,11 @@ class QAction;
 class QMenu;
 class QString;
 class TFormDocument;
+
+// The platform's keys for Standard, with those of Extra it lacks (a platform
+// may have none for Save As, or no Ctrl+Ins for Copy).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey Standard,
+                                 const QList<QKeySequence>& Extra = {});
 
 class TEditActions {
  public:

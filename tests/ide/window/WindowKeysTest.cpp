@@ -6,15 +6,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QUndoView>
 
 #include "ide/dialogs/CollectionEditor.h"
@@ -24,6 +28,7 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
+#include "ide/window/ErrorReports.h"
 #include "iwcolor/IWColor.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
@@ -491,6 +496,71 @@ TEST_F(WindowKeys, AClickInTheUndoHistoryGoesBackToThatChange) {
   EXPECT_EQ(Value("Color"), "clWebGold");
   EXPECT_EQ(Window->EditActions().Undo()->text(), "&Undo Color");
   EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// Runs Check on the next modal box or dialog once it is up, then closes it.
+void OnNextModal(std::function<void(QWidget* Modal)> Check) {
+  QTimer::singleShot(1, [Check = std::move(Check)]() mutable {
+    QWidget* Modal = QApplication::activeModalWidget();
+    if (!Modal || !Modal->isVisible()) return OnNextModal(std::move(Check));
+    Check(Modal);
+    if (auto* Dialog = qobject_cast<QDialog*>(Modal)) Dialog->reject();
+  });
+}
+
+TEST_F(WindowKeys, EveryFileCommandHasItsKeysAndCtrlShiftSOpensSaveAs) {
+  QMenu* FileMenu = Window->menuBar()->actions().front()->menu();
+  const std::pair<const char*, const char*> Keys[] = {
+      {"&New", "Ctrl+N"},  {"&Open...", "Ctrl+O"},
+      {"&Save", "Ctrl+S"}, {"Save &As...", "Ctrl+Shift+S"},
+      {"E&xit", "Ctrl+Q"},
+  };
+  for (const auto& [Text, Key] : Keys) {
+    QAction* Found = nullptr;
+    for (QAction* A : FileMenu->actions())
+      if (A->text() == Text) Found = A;
+    ASSERT_NE(Found, nullptr) << Text;
+    EXPECT_TRUE(Found->shortcuts().contains(QKeySequence(QString::fromLatin1(Key)))) << Text;
+  }
+  bool Asked = false;
+  OnNextModal([&](QWidget* Modal) {
+    Asked = qobject_cast<QFileDialog*>(Modal) != nullptr;
+    EXPECT_EQ(Modal->windowTitle(), "Save Form As");
+  });
+  Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Asked);
+}
+
+// A short message under a long title still shows the whole title.
+TEST_F(WindowKeys, AWarningIsWideEnoughForItsTitle) {
+  TErrorReports Reports(Window.get());
+  int Width = 0, TitleWidth = 0;
+  OnNextModal([&](QWidget* Modal) {
+    QFont Bold = QApplication::font();
+    Bold.setBold(true);
+    TitleWidth = QFontMetrics(Bold).horizontalAdvance(Modal->windowTitle());
+    Width = Modal->width();
+  });
+  Reports.Report("Object Inspector", "No");
+  ASSERT_TRUE(WaitUntil([&] { return Width > 0; }));
+  EXPECT_GE(Width, TitleWidth + 100);
+}
+
+// The save prompt names the form by its whole path, though it was opened
+// by a name relative to the folder the designer started in.
+TEST_F(WindowKeys, TheSavePromptNamesTheFormByItsAbsolutePath) {
+  const QString Started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(File.parent_path().string())));
+  Window->OpenForm("schedule.dfm");
+  QDir::setCurrent(Started);
+  ClickTree("Planner1");
+  ClickValue("Positions");
+  Type("5");
+  Press(Qt::Key_Return);
+  QString Asked;
+  OnNextModal([&](QWidget* Modal) { Asked = static_cast<QMessageBox*>(Modal)->text(); });
+  EXPECT_FALSE(Window->close()) << "the prompt was cancelled";
+  EXPECT_EQ(Asked.toStdString(), "Save changes to " + File.string() + "?");
 }
 
 }  // namespace

@@ -159,6 +159,14 @@ const TUndoKeysCase UndoKeysCases[] = {
        T.Press(Qt::Key_Return);
        EXPECT_EQ(T.Value("Positions"), "5");
      }},
+    {"AfterTypingIntoAListAndEnter",
+     [](WindowKeys& T) {
+       T.Select("Planner1");
+       T.ClickValue("Color");
+       T.Type("clWebGold");
+       T.Press(Qt::Key_Return);
+       EXPECT_EQ(T.Value("Color"), "clWebGold");
+     }},
     {"AfterADoubleClickToggle",
      [](WindowKeys& T) {
        T.Select("Planner1");

@@ -13,7 +13,9 @@
 // field's own while it holds typed text, else the form's. A double-click on a value
 // runs Edit for a dialog property and steps to the next entry of a list.
 // Every change made through the view is one undoable change of the form
-// named after the property's path ("Header.Color").
+// named after the property's path ("Header.Color"). The rows stay where the
+// user left them: what was expanded, the current row and the scroll position
+// come back after an undo, a redo or selecting the component again.
 #pragma once
 
 #include <QTreeWidget>

@@ -55,12 +55,12 @@ class RecoveryOffer : public TPackageFixture {
   // of that text; what each asked is kept.
   void Answer(const QString& Button) {
     FAnswer = Button;
-    QTimer::singleShot(0, [this] { AnswerBox(); });
+    QTimer::singleShot(0, &FTimers, [this] { AnswerBox(); });
   }
   void AnswerBox() {
     auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!Box || !Box->isVisible()) {
-      if (!FAnswer.isEmpty()) QTimer::singleShot(1, [this] { AnswerBox(); });
+      if (!FAnswer.isEmpty()) QTimer::singleShot(1, &FTimers, [this] { AnswerBox(); });
       return;
     }
     Asked.push_back(Box->text().toStdString());
@@ -69,7 +69,7 @@ class RecoveryOffer : public TPackageFixture {
         QTest::mouseClick(B, Qt::LeftButton);
         break;
       }
-    QTimer::singleShot(1, [this] { AnswerBox(); });
+    QTimer::singleShot(1, &FTimers, [this] { AnswerBox(); });
   }
   void StopAnswering() { FAnswer.clear(); }
   // A change to the open form through the inspector, and its copy written.
@@ -87,6 +87,7 @@ class RecoveryOffer : public TPackageFixture {
   std::unique_ptr<TDesignerWindow> Window;
   std::vector<String> Asked;
   QString FAnswer;
+  QObject FTimers;  // the answering timers, which go with the test
 };
 
 // An untitled form's copy goes as a titled one's does: when it is saved,

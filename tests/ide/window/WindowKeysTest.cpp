@@ -37,6 +37,7 @@ namespace {
 
 class WindowKeys : public TExampleWindowFixture {
  public:
+  QObject Timers;  // what a test waits for goes with it
   void SetUp() override {
     TExampleWindowFixture::SetUp();
     Window->show();
@@ -506,11 +507,12 @@ TEST_F(WindowKeys, AClickInTheUndoHistoryGoesBackToThatChange) {
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
-// Runs Check on the next modal box or dialog once it is up, then closes it.
-void OnNextModal(std::function<void(QWidget* Modal)> Check) {
-  QTimer::singleShot(1, [Check = std::move(Check)]() mutable {
+// Runs Check on the next modal box or dialog once it is up, then closes it;
+// the waiting ends with Context.
+void OnNextModal(QObject* Context, std::function<void(QWidget* Modal)> Check) {
+  QTimer::singleShot(1, Context, [Context, Check = std::move(Check)]() mutable {
     QWidget* Modal = QApplication::activeModalWidget();
-    if (!Modal || !Modal->isVisible()) return OnNextModal(std::move(Check));
+    if (!Modal || !Modal->isVisible()) return OnNextModal(Context, std::move(Check));
     Check(Modal);
     if (auto* Dialog = qobject_cast<QDialog*>(Modal)) Dialog->reject();
   });
@@ -531,7 +533,7 @@ TEST_F(WindowKeys, EveryFileCommandHasItsKeysAndCtrlShiftSOpensSaveAs) {
     EXPECT_TRUE(Found->shortcuts().contains(QKeySequence(QString::fromLatin1(Key)))) << Text;
   }
   bool Asked = false;
-  OnNextModal([&](QWidget* Modal) {
+  OnNextModal(&Timers, [&](QWidget* Modal) {
     Asked = qobject_cast<QFileDialog*>(Modal) != nullptr;
     EXPECT_EQ(Modal->windowTitle(), "Save Form As");
   });
@@ -543,7 +545,7 @@ TEST_F(WindowKeys, EveryFileCommandHasItsKeysAndCtrlShiftSOpensSaveAs) {
 TEST_F(WindowKeys, AWarningIsWideEnoughForItsTitle) {
   TErrorReports Reports(Window.get());
   int Width = 0, TitleWidth = 0;
-  OnNextModal([&](QWidget* Modal) {
+  OnNextModal(&Timers, [&](QWidget* Modal) {
     QFont Bold = QApplication::font();
     Bold.setBold(true);
     TitleWidth = QFontMetrics(Bold).horizontalAdvance(Modal->windowTitle());
@@ -566,7 +568,7 @@ TEST_F(WindowKeys, TheSavePromptNamesTheFormByItsAbsolutePath) {
   Type("5");
   Press(Qt::Key_Return);
   QString Asked;
-  OnNextModal([&](QWidget* Modal) { Asked = static_cast<QMessageBox*>(Modal)->text(); });
+  OnNextModal(&Timers, [&](QWidget* Modal) { Asked = static_cast<QMessageBox*>(Modal)->text(); });
   EXPECT_FALSE(Window->close()) << "the prompt was cancelled";
   EXPECT_EQ(Asked.toStdString(), "Save changes to " + File.string() + "?");
 }

@@ -1,5 +1,5 @@
 // Selecting every component of a form of 10,000 against one of 1,000, per
-// component, in the designer's window: the document's selection, the tree,
+// component, in the designer's window (Edit > Select All): the document's selection, the tree,
 // the inspector and the surface following it, timed until the window has
 // painted it. Linear work gives a ratio near 1.
 #include <benchmark/benchmark.h>
@@ -19,16 +19,15 @@ void SelectAll(benchmark::State& State, int Count) {
     return;
   }
   TFormDocument& Doc = *(*Window)->Document();
-  const std::vector<TPersistent*> All = Window->All();
   for (auto _ : State) {
-    Doc.SetSelection(All);
+    Doc.SelectAll();
     SettleWindow();
     State.PauseTiming();
     Doc.SelectComponent(Doc.GetRoot());
     SettleWindow();
     State.ResumeTiming();
   }
-  Doc.SetSelection(All);
+  Doc.SelectAll();
   if ((*Window)->ComponentTree()->selectedItems().size() != Count)
     State.SkipWithError("the tree does not show the selection");
 }

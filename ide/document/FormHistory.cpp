@@ -85,6 +85,28 @@ class TSnapshotCommand : public QUndoCommand {
 
 }  // namespace
 
+namespace {
+
+// Where components stand in the form's list. Asking a component is a search
+// of the list, so for more than one the list is read once.
+class TFormIndexes {
+ public:
+  TFormIndexes(const TComponent* Form, size_t Asked) {
+    if (Asked > 1)
+      for (int I = 0; I < Form->ComponentCount(); ++I) FIndexes.emplace(Form->Components(I), I);
+  }
+  int Of(const TComponent* C) const {
+    if (FIndexes.empty()) return C->ComponentIndex();
+    const auto It = FIndexes.find(C);
+    return It == FIndexes.end() ? C->ComponentIndex() : It->second;
+  }
+
+ private:
+  std::unordered_map<const TComponent*, int> FIndexes;
+};
+
+}  // namespace
+
 TFormHistory::TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> Read)
     : FForm(Form) {
   FStack.setUndoLimit(0);
@@ -203,7 +225,8 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
   bool Full = MembershipChanged();
   if (!Full) {
     if (FRootInScope) CompareRoot(Steps);
-    for (TComponent* C : FScope) CompareOne(C, C->ComponentIndex(), Steps);
+    const TFormIndexes Indexes(FForm, FScope.size());
+    for (TComponent* C : FScope) CompareOne(C, Indexes.Of(C), Steps);
     Full = Steps.empty();
   }
   FScope.clear();
@@ -328,8 +351,9 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
         if (!(ToBefore ? S.HasAfter : S.HadBefore)) T.Came.push_back(C);
       }
   }
-  std::sort(T.Came.begin(), T.Came.end(), [](const TComponent* A, const TComponent* B) {
-    return A->ComponentIndex() < B->ComponentIndex();
+  const TFormIndexes Indexes(FForm, T.Came.size());
+  std::sort(T.Came.begin(), T.Came.end(), [&Indexes](const TComponent* A, const TComponent* B) {
+    return Indexes.Of(A) < Indexes.Of(B);
   });
   return T;
 }

@@ -540,8 +540,23 @@ TWinControl::~TWinControl() {
   FControls.clear();
 }
 
-void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent*) const {
-  for (TControl* C : FControls) Proc(C);
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc,
+                              TComponent* Root) const {
+  for (TControl* C : FControls)
+    if (C->Owner() == Root) Proc(C);
+}
+
+void TWinControl::SetChildOrder(TComponent* Child, int Order) {
+  auto It = std::find(FControls.begin(), FControls.end(), Child);
+  if (It == FControls.end()) return;
+  TControl* C = *It;
+  FControls.erase(It);
+  const auto At = static_cast<size_t>(std::clamp(Order, 0, ControlCount()));
+  FControls.insert(FControls.begin() + static_cast<ptrdiff_t>(At), C);
+  // Later children stand in front of earlier ones, as they were made.
+  for (TControl* Each : FControls)
+    if (Each->Widget()) Each->Widget()->raise();
+  UpdateTabOrder();
 }
 
 void TWinControl::InsertControl(TControl* AControl) {

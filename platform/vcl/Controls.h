@@ -219,8 +219,10 @@ class TWinControl : public TControl {
 
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int Index) const { return FControls.at(Index); }
-  // The child controls, in the order they were given this parent.
+  // The child controls Root owns (those stored with it), in the order they
+  // were given this parent.
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
+  void SetChildOrder(TComponent* Child, int Order) override;
 
   // The position in the parent's tab chain; siblings are visited in
   // ascending TabOrder, equal values in the order they were added.

@@ -407,6 +407,10 @@ TEST_P(DeletedAndUndone, ComesBackAsTheFileHadIt) {
   ASSERT_EQ(Doc->GetComponent(GetParam().Deleted), nullptr);
   Doc->Undo();
   EXPECT_EQ(Doc->FormText(), Bytes);
+  Doc->Redo();
+  EXPECT_EQ(Doc->GetComponent(GetParam().Deleted), nullptr);
+  Doc->Undo();
+  EXPECT_EQ(Doc->FormText(), Bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -415,7 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A page of a page control, before another.
         TComebackCase{"PageBeforeAnother", "tests/forms/MainWindow.dfm", "tsOrders"},
         // An unknown group box in a page, after a known grid.
-        TComebackCase{"UnknownAfterAKnownSibling", "tests/forms/MainWindow.dfm", "gbDetails"}),
+        TComebackCase{"UnknownAfterAKnownSibling", "tests/forms/MainWindow.dfm", "gbDetails"},
+        // An unknown panel holding known and unknown controls.
+        TComebackCase{"UnknownPanel", "tests/rtl/forms/MainForm.dfm", "pnlTop"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 // Putting a component's state back from another, both ways, wherever in its

@@ -385,7 +385,8 @@ TEST(FormHistoryKept, ADeletedComponentComesBackWithWhatItKept) {
 }
 
 // A component deleted from a form file and brought back by undo is written
-// where and as the file had it, among the others its holder stores.
+// where and as the file had it, among the others its holder stores, also
+// when the form was saved without it in between.
 struct TComebackCase {
   const char* Name;
   const char* File;  // below the source folder
@@ -411,6 +412,14 @@ TEST_P(DeletedAndUndone, ComesBackAsTheFileHadIt) {
   EXPECT_EQ(Doc->GetComponent(GetParam().Deleted), nullptr);
   Doc->Undo();
   EXPECT_EQ(Doc->FormText(), Bytes);
+
+  // Saved while it was gone, it still comes back with the file's bytes.
+  Doc->DeleteComponents({Doc->GetComponent(GetParam().Deleted)});
+  Doc->Save();
+  ASSERT_NE(ReadFileText(File), Bytes);
+  Doc->Undo();
+  Doc->Save();
+  EXPECT_EQ(ReadFileText(File), Bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

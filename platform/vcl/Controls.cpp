@@ -253,6 +253,19 @@ void TControl::SetParent(TWinControl* AParent) {
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
+void TControl::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(ColorToRGB(clBtnFace));
+  Canvas->FillRect(Bounds);
+  Canvas->Brush()->SetColor(clGray);
+  Canvas->FrameRect(Bounds);
+  Canvas->Brush()->SetStyle(bsClear);
+  Canvas->Font()->SetColor(clBlack);
+  const TRect Inner = Rect(Bounds.Left + 1, Bounds.Top + 1, Bounds.Right - 1, Bounds.Bottom - 1);
+  Canvas->TextRect(Inner, Inner.Left + 3, Inner.Top + 2, GetName() + ": " + ClassName());
+  Canvas->Brush()->SetStyle(bsSolid);
+}
+
 void TControl::SetParentComponent(TComponent* AParent) {
   if (AParent && !AParent->Is<TWinControl>())
     throw EInvalidOperation(AParent->GetName() + " of class " + AParent->ClassName() +

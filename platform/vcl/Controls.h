@@ -139,6 +139,11 @@ class TControl : public TComponent {
   void Refresh() { Repaint(); }
   // What a click does: raises OnClick.
   virtual void Click();
+  // Draws the control as it shows into Bounds of Canvas (its rectangle
+  // there), for a form designer, from its properties alone: its widget is
+  // not asked, which would lay it out anew. The default draws a framed box
+  // with the control's name and class.
+  virtual void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const;
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

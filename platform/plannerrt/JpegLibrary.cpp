@@ -2,6 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
 namespace {
 
 // The library of the API version the decoder is built against.
@@ -21,7 +25,10 @@ TLoaded Load() {
   void* Handle = dlopen(JpegSoname, RTLD_NOW | RTLD_LOCAL);
   if (!Handle) {
     const char* Why = dlerror();
-    L.Error = String("cannot load the JPEG decoder: ") + (Why ? Why : "unknown error");
+    const String Reason = Why ? Why : "unknown error";
+    L.Error = Reason.find(std::strerror(ENOMEM)) != String::npos
+                  ? String("not enough memory to load the image")
+                  : "cannot load the JPEG decoder: " + Reason;
     return L;
   }
 #define PD_JPEG_RESOLVE(Name)                                                                \
@@ -37,10 +44,20 @@ TLoaded Load() {
 }  // namespace
 
 const TJpegLibrary* LoadJpeg(String& Error) {
-  static const TLoaded L = Load();
-  if (!L.Error.empty()) {
-    Error = L.Error;
-    return nullptr;
+  // Kept once loaded; a failure is tried again at the next picture, since
+  // it may have been for want of memory at that moment.
+  static std::mutex Lock;
+  static TLoaded Loaded;
+  static bool Done = false;
+  const std::lock_guard<std::mutex> Hold(Lock);
+  if (!Done) {
+    TLoaded L = Load();
+    if (!L.Error.empty()) {
+      Error = std::move(L.Error);
+      return nullptr;
+    }
+    Loaded = std::move(L);
+    Done = true;
   }
-  return &L.Library;
+  return &Loaded.Library;
 }

@@ -2,27 +2,41 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
 
 void PaintWithStyle(TCanvas* Canvas, const TRect& Bounds, const TFont* Font,
                     const std::function<void(QPainter&, const QRect&)>& Paint) {
   const QImage* Target = Canvas->Image();
-  if (!Target || Bounds.Width() <= 0 || Bounds.Height() <= 0) return;
+  if (!Target) return;
+  // Only what can show is drawn: a control far larger than the canvas is
+  // drawn as if it ended a little beyond what shows of it (where its edges
+  // cannot be seen), so neither this image nor the style's own caches grow
+  // with it.
+  constexpr Integer Margin = 64;
+  const TRect Clip = Canvas->ClipRect();
+  const TRect Drawn{
+      std::max(Bounds.Left, Clip.Left - Margin), std::max(Bounds.Top, Clip.Top - Margin),
+      std::min(Bounds.Right, Clip.Right + Margin), std::min(Bounds.Bottom, Clip.Bottom + Margin)};
+  const TRect Area{std::max(Drawn.Left, Clip.Left), std::max(Drawn.Top, Clip.Top),
+                   std::min(Drawn.Right, Clip.Right), std::min(Drawn.Bottom, Clip.Bottom)};
+  if (Area.Width() <= 0 || Area.Height() <= 0) return;
   // Whole logical pixels: the copy back is then one pixel for one.
-  QImage Image(Bounds.Width(), Bounds.Height(), QImage::Format_RGB32);
+  QImage Image(Area.Width(), Area.Height(), QImage::Format_RGB32);
   Image.fill(Qt::white);
   {
     QPainter Under(&Image);
     const qreal Ratio = Target->devicePixelRatio();
-    Under.drawImage(QRect(0, 0, Bounds.Width(), Bounds.Height()), *Target,
-                    QRectF(Bounds.Left * Ratio, Bounds.Top * Ratio, Bounds.Width() * Ratio,
-                           Bounds.Height() * Ratio));
+    Under.drawImage(
+        QRect(0, 0, Area.Width(), Area.Height()), *Target,
+        QRectF(Area.Left * Ratio, Area.Top * Ratio, Area.Width() * Ratio, Area.Height() * Ratio));
   }
   {
     QPainter P(&Image);
     if (Font) P.setFont(Font->ToQFont());
-    Paint(P, QRect(0, 0, Bounds.Width(), Bounds.Height()));
+    P.translate(Drawn.Left - Area.Left, Drawn.Top - Area.Top);
+    Paint(P, QRect(0, 0, Drawn.Width(), Drawn.Height()));
   }
-  Canvas->Draw(Bounds.Left, Bounds.Top, Image);
+  Canvas->Draw(Area.Left, Area.Top, Image);
 }
 
 QPalette DesignPalette(TColor Face, TColor Text) {

@@ -11,9 +11,10 @@
 class QPainter;
 class QRect;
 
-// Runs Paint with a painter over an image of Bounds's size that starts as
-// Canvas shows it there, in Font, then copies the image into Bounds (within
-// the canvas's clip). The painter's coordinates are the image's.
+// Runs Paint with a painter in Font over an image of what Canvas shows in
+// Bounds, then copies the image back; the painter's coordinates have the
+// top-left corner at 0, 0. The image holds only the part of Bounds within the
+// canvas's clip, and a side of Bounds far outside the clip is drawn nearer.
 void PaintWithStyle(TCanvas* Canvas, const TRect& Bounds, const TFont* Font,
                     const std::function<void(QPainter&, const QRect&)>& Paint);
 

@@ -583,6 +583,18 @@ TEST_P(DesignPaint, DrawsWithinItsBoundsAndTheClipOnly) {
   EXPECT_EQ(Outside, 0);
   EXPECT_EQ(C->Widget()->geometry(), Geometry);
   EXPECT_EQ(C->BoundsRect(), Stored);
+
+  // Far larger than the canvas (a file may say so), it draws within the
+  // clip alone, through an image no larger than what shows.
+  Canvas.SetClipRect(TRect{});
+  Canvas.FillRect(Rect(0, 0, 200, 100));
+  Canvas.SetClipRect(Clip);
+  C->PaintDesign(&Canvas, Rect(-40000, -40000, 40000, 40000));
+  Outside = 0;
+  for (int Y = 0; Y < 100; ++Y)
+    for (int X = 0; X < 200; ++X)
+      Outside += !Clip.Contains(Point(X, Y)) && QRgbToColor(Canvas.Bitmap().pixel(X, Y)) != Marker;
+  EXPECT_EQ(Outside, 0);
 }
 
 template <class C>

@@ -274,7 +274,7 @@ void TStatusBar::ShowText() {
 
 void TTrackBar::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
   PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
-    const QPalette Palette = DesignPalette(Color(), Font()->Color());
+    const QPalette Palette = DesignPalette(Color(), Font()->Color(), Enabled());
     P.fillRect(R, Palette.color(QPalette::Window));
     QStyleOptionSlider Option;
     Option.rect = R;
@@ -303,7 +303,7 @@ void TTabSheet::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
 void TPageControl::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
   PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
     QStyle* Style = QApplication::style();
-    const QPalette Palette = DesignPalette(clBtnFace, Font()->Color());
+    const QPalette Palette = DesignPalette(clBtnFace, Font()->Color(), Enabled());
     P.fillRect(R.adjusted(0, DesignTabHeight - 2, 0, 0), Palette.color(QPalette::Window));
     QStyleOptionTabWidgetFrame Pane;
     Pane.rect = R.adjusted(0, DesignTabHeight - 2, 0, 0);
@@ -349,7 +349,7 @@ void TPageControl::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
 void TStatusBar::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
   PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
     QStyle* Style = QApplication::style();
-    const QPalette Palette = DesignPalette(Color(), Font()->Color());
+    const QPalette Palette = DesignPalette(Color(), Font()->Color(), Enabled());
     P.fillRect(R, Palette.color(QPalette::Window));
     QStyleOption Option;
     Option.rect = R;

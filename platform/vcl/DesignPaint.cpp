@@ -39,12 +39,15 @@ void PaintWithStyle(TCanvas* Canvas, const TRect& Bounds, const TFont* Font,
   Canvas->Draw(Area.Left, Area.Top, Image);
 }
 
-QPalette DesignPalette(TColor Face, TColor Text) {
+QPalette DesignPalette(TColor Face, TColor Text, bool Enabled) {
   QPalette Palette = QApplication::palette();
   const QColor F = QColor::fromRgb(ColorToQRgb(Face));
   const QColor T = QColor::fromRgb(ColorToQRgb(Text));
   for (QPalette::ColorRole Role : {QPalette::Button, QPalette::Window}) Palette.setColor(Role, F);
-  for (QPalette::ColorRole Role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
-    Palette.setColor(Role, T);
+  // A disabled control keeps the style's greyed text.
+  for (QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole Role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+      Palette.setColor(Group, Role, T);
+  Palette.setCurrentColorGroup(Enabled ? QPalette::Active : QPalette::Disabled);
   return Palette;
 }

@@ -19,5 +19,6 @@ void PaintWithStyle(TCanvas* Canvas, const TRect& Bounds, const TFont* Font,
                     const std::function<void(QPainter&, const QRect&)>& Paint);
 
 // The application's palette with Face behind buttons and windows and Text
-// for what is written on them.
-QPalette DesignPalette(TColor Face, TColor Text);
+// for what is written on them, in the colors of an enabled or a disabled
+// control.
+QPalette DesignPalette(TColor Face, TColor Text, bool Enabled);

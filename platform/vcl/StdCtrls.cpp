@@ -170,7 +170,7 @@ void TEdit::ColorChanged() {
 void TLabel::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
   PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
     if (!ParentColor()) P.fillRect(R, QColor::fromRgb(ColorToQRgb(Color())));
-    const QPalette Palette = DesignPalette(Color(), Font()->Color());
+    const QPalette Palette = DesignPalette(Color(), Font()->Color(), Enabled());
     QApplication::style()->drawItemText(&P, R, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
                                         Palette, Enabled(), ToQString(FCaption),
                                         QPalette::WindowText);
@@ -182,7 +182,7 @@ void TButton::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
     QStyleOptionButton Option;
     Option.rect = R;
     Option.text = ToQString(FCaption);
-    Option.palette = DesignPalette(clBtnFace, Font()->Color());
+    Option.palette = DesignPalette(clBtnFace, Font()->Color(), Enabled());
     Option.fontMetrics = QFontMetrics(P.font());
     Option.state = QStyle::State_Raised;
     if (Enabled()) Option.state |= QStyle::State_Enabled;
@@ -196,7 +196,7 @@ void TEdit::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
     QStyle* Style = QApplication::style();
     QStyleOptionFrame Option;
     Option.rect = R;
-    Option.palette = DesignPalette(clBtnFace, Font()->Color());
+    Option.palette = DesignPalette(clBtnFace, Font()->Color(), Enabled());
     Option.palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(Color())));
     Option.state = QStyle::State_Sunken;
     if (Enabled()) Option.state |= QStyle::State_Enabled;
@@ -204,7 +204,7 @@ void TEdit::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
     Option.midLineWidth = 0;
     Style->drawPrimitive(QStyle::PE_PanelLineEdit, &Option, &P);
     const QRect Text = Style->subElementRect(QStyle::SE_LineEditContents, &Option);
-    P.setPen(QColor::fromRgb(ColorToQRgb(Font()->Color())));
+    P.setPen(Option.palette.color(QPalette::Text));
     P.drawText(Text.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                ToQString(FText));
   });

@@ -597,6 +597,30 @@ TEST_P(DesignPaint, DrawsWithinItsBoundsAndTheClipOnly) {
   EXPECT_EQ(Outside, 0);
 }
 
+// A disabled control's text is drawn greyed, as the style shows it.
+TEST_F(ControlsTest, ADisabledControlIsDrawnGreyed) {
+  auto* Button = Make<TButton>();
+  Button->SetCaption("&Disabled");
+  auto* Edit = Make<TEdit>();
+  Edit->SetText("Disabled");
+  for (TControl* C : std::initializer_list<TControl*>{Button, Edit}) {
+    SCOPED_TRACE(C->ClassName());
+    C->SetBounds(0, 0, 100, 24);
+    auto TextPixels = [&] {
+      TBitmapCanvas Canvas(100, 24);
+      C->PaintDesign(&Canvas, Rect(0, 0, 100, 24));
+      int Count = 0;
+      for (int Y = 0; Y < 24; ++Y)
+        for (int X = 0; X < 100; ++X)
+          Count += QRgbToColor(Canvas.Bitmap().pixel(X, Y)) == ColorToRGB(clWindowText);
+      return Count;
+    };
+    EXPECT_GT(TextPixels(), 20);
+    C->SetEnabled(false);
+    EXPECT_EQ(TextPixels(), 0);
+  }
+}
+
 template <class C>
 TControl* Made(TForm* Form, const std::function<void(C*)>& Set = {}) {
   C* Control = new C(Form);

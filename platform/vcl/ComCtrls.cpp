@@ -179,12 +179,27 @@ void TPageControl::InsertControl(TControl* AControl) {
   auto* Page = dynamic_cast<TTabSheet*>(AControl);
   if (!Page) return;
   FPages.push_back(Page);
+  // Before a page's own controls are read, so they align in its real area.
+  const TRect D = DisplayRect();
+  Page->SetBounds(D.Left, D.Top, D.Width(), D.Height());
   {
     const QSignalBlocker Block(Tabs());
     Tabs()->addTab(Page->Widget(), ToQString(Page->FCaption));
   }
   if (Page->FStreamedPageIndex >= 0) MovePage(Page, Page->FStreamedPageIndex);
   Page->FStreamedPageIndex = -1;
+}
+
+TRect TPageControl::DisplayRect() const {
+  constexpr Integer Frame = 4;
+  constexpr Integer Tabs = 24;
+  return Rect(Frame, Tabs, std::max(Frame, Width() - Frame), std::max(Tabs, Height() - Frame));
+}
+
+void TPageControl::Resized() {
+  const TRect D = DisplayRect();
+  for (TTabSheet* Page : FPages) Page->SetBounds(D.Left, D.Top, D.Width(), D.Height());
+  TWinControl::Resized();
 }
 
 void TPageControl::RemoveControl(TControl* AControl) {

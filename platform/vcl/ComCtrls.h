@@ -99,9 +99,15 @@ class TPageControl : public TWinControl {
  protected:
   void InsertControl(TControl* AControl) override;
   void RemoveControl(TControl* AControl) override;
+  // The pages take the new display area before their own controls align.
+  void Resized() override;
 
  private:
   friend class TTabSheet;
+  // Where the pages stand, in the page control's client coordinates: inside
+  // the tabs and the pane's frame. A form file's pages state no bounds of
+  // their own; their controls were laid out in this area.
+  TRect DisplayRect() const;
   QTabWidget* Tabs() const;
   void MovePage(TTabSheet* Page, int Index);
   std::vector<TTabSheet*> FPages;

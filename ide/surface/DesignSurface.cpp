@@ -47,6 +47,7 @@ String IconLetters(const TComponent* C) {
 
 TDesignSurface::TDesignSurface(QWidget* Parent)
     : QWidget(Parent), FLayout(std::make_unique<TSurfaceLayout>(nullptr)) {
+  FAccessibility = std::make_unique<TSurfaceAccessibility>(*this);
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
   Draw();
@@ -68,6 +69,7 @@ void TDesignSurface::Refresh() {
   setFixedSize(FLayout->Size());
   Draw();
   update();
+  FAccessibility->LayoutChanged();
 }
 
 void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
@@ -76,6 +78,7 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
   } else if (Update.Has(fuSelection)) {
     Draw();
     update();
+    FAccessibility->SelectionChanged();
   }
 }
 

@@ -16,6 +16,10 @@ TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Colle
   setWindowTitle(QStringLiteral("Editing %1").arg(QString::fromStdString(PropertyPath)));
   setObjectName(QStringLiteral("CollectionEditor"));
   FList = new QListWidget(this);
+  FList->setAccessibleName(QStringLiteral("Items of %1").arg(QString::fromStdString(PropertyPath)));
+  FList->setAccessibleDescription(
+      QStringLiteral("The collection's items in order; the selected one is shown in the Object "
+                     "Inspector. Insert adds an item and Delete removes the selected one."));
   FAdd = new QPushButton(QStringLiteral("&Add"), this);
   FDelete = new QPushButton(QStringLiteral("&Delete"), this);
   FUp = new QPushButton(QStringLiteral("Move &Up"), this);

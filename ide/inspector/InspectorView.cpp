@@ -15,6 +15,17 @@ namespace {
 
 QString Q(const String& S) { return QString::fromStdString(S); }
 
+// What assistive technology tells of a row besides its name: the property's
+// path and what its value offers.
+QString RowDescription(const TInspectorRow& R) {
+  QStringList Parts{QStringLiteral("Property %1").arg(Q(R.Path))};
+  if (R.ReadOnly()) Parts << QStringLiteral("read-only");
+  if (R.HasValueList()) Parts << QStringLiteral("a list of values (Alt+Down)");
+  if (R.HasEllipsis()) Parts << QStringLiteral("an editor (Ctrl+Enter)");
+  if (R.Expandable()) Parts << QStringLiteral("sub-properties (Right)");
+  return Parts.join(QStringLiteral(", "));
+}
+
 constexpr int NameColumnWidth = 160;  // in a view wide enough for it
 
 }  // namespace
@@ -37,6 +48,12 @@ TInspectorView::TInspectorView(QWidget* Parent) : QTreeWidget(Parent) {
   setObjectName(QStringLiteral("ObjectInspector"));
   setColumnCount(2);
   setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+  setAccessibleName(QStringLiteral("Object Inspector"));
+  setAccessibleDescription(
+      QStringLiteral("The properties of the selection, a row each with its name and value. F2, "
+                     "Enter or typing edits a value, Enter commits it and Escape takes it back; "
+                     "Alt+Down opens its list, Ctrl+Enter its editor; Right and Left expand and "
+                     "collapse."));
   header()->setSectionResizeMode(0, QHeaderView::Interactive);
   header()->setStretchLastSection(true);
   header()->resizeSection(0, NameColumnWidth);
@@ -223,6 +240,8 @@ void TInspectorView::Rebuild() {
     Item->setText(1, Q(R.Value));
     Item->setData(0, RowRole, I);
     Item->setData(1, RowRole, Q(R.Path));
+    Item->setData(0, Qt::AccessibleDescriptionRole, RowDescription(R));
+    Item->setData(1, Qt::AccessibleDescriptionRole, QStringLiteral("Value of %1").arg(Q(R.Path)));
     Item->setChildIndicatorPolicy(R.Expandable() ? QTreeWidgetItem::ShowIndicator
                                                  : QTreeWidgetItem::DontShowIndicator);
     FItems.push_back(Item);

@@ -20,6 +20,9 @@ TPackagesDialog::TPackagesDialog(const TPackageLoader& Loader, QWidget* Parent)
   FList->setHeaderLabels(
       {QStringLiteral("Package"), QStringLiteral("Description"), QStringLiteral("File")});
   FList->setRootIsDecorated(false);
+  FList->setAccessibleName(QStringLiteral("Installed packages"));
+  FList->setAccessibleDescription(
+      QStringLiteral("The packages loaded into the designer: name, description and file."));
   for (const auto& P : Loader.Packages()) {
     auto* Item = new QTreeWidgetItem(FList);
     Item->setText(0, QString::fromStdString(P->Identity().Name));
@@ -29,6 +32,10 @@ TPackagesDialog::TPackagesDialog(const TPackageLoader& Loader, QWidget* Parent)
   FList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FDetails = new QPlainTextEdit(this);
   FDetails->setReadOnly(true);
+  FDetails->setAccessibleName(QStringLiteral("Package information"));
+  FDetails->setAccessibleDescription(
+      QStringLiteral("What the selected package says of itself: its name, description, flags, "
+                     "required packages and units."));
   FDetails->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -28,6 +28,11 @@ String PackageOfClass(TClass Class) {
 TComponentPalette::TComponentPalette(QWidget* Parent) : QTreeWidget(Parent) {
   setObjectName(QStringLiteral("ComponentPalette"));
   setHeaderLabel(QStringLiteral("Palette"));
+  setAccessibleName(QStringLiteral("Component palette"));
+  setAccessibleDescription(
+      QStringLiteral("The components the loaded packages offer, grouped by "
+                     "package. Choose one, then click on the form where it "
+                     "goes."));
   setRootIsDecorated(true);
   connect(this, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* Item) { GuardQtEntry([&] { Choose(Item); }); });

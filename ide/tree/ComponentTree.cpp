@@ -30,6 +30,11 @@ QTreeWidgetItem* ItemFor(TComponent* C) {
 TComponentTree::TComponentTree(QWidget* Parent) : QTreeWidget(Parent) {
   setObjectName(QStringLiteral("ComponentTree"));
   setHeaderLabel(QStringLiteral("Components"));
+  setAccessibleName(QStringLiteral("Components"));
+  setAccessibleDescription(
+      QStringLiteral("The form and its components. Selecting one here "
+                     "selects it on the form; a double-click opens its "
+                     "editor."));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(this, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { ItemsSelected(); }));
   connect(this, &QTreeWidget::itemDoubleClicked, this, Guarded([this](QTreeWidgetItem* Item) {

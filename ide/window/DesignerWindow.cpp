@@ -39,6 +39,8 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Splitter->setStretchFactor(2, 3);
   auto* SurfaceArea = new QScrollArea;
   SurfaceArea->setWidget(FSurface);
+  SurfaceArea->setAccessibleName(QStringLiteral("Form"));
+  SurfaceArea->setAccessibleDescription(QStringLiteral("The design surface of the open form."));
   SurfaceArea->setBackgroundRole(QPalette::Dark);
   auto* Sides = new QSplitter(Qt::Horizontal);
   Sides->addWidget(Splitter);
@@ -48,7 +50,9 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   setCentralWidget(Sides);
   FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
-  statusBar();
+  statusBar()->setAccessibleName(QStringLiteral("Status"));
+  statusBar()->setAccessibleDescription(
+      QStringLiteral("What the last action did, or why it failed."));
   CreateMenus();
 
   FInspector->SetErrorHandler([this](const QString& Message) {

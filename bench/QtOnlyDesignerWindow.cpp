@@ -2,7 +2,7 @@
 // the designer's empty main window with the same widgets (palette, component
 // tree and property tree in a splitter beside the design area in its scroll
 // area, status bar, the same menus), shows it and writes "painted" once it
-// is first painted, as "designer --first-paint" does, at the size the
+// is first painted, as "planner-designer --first-paint" does, at the size the
 // designer gives its window. The palette lists what
 // the arguments give: "--group NAME" starts a group, and the arguments after
 // it are its classes.
@@ -22,7 +22,7 @@
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("designer"));
+  QApplication::setApplicationName(QStringLiteral("planner-designer"));
   QMainWindow Window;
   auto* Tree = new QTreeWidget;
   Tree->setHeaderLabel(QStringLiteral("Components"));

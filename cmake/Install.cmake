@@ -13,24 +13,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/schedule.dfm ${PROJECT_BINARY_DIR}/
         DESTINATION share/${PD_DIST_NAME}/examples)
 
 # The desktop entry, the form files' MIME types and the icon: the SVG for
-# every size, and PNGs made from it for the desktops that want fixed sizes.
+# every size, and the PNGs the program is built with (ide/) for the desktops
+# that want fixed sizes.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PD_DIST_NAME}.desktop
         DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${PD_DIST_NAME}.xml DESTINATION share/mime/packages)
 set(svg ${PROJECT_SOURCE_DIR}/packaging/${PD_DIST_NAME}.svg)
 install(FILES ${svg} DESTINATION share/icons/hicolor/scalable/apps)
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-set(pngs)
-foreach(size 16 22 24 32 48 64 128 256)
-  set(png ${PROJECT_BINARY_DIR}/icons/${size}/${PD_DIST_NAME}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg}
-    DEPENDS ${svg} VERBATIM)
-  list(APPEND pngs ${png})
-  install(FILES ${png} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+foreach(size ${PD_ICON_SIZES})
+  install(FILES ${PROJECT_BINARY_DIR}/icons/${size}/${PD_DIST_NAME}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
-add_custom_target(icons ALL DEPENDS ${pngs})
 
 # The manual page is made from the program's own usage text, so the two never
 # disagree. --help and --version need no display.
@@ -38,10 +31,12 @@ find_program(HELP2MAN help2man REQUIRED)
 set(man ${PROJECT_BINARY_DIR}/man/${PD_DIST_NAME}.1)
 add_custom_command(OUTPUT ${man}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-  COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1
-          "--name=form designer with the web planner's design-time editors"
-          --output=${man} $<TARGET_FILE:designer>
-  DEPENDS designer VERBATIM)
+  COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${HELP2MAN} -DPROGRAM=$<TARGET_FILE:designer> -DOUT=${man}
+          "-DNAME=form designer with the web planner's design-time editors"
+          -DBUILT=${PROJECT_BINARY_DIR}/lib/${PD_PACKAGES_DIR}
+          -DINSTALLED=${CMAKE_INSTALL_PREFIX}/${PD_INSTALL_LIBDIR}/${PD_PACKAGES_DIR}
+          -P ${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake
+  DEPENDS designer ${PROJECT_SOURCE_DIR}/cmake/ManualPage.cmake VERBATIM)
 add_custom_target(manual ALL DEPENDS ${man})
 install(FILES ${man} DESTINATION share/man/man1)
 

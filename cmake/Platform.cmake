@@ -80,11 +80,19 @@ function(pd_add_test name)
     set(main pd_test_main)
   else()
     set(main pd_gui_test_main)
+    # tests/CMakeLists.txt runs every GUI program once more with a home
+    # folder that must stay as it was.
+    set_property(GLOBAL APPEND PROPERTY PD_GUI_TESTS ${name})
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${main})
   # Tests reach what they test and tests/support from the top of the tree.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
+  pd_test_environment(${name})
+endfunction()
+
+# The environment every test runs in.
+function(pd_test_environment name)
   set(env "QT_QPA_PLATFORM=offscreen;PD_LIB_DIR=${CMAKE_BINARY_DIR}/lib;PD_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(CMAKE_CXX_FLAGS MATCHES "sanitize=address")
     # Leaks inside system libraries (fontconfig, the Qt platform plugin) are

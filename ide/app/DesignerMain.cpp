@@ -8,106 +8,55 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 
+#include "ide/app/CommandLine.h"
 #include "ide/app/FirstPaint.h"
+#include "ide/app/LegacyFiles.h"
+#include "ide/app/ProgramIdentity.h"
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
-#include "ide/document/FileAccess.h"
-#include "ide/document/FormDocument.h"
-#include "ide/document/PagePreview.h"
 #include "ide/document/RecoveryStore.h"
+#include "ide/packages/PackageLoader.h"
 #include "ide/window/DesignerWindow.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: designer [--package PATH] [FORM]\n"
-    "       designer [--package PATH] --screenshot DIR [FORM]\n"
-    "       designer [--package PATH] --first-paint [FORM]\n"
-    "       designer --package PATH --info\n"
-    "       designer --package PATH --registrations\n"
-    "       designer [--package PATH] --check FILE...\n"
-    "       designer [--package PATH] --resave IN OUT\n"
-    "       designer [--package PATH] --html FORM OUT\n"
-    "       designer --version | --help\n";
+// A failure is one line on standard error and, while a user is at the
+// window, a message box too.
+class TReporter {
+ public:
+  explicit TReporter(bool Interactive) : FInteractive(Interactive) {}
+  void operator()(const String& Message) const {
+    std::cerr << PD_PROGRAM_NAME << ": " << Message << "\n";
+    if (FInteractive)
+      QMessageBox::critical(nullptr, QStringLiteral("Designer"), QString::fromStdString(Message));
+  }
 
-enum class TBatch { None, Check, Resave, Html };
-
-struct TOptions {
-  String Package;
-  std::optional<String> ScreenshotDir;
-  bool FirstPaint = false;
-  String Form;
-  TBatch Batch = TBatch::None;
-  std::vector<String> Files;  // --check, --resave and --html
+ private:
+  bool FInteractive;
 };
 
-std::optional<TOptions> ParseOptions(const QStringList& Arguments) {
-  TOptions O;
-  for (qsizetype I = 1; I < Arguments.size(); ++I) {
-    const String A = Arguments[I].toStdString();
-    if (A == "--package" && I + 1 < Arguments.size() && O.Package.empty())
-      O.Package = Arguments[++I].toStdString();
-    else if (A == "--screenshot" && I + 1 < Arguments.size() && !O.ScreenshotDir)
-      O.ScreenshotDir = Arguments[++I].toStdString();
-    else if (A == "--first-paint" && !O.FirstPaint)
-      O.FirstPaint = true;
-    else if (A == "--check" && O.Batch == TBatch::None)
-      O.Batch = TBatch::Check;
-    else if (A == "--resave" && O.Batch == TBatch::None)
-      O.Batch = TBatch::Resave;
-    else if (A == "--html" && O.Batch == TBatch::None)
-      O.Batch = TBatch::Html;
-    else if (!A.empty() && A[0] != '-' && O.Batch != TBatch::None)
-      O.Files.push_back(A);
-    else if (!A.empty() && A[0] != '-' && O.Form.empty())
-      O.Form = A;
-    else
-      return std::nullopt;
+// The application keeps pointers into its arguments for its whole life.
+class TQtArguments {
+ public:
+  explicit TQtArguments(std::vector<String> Arguments) : FStrings(std::move(Arguments)) {
+    for (String& S : FStrings) FPointers.push_back(S.data());
+    FPointers.push_back(nullptr);
+    Count = static_cast<int>(FStrings.size());
   }
-  const bool Screens = O.ScreenshotDir.has_value() || !O.Form.empty() || O.FirstPaint;
-  if (O.FirstPaint && O.ScreenshotDir) return std::nullopt;
-  if (O.Batch == TBatch::Check && (O.Files.empty() || Screens)) return std::nullopt;
-  if ((O.Batch == TBatch::Resave || O.Batch == TBatch::Html) && (O.Files.size() != 2 || Screens))
-    return std::nullopt;
-  return O;
-}
+  char** Values() { return FPointers.data(); }
+  int Count = 0;
 
-// --check: each file opened as the designer opens it; --resave: IN opened
-// and saved unchanged as OUT; --html: FORM opened and its page written to
-// OUT, replacing it atomically.
-int RunBatch(const TOptions& Options) {
-  if (Options.Batch == TBatch::Resave || Options.Batch == TBatch::Html) {
-    try {
-      const auto Document = TFormDocument::Open(Options.Files[0]);
-      if (Options.Batch == TBatch::Resave)
-        Document->SaveAs(Options.Files[1]);
-      else
-        WriteWholeFile(Options.Files[1],
-                       FormPage(Document->GetRoot(), "The form file " + Options.Files[0]), "page");
-      return 0;
-    } catch (const std::exception& E) {
-      std::cerr << E.what() << "\n";
-      return 1;
-    }
-  }
-  int Result = 0;
-  for (const String& File : Options.Files) {
-    try {
-      TFormDocument::Open(File);
-      std::cout << File << ": ok\n";
-    } catch (const std::exception& E) {
-      // Read errors already name the file, the line and the column.
-      const String Message = E.what();
-      std::cout << (Message.rfind(File, 0) == 0 ? Message : File + ": " + Message) << "\n";
-      Result = 1;
-    }
-  }
-  return Result;
-}
+ private:
+  std::vector<String> FStrings;
+  std::vector<char*> FPointers;
+};
+
+// "packages" beside the host's libraries, in the build tree as in an
+// installed one.
+String PackagesDir() { return TPackageLoader().HostLibDir() + "/" + PD_PACKAGES_DIR; }
 
 // The packages the designer loads without --package: every library of its
 // packages folder, in name order.
@@ -124,139 +73,172 @@ std::vector<String> DefaultPackages(const String& Dir) {
   return Files;
 }
 
-}  // namespace
-
-String DefaultPackagesDir(const TPackageLoader& Loader) {
-  return Loader.HostLibDir() + "/" + PD_PACKAGES_DIR;
-}
-
-std::optional<int> RunInfoOption(const std::vector<String>& Args, std::ostream& Out) {
-  if (Args.size() != 1) return std::nullopt;
-  if (Args[0] == "--version") {
-    Out << "designer " << PD_VERSION << "\n";
-    return 0;
-  }
-  if (Args[0] == "--help") {
-    Out << Usage << "\nWithout --package the designer loads every package in its packages folder,\n"
-        << DefaultPackagesDir(TPackageLoader()) << "\n";
-    return 0;
-  }
-  return std::nullopt;
-}
-
-bool IsPackageCommand(const std::vector<String>& Args) {
-  return std::any_of(Args.begin(), Args.end(),
-                     [](const String& A) { return A == "--info" || A == "--registrations"; });
-}
-
-int RunDesigner(int argc, char** argv) {
-  // A file-size limit makes a save fail with "File too large", which the
-  // designer reports; the signal's default would end it with the work unsaved.
-  signal(SIGXFSZ, SIG_IGN);
-  // Batch commands show no window, so they need no display.
-  for (int I = 1; I < argc; ++I)
-    if ((String(argv[I]) == "--check" || String(argv[I]) == "--resave" ||
-         String(argv[I]) == "--html") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("designer"));
-  const std::optional<TOptions> Options = ParseOptions(QApplication::arguments());
-  if (!Options) {
-    std::cerr << Usage;
-    return 2;
-  }
-  const bool Interactive =
-      !Options->ScreenshotDir && !Options->FirstPaint && Options->Batch == TBatch::None;
-  const bool Batch = Options->Batch != TBatch::None;
-  auto Fail = [&](const String& Message) {
-    std::cerr << "designer: " << Message << "\n";
-    if (Interactive)
-      QMessageBox::critical(nullptr, QStringLiteral("Designer"), QString::fromStdString(Message));
-  };
-
-  TPackageLoader Loader;
-  const String PackagesDir = DefaultPackagesDir(Loader);
+// Loads --package or the packages folder; false when there was nothing to
+// load or a package failed, each failure reported.
+bool LoadPackages(TPackageLoader& Loader, const TCommandLine& Line, const TReporter& Report) {
+  const String Dir = PackagesDir();
   const std::vector<String> Packages =
-      Options->Package.empty() ? DefaultPackages(PackagesDir) : std::vector{Options->Package};
-  if (Packages.empty()) {
-    Fail("no packages in " + PackagesDir);
-    if (!Interactive && !Batch) return 1;
-  }
+      Line.Package.empty() ? DefaultPackages(Dir) : std::vector{Line.Package};
+  bool Loaded = !Packages.empty();
+  if (!Loaded) Report("no packages in " + Dir);
   for (const String& Package : Packages) {
     try {
       Loader.Load(Package);
     } catch (const std::exception& E) {
-      // Without its packages the designer still opens forms of the classes
-      // the host knows; the screenshots need the editors, so they stop here.
-      Fail(E.what());
-      if (!Interactive && !Batch) return 1;
+      Report(E.what());
+      Loaded = false;
     }
   }
-  // Without the packages the forms still open, their classes as placeholders.
-  if (Batch) {
-    const int Result = RunBatch(*Options);
-    while (!Loader.Packages().empty()) Loader.Unload(*Loader.Packages().back());
-    return Result;
-  }
+  return Loaded;
+}
 
-  // Screenshot runs change nothing, so they keep no recovery copies. A run
-  // that measures the start starts as an interactive one does.
-  std::unique_ptr<TRecoveryStore> Recovery;
-  if (Interactive || Options->FirstPaint) {
-    try {
-      Recovery = std::make_unique<TRecoveryStore>(DefaultRecoveryFolder());
-    } catch (const std::exception& E) {
-      Fail(String(E.what()) + "\nUnsaved changes will not be kept for recovery.");
-    }
-  }
-
-  int Result = 0;
-  {
-    TDesignerWindow Window(Loader);
-    Window.SetRecoveryStore(Recovery.get());
-    if (!Options->Form.empty()) {
-      try {
-        Window.OpenForm(Options->Form);
-      } catch (const std::exception& E) {
-        Fail(E.what());
-        if (!Interactive) return 1;
-      }
-    }
-    if (Interactive) {
-      Window.show();
-      if (Recovery) OfferRecovery(Window, *Recovery);
-      Result = QApplication::exec();
-    } else if (Options->FirstPaint) {
-      // For measuring the start: the interactive start, copies left by a
-      // designer that died offered, and the line goes out the moment the
-      // window is on the screen, before anything is taken down.
-      Window.show();
-      if (Recovery) OfferRecovery(Window, *Recovery);
-      WaitForFirstPaint(&Window);
-      std::cout << "painted" << std::endl;
-    } else {
-      // Nobody is there to answer a message box: a handler's error fails the run.
-      Application->OnException = [&](TObject*, const Exception& E) {
-        Fail(E.Message);
-        Result = 1;
-      };
-      try {
-        for (const String& File : WriteScreenshots(Window, *Options->ScreenshotDir))
-          std::cout << File << "\n";
-      } catch (const std::exception& E) {
-        Fail(E.what());
-        Result = 1;
-      }
-    }
-    // The window, the form and every editor go before the packages whose
-    // classes they are made of.
-  }
+// Newest first, so each goes before the packages it requires; false when
+// one failed.
+bool UnloadPackages(TPackageLoader& Loader, const TReporter& Report) {
   try {
     while (!Loader.Packages().empty()) Loader.Unload(*Loader.Packages().back());
+    return true;
   } catch (const std::exception& E) {
-    Fail(E.what());
+    Report(E.what());
+    return false;
+  }
+}
+
+// Without a recovery folder the designer still works, and says what it
+// cannot keep.
+std::unique_ptr<TRecoveryStore> OpenRecovery(const TReporter& Report) {
+  try {
+    return std::make_unique<TRecoveryStore>(DefaultRecoveryFolder());
+  } catch (const std::exception& E) {
+    Report(String(E.what()) + "\nUnsaved changes will not be kept for recovery.");
+    return nullptr;
+  }
+}
+
+// For measuring the start: the interactive start, copies left by a
+// designer that died offered, and the line goes out the moment the window
+// is on the screen, before anything is taken down.
+int ShowFirstPaint(TDesignerWindow& Window, TRecoveryStore* Recovery) {
+  Window.show();
+  if (Recovery) OfferRecovery(Window, *Recovery);
+  WaitForFirstPaint(&Window);
+  std::cout << "painted" << std::endl;
+  return 0;
+}
+
+// Nobody is there to answer a message box: a handler's error, while the
+// pictures are taken or the window is taken down, fails the run.
+void ShowScreenshots(TDesignerWindow& Window, const String& Dir, const TReporter& Report,
+                     int& Result) {
+  Result = 0;
+  Application->OnException = [&Report, &Result](TObject*, const Exception& E) {
+    Report(E.Message);
+    Result = 1;
+  };
+  try {
+    for (const String& File : WriteScreenshots(Window, Dir)) std::cout << File << "\n";
+  } catch (const std::exception& E) {
+    Report(E.what());
     Result = 1;
   }
+}
+
+// Sets Result to the window's exit code, and to 1 when taking the window
+// down fails in a run without a user.
+void RunWindow(TPackageLoader& Loader, const TCommandLine& Line, const TReporter& Report,
+               int& Result) {
+  const bool Interactive = Line.Mode == TMode::Window;
+  // Screenshot runs change nothing, so they keep no recovery copies. A run
+  // that measures the start starts as an interactive one does.
+  const std::unique_ptr<TRecoveryStore> Recovery =
+      Interactive || Line.Mode == TMode::FirstPaint ? OpenRecovery(Report) : nullptr;
+  // Runs that only show the window or measure its start take nothing over
+  // from the former name and record no recent file.
+  if (Interactive) AdoptLegacyFiles(Recovery.get());
+  TDesignerWindow Window(Loader);
+  Window.SetRecoveryStore(Recovery.get());
+  Window.RecentFiles().SetRecording(Interactive);
+  if (!Line.Files.empty()) {
+    try {
+      Window.OpenForm(Line.Files[0]);
+    } catch (const std::exception& E) {
+      Report(E.what());
+      if (!Interactive) {
+        Result = 1;
+        return;
+      }
+    }
+  }
+  if (Line.Mode == TMode::FirstPaint) {
+    Result = ShowFirstPaint(Window, Recovery.get());
+  } else if (Line.Mode == TMode::Screenshot) {
+    ShowScreenshots(Window, Line.ScreenshotDir, Report, Result);
+  } else {
+    Window.show();
+    if (Recovery) OfferRecovery(Window, *Recovery);
+    Result = QApplication::exec();
+  }
+}
+
+// A command's failure ends it with status 1.
+int RunCommand(const TCommandLine& Line, const TReporter& Report) {
+  try {
+    return Line.Command->Run(Line, std::cout, std::cerr);
+  } catch (const std::exception& E) {
+    Report(E.what());
+    return 1;
+  }
+}
+
+// The window's runs and the commands that open forms: the packages loaded
+// under an application, and unloaded once everything made of their classes
+// is gone.
+int RunWithPackages(const TCommandLine& Line) {
+  // Commands show no window, so they need no display.
+  if (Line.Mode == TMode::Command && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  TQtArguments Arguments(Line.QtArguments);
+  QApplication App(Arguments.Count, Arguments.Values());
+  SetProgramIdentity();
+  const TReporter Report(Line.Mode == TMode::Window);
+  TPackageLoader Loader;
+  // Without its packages the designer still opens forms, their classes as
+  // placeholders; the screenshots need the editors, so they stop here.
+  const bool Loaded = LoadPackages(Loader, Line, Report);
+  int Result = 1;
+  if (Line.Mode == TMode::Command)
+    Result = RunCommand(Line, Report);
+  else if (Loaded || Line.Mode == TMode::Window)
+    RunWindow(Loader, Line, Report, Result);
+  // The window, the form and every editor are gone before the packages
+  // whose classes they are made of.
+  if (!UnloadPackages(Loader, Report)) Result = 1;
+  Application->OnException = TExceptionEvent();
   return Result;
+}
+
+}  // namespace
+
+int RunDesigner(int argc, char** argv) {
+  const TParsedCommandLine Parsed = ParseCommandLine({argv, argv + argc});
+  if (!Parsed.Line) {
+    std::cerr << PD_PROGRAM_NAME << ": " << Parsed.Error << "\nTry '" << PD_PROGRAM_NAME
+              << " --help' for more information.\n";
+    return 2;
+  }
+  const TCommandLine& Line = *Parsed.Line;
+  if (Line.Mode == TMode::Help) {
+    std::cout << HelpText(PackagesDir());
+    return 0;
+  }
+  if (Line.Mode == TMode::Version) {
+    std::cout << VersionText();
+    return 0;
+  }
+  if (Line.Mode == TMode::Command && !Line.Command->LoadsPackages)
+    return RunCommand(Line, TReporter(false));
+  // A file-size limit makes a save fail with "File too large", which the
+  // designer reports; the signal's default would end it with the work unsaved.
+  signal(SIGXFSZ, SIG_IGN);
+  return RunWithPackages(Line);
 }

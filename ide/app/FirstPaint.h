@@ -1,4 +1,4 @@
-// Waiting for a window's first complete paint: "designer --first-paint"
+// Waiting for a window's first complete paint: "planner-designer --first-paint"
 // waits so, and the benchmarks wait so for our windows and for the Qt ones
 // they are compared with. Qt alone, in this header only, so that a program of
 // Qt alone can use it too.

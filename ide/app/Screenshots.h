@@ -1,4 +1,4 @@
-// designer --screenshot DIR: pictures of the designer and of the editors it
+// planner-designer --screenshot DIR: pictures of the designer and of the editors it
 // opens, taken through the same paths a user's clicks take.
 #pragma once
 

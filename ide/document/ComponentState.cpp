@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/FormParser.h"
+#include "rtl/FormSource.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 
 namespace {
@@ -24,9 +27,31 @@ void CopyMethod(const TPropInfo* P, TPersistent* From, TPersistent* To) {
   P->SetMethod(To, M ? Src.Data : nullptr, M);
 }
 
-// Copies the published properties that the form file stores. Values are set
-// only where they differ, so setters with side effects run no more than the
-// change needs.
+// What From kept of a form file (a reference outside the form, a property
+// its class lacks) goes to To, for it and each of its sub-objects and
+// collection items, which Assign leaves out; To keeps nothing else.
+void CopyKept(const TPersistent* From, TPersistent* To) {
+  if (const TKeptFormProperties* K = From->KeptFormProperties())
+    To->KeepFormProperties() = *K;
+  else if (To->KeptFormProperties())
+    To->KeepFormProperties().Properties.clear();
+  if (const auto* FromItems = dynamic_cast<const TCollection*>(From)) {
+    auto* ToItems = dynamic_cast<TCollection*>(To);
+    for (int I = 0; ToItems && I < FromItems->Count() && I < ToItems->Count(); ++I)
+      CopyKept(FromItems->Items(I), ToItems->Items(I));
+  }
+  for (const TPropInfo* P : To->ClassType()->AllProperties()) {
+    if (P->PropType->Kind != tkClass || !P->GetObj || IsReference(P)) continue;
+    const auto* Sub = dynamic_cast<const TPersistent*>(P->GetObj(From));
+    auto* Dst = dynamic_cast<TPersistent*>(P->GetObj(To));
+    if (Sub && Dst) CopyKept(Sub, Dst);
+  }
+}
+
+// Copies the published properties that the form file stores, then what the
+// file kept (after them: assigning a collection makes its items anew).
+// Values are set only where they differ, so setters with side effects run no
+// more than the change needs.
 void CopyProperties(TPersistent* From, TPersistent* To, bool IsComponent) {
   for (const TPropInfo* P : To->ClassType()->AllProperties()) {
     if (IsComponent && SameText(P->Name, "Name")) continue;
@@ -62,6 +87,7 @@ void CopyProperties(TPersistent* From, TPersistent* To, bool IsComponent) {
         break;
     }
   }
+  CopyKept(From, To);
 }
 
 const TPropInfo* PropertyHolding(const TPersistent* Owner, const TObject* Object) {
@@ -179,6 +205,8 @@ bool ResetToDefault(TPersistent* Obj, const String& Path) {
 // share at their start and end hold the same values and are left alone.
 bool ApplyPlainDelta(TComponent* Component, const String& Current, const String& State,
                      TComponent* Form) {
+  // A placeholder's state is all it keeps, which a partial read would replace.
+  if (Component->Is<TPlaceholder>()) return false;
   const std::string_view Now(Current), Then(State);
   size_t Begin = 0, EndNow = 0, EndThen = 0;
   if (!DifferingLines(Now, Then, Begin, EndNow, EndThen)) return false;
@@ -240,7 +268,60 @@ String CaptureComponent(TComponent* Component, TComponent* Form) {
   return Component == Form ? WriteOwnState(Form) : WriteComponentState(Component, Form);
 }
 
+// The writer makes a component's node the same way in the whole form and in
+// its own state; only the children differ. A state holds what the component
+// stores as its own root (GetChildren of itself), the form's tree what it
+// stores for the form, so a component that stores nothing of its own is its
+// node without the children.
+std::unordered_map<const TComponent*, const TFormObject*> StateNodes(const TFormObject& Written,
+                                                                     TComponent* Form) {
+  std::unordered_map<std::string_view, const TFormObject*> ByName;
+  std::vector<const TFormObject*> Walk{&Written};
+  while (!Walk.empty()) {
+    const TFormObject* Node = Walk.back();
+    Walk.pop_back();
+    for (const TFormObject& Child : Node->Children) {
+      auto [It, New] = ByName.emplace(Child.Name, &Child);
+      if (!New) It->second = nullptr;
+      Walk.push_back(&Child);
+    }
+  }
+  std::unordered_map<const TComponent*, const TFormObject*> Nodes;
+  Nodes.reserve(static_cast<size_t>(Form->ComponentCount()));
+  for (int I = 0; I < Form->ComponentCount(); ++I) {
+    TComponent* C = Form->Components(I);
+    if (C->GetName().empty() || C->ComponentCount() > 0) continue;
+    bool Stores = false;
+    C->GetChildren([&](TComponent*) { Stores = true; }, C);
+    if (Stores) continue;
+    const auto It = ByName.find(C->GetName());
+    if (It == ByName.end() || !It->second) continue;
+    const auto* P = dynamic_cast<const TPlaceholder*>(C);
+    if (It->second->ClassName != (P ? P->FormClassName() : C->ClassName())) continue;
+    Nodes[C] = It->second;
+  }
+  return Nodes;
+}
+
+String NodeState(const TFormObject& Node) {
+  TFormObject Own;
+  Own.Kind = Node.Kind;
+  Own.Name = Node.Name;
+  Own.ClassName = Node.ClassName;
+  Own.Index = Node.Index;
+  Own.Properties = Node.Properties;
+  return RenderFormTree(Own);
+}
+
 void RestoreComponent(TComponent* Component, const String& State, TComponent* Form) {
+  // A placeholder is all its state says: it takes the state whole.
+  if (Component->Is<TPlaceholder>()) {
+    ReadComponentState(State, Component, Form, Component->GetName());
+    if (CaptureComponent(Component, Form) != State)
+      throw EComponentError("The earlier state of " + Component->GetName() +
+                            " could not be restored completely");
+    return;
+  }
   const TClass Cls = Component->ClassType();
   if (!Cls->Factory)
     throw EComponentError("A " + Cls->ClassName + " cannot be restored: its class has no factory");

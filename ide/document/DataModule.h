@@ -8,6 +8,5 @@
 class TDataModule : public TComponent {
  public:
   explicit TDataModule(TComponent* AOwner) : TComponent(AOwner) {}
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };

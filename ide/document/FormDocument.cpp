@@ -23,12 +23,13 @@ String FolderOf(const String& FileName) {
   return std::filesystem::absolute(FileName).parent_path().string();
 }
 
-TFormDocument::TFormDocument(String FileName, TFormFile File)
+TFormDocument::TFormDocument(String FileName, TFormFile File,
+                             std::shared_ptr<const TFormSource> Read)
     : FFileName(std::move(FileName)),
       FRoot(std::move(File.Root)),
       FSource(std::move(File.Source)),
       FWasBinary(File.Binary),
-      FHistory(std::make_unique<TFormHistory>(FRoot.get())) {
+      FHistory(std::make_unique<TFormHistory>(FRoot.get(), std::move(Read))) {
   WatchHistory();
 }
 
@@ -49,6 +50,7 @@ std::unique_ptr<TFormDocument> TFormDocument::Restore(const String& FileName, co
 std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, const String& Text,
                                                        bool Modified) {
   TFormFile File = ReadForm(Text, FileName);
+  std::shared_ptr<const TFormSource> Read = File.Source;
   if (Modified && !FileName.empty()) {
     // What the file holds, when it still reads, is what a save compares
     // against; the restored components are what it writes.
@@ -61,7 +63,7 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
   }
   File.Root->SetDesigning(true);
   if (!FileName.empty()) SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
-  std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(File)));
+  std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(File), std::move(Read)));
   // A restored form differs from its file until it is saved, so no undo or
   // redo may bring the modified mark back to clean before then.
   if (Modified) Doc->FHistory->Stack().resetClean();

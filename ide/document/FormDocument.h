@@ -111,7 +111,9 @@ class TFormDocument : public IDesigner {
   TComponent* GetComponent(const String& Name) const override;
 
  private:
-  TFormDocument(String FileName, TFormFile File);
+  // Read is what the reader made of File's components, when it just read
+  // them (FormHistory.h).
+  TFormDocument(String FileName, TFormFile File, std::shared_ptr<const TFormSource> Read);
   static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
                                                  bool Modified);
   void SetModified(bool Value);

@@ -7,5 +7,5 @@ std::unique_ptr<TFormDocument> TFormDocument::CreateEmpty() {
   File.Root = std::make_unique<TIWWebForm>(nullptr);
   File.Root->SetName("IWForm1");
   File.Root->SetDesigning(true);
-  return std::unique_ptr<TFormDocument>(new TFormDocument(String(), std::move(File)));
+  return std::unique_ptr<TFormDocument>(new TFormDocument(String(), std::move(File), nullptr));
 }

@@ -1,15 +1,21 @@
 #include "ide/document/FormEdits.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 
 #include "db/DB.h"
 #include "designide/DesignEditors.h"
+#include "ide/document/ComponentBounds.h"
 #include "ide/document/DataModule.h"
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormFile.h"
+#include "ide/document/FormStructure.h"
 #include "iwcolor/IWForm.h"
 #include "rtl/FormParser.h"
+#include "rtl/FormSource.h"
+#include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "vcl/Controls.h"
 
@@ -40,24 +46,30 @@ void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) 
   std::vector<TPersistent*> Scope;
   bool Sized = false;
   for (const TBoundsChange& C : Changes)
-    if (C.Control->BoundsRect() != C.Bounds) {
+    if (TRect Now; GetComponentBounds(C.Control, Now) && Now != C.Bounds) {
       Scope.push_back(C.Control);
-      Sized = Sized || C.Control->GetWidth() != C.Bounds.Width() ||
-              C.Control->GetHeight() != C.Bounds.Height();
+      Sized = Sized || Now.Width() != C.Bounds.Width() || Now.Height() != C.Bounds.Height();
     }
   if (Scope.empty()) return;
   const TFormChange Change(*this, Sized ? "Size" : "Move", Scope);
-  for (const TBoundsChange& C : Changes)
-    C.Control->SetBounds(C.Bounds.Left, C.Bounds.Top, C.Bounds.Width(), C.Bounds.Height());
+  for (const TBoundsChange& C : Changes) SetComponentBounds(C.Control, C.Bounds);
   FPending.Note(fuBounds, Scope);
   Modified();
 }
 
 void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components) {
   TComponent* Root = FRoot.get();
+  // What a component stores goes with it, innermost first.
+  const TFormStructure Structure(Root);
   std::vector<TComponent*> Doomed;
+  std::unordered_set<const TComponent*> Seen;
+  std::function<void(TComponent*)> Take = [&](TComponent* C) {
+    if (!Seen.insert(C).second) return;
+    for (TComponent* Child : Structure.Children(C)) Take(Child);
+    Doomed.push_back(C);
+  };
   for (TComponent* C : Components)
-    if (C && C != Root && C->Owner() == Root) Doomed.push_back(C);
+    if (C && C != Root && C->Owner() == Root) Take(C);
   if (Doomed.empty()) return;
   const TFormChange Change(*this, "Delete",
                            std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
@@ -82,16 +94,48 @@ TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {
   }
   C->SetDesigning(true);
   TComponent* Placed = C.release();
+  // A form of a class the designer lacks writes what it stores.
+  if (auto* Holder = dynamic_cast<TPlaceholder*>(Root)) Holder->AddStoredChild(Placed);
   Modified();
   SelectComponent(Placed);
   return Placed;
 }
 
+namespace {
+
+// The block of the component named Name in a tree the writer made.
+const TFormObject* FindBlock(const TFormObject& Node, const String& Name) {
+  for (const TFormObject& Child : Node.Children) {
+    if (SameText(Child.Name, Name)) return &Child;
+    if (const TFormObject* Inner = FindBlock(Child, Name)) return Inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components) const {
+  TComponent* Root = FRoot.get();
+  const TFormStructure Structure(Root);
+  std::unordered_set<const TComponent*> Chosen(Components.begin(), Components.end());
+  // A component that stores others is copied with them, as the form file
+  // has it; one inside another that is copied too comes with that one.
+  std::unique_ptr<TFormObject> Tree;
   String Text;
-  for (TComponent* C : Components)
-    if (C && C != FRoot.get() && C->Owner() == FRoot.get())
-      Text += WriteComponentState(C, FRoot.get());
+  for (TComponent* C : Components) {
+    if (!C || C == Root || C->Owner() != Root) continue;
+    bool Inside = false;
+    for (TComponent* P = Structure.Parent(C); P && P != Root && !Inside; P = Structure.Parent(P))
+      Inside = Chosen.count(P) > 0;
+    if (Inside) continue;
+    if (Structure.Children(C).empty()) {
+      Text += WriteComponentState(C, Root);
+      continue;
+    }
+    if (!Tree) Tree = std::make_unique<TFormObject>(BuildFormTree(Root));
+    if (const TFormObject* Block = FindBlock(*Tree, C->GetName()))
+      Text += RenderFormObject(*Block, 0, TFormLayout());
+  }
   return Text;
 }
 

@@ -2,9 +2,9 @@
 // SetControlBounds, DeleteComponents, PlaceComponent, CopyComponents,
 // PasteComponents), and the rules they share with the palette.
 //
-// SetControlBounds moves and resizes controls; nothing happens when no bounds
-// change. DeleteComponents frees components of the form (never the root),
-// after the selection has moved to the root. PlaceComponent creates a
+// SetControlBounds moves and resizes controls, whatever their class
+// (ComponentBounds.h); nothing happens when no bounds change. DeleteComponents frees components of
+// the form (never the root), after the selection has moved to the root. PlaceComponent creates a
 // component of Class owned by the root, with a unique name made from the
 // class name, at At (form coordinates) when it is a visual control, and
 // selects it; it raises EInvalidOperation for a class that cannot be placed.
@@ -28,8 +28,8 @@
 constexpr Integer DesignGrid = 8;
 
 struct TBoundsChange {
-  TIWControl* Control;
-  TRect Bounds;  // in form coordinates
+  TComponent* Control;
+  TRect Bounds;  // in the coordinates of the component it is stored in
 };
 
 // Whether a component of Class may stand on a form, placed from the palette

@@ -6,6 +6,8 @@
 #include <unordered_set>
 
 #include "ide/document/ComponentState.h"
+#include "rtl/FormSource.h"
+#include "rtl/Placeholder.h"
 
 namespace {
 
@@ -64,9 +66,13 @@ class TSnapshotCommand : public QUndoCommand {
 
 }  // namespace
 
-TFormHistory::TFormHistory(TComponent* Form) : FForm(Form) {
+TFormHistory::TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> Read)
+    : FForm(Form) {
   FStack.setUndoLimit(0);
-  Rebase();
+  if (Read)
+    Base(std::move(Read));
+  else
+    Rebase();
 }
 
 // The stack's commands refer to this history; they go first.
@@ -106,6 +112,13 @@ TComponent* TFormHistory::TopLevel(const TPersistent* Object) const {
   return nullptr;
 }
 
+String TFormHistory::HolderName(const TComponent* C) const {
+  if (const TPlaceholder* P = TPlaceholder::HolderOf(C)) return P->GetName();
+  if (C->HasParent())
+    if (const TComponent* Parent = C->GetParentComponent()) return Parent->GetName();
+  return String();
+}
+
 bool TFormHistory::OfRoot(const TPersistent* Object) const {
   while (Object && !dynamic_cast<const TComponent*>(Object)) Object = Object->GetOwner();
   return Object == FForm;
@@ -130,7 +143,7 @@ bool TFormHistory::MembershipChanged() const {
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
   TKnown& K = FKnown.at(C);
   String Text = CaptureComponent(C, FForm);
-  if (Text == K.Text && C->GetName() == K.Name) return;
+  if (Text == TextOf(K) && C->GetName() == K.Name) return;
   // Unless components came or went, the recorded order is the form's.
   const bool InPlace =
       Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
@@ -139,8 +152,8 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
               : static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
   TStep S;
   S.HadBefore = S.HasAfter = true;
-  S.Before = {K.Name, K.ClassName, OldIndex, std::move(K.Text)};
-  S.After = {C->GetName(), C->ClassName(), Index, Text};
+  S.Before = {K.Name, K.ClassName, OldIndex, std::move(K.Text), K.Holder};
+  S.After = {C->GetName(), C->ClassName(), Index, Text, K.Holder};
   K.Name = C->GetName();
   K.Text = std::move(Text);
   Steps.push_back(std::move(S));
@@ -148,11 +161,11 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
 
 void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
   String Text = CaptureComponent(FForm, FForm);
-  if (Text == FRoot.Text && FForm->GetName() == FRoot.Name) return;
+  if (Text == TextOf(FRoot) && FForm->GetName() == FRoot.Name) return;
   TStep S;
   S.HadBefore = S.HasAfter = S.Root = true;
-  S.Before = {FRoot.Name, FRoot.ClassName, -1, std::move(FRoot.Text)};
-  S.After = {FForm->GetName(), FForm->ClassName(), -1, Text};
+  S.Before = {FRoot.Name, FRoot.ClassName, -1, std::move(FRoot.Text), String()};
+  S.After = {FForm->GetName(), FForm->ClassName(), -1, Text, String()};
   FRoot.Name = FForm->GetName();
   FRoot.Text = std::move(Text);
   Steps.push_back(std::move(S));
@@ -178,9 +191,9 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
       TKnown& K = FKnown.at(FOrder[I]);
       TStep S;
       S.HadBefore = true;
-      S.Before = {K.Name, K.ClassName, static_cast<int>(I), K.Text};
+      S.Before = {K.Name, K.ClassName, static_cast<int>(I), std::move(TextOf(K)), K.Holder};
       Steps.push_back(std::move(S));
-      FKnown.erase(FOrder[I]);
+      Forget(FOrder[I]);
     }
     for (int I = 0; I < FForm->ComponentCount(); ++I) {
       TComponent* C = FForm->Components(I);
@@ -190,19 +203,19 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
         const int OldIndex =
             static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
         if (Steps.size() == Before && OldIndex != I) {
-          const TKnown& K = FKnown.at(C);
+          TKnown& K = FKnown.at(C);
           TStep S;
           S.HadBefore = S.HasAfter = true;
-          S.Before = {K.Name, K.ClassName, OldIndex, K.Text};
-          S.After = {K.Name, K.ClassName, I, K.Text};
+          S.Before = {K.Name, K.ClassName, OldIndex, TextOf(K), K.Holder};
+          S.After = {K.Name, K.ClassName, I, K.Text, K.Holder};
           Steps.push_back(std::move(S));
         }
         continue;
       }
       TStep S;
       S.HasAfter = true;
-      S.After = {C->GetName(), C->ClassName(), I, CaptureComponent(C, FForm)};
-      FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text};
+      S.After = {C->GetName(), C->ClassName(), I, CaptureComponent(C, FForm), HolderName(C)};
+      FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text, S.After.Holder};
       Steps.push_back(std::move(S));
     }
     FOrder.clear();
@@ -241,14 +254,55 @@ String TFormHistory::DescribeSteps(const std::vector<TStep>& Steps) {
 }
 
 void TFormHistory::Rebase() {
-  FRoot = {FForm->GetName(), FForm->ClassName(), CaptureComponent(FForm, FForm)};
+  FRead.reset();
+  FUnread = 0;
+  FRoot = {FForm->GetName(), FForm->ClassName(), CaptureComponent(FForm, FForm), String()};
   FKnown.clear();
   FOrder.clear();
   for (int I = 0; I < FForm->ComponentCount(); ++I) {
     TComponent* C = FForm->Components(I);
-    FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm)};
+    FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm), HolderName(C)};
     FOrder.push_back(C);
   }
+}
+
+// The reader's tree already holds every component as it is now; only a
+// component whose state the tree cannot give apart is written.
+void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
+  const auto Nodes = StateNodes(Read->Written, FForm);
+  FRoot = {FForm->GetName(), FForm->ClassName(), String(), String(), &Read->Written};
+  FUnread = 1;
+  FKnown.clear();
+  FKnown.reserve(static_cast<size_t>(FForm->ComponentCount()));
+  FOrder.clear();
+  FOrder.reserve(static_cast<size_t>(FForm->ComponentCount()));
+  for (int I = 0; I < FForm->ComponentCount(); ++I) {
+    TComponent* C = FForm->Components(I);
+    if (auto It = Nodes.find(C); It != Nodes.end()) {
+      FKnown[C] = {C->GetName(), C->ClassName(), String(), HolderName(C), It->second};
+      ++FUnread;
+    } else {
+      FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm), HolderName(C)};
+    }
+    FOrder.push_back(C);
+  }
+  FRead = std::move(Read);
+}
+
+String& TFormHistory::TextOf(TKnown& K) {
+  if (K.Read) {
+    K.Text = NodeState(*K.Read);
+    K.Read = nullptr;
+    if (--FUnread == 0) FRead.reset();
+  }
+  return K.Text;
+}
+
+void TFormHistory::Forget(const TComponent* C) {
+  auto It = FKnown.find(C);
+  if (It == FKnown.end()) return;
+  if (It->second.Read && --FUnread == 0) FRead.reset();
+  FKnown.erase(It);
 }
 
 void TFormHistory::Failed(const String& Message) {
@@ -274,8 +328,8 @@ void TFormHistory::Step(bool Back) {
 
 void TFormHistory::ApplyRoot(const TState& To) {
   if (FForm->GetName() != To.Name) FForm->SetName(To.Name);
-  RestoreComponentFrom(FForm, FRoot.Text, To.Text, FForm);
-  FRoot = {To.Name, To.ClassName, To.Text};
+  RestoreComponentFrom(FForm, TextOf(FRoot), To.Text, FForm);
+  FRoot = {To.Name, To.ClassName, To.Text, String()};
 }
 
 void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
@@ -304,14 +358,17 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     if (To) Work.push_back({To, Live});
   }
   for (TComponent* C : Deleted) {
-    FKnown.erase(C);
+    Forget(C);
     delete C;
   }
   bool Made = false;
   for (TWork& W : Work) {
     if (!W.Live) {
       Made = true;
-      const TClass Cls = GetClass(W.To->ClassName);
+      // A component of a class the designer lacks comes back as what it was.
+      const TClass Cls = W.To->ClassName == TPlaceholder::StaticClass()->ClassName
+                             ? TPlaceholder::StaticClass()
+                             : GetClass(W.To->ClassName);
       if (!Cls || !Cls->Factory)
         throw EClassNotFound("Class " + W.To->ClassName + " of " + W.To->Name + " not found");
       std::unique_ptr<TObject> Made(Cls->Factory(FForm));
@@ -326,8 +383,8 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     if (K == FKnown.end())
       RestoreComponent(W.Live, W.To->Text, FForm);
     else
-      RestoreComponentFrom(W.Live, K->second.Text, W.To->Text, FForm);
-    FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text};
+      RestoreComponentFrom(W.Live, TextOf(K->second), W.To->Text, FForm);
+    FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text, W.To->Holder};
   }
   std::vector<TWork> ByIndex = Work;
   std::sort(ByIndex.begin(), ByIndex.end(),
@@ -336,6 +393,19 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   for (const TWork& W : ByIndex) {
     Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
     W.Live->SetComponentIndex(W.To->Index);
+  }
+  // Made again, each goes back inside the component that stored it, once
+  // all are in their places in the form's list.
+  for (const TWork& W : Work) {
+    if (!Made || W.To->Holder.empty() || HolderName(W.Live) == W.To->Holder) continue;
+    TComponent* Holder =
+        SameText(W.To->Holder, FForm->GetName()) ? FForm : ComponentNamed(FForm, W.To->Holder, -1);
+    if (!Holder) continue;
+    if (auto* P = dynamic_cast<TPlaceholder*>(Holder))
+      P->InsertStoredChild(W.Live);
+    else
+      W.Live->SetParentComponent(Holder);
+    FKnown[W.Live].Holder = W.To->Holder;
   }
   if (Moved) {
     FOrder.clear();

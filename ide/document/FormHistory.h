@@ -37,14 +37,21 @@
 
 #include <QUndoStack>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "rtl/Classes.h"
 
+struct TFormObject;  // rtl/FormParser.h
+struct TFormSource;  // rtl/FormSource.h
+
 class TFormHistory {
  public:
-  explicit TFormHistory(TComponent* Form);
+  // Read, when given, is what the reader made of Form just now (ReadForm's
+  // source): the history's first states are taken from its tree, each when
+  // first needed, rather than by writing every component again.
+  explicit TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> Read = nullptr);
   ~TFormHistory();
   TFormHistory(const TFormHistory&) = delete;
   TFormHistory& operator=(const TFormHistory&) = delete;
@@ -97,6 +104,10 @@ class TFormHistory {
     String ClassName;
     int Index = 0;
     String Text;
+    // The component it is stored inside when that is not the form's plain
+    // list (a control's parent, a placeholder holding it): a component
+    // that comes back from deletion goes back there.
+    String Holder;
   };
   struct TStep {
     bool HadBefore = false, HasAfter = false;
@@ -105,6 +116,8 @@ class TFormHistory {
   };
   // The component of the form that Object is or belongs to, or null.
   TComponent* TopLevel(const TPersistent* Object) const;
+  // The name of the component C is stored inside (TState::Holder), or empty.
+  String HolderName(const TComponent* C) const;
 
   // Puts one side of Steps into the form (the before side for undo); raises
   // what failed. Commands call these two; others use Undo and Redo.
@@ -121,6 +134,7 @@ class TFormHistory {
   bool OfRoot(const TPersistent* Object) const;
   void ApplyRoot(const TState& To);
   void Rebase();
+  void Base(std::shared_ptr<const TFormSource> Read);
   static String DescribeSteps(const std::vector<TStep>& Steps);
   TTouched TouchedBy(const std::vector<TStep>& Steps, bool ToBefore) const;
 
@@ -128,10 +142,18 @@ class TFormHistory {
     String Name;
     String ClassName;
     String Text;
+    String Holder;
+    const TFormObject* Read = nullptr;  // where Text is until first needed
   };
+  String& TextOf(TKnown& K);
+  void Forget(const TComponent* C);
+
   TComponent* FForm;
   QUndoStack FStack;
   std::unordered_map<const TComponent*, TKnown> FKnown;
+  // The reader's tree, kept while a state is still only there.
+  std::shared_ptr<const TFormSource> FRead;
+  size_t FUnread = 0;
   std::vector<const TComponent*> FOrder;  // the form's components when last recorded
   TKnown FRoot;
   std::vector<TComponent*> FScope;

@@ -13,6 +13,7 @@
 
 #include "ide/document/FileAccess.h"
 #include "ide/document/FormFile.h"
+#include "ide/document/UserFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -77,11 +78,22 @@ bool ParseCopy(const String& Content, TRecoveryStore::TCopy& Copy) {
   return true;
 }
 
+// A copy is named "STEM-SESSION.recovery"; false for any other name.
+bool SplitCopyName(const String& Name, String& Stem, String& Session) {
+  const size_t SuffixSize = std::strlen(CopySuffix);
+  const size_t Dash = Name.rfind('-');
+  if (Name.size() <= SuffixSize || Dash == String::npos ||
+      Name.compare(Name.size() - SuffixSize, String::npos, CopySuffix) != 0 ||
+      Dash + 1 > Name.size() - SuffixSize)
+    return false;
+  Stem = Name.substr(0, Dash);
+  Session = Name.substr(Dash + 1, Name.size() - SuffixSize - Dash - 1);
+  return true;
+}
+
 }  // namespace
 
-String DefaultRecoveryFolder() {
-  return UserFolder("XDG_STATE_HOME", ".local/state") + "/designer/recovery";
-}
+String DefaultRecoveryFolder() { return StateFolder() + "/recovery"; }
 
 TRecoveryStore::TRecoveryStore(String Folder, String Session)
     : FFolder(std::move(Folder)),
@@ -135,11 +147,9 @@ std::vector<TRecoveryStore::TCopy> TRecoveryStore::Orphans() const {
       SessionAlive(Entry.path().string());
       continue;
     }
-    const size_t Dash = Name.rfind('-');
-    if (Name.size() <= std::strlen(CopySuffix) || Dash == String::npos ||
-        Name.compare(Name.size() - std::strlen(CopySuffix), String::npos, CopySuffix) != 0)
-      continue;
-    const String Session = Name.substr(Dash + 1, Name.size() - std::strlen(CopySuffix) - Dash - 1);
+    String Stem;
+    String Session;
+    if (!SplitCopyName(Name, Stem, Session)) continue;
     if (Session == FSession || SessionAlive(LockFileOf(FFolder, Session))) continue;
     TCopy Copy;
     Copy.CopyFile = Entry.path().string();
@@ -161,3 +171,50 @@ std::vector<TRecoveryStore::TCopy> TRecoveryStore::Orphans() const {
 }
 
 void TRecoveryStore::Discard(const TCopy& Copy) { unlink(Copy.CopyFile.c_str()); }
+
+size_t TRecoveryStore::AdoptOrphans(const String& OldFolder) {
+  struct stat Folder;
+  if (lstat(OldFolder.c_str(), &Folder) != 0 || !S_ISDIR(Folder.st_mode) ||
+      Folder.st_uid != geteuid())
+    return 0;
+  std::vector<String> Names;
+  std::error_code Error;
+  for (const auto& Entry : fs::directory_iterator(OldFolder, Error))
+    Names.push_back(Entry.path().filename().string());
+  size_t Moved = 0;
+  for (const String& Name : Names) {
+    const String Path = OldFolder + "/" + Name;
+    String Stem;
+    String Session;
+    if (Name.rfind("session-", 0) == 0) {
+      SessionAlive(Path);  // removes the lock file of a session that ended
+      continue;
+    }
+    struct stat Copy;
+    if (!SplitCopyName(Name, Stem, Session) || SessionAlive(LockFileOf(OldFolder, Session)) ||
+        lstat(Path.c_str(), &Copy) != 0 || !S_ISREG(Copy.st_mode))
+      continue;
+    // Under a session no designer here runs as, so it is an orphan here too,
+    // and under a name no copy here has.
+    String Target;
+    struct stat Taken;
+    for (int N = 0; Target.empty() || lstat(Target.c_str(), &Taken) == 0; ++N)
+      Target = FFolder + "/" + Stem + "-moved" + Session + (N ? "." + std::to_string(N) : "") +
+               CopySuffix;
+    if (rename(Path.c_str(), Target.c_str()) != 0) {
+      // Another file system: copied, and the old one removed only once the
+      // new one is written; on failure it stays for the next start.
+      try {
+        WriteWholeFile(Target,
+                       ReadWholeFile(Path, {"recovery copy", MaxFormFileSize + 4096, false}),
+                       "recovery copy", 0600, true);
+      } catch (const Exception&) {
+        continue;
+      }
+      unlink(Path.c_str());
+    }
+    ++Moved;
+  }
+  rmdir(OldFolder.c_str());  // only once nothing is left in it
+  return Moved;
+}

@@ -12,8 +12,9 @@
 
 #include "rtl/SysUtils.h"
 
-// $XDG_STATE_HOME/designer/recovery, or ~/.local/state/designer/recovery
-// when XDG_STATE_HOME is unset or not absolute. EInOutError without a home.
+// $XDG_STATE_HOME/planner-designer/recovery, or
+// ~/.local/state/planner-designer/recovery when XDG_STATE_HOME is unset or
+// not absolute. EInOutError without a home.
 String DefaultRecoveryFolder();
 
 class TRecoveryStore {
@@ -43,6 +44,12 @@ class TRecoveryStore {
   std::vector<TCopy> Orphans() const;
   // Removes a copy Orphans returned.
   static void Discard(const TCopy& Copy);
+  // Moves the copies that sessions which ended left in OldFolder (the
+  // folder of the program's former name) into this store's folder, where
+  // Orphans offers them; a copy whose session still runs stays. Lock files
+  // of ended sessions go, and OldFolder too once it is empty. A folder that
+  // is a link or someone else's is left alone. Returns how many moved.
+  size_t AdoptOrphans(const String& OldFolder);
 
  private:
   String CopyFileOf(const String& FormFile) const;

@@ -201,6 +201,7 @@ void TInspectorView::UpdateTexts() {
   for (int I = 0; I < FModel.RowCount(); ++I) {
     const TInspectorRow& R = FModel.Row(I);
     FItems[I]->setText(1, Q(R.Value));
+    FItems[I]->setToolTip(1, Q(R.Hint));
   }
   if (FEditorRow >= 0 && FEditorRow < FModel.RowCount()) {
     const QString Value = Q(FModel.Row(FEditorRow).Value);
@@ -238,6 +239,9 @@ void TInspectorView::Rebuild() {
     auto* Item = R.Depth == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(Parents.back());
     Item->setText(0, Q(R.Name));
     Item->setText(1, Q(R.Value));
+    // A value kept from the file shows whole, with why, over either cell.
+    Item->setToolTip(0, Q(R.Hint));
+    Item->setToolTip(1, Q(R.Hint));
     Item->setData(0, RowRole, I);
     Item->setData(1, RowRole, Q(R.Path));
     Item->setData(0, Qt::AccessibleDescriptionRole, RowDescription(R));

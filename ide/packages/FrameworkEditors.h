@@ -11,8 +11,7 @@
 class TIWColorProperty : public TColorProperty {
  public:
   using TColorProperty::TColorProperty;
-  static TClass StaticClass();
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
   // The framework's name of the color (IWColorToString).
   String GetValue() const override;

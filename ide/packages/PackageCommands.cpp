@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: designer --package PATH --info\n"
-    "       designer --package PATH --registrations\n";
-
 String VersionText(const TPackageVersion& V) {
   return IntToStr(V.Major) + "." + IntToStr(V.Minor) + "." + IntToStr(V.Release) + "." +
          IntToStr(V.Build);
@@ -66,37 +62,15 @@ void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, s
   }
 }
 
-int RunPackageCommand(const std::vector<String>& Args, std::ostream& Out, std::ostream& Err) {
-  String Path;
-  String Command;
-  for (size_t I = 0; I < Args.size(); ++I) {
-    if (Args[I] == "--package" && I + 1 < Args.size() && Path.empty())
-      Path = Args[++I];
-    else if ((Args[I] == "--info" || Args[I] == "--registrations") && Command.empty())
-      Command = Args[I];
-    else {
-      Err << Usage;
-      return 2;
-    }
+void RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out) {
+  if (Command == TPackageCommand::Info) {
+    WriteIdentity(ReadPackageIdentity(Path), Out);
+    return;
   }
-  if (Path.empty() || Command.empty()) {
-    Err << Usage;
-    return 2;
-  }
-  try {
-    if (Command == "--info") {
-      WriteIdentity(ReadPackageIdentity(Path), Out);
-      return 0;
-    }
-    TPackageLoader Loader;
-    TPackage& Package = Loader.Load(Path);
-    std::vector<TEditorRegistration> Made = EditorRegistrations();
-    std::erase_if(Made, [&](const auto& R) { return R.Module != Package.Module(); });
-    WriteRegistrations(Made, Out);
-    Loader.Unload(Package);
-    return 0;
-  } catch (const Exception& E) {
-    Err << "designer: " << E.Message << "\n";
-    return 1;
-  }
+  TPackageLoader Loader;
+  TPackage& Package = Loader.Load(Path);
+  std::vector<TEditorRegistration> Made = EditorRegistrations();
+  std::erase_if(Made, [&](const auto& R) { return R.Module != Package.Module(); });
+  WriteRegistrations(Made, Out);
+  Loader.Unload(Package);
 }

@@ -1,6 +1,6 @@
 // The designer's package commands:
-//   designer --package PATH --info           the package's identity
-//   designer --package PATH --registrations  load it and list the registrations it made
+//   planner-designer --package PATH --info           the package's identity
+//   planner-designer --package PATH --registrations  load it and list its registrations
 #pragma once
 
 #include <ostream>
@@ -13,6 +13,9 @@ void WriteIdentity(const TPackageIdentity& Identity, std::ostream& Out);
 // One row per registration, in the order made.
 void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, std::ostream& Out);
 
-// Runs a package command; returns the process's exit code. Failures are one
-// line on Err naming the package and the fault.
-int RunPackageCommand(const std::vector<String>& Args, std::ostream& Out, std::ostream& Err);
+enum class TPackageCommand { Info, Registrations };
+
+// Runs a package command on the package at Path, writing its answer on Out.
+// Raises Exception naming the package and the fault; a failed load leaves
+// nothing loaded.
+void RunPackageCommand(TPackageCommand Command, const String& Path, std::ostream& Out);

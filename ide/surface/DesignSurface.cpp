@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ide/document/ComponentBounds.h"
 #include "iwcolor/IWForm.h"
+#include "rtl/Placeholder.h"
+#include "vcl/Controls.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -18,6 +21,9 @@ constexpr TColor TitleColor = 0x8B5A2B;  // a steel blue bar
 constexpr TColor IconFace = 0xF8F8F8;
 constexpr TColor IconBorder = 0x808080;
 constexpr TColor Handle = clBlack;
+constexpr TColor UnknownFace = 0xF4F0EC;
+constexpr TColor UnknownLine = 0x707070;
+constexpr TColor UnknownHatch = 0xD8D0C8;
 
 TPoint PointOf(const QMouseEvent* E) {
   const QPoint P = E->position().toPoint();
@@ -31,6 +37,55 @@ TRect Normalized(TPoint A, TPoint B) {
 
 bool Intersects(const TRect& A, const TRect& B) {
   return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+// A control of a class the designer has no code for: a pale box at its
+// bounds, hatched, with a dashed outline and its name and class.
+void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) {
+  Canvas.Brush()->SetStyle(bsSolid);
+  Canvas.Brush()->SetColor(UnknownFace);
+  Canvas.FillRect(R);
+  Canvas.Brush()->SetColor(UnknownHatch);
+  for (Integer D = 8; D < R.Width() + R.Height(); D += 8)
+    for (Integer I = 0; I < 2; ++I) {
+      // One pixel of each diagonal line every other step: a light hatch.
+      for (Integer Y = std::max<Integer>(0, D - R.Width()); Y < std::min(D, R.Height()); Y += 2)
+        Canvas.FillRect(Rect(R.Left + D - Y - I, R.Top + Y, R.Left + D - Y - I + 1, R.Top + Y + 1));
+    }
+  Canvas.Brush()->SetColor(UnknownLine);
+  constexpr Integer Dash = 4;
+  for (Integer X = R.Left; X < R.Right; X += 2 * Dash) {
+    const Integer E = std::min(X + Dash, R.Right);
+    Canvas.FillRect(Rect(X, R.Top, E, R.Top + 1));
+    Canvas.FillRect(Rect(X, R.Bottom - 1, E, R.Bottom));
+  }
+  for (Integer Y = R.Top; Y < R.Bottom; Y += 2 * Dash) {
+    const Integer E = std::min(Y + Dash, R.Bottom);
+    Canvas.FillRect(Rect(R.Left, Y, R.Left + 1, E));
+    Canvas.FillRect(Rect(R.Right - 1, Y, R.Right, E));
+  }
+  Canvas.Brush()->SetStyle(bsClear);
+  Canvas.Font()->SetColor(clBlack);
+  const TRect Inner = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+  Canvas.TextRect(Inner, Inner.Left + 3, Inner.Top + 2, C->GetName() + ": " + C->FormClassName());
+  Canvas.Brush()->SetStyle(bsSolid);
+}
+
+// A control of the toolkit (a form file's button, label or page control):
+// a box at its bounds with a solid outline and its name and class. Its own
+// widget is not asked to draw, which would make it lay itself out anew and
+// change what the form stores.
+void DrawToolkitControl(TCanvas& Canvas, const TControl* C, const TRect& R) {
+  Canvas.Brush()->SetStyle(bsSolid);
+  Canvas.Brush()->SetColor(ColorToRGB(clBtnFace));
+  Canvas.FillRect(R);
+  Canvas.Brush()->SetColor(UnknownLine);
+  Canvas.FrameRect(R);
+  Canvas.Brush()->SetStyle(bsClear);
+  Canvas.Font()->SetColor(clBlack);
+  const TRect Inner = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+  Canvas.TextRect(Inner, Inner.Left + 3, Inner.Top + 2, C->GetName() + ": " + C->ClassName());
+  Canvas.Brush()->SetStyle(bsSolid);
 }
 
 // Two letters that tell icons apart: the class name's first capitals after
@@ -98,9 +153,9 @@ bool TDesignSurface::IsSelected(const TPersistent* Object) const {
   return std::find(S.begin(), S.end(), Object) != S.end();
 }
 
-std::vector<TIWControl*> TDesignSurface::SelectedControls() const {
-  std::vector<TIWControl*> Result;
-  for (TIWControl* C : FLayout->Controls())
+std::vector<TComponent*> TDesignSurface::SelectedControls() const {
+  std::vector<TComponent*> Result;
+  for (TComponent* C : FLayout->Controls())
     if (IsSelected(C)) Result.push_back(C);
   return Result;
 }
@@ -112,21 +167,30 @@ void TDesignSurface::Draw() {
   FImage.fill(ColorToQRgb(Desk));
   TCanvas Canvas;
   Canvas.SetImage(&FImage);
-  if (auto* Form = dynamic_cast<TIWWebForm*>(FLayout->Root()); Form && FLayout->HasPage()) {
+  if (FLayout->HasPage()) {
     const TRect Title = FLayout->TitleRect();
     Canvas.Brush()->SetColor(TitleColor);
     Canvas.FillRect(Title);
     Canvas.Brush()->SetStyle(bsClear);
     Canvas.Font()->SetColor(clWhite);
-    Canvas.TextRect(Title, Title.Left + 6, Title.Top + 3,
-                    Form->GetTitle().empty() ? Form->GetName() : Form->GetTitle());
+    Canvas.TextRect(Title, Title.Left + 6, Title.Top + 3, FLayout->Title());
     Canvas.Brush()->SetStyle(bsSolid);
-    Canvas.Brush()->SetColor(ColorToRGB(Form->GetColor()));
+    const auto* Form = dynamic_cast<const TIWWebForm*>(FLayout->Root());
+    Canvas.Brush()->SetColor(Form ? ColorToRGB(Form->GetColor()) : ColorToRGB(clBtnFace));
     Canvas.FillRect(FLayout->PageRect());
-    for (const TIWControl* C : FLayout->Controls()) {
-      // Each control draws inside the page only, whatever it asks for.
-      Canvas.SetClipRect(FLayout->PageRect());
-      C->PaintDesign(&Canvas, FLayout->ControlRect(C));
+    for (const TComponent* C : FLayout->Controls()) {
+      // Each control draws inside the page and the controls it stands in
+      // only, whatever it asks for.
+      const TRect Clip = FLayout->ClipRect(C);
+      if (Clip.Width() <= 0 || Clip.Height() <= 0) continue;
+      Canvas.SetClipRect(Clip);
+      const TRect R = FLayout->ControlRect(C);
+      if (const auto* Web = dynamic_cast<const TIWControl*>(C))
+        Web->PaintDesign(&Canvas, R);
+      else if (const auto* Toolkit = dynamic_cast<const TControl*>(C))
+        DrawToolkitControl(Canvas, Toolkit, R);
+      else if (const auto* Unknown = dynamic_cast<const TPlaceholder*>(C))
+        DrawUnknownControl(Canvas, Unknown, R);
     }
     Canvas.SetClipRect(TRect{});
   }
@@ -159,7 +223,7 @@ void TDesignSurface::DrawTray(TCanvas& Canvas) {
 void TDesignSurface::DrawSelection(TCanvas& Canvas) {
   Canvas.Brush()->SetStyle(bsSolid);
   Canvas.Brush()->SetColor(Handle);
-  for (const TIWControl* C : SelectedControls()) {
+  for (const TComponent* C : SelectedControls()) {
     const TRect R = FLayout->ControlRect(C);
     for (int H = hTopLeft; H <= hLeft; ++H) Canvas.FillRect(HandleRect(R, THandle(H)));
   }
@@ -173,10 +237,11 @@ void TDesignSurface::paintEvent(QPaintEvent*) {
     P.drawImage(0, 0, FImage);
     P.setBrush(Qt::NoBrush);
     P.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    const TRect Page = FLayout->PageRect();
-    for (const TBoundsChange& C : FPreview)
-      P.drawRect(Page.Left + C.Bounds.Left, Page.Top + C.Bounds.Top, C.Bounds.Width() - 1,
+    for (const TBoundsChange& C : FPreview) {
+      const TPoint At = FLayout->Origin(C.Control);
+      P.drawRect(At.X + C.Bounds.Left, At.Y + C.Bounds.Top, C.Bounds.Width() - 1,
                  C.Bounds.Height() - 1);
+    }
     if (FDrag == dgBand) P.drawRect(FBand.Left, FBand.Top, FBand.Width() - 1, FBand.Height() - 1);
   });
 }
@@ -234,15 +299,16 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
     return;
   }
   FPressAt = P;
-  const std::vector<TIWControl*> Controls = SelectedControls();
+  const std::vector<TComponent*> Controls = SelectedControls();
   if (Controls.size() == 1 && !(Modifiers & Qt::ShiftModifier)) {
     const TRect R = FLayout->ControlRect(Controls[0]);
+    TRect Bounds;
     for (int H = hTopLeft; H <= hLeft; ++H)
-      if (HandleRect(R, THandle(H)).Contains(P)) {
+      if (HandleRect(R, THandle(H)).Contains(P) && GetComponentBounds(Controls[0], Bounds)) {
         FDrag = dgResize;
         FHandle = THandle(H);
         FLead = Controls[0];
-        FStart = {{Controls[0], Controls[0]->BoundsRect()}};
+        FStart = {{Controls[0], Bounds}};
         return;
       }
   }
@@ -270,13 +336,13 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
     return;
   }
   if (!IsSelected(Hit)) FDocument->SelectComponent(Hit);
-  if (auto* Control = dynamic_cast<TIWControl*>(Hit);
-      Control && std::find(FLayout->Controls().begin(), FLayout->Controls().end(), Control) !=
-                     FLayout->Controls().end()) {
+  if (std::find(FLayout->Controls().begin(), FLayout->Controls().end(), Hit) !=
+      FLayout->Controls().end()) {
     FDrag = dgMove;
-    FLead = Control;
+    FLead = Hit;
     FStart.clear();
-    for (TIWControl* C : SelectedControls()) FStart.push_back({C, C->BoundsRect()});
+    for (TComponent* C : SelectedControls())
+      if (TRect Bounds; GetComponentBounds(C, Bounds)) FStart.push_back({C, Bounds});
   }
 }
 
@@ -337,7 +403,7 @@ void TDesignSurface::Release(TPoint P, Qt::KeyboardModifiers Modifiers) {
         Next.push_back(C);
     };
     if (Band.Width() > 1 || Band.Height() > 1) {
-      for (TIWControl* C : FLayout->Controls()) Take(C, FLayout->ControlRect(C));
+      for (TComponent* C : FLayout->Controls()) Take(C, FLayout->ControlRect(C));
       for (TComponent* C : FLayout->Icons()) Take(C, FLayout->IconCell(C));
     }
     if (Next.empty()) {
@@ -364,8 +430,9 @@ void TDesignSurface::EndDrag() {
 void TDesignSurface::Nudge(int DX, int DY, bool Resize, bool Free) {
   const Integer Step = Free ? 1 : SurfaceGrid;
   std::vector<TBoundsChange> Changes;
-  for (TIWControl* C : SelectedControls()) {
-    TRect R = C->BoundsRect();
+  for (TComponent* C : SelectedControls()) {
+    TRect R;
+    if (!GetComponentBounds(C, R)) continue;
     if (Resize) {
       R.Right = std::max(R.Left + 1, R.Right + DX * Step);
       R.Bottom = std::max(R.Top + 1, R.Bottom + DY * Step);

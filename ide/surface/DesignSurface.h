@@ -65,7 +65,7 @@ class TDesignSurface : public QWidget {
   void DrawTray(TCanvas& Canvas);
   void DrawSelection(TCanvas& Canvas);
   bool IsSelected(const TPersistent* Object) const;
-  std::vector<TIWControl*> SelectedControls() const;
+  std::vector<TComponent*> SelectedControls() const;
   void Press(TPoint P, Qt::KeyboardModifiers Modifiers);
   void Drag(TPoint P, Qt::KeyboardModifiers Modifiers);
   void Release(TPoint P, Qt::KeyboardModifiers Modifiers);
@@ -86,7 +86,7 @@ class TDesignSurface : public QWidget {
   TPoint FPressAt;
   THandle FHandle = hTopLeft;
   bool FBandAdds = false;
-  TIWControl* FLead = nullptr;  // the control whose place the grid decides
+  TComponent* FLead = nullptr;  // the control whose place the grid decides
   std::vector<TBoundsChange> FStart;
   std::vector<TBoundsChange> FPreview;
   TRect FBand;

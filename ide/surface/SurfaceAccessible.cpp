@@ -88,15 +88,16 @@ class TSurfaceItemAccessible : public QAccessibleInterface {
     if (FComponent == L.Root())
       R = L.HasPage() ? ToQRect(L.TitleRect()).united(ToQRect(L.PageRect())) : S.rect();
     else if (IsControl())
-      R = ToQRect(L.ControlRect(static_cast<const TIWControl*>(FComponent)));
+      R = ToQRect(L.ControlRect(FComponent)).intersected(ToQRect(L.ClipRect(FComponent)));
     else
       R = ToQRect(L.IconCell(FComponent));
     return QRect(S.mapToGlobal(R.topLeft()), R.size());
   }
 
+  // The controls come after the form, before the tray.
   bool IsControl() const {
-    const auto& Controls = FOwner.Surface().Layout().Controls();
-    return std::find(Controls.begin(), Controls.end(), FComponent) != Controls.end();
+    const int I = FOwner.IndexOf(FComponent);
+    return I >= 1 && I <= static_cast<int>(FOwner.Surface().Layout().Controls().size());
   }
 
   TSurfaceAccessibility& FOwner;

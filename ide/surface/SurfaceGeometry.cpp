@@ -2,25 +2,67 @@
 
 #include <algorithm>
 
+#include "ide/document/ComponentBounds.h"
+#include "ide/document/FormStructure.h"
 #include "iwcolor/IWForm.h"
+#include "rtl/Placeholder.h"
+#include "rtl/Streaming.h"
+#include "vcl/ComCtrls.h"
+
+namespace {
+
+TRect Intersection(const TRect& A, const TRect& B) {
+  TRect R = Rect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                 std::min(A.Bottom, B.Bottom));
+  if (R.Right < R.Left) R.Right = R.Left;
+  if (R.Bottom < R.Top) R.Bottom = R.Top;
+  return R;
+}
+
+// The size of the window a form of a class the designer lacks stands for.
+bool PlaceholderPage(const TComponent* Root, Integer& Width, Integer& Height) {
+  if (!Root->Is<TPlaceholder>()) return false;
+  return (KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
+         (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height));
+}
+
+// A page control shows its active page only.
+bool Hidden(const TComponent* C) {
+  const auto* Sheet = dynamic_cast<const TTabSheet*>(C);
+  return Sheet && Sheet->PageControl() && Sheet->PageControl()->ActivePage() != Sheet;
+}
+
+}  // namespace
 
 TSurfaceLayout::TSurfaceLayout(TComponent* Root) : FRoot(Root) {
   Integer TrayTop = SurfaceMargin;
   Integer Width = 400;
+  Integer PageWidth = 0, PageHeight = 0;
   if (auto* Form = dynamic_cast<TIWWebForm*>(Root)) {
     FHasPage = true;
-    FTitle = Rect(SurfaceMargin, SurfaceMargin, SurfaceMargin + Form->GetWidth(),
+    PageWidth = Form->GetWidth();
+    PageHeight = Form->GetHeight();
+    FTitleText = Form->GetTitle().empty() ? Form->GetName() : Form->GetTitle();
+  } else if (Root && PlaceholderPage(Root, PageWidth, PageHeight)) {
+    FHasPage = true;
+    PageWidth = std::clamp(PageWidth, 1, 8192);
+    PageHeight = std::clamp(PageHeight, 1, 8192);
+    FTitleText = KeptString(Root, "Caption");
+    if (FTitleText.empty()) FTitleText = Root->GetName();
+  }
+  if (FHasPage) {
+    FTitle = Rect(SurfaceMargin, SurfaceMargin, SurfaceMargin + PageWidth,
                   SurfaceMargin + SurfaceTitleHeight);
-    FPage = Rect(FTitle.Left, FTitle.Bottom, FTitle.Right, FTitle.Bottom + Form->GetHeight());
+    FPage = Rect(FTitle.Left, FTitle.Bottom, FTitle.Right, FTitle.Bottom + PageHeight);
     TrayTop = FPage.Bottom + SurfaceMargin;
     Width = std::max(Width, FPage.Right + SurfaceMargin);
   }
-  for (int I = 0; Root && I < Root->ComponentCount(); ++I) {
-    TComponent* C = Root->Components(I);
-    if (auto* Control = dynamic_cast<TIWControl*>(C); Control && FHasPage)
-      FControls.push_back(Control);
-    else
-      FIcons.push_back(C);
+  if (Root) {
+    const TFormStructure Structure(Root);
+    if (FHasPage) AddControls(Root, Structure, FPage, 0);
+    // The tray holds what the form itself stores and the page does not show.
+    for (TComponent* C : Structure.Children(Root))
+      if (!FPlaces.count(C)) FIcons.push_back(C);
   }
   FTrayColumns = std::max(1, (Width - SurfaceMargin) / SurfaceTrayCellWidth);
   const int Rows = (static_cast<int>(FIcons.size()) + FTrayColumns - 1) / FTrayColumns;
@@ -28,19 +70,52 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root) : FRoot(Root) {
                TrayTop + Rows * SurfaceTrayCellHeight);
   Integer Right = std::max(FPage.Right, FTray.Right);
   Integer Bottom = std::max(FPage.Bottom, FTray.Bottom);
-  for (const TIWControl* C : FControls) {
+  for (const TComponent* C : FControls) {
     const TRect R = ControlRect(C);
     Right = std::max(Right, R.Right);
     Bottom = std::max(Bottom, R.Bottom);
   }
-  FSize = QSize(Right + SurfaceMargin, Bottom + SurfaceMargin);
+  FSize = QSize(std::min(Right, 16384) + SurfaceMargin, std::min(Bottom, 16384) + SurfaceMargin);
 }
 
-TRect TSurfaceLayout::ControlRect(const TIWControl* Control) const {
-  const TRect B = Control->BoundsRect();
-  return Rect(FPage.Left + B.Left, FPage.Top + B.Top, FPage.Left + B.Right, FPage.Top + B.Bottom);
+void TSurfaceLayout::AddControls(TComponent* Parent, const TFormStructure& Structure,
+                                 const TRect& Clip, int Depth) {
+  if (Depth > MaxFormNesting) return;
+  const TPoint At = Parent == FRoot ? Point(FPage.Left, FPage.Top)
+                                    : Point(FPlaces[Parent].Rect.Left, FPlaces[Parent].Rect.Top);
+  for (TComponent* C : Structure.Children(Parent)) {
+    TRect B;
+    if (Hidden(C) || !GetComponentBounds(C, B)) continue;
+    // A page fills its page control below the tabs, wherever its own
+    // widget was laid out.
+    if (C->Is<TTabSheet>() && Parent->Is<TPageControl>() && Parent != FRoot) {
+      const TRect P = FPlaces[Parent].Rect;
+      B = Rect(2, SurfaceTabHeight, std::max(2, P.Width() - 2),
+               std::max(SurfaceTabHeight, P.Height() - 2));
+    }
+    const TRect R = Rect(At.X + B.Left, At.Y + B.Top, At.X + B.Right, At.Y + B.Bottom);
+    FControls.push_back(C);
+    FPlaces[C] = {R, Clip};
+    AddControls(C, Structure, Intersection(Clip, R), Depth + 1);
+  }
 }
 
+TRect TSurfaceLayout::ControlRect(const TComponent* Control) const {
+  auto It = FPlaces.find(Control);
+  return It == FPlaces.end() ? TRect{} : It->second.Rect;
+}
+
+TRect TSurfaceLayout::ClipRect(const TComponent* Control) const {
+  auto It = FPlaces.find(Control);
+  return It == FPlaces.end() ? TRect{} : It->second.Clip;
+}
+
+TPoint TSurfaceLayout::Origin(const TComponent* Control) const {
+  TRect B;
+  const TRect R = ControlRect(Control);
+  if (!GetComponentBounds(Control, B)) return Point(FPage.Left, FPage.Top);
+  return Point(R.Left - B.Left, R.Top - B.Top);
+}
 TRect TSurfaceLayout::IconCell(const TComponent* Component) const {
   const auto It = std::find(FIcons.begin(), FIcons.end(), Component);
   if (It == FIcons.end()) return TRect{};
@@ -60,7 +135,7 @@ TRect TSurfaceLayout::IconRect(const TComponent* Component) const {
 TComponent* TSurfaceLayout::HitTest(TPoint P) const {
   if (FPage.Contains(P))
     for (auto It = FControls.rbegin(); It != FControls.rend(); ++It)
-      if (ControlRect(*It).Contains(P)) return *It;
+      if (Intersection(ControlRect(*It), ClipRect(*It)).Contains(P)) return *It;
   for (TComponent* C : FIcons)
     if (IconCell(C).Contains(P)) return C;
   if (FPage.Contains(P) || FTitle.Contains(P)) return FRoot;

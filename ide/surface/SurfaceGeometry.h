@@ -1,12 +1,18 @@
 // Where everything stands on the design surface. The page of a web form is
-// drawn with a title bar above it; its visual controls stand on the page at
-// their Left and Top. The form's other components, which the page does not
-// show, stand as labelled icons in a tray below the page (at the top of the
-// surface when the root is a data module, which has no page).
+// drawn with a title bar above it, and so is a form of a class the designer
+// lacks, as a window of the size its file states (ClientWidth and
+// ClientHeight, else Width and Height). Its visual controls stand on the
+// page at their Left and Top, whatever their class (ComponentBounds.h); a
+// control stored inside another stands inside it, at its Left and Top
+// there, and shows only within it. The form's other components, which the
+// page does not show, stand as labelled icons in a tray below the page (at
+// the top of the surface when the root is a data module, which has no page).
 #pragma once
 
 #include <QSize>
 #include <vector>
+
+#include <unordered_map>
 
 #include "ide/document/FormEdits.h"
 #include "iwcolor/IWControl.h"
@@ -18,21 +24,32 @@ constexpr Integer SurfaceIconSize = 32;
 constexpr Integer SurfaceTrayCellWidth = 96;
 constexpr Integer SurfaceTrayCellHeight = 56;
 constexpr Integer SurfaceHandleSize = 6;
+constexpr Integer SurfaceTabHeight = 22;  // a page control's tabs, above its pages
 
 class TSurfaceLayout {
  public:
   explicit TSurfaceLayout(TComponent* Root);
 
   TComponent* Root() const { return FRoot; }
-  // True when the root is a web form, whose page the surface shows.
+  // True when the root is a web form or a form the designer has no class
+  // for, whose page the surface shows.
   bool HasPage() const { return FHasPage; }
   TRect TitleRect() const { return FTitle; }
+  // What the title bar says.
+  const String& Title() const { return FTitleText; }
   // The page in surface coordinates; empty without a page.
   TRect PageRect() const { return FPage; }
-  const std::vector<TIWControl*>& Controls() const { return FControls; }
+  // The visual controls, each after the one it is stored inside.
+  const std::vector<TComponent*>& Controls() const { return FControls; }
   const std::vector<TComponent*>& Icons() const { return FIcons; }
-  // A control's rectangle in surface coordinates.
-  TRect ControlRect(const TIWControl* Control) const;
+  // A control's rectangle in surface coordinates; empty for a component
+  // that is not one of Controls().
+  TRect ControlRect(const TComponent* Control) const;
+  // Where a control shows: inside the page and every control it is stored in.
+  TRect ClipRect(const TComponent* Control) const;
+  // Where the origin of a control's bounds is, in surface coordinates: the
+  // top-left corner of the page or of the control it is stored in.
+  TPoint Origin(const TComponent* Control) const;
   // The cell of an icon in the tray: the icon above its name.
   TRect IconCell(const TComponent* Component) const;
   TRect IconRect(const TComponent* Component) const;
@@ -45,13 +62,22 @@ class TSurfaceLayout {
   TPoint ToForm(TPoint P) const { return Point(P.X - FPage.Left, P.Y - FPage.Top); }
 
  private:
+  struct TPlace {
+    TRect Rect;
+    TRect Clip;
+  };
+  void AddControls(TComponent* Parent, const class TFormStructure& Structure, const TRect& Clip,
+                   int Depth);
+
   TComponent* FRoot;
   bool FHasPage = false;
+  String FTitleText;
   TRect FTitle;
   TRect FPage;
   TRect FTray;
   int FTrayColumns = 1;
-  std::vector<TIWControl*> FControls;
+  std::vector<TComponent*> FControls;
+  std::unordered_map<const TComponent*, TPlace> FPlaces;
   std::vector<TComponent*> FIcons;
   QSize FSize;
 };

@@ -1,5 +1,6 @@
 #include "ide/tree/ComponentTree.h"
 
+#include "ide/document/FormStructure.h"
 #include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
 
@@ -52,10 +53,9 @@ void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
   if (Update.Has(fuComponents)) {
     // Names may have changed in place; anything else fills the tree again.
     TComponent* Root = FDocument->GetRoot();
-    QTreeWidgetItem* RootItem = topLevelItem(0);
-    bool Same = RootItem && RootItem->childCount() == Root->ComponentCount();
+    bool Same = FShownRoot == Root && FShown.size() == static_cast<size_t>(Root->ComponentCount());
     for (int I = 0; Same && I < Root->ComponentCount(); ++I)
-      Same = ComponentOf(RootItem->child(I)) == Root->Components(I);
+      Same = FShown[static_cast<size_t>(I)] == Root->Components(I);
     if (Same)
       Relabel();
     else
@@ -70,24 +70,35 @@ void TComponentTree::Fill() {
   ++FUpdates;
   const QSignalBlocker Block(this);
   clear();
+  FShown.clear();
+  FShownRoot = nullptr;
   if (!FDocument) return;
   TComponent* Root = FDocument->GetRoot();
+  FShownRoot = Root;
+  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
+  // Each component under the one it is stored inside, in stored order.
+  const TFormStructure Structure(Root);
   QTreeWidgetItem* RootItem = ItemFor(Root);
+  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
+  while (!Open.empty()) {
+    auto [C, Item] = Open.back();
+    Open.pop_back();
+    QList<QTreeWidgetItem*> Items;
+    for (TComponent* Child : Structure.Children(C)) {
+      Items.append(ItemFor(Child));
+      Open.emplace_back(Child, Items.back());
+    }
+    Item->addChildren(Items);
+  }
   addTopLevelItem(RootItem);
-  QList<QTreeWidgetItem*> Items;
-  Items.reserve(Root->ComponentCount());
-  for (int I = 0; I < Root->ComponentCount(); ++I) Items.append(ItemFor(Root->Components(I)));
-  RootItem->addChildren(Items);
   expandAll();
   ShowSelection();
 }
 
 void TComponentTree::Relabel() {
   ++FUpdates;
-  QTreeWidgetItem* RootItem = topLevelItem(0);
-  RootItem->setText(0, ComponentText(FDocument->GetRoot()));
-  for (int I = 0; I < RootItem->childCount(); ++I)
-    RootItem->child(I)->setText(0, ComponentText(ComponentOf(RootItem->child(I))));
+  for (QTreeWidgetItemIterator It(this); *It; ++It)
+    (*It)->setText(0, ComponentText(ComponentOf(*It)));
   ShowSelection();
 }
 

@@ -1,6 +1,7 @@
 // The component tree: the open form and its components, one item each
 // ("Planner1: TORXIWWebPlanner", "Button1: TButton (not loaded)" for a class
-// the designer has no code for). Selecting items selects the components (in
+// the designer has no code for), each under the component it is stored
+// inside, in stored order. Selecting items selects the components (in
 // the tree's order, so the first one is predictable); a double-click runs the
 // component's editor.
 #pragma once
@@ -28,6 +29,9 @@ class TComponentTree : public QTreeWidget {
   void ShowSelection();
   void ItemsSelected();
   TFormDocument* FDocument = nullptr;
+  // The form's components, in its order, as the items were made for them.
+  TComponent* FShownRoot = nullptr;
+  std::vector<TComponent*> FShown;
   bool FSelecting = false;  // the tree itself is telling the document
   int FUpdates = 0;
 };

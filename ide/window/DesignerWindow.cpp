@@ -120,8 +120,13 @@ void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
 
 void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
 
+// The views go from the old form straight to the new one, each reading it
+// once; the old form goes only when nothing shows it any more.
 void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
-  CloseForm();
+  CloseCollectionEditors();
+  FRecovery.reset();
+  std::unique_ptr<TFormDocument> Old = std::move(FDocument);
+  if (Old) Old->SetListener({});
   FDocument = std::move(Next);
   // Selected before anyone listens, so that each view starts with it.
   FDocument->SelectComponent(FDocument->GetRoot());
@@ -147,16 +152,21 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   FTree->SetDocument(FDocument.get());
   FSurface->SetDocument(FDocument.get());
   FInspector->Inspect(FDocument->Selection(), FDocument.get());
+  Old.reset();
   UpdateTitle();
   UpdateFileActions();
   FShownDataMessages.clear();
   ShowDataMessages(false);
 }
 
-void TDesignerWindow::CloseForm() {
+void TDesignerWindow::CloseCollectionEditors() {
   for (auto& E : FCollectionEditors)
     if (E) delete E.data();
   FCollectionEditors.clear();
+}
+
+void TDesignerWindow::CloseForm() {
+  CloseCollectionEditors();
   FInspector->Inspect({}, nullptr);
   FRecovery.reset();
   FSurface->SetDocument(nullptr);

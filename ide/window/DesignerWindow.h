@@ -88,6 +88,7 @@ class TDesignerWindow : public QMainWindow {
   void UpdateRecentMenu();
   void UpdateFileActions();
   void AttachDocument(std::unique_ptr<TFormDocument> Next);
+  void CloseCollectionEditors();
   void DocumentChanged(const TFormUpdate& Update);
   // Tells, in the status bar, what went wrong with reading design data,
   // when it is news or when Always.

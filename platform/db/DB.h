@@ -108,35 +108,6 @@ class TFields : public TObject {
   friend class TField;
   friend class TDataSet;
 
-  // One value of a record, as the data set's source holds it. Text is set for
-  // every value but a null one: numbers written out, blobs as their bytes.
-  struct TRecordValue {
-    enum TKind { vkNull, vkInteger, vkFloat, vkText };
-    TKind Kind = vkNull;
-    Int64 Integer = 0;
-    double Float = 0;
-    String Text;
-  };
-
-  // What a look at a data set's records asks for: some of its fields by name
-  // (letter case ignored; an empty name asks for nothing), at most MaxRows
-  // records, in at most TimeBudgetMs milliseconds.
-  struct TRecordRequest {
-    std::vector<String> Fields;
-    int MaxRows = 2000;
-    int TimeBudgetMs = 250;
-  };
-
-  // What it gets: for each requested field the column it was found in, or -1;
-  // then the values, record by record, one per requested field (null where
-  // the field was not found). MoreRows says that records were left unread at
-  // MaxRows.
-  struct TRecords {
-    std::vector<int> Columns;
-    std::vector<TRecordValue> Values;
-    int RowCount = 0;
-    bool MoreRows = false;
-  };
   void Add(TField* Field);
   void Remove(TField* Field);
   TDataSet* FDataSet;

@@ -1,11 +1,56 @@
 #include "designide/ObjectInspectorModel.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "rtl/FormParser.h"
+#include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
 
 namespace {
+
+// A kept value is shown whole up to this many bytes of its text; a longer
+// one (a picture's bytes, say) says how long it is instead of going on.
+constexpr size_t MaxShownValue = 64 * 1024;
+
+bool AnyPlaceholder(const std::vector<TPersistent*>& Objects) {
+  return std::any_of(Objects.begin(), Objects.end(),
+                     [](const TPersistent* O) { return O->Is<TPlaceholder>(); });
+}
+
+// The value as the form file lays it out, at most MaxShownValue bytes of it.
+String KeptText(const TFormValue& Value) {
+  String Text;
+  if (Value.Kind == fvBinary && Value.Text.size() > MaxShownValue / 2) {
+    TFormValue Start = Value;
+    Start.Text.resize(MaxShownValue / 2);
+    AppendFormValue(Text, Start, 0, TFormLayout());
+  } else {
+    AppendFormValue(Text, Value, 0, TFormLayout());
+  }
+  if (Value.Kind == fvBinary && Value.Text.size() > MaxShownValue / 2)
+    return Text + " (" + IntToStr(static_cast<Int64>(Value.Text.size())) + " bytes in all)";
+  if (Text.size() <= MaxShownValue) return Text;
+  size_t Cut = MaxShownValue;
+  while (Cut > 0 && (static_cast<unsigned char>(Text[Cut]) & 0xC0) == 0x80) --Cut;
+  return Text.substr(0, Cut) + "... (" + IntToStr(static_cast<Int64>(Text.size())) +
+         " characters in all)";
+}
+
+// The same on one line, for the value cell: each line break and the
+// indentation after it become one space.
+String OneLine(const String& Text) {
+  String Line;
+  Line.reserve(Text.size());
+  for (size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] != '\n') {
+      Line += Text[I];
+      continue;
+    }
+    while (I + 1 < Text.size() && Text[I + 1] == ' ') ++I;
+    Line += ' ';
+  }
+  return Line;
+}
 
 std::vector<String> SplitPath(const String& Path) {
   std::vector<String> Names;
@@ -34,20 +79,52 @@ void TObjectInspector::Refresh() {
                          [this](const IProperty& Prop) { AddRows(Prop, String(), 0); });
   // A component the designer has no class for shows what its file says,
   // and nothing of it can be changed.
-  if (FObjects.size() != 1 || !FObjects.front()->Is<TPlaceholder>()) return;
-  for (TInspectorRow& R : FRows) {
-    R.Attributes.Include(paReadOnly);
-    R.Attributes.Exclude(paDialog);
-    R.Attributes.Exclude(paValueList);
-  }
-  if (const TKeptFormProperties* Kept = FObjects.front()->KeptFormProperties())
-    for (const TFormProperty& P : Kept->Properties) {
-      TInspectorRow Row;
-      Row.Name = Row.Path = P.Name();
-      Row.Value = DescribeFormValue(P.Value);
-      Row.Attributes.Include(paReadOnly);
-      FRows.push_back(std::move(Row));
+  if (AnyPlaceholder(FObjects))
+    for (TInspectorRow& R : FRows) {
+      R.Attributes.Include(paReadOnly);
+      R.Attributes.Exclude(paDialog);
+      R.Attributes.Exclude(paValueList);
     }
+  AddKeptRows();
+}
+
+void TObjectInspector::AddKeptRows() {
+  if (FObjects.size() != 1) return;
+  const TPersistent* Obj = FObjects.front();
+  const TKeptFormProperties* Kept = Obj->KeptFormProperties();
+  if (!Kept) return;
+  const auto* Holder = dynamic_cast<const TPlaceholder*>(Obj);
+  for (const TFormProperty& P : Kept->Properties) {
+    const String Text = KeptText(P.Value);
+    const int Index = FindRow(P.Name());
+    if (Index >= 0 && FRows[Index].HasEditor && !Holder) {
+      TInspectorRow& R = FRows[Index];
+      R.Value = OneLine(Text);
+      R.KeptValue = true;
+      R.IsDefault = false;
+      R.Hint = Text + "\n\nKept as the form file states it: " + Obj->ClassName() + "." + P.Name() +
+               " cannot take this value. A new value replaces it.";
+      continue;
+    }
+    TInspectorRow Row;
+    Row.Name = Row.Path = P.Name();
+    Row.Value = OneLine(Text);
+    Row.Attributes.Include(paReadOnly);
+    Row.KeptValue = true;
+    Row.HasEditor = false;
+    Row.Hint = Text + "\n\n" +
+               (Holder ? Holder->FormClassName() +
+                             " is not loaded: its properties are kept as the form file states them."
+                       : Obj->ClassName() + " has no property " + P.Name() +
+                             ": it is kept as the form file states it.");
+    if (Index >= 0) {
+      FRows[Index] = std::move(Row);
+      FEditors[Index].reset();
+      continue;
+    }
+    FRows.push_back(std::move(Row));
+    FEditors.push_back(nullptr);
+  }
 }
 
 void TObjectInspector::AddRows(const IProperty& Prop, const String& ParentPath, int Depth) {
@@ -97,7 +174,7 @@ void TObjectInspector::SetExpanded(int Index, bool Expanded) {
 
 bool TObjectInspector::WithEditor(int Index,
                                   const std::function<void(const IProperty&)>& Fn) const {
-  Row(Index);
+  if (!Row(Index).HasEditor) return false;
   if (!FEditors[Index]) return WithEditorOnPath(Index, Fn);
   Fn(*FEditors[Index]);
   return true;
@@ -105,7 +182,7 @@ bool TObjectInspector::WithEditor(int Index,
 
 bool TObjectInspector::WithOwnEditor(int Index,
                                      const std::function<void(const IProperty&)>& Fn) const {
-  Row(Index);
+  if (!Row(Index).HasEditor) return false;
   std::unique_ptr<TPropertyEditor> Own = FEditors[Index] ? FEditors[Index]->Clone() : nullptr;
   if (!Own) return WithEditorOnPath(Index, Fn);
   Fn(*Own);
@@ -132,14 +209,79 @@ bool TObjectInspector::WithEditorOnPath(int Index,
   return Found;
 }
 
-TInspectorResult TObjectInspector::Run(int Index, const std::function<void(const IProperty&)>& Fn) {
+namespace {
+
+// Whether Kept, a path an object keeps a value under, names the property
+// of the row at Path or one the row is part of ("Options" for
+// "Options.goRowSelect").
+bool Covers(const String& Kept, const String& Path) {
+  return Kept.size() <= Path.size() && SameText(Kept, Path.substr(0, Kept.size())) &&
+         (Kept.size() == Path.size() || Path[Kept.size()] == '.');
+}
+
+// Takes the values the objects keep from their file for the row at Path out
+// of them, for a new value to replace; Restore puts them back as they were.
+class TKeptValues {
+ public:
+  TKeptValues(const std::vector<TPersistent*>& Objects, const String& Path) {
+    for (TPersistent* O : Objects) {
+      if (!O->KeptFormProperties()) continue;
+      std::vector<TFormProperty>& Ps = O->KeepFormProperties().Properties;
+      for (size_t I = 0; I < Ps.size(); ++I)
+        if (Covers(Ps[I].Name(), Path)) FTaken.push_back({O, I, Ps[I]});
+      std::erase_if(Ps, [&Path](const TFormProperty& P) { return Covers(P.Name(), Path); });
+    }
+  }
+  bool Any() const { return !FTaken.empty(); }
+  void Restore() {
+    for (TTaken& T : FTaken) {
+      std::vector<TFormProperty>& Ps = T.Object->KeepFormProperties().Properties;
+      Ps.insert(Ps.begin() + static_cast<std::ptrdiff_t>(std::min(T.Index, Ps.size())),
+                std::move(T.Property));
+    }
+    FTaken.clear();
+  }
+
+ private:
+  struct TTaken {
+    TPersistent* Object;
+    size_t Index;
+    TFormProperty Property;
+  };
+  std::vector<TTaken> FTaken;
+};
+
+}  // namespace
+
+TInspectorResult TObjectInspector::Run(int Index, bool Commit,
+                                       const std::function<void(const IProperty&)>& Fn) {
   TInspectorResult Result;
-  const String Path = Row(Index).Path;
-  if (FObjects.size() == 1 && FObjects.front()->Is<TPlaceholder>())
+  const TInspectorRow& R = Row(Index);
+  const String Path = R.Path;
+  if (AnyPlaceholder(FObjects))
     return {false, "Property " + Path + " belongs to a component that is not loaded"};
+  if (!R.HasEditor)
+    return {false,
+            "Property " + Path + " is kept as the form file states it and cannot be changed"};
+  // A value kept from the file gives way to the one the user gives: a value
+  // typed or picked for the property itself, or any action that changes it
+  // or a part of it. An action that leaves it as it was (a dialog
+  // cancelled, a read-only row) keeps it.
+  const bool Replaces = Commit && R.KeptValue && !R.ReadOnly();
+  std::optional<TKeptValues> Kept;
+  Kept.emplace(FObjects, Path);
+  if (!Kept->Any()) Kept.reset();
   try {
-    if (!WithOwnEditor(Index, Fn)) Result = {false, "Property " + Path + " is no longer offered"};
+    String Before, After;
+    const bool Found = WithOwnEditor(Index, [&](const IProperty& Prop) {
+      if (Kept) Before = Prop.GetValue();
+      Fn(Prop);
+      if (Kept) After = Prop.GetValue();
+    });
+    if (!Found) Result = {false, "Property " + Path + " is no longer offered"};
+    if (Kept && (!Found || (!Replaces && Before == After))) Kept->Restore();
   } catch (const std::exception& E) {
+    if (Kept) Kept->Restore();
     Result = {false, E.what()};
   }
   Refresh();
@@ -160,11 +302,11 @@ std::vector<String> TObjectInspector::Values(int Index) const {
 }
 
 TInspectorResult TObjectInspector::CommitValue(int Index, const String& Text) {
-  return Run(Index, [&Text](const IProperty& Prop) { Prop.SetValue(Text); });
+  return Run(Index, true, [&Text](const IProperty& Prop) { Prop.SetValue(Text); });
 }
 
 TInspectorResult TObjectInspector::Edit(int Index) {
-  return Run(Index, [](const IProperty& Prop) { Prop.Edit(); });
+  return Run(Index, false, [](const IProperty& Prop) { Prop.Edit(); });
 }
 
 void TObjectInspector::Activate(int Index) const {
@@ -173,17 +315,20 @@ void TObjectInspector::Activate(int Index) const {
 
 void TObjectInspector::DrawName(int Index, TCanvas* ACanvas, const TRect& ARect,
                                 bool ASelected) const {
-  WithEditor(Index, [&](const IProperty& Prop) {
+  const bool Drawn = WithEditor(Index, [&](const IProperty& Prop) {
     if (const auto* Drawing = dynamic_cast<const ICustomPropertyDrawing*>(&Prop))
       Drawing->PropDrawName(ACanvas, ARect, ASelected);
     else
       ACanvas->TextRect(ARect, ARect.Left + 1, ARect.Top + 1, Prop.GetName());
   });
+  if (!Drawn) ACanvas->TextRect(ARect, ARect.Left + 1, ARect.Top + 1, FRows[Index].Name);
 }
 
 void TObjectInspector::DrawValue(int Index, TCanvas* ACanvas, const TRect& ARect,
                                  bool ASelected) const {
-  WithEditor(Index, [&](const IProperty& Prop) {
+  // A kept value is the file's text, which the editor knows nothing of.
+  const TInspectorRow& R = Row(Index);
+  const bool Drawn = !R.KeptValue && WithEditor(Index, [&](const IProperty& Prop) {
     if (const auto* Drawing = dynamic_cast<const ICustomPropertyDrawing*>(&Prop))
       Drawing->PropDrawValue(ACanvas, ARect, ASelected);
     else if (const auto* Editor = dynamic_cast<const TPropertyEditor*>(&Prop))
@@ -191,6 +336,7 @@ void TObjectInspector::DrawValue(int Index, TCanvas* ACanvas, const TRect& ARect
     else
       ACanvas->TextRect(ARect, ARect.Left + 1, ARect.Top + 1, Prop.GetVisualValue());
   });
+  if (!Drawn) ACanvas->TextRect(ARect, ARect.Left + 1, ARect.Top + 1, R.Value);
 }
 
 void TObjectInspector::DrawListEntry(int Index, const String& Value, TCanvas* ACanvas,

@@ -32,6 +32,15 @@ struct TInspectorRow {
   // entries (ICustomPropertyListDrawing) itself.
   bool CustomValueDrawing = false;
   bool CustomListDrawing = false;
+  // Value is the form file's own text, kept because the object's class has
+  // no such property, cannot take that value, or is not loaded at all. A
+  // row with no editor behind it (Attributes then hold paReadOnly) only
+  // shows it; a property that has one takes a new value in its place.
+  bool KeptValue = false;
+  bool HasEditor = true;
+  // For a tooltip: the whole value as the file lays it out and why the row
+  // is shown so. Empty for a row its editor describes.
+  String Hint;
 
   bool Expandable() const { return Attributes.Contains(paSubProperties); }
   bool HasValueList() const { return Attributes.Contains(paValueList); }
@@ -98,8 +107,13 @@ class TObjectInspector {
   // Makes the editors down the row's path anew and hands the last to Fn; for
   // a row whose editor could not be kept.
   bool WithEditorOnPath(int Index, const std::function<void(const IProperty&)>& Fn) const;
-  TInspectorResult Run(int Index, const std::function<void(const IProperty&)>& Fn);
+  // Commit: Fn gives the property a value, which replaces one kept from the
+  // file even when it reads the same.
+  TInspectorResult Run(int Index, bool Commit, const std::function<void(const IProperty&)>& Fn);
   void AddRows(const IProperty& Prop, const String& ParentPath, int Depth);
+  // Shows what the selected object keeps from its form file: over the row
+  // of the property it names, or as a row of its own.
+  void AddKeptRows();
 
   std::vector<TPersistent*> FObjects;
   IDesigner* FDesigner = nullptr;

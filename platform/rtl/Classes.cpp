@@ -102,7 +102,11 @@ TComponent::~TComponent() {
   }
   // The names go all at once: a form being freed answers no lookups, and
   // taking them out one by one would probe the whole table again in no
-  // useful order.
+  // useful order. Components named here but owned elsewhere keep their
+  // names without a scope of their own.
+  if (FNames)
+    for (auto& [Name, C] : FNames->Map)
+      if (C->FOwner != this && C->FNameScope == this) C->FNameScope = nullptr;
   FNames.reset();
   while (!FComponents.empty()) delete FComponents.back();
   if (FOwner) FOwner->RemoveComponent(this);
@@ -112,16 +116,28 @@ void TComponent::SetName(const String& NewName) {
   if (NewName == FName) return;
   if (!NewName.empty() && !IsIdentifier(NewName))
     throw EComponentError("'" + NewName + "' is not a valid component name");
-  if (FOwner && !NewName.empty()) {
+  TComponent* Scope = NameScope();
+  if (Scope && !NewName.empty()) {
     // One probe both checks the name and claims it.
-    auto [It, Added] = FOwner->NameTable().Map.try_emplace(NewName, this);
+    auto [It, Added] = Scope->NameTable().Map.try_emplace(NewName, this);
     if (!Added && It->second != this)
       throw EComponentError("A component named " + NewName + " already exists");
   }
   // A change of letter case only keeps the entry: lookups ignore case.
-  if (FOwner && FOwner->FNames && !FName.empty() && !SameText(FName, NewName))
-    FOwner->FNames->Map.erase(FName);
+  if (Scope && !FName.empty() && !SameText(FName, NewName)) Scope->ForgetName(this);
   FName = NewName;
+}
+
+void TComponent::SetNameScope(TComponent* Scope) {
+  if (!FName.empty()) throw EComponentError("A named component cannot change its name scope");
+  FNameScope = Scope == FOwner ? nullptr : Scope;
+}
+
+void TComponent::ForgetName(const TComponent* AComponent) {
+  if (!FNames || AComponent->FName.empty()) return;
+  // Only its own entry: a name may stand for another component here.
+  auto It = FNames->Map.find(AComponent->FName);
+  if (It != FNames->Map.end() && It->second == AComponent) FNames->Map.erase(It);
 }
 
 int TComponent::ComponentIndex() const {
@@ -160,13 +176,14 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
+  if (AComponent->FOwner == this) return;
   // Checked before leaving the old owner, so a refused move changes nothing.
+  // Leaving it also leaves a name scope of its own.
   if (!AComponent->FName.empty()) {
     TComponent* Existing = FindComponent(AComponent->FName);
     if (Existing && Existing != AComponent)
       throw EComponentError("A component named " + AComponent->FName + " already exists");
   }
-  if (AComponent->FOwner == this) return;
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   FComponents.push_back(AComponent);
   if (!AComponent->FName.empty()) NameTable().Map[AComponent->FName] = AComponent;
@@ -182,8 +199,9 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   // From the back: the owner frees newest first, so this finds at once.
   auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
   if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
-  if (FNames && !AComponent->FName.empty()) FNames->Map.erase(AComponent->FName);
+  AComponent->NameScope()->ForgetName(AComponent);
   AComponent->FOwner = nullptr;
+  AComponent->FNameScope = nullptr;
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {

@@ -77,9 +77,16 @@ class TComponent : public TPersistent {
   RTL_CLASS_METADATA()
 
   const String& GetName() const { return FName; }
-  // A valid identifier, unique among the owner's components (letter case
-  // ignored), or empty. Raises EComponentError otherwise.
+  // A valid identifier, unique within the name scope (letter case ignored),
+  // or empty. Raises EComponentError otherwise.
   virtual void SetName(const String& NewName);
+  // The component among whose names this one's is unique and found: the
+  // owner, unless a form file placed it inside a frame, whose components
+  // have names of their own although the form owns them. Set while the
+  // component has no name; a scope that goes first leaves its components
+  // to their owner's names.
+  TComponent* NameScope() const { return FNameScope ? FNameScope : FOwner; }
+  void SetNameScope(TComponent* Scope);
   TPersistent* GetOwner() const override { return FOwner; }
   TComponent* Owner() const { return FOwner; }
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
@@ -144,6 +151,7 @@ class TComponent : public TPersistent {
  private:
   String FName;
   TComponent* FOwner = nullptr;
+  TComponent* FNameScope = nullptr;  // null: the owner
   std::vector<TComponent*> FComponents;
   // The owned components by name, so that name checks and lookups do not
   // scan every sibling. The entries come from a pool of the table's own: in
@@ -155,6 +163,8 @@ class TComponent : public TPersistent {
     std::pmr::unordered_map<String, TComponent*, TNameHash, TNameEqual> Map{&Pool};
   };
   TNameTable& NameTable();
+  // Takes AComponent's name out of this one's table, when it stands for it.
+  void ForgetName(const TComponent* AComponent);
   std::unique_ptr<TNameTable> FNames;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -67,6 +68,8 @@ struct TFixup {
   // In the tree being read, which outlives the fixups; kept as it was when
   // the component is not in the form.
   const TFormProperty* Source;
+  // A frame's components name each other within the frame first.
+  TComponent* Scope;
 };
 
 class TFormReader {
@@ -83,6 +86,7 @@ class TFormReader {
       if (NameRoot && OldName.empty() && !Tree.Name.empty()) GiveRootName(Tree);
       Reserve(CountObjects(Tree) - 1);
       FLoadLines.push_back({Tree.Line, Tree.Column});
+      FScope.Block = &Tree;
       ReadBody(FRoot, Tree);
       ResolveFixups();
       CallLoaded(true);
@@ -212,12 +216,49 @@ class TFormReader {
     else
       for (const TFormProperty& P : Node.Properties) ReadProperty(C, C, P, {}, Where);
     if (C != FRoot && !Node.Name.empty()) SetField(C, Node);
+    const TScope Outer = FScope;
+    if (C != FRoot && OpensScope(Node)) FScope = {C, &Node};
     for (const TFormObject& Child : Node.Children) ReadChild(Child, C);
+    FScope = Outer;
   }
 
+  // The components a frame placed in a form ("inline") holds are named
+  // within the frame. So are those of a frame an ancestor form placed,
+  // which a descendant's file shows as an "inherited" block like any
+  // other: one whose names are also used outside it in the same scope can
+  // only be such a frame.
+  bool OpensScope(const TFormObject& Node) {
+    if (Node.Kind == foInline) return true;
+    if (Node.Kind != foInherited || Node.Children.empty()) return false;
+    std::unordered_map<String, int> Inside;
+    CountNames(Node, Inside, false);
+    const std::unordered_map<String, int>& Around = ScopeNames();
+    for (const auto& [Name, Count] : Inside)
+      if (auto It = Around.find(Name); It != Around.end() && It->second > Count) return true;
+    return false;
+  }
+
+  // Names of the blocks inside Node, not counting those inside frames.
+  static void CountNames(const TFormObject& Node, std::unordered_map<String, int>& Names,
+                         bool WithNode) {
+    if (WithNode && !Node.Name.empty()) ++Names[UpperCase(Node.Name)];
+    if (WithNode && Node.Kind == foInline) return;
+    for (const TFormObject& Child : Node.Children) CountNames(Child, Names, true);
+  }
+
+  const std::unordered_map<String, int>& ScopeNames() {
+    auto [It, Added] = FScopeNames.try_emplace(FScope.Block);
+    if (Added && FScope.Block) CountNames(*FScope.Block, It->second, false);
+    return It->second;
+  }
+
+  // Where names are looked up and claimed while blocks are read.
+  TComponent* ScopeOwner() const { return FScope.Component ? FScope.Component : FRoot; }
+
   void SetField(TComponent* C, const TFormObject& Node) {
-    // A placeholder is of no class a field could hold.
-    if (C->Is<TPlaceholder>()) return;
+    // A placeholder is of no class a field could hold, and a frame's
+    // components are the frame's, not the form's.
+    if (C->Is<TPlaceholder>() || FScope.Component) return;
     const TFieldInfo* F = FRoot->ClassType()->FindField(C->GetName());
     if (!F) return;
     Guard(
@@ -244,7 +285,7 @@ class TFormReader {
   // free number ("Button1" becomes "Button2").
   String FreeName(const String& Name) const {
     auto Taken = [this](const String& N) {
-      return SameText(N, FRoot->GetName()) || FRoot->FindComponent(N);
+      return SameText(N, FRoot->GetName()) || ScopeOwner()->FindComponent(N);
     };
     if (Name.empty() || !Taken(Name)) return Name;
     size_t Stem = Name.size();
@@ -259,7 +300,7 @@ class TFormReader {
     // An inherited block describes a component that the ancestor's own
     // resource has made already.
     if (Node.Kind == foInherited && !FRename)
-      if (TComponent* Existing = FRoot->FindComponent(Node.Name)) {
+      if (TComponent* Existing = ScopeOwner()->FindComponent(Node.Name)) {
         ReadBody(Existing, Node);
         return Existing;
       }
@@ -283,6 +324,10 @@ class TFormReader {
           Node.Line, Node.Column, [&] { return "owner of " + Label(C); },
           [&] { FRoot->InsertComponent(C); });
     C->SetLoading(true);
+    if (FScope.Component)
+      Guard(
+          Node.Line, Node.Column, [&] { return "name scope of " + Node.Name; },
+          [&] { C->SetNameScope(FScope.Component); });
     const String Name = FRename ? FreeName(Node.Name) : Node.Name;
     Guard(
         Node.Line, Node.Column, [&] { return "component name " + Node.Name; },
@@ -339,8 +384,9 @@ class TFormReader {
       return KeepOrFail(Target, P, LeafStart(P.Path),
                         "property " + Leaf + " does not exist in " + Target->ClassName());
     if (P.Value.Kind != fvBinary)
-      Fail(P, "Invalid property value " + DescribeFormValue(P.Value) + " for " +
-                  Target->ClassName() + "." + Leaf + ": binary data expected");
+      return KeepOrFail(Target, P, LeafStart(P.Path),
+                        "Invalid property value " + DescribeFormValue(P.Value) + " for " +
+                            Target->ClassName() + "." + Leaf + ": binary data expected");
     Guard(
         P.Line, P.Column, [&] { return "reading " + Where + "." + Leaf; },
         [&] { Filer.ReadFn(P.Value.Text); });
@@ -349,12 +395,14 @@ class TFormReader {
   // A string list stores its lines as a list of strings: Lines.Strings = ('a' 'b').
   void ReadStrings(TStrings* List, const TFormProperty& P, const String& Where) {
     if (P.Value.Kind != fvList)
-      Fail(P, "Invalid property value " + DescribeFormValue(P.Value) + " for " + Where +
-                  ".Strings: list of strings expected");
+      return KeepOrFail(List, P, LeafStart(P.Path),
+                        "Invalid property value " + DescribeFormValue(P.Value) + " for " + Where +
+                            ".Strings: list of strings expected");
     for (const TFormValue& V : P.Value.List)
       if (V.Kind != fvString)
-        Fail(P, "Invalid property value " + DescribeFormValue(V) + " in " + Where +
-                    ".Strings: string expected");
+        return KeepOrFail(List, P, LeafStart(P.Path),
+                          "Invalid property value " + DescribeFormValue(V) + " in " + Where +
+                              ".Strings: string expected");
     Guard(
         P.Line, P.Column, [&] { return "setting " + Where + ".Strings"; },
         [&] {
@@ -363,21 +411,60 @@ class TFormReader {
         });
   }
 
-  [[noreturn]] void InvalidValue(const TPersistent* Target, const TPropInfo* Prop,
-                                 const TFormProperty& P, const String& Why) const {
-    Fail(P, "Invalid property value " + DescribeFormValue(P.Value) + " for " + Target->ClassName() +
-                "." + Prop->Name + ": " + Why);
+  // A value the property cannot take: a newer version's enumeration value
+  // or set element, a value of another kind. A keeping read keeps it as
+  // written, for the file to get it back; a strict one refuses it.
+  void InvalidValue(TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
+                    const String& Why) {
+    KeepOrFail(Target, P, LeafStart(P.Path),
+               "Invalid property value " + DescribeFormValue(P.Value) + " for " +
+                   Target->ClassName() + "." + Prop->Name + ": " + Why);
+    // The property holds the value the writer leaves out, so that writing
+    // the object gives the kept text, also when a state is read into an
+    // object whose property held another value (an undo).
+    Guard(
+        P.Line, P.Column, [&] { return "resetting " + Target->ClassName() + "." + Prop->Name; },
+        [&] { ResetToDefault(Target, Prop); });
   }
 
-  void RequireSetter(const TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
-                     bool HasSetter) const {
+  static void ResetToDefault(TPersistent* Target, const TPropInfo* Prop) {
+    switch (Prop->PropType->Kind) {
+      case tkInteger:
+      case tkChar:
+      case tkEnumeration:
+      case tkSet:
+        if (Prop->HasDefault && Prop->SetOrd && Prop->GetOrd &&
+            Prop->GetOrd(Target) != Prop->Default)
+          Prop->SetOrd(Target, Prop->Default);
+        return;
+      case tkString:
+        if (Prop->SetStr) Prop->SetStr(Target, String());
+        return;
+      case tkMethod:
+        if (Prop->SetMethod) Prop->SetMethod(Target, nullptr, nullptr);
+        return;
+      case tkClass:
+        if (Prop->SetObj && Prop->PropType->ClassType &&
+            Prop->PropType->ClassType->InheritsFrom(TComponent::StaticClass()))
+          Prop->SetObj(Target, nullptr);
+        return;
+      default:
+        return;
+    }
+  }
+
+  // False, the value kept or refused, when the property cannot be set.
+  bool RequireSetter(TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
+                     bool HasSetter) {
     if (!HasSetter)
-      Fail(P, "property " + Prop->Name + " of " + Target->ClassName() + " is read-only");
+      KeepOrFail(Target, P, LeafStart(P.Path),
+                 "property " + Prop->Name + " of " + Target->ClassName() + " is read-only");
+    return HasSetter;
   }
 
   void SetOrd(TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
               const String& Where, Int64 Value) {
-    RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetOrd));
+    if (!RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetOrd))) return;
     Guard(
         P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
         [&] { Prop->SetOrd(Target, Value); });
@@ -400,53 +487,54 @@ class TFormReader {
         Integer Value = 0;
         if (V.Kind == fvIdent) {
           if (!Type->IdentToInt || !Type->IdentToInt(V.Text, Value))
-            InvalidValue(Target, Prop, P, "not a " + Type->Name + " identifier");
+            return InvalidValue(Target, Prop, P, "not a " + Type->Name + " identifier");
         } else if (V.Kind != fvInteger) {
-          InvalidValue(Target, Prop, P, "integer expected");
+          return InvalidValue(Target, Prop, P, "integer expected");
         } else if (V.Int >= INT32_MIN && V.Int <= INT32_MAX) {
           Value = static_cast<Integer>(V.Int);
         } else if (V.Hex && V.Int > INT32_MAX && V.Int <= UINT32_MAX) {
           // A 32-bit pattern such as a system color, $FF000000.
           Value = static_cast<Integer>(static_cast<uint32_t>(V.Int));
         } else {
-          InvalidValue(Target, Prop, P, "out of the range of a 32-bit integer");
+          return InvalidValue(Target, Prop, P, "out of the range of a 32-bit integer");
         }
         return SetOrd(Target, Prop, P, Where, Value);
       }
       case tkEnumeration: {
         const int Index = V.Kind == fvIdent ? EnumIndex(Type, V.Text) : -1;
-        if (Index < 0) InvalidValue(Target, Prop, P, "not a " + Type->Name + " identifier");
+        if (Index < 0) return InvalidValue(Target, Prop, P, "not a " + Type->Name + " identifier");
         return SetOrd(Target, Prop, P, Where, Index);
       }
       case tkSet: {
-        if (V.Kind != fvSet) InvalidValue(Target, Prop, P, "set expected");
+        if (V.Kind != fvSet) return InvalidValue(Target, Prop, P, "set expected");
         uint64_t Bits = 0;
         for (const String& E : V.Elements) {
           const int Index = EnumIndex(Type->CompType, E);
           if (Index < 0 || Index >= 64)
-            InvalidValue(Target, Prop, P, E + " is not an element of " + Type->Name);
+            return InvalidValue(Target, Prop, P, E + " is not an element of " + Type->Name);
           Bits |= uint64_t{1} << Index;
         }
         return SetOrd(Target, Prop, P, Where, static_cast<Int64>(Bits));
       }
       case tkString:
-        if (V.Kind != fvString) InvalidValue(Target, Prop, P, "string expected");
-        RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetStr));
+        if (V.Kind != fvString) return InvalidValue(Target, Prop, P, "string expected");
+        if (!RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetStr))) return;
         Guard(
             P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
             [&] { Prop->SetStr(Target, V.Text); });
         return;
       case tkMethod:
-        if (V.Kind != fvIdent) InvalidValue(Target, Prop, P, "method name expected");
+        if (V.Kind != fvIdent) return InvalidValue(Target, Prop, P, "method name expected");
         return BindEvent(Target, Prop, P, Where);
       case tkClass:
         if (V.Kind == fvCollection)
           return ReadCollection(Component, Target, Prop, P, std::move(Path), Where);
         if (V.Kind == fvIdent)
           return ReadReference(Component, Target, Prop, P, std::move(Path), Where);
-        InvalidValue(Target, Prop, P, "component name or collection expected");
+        return InvalidValue(Target, Prop, P, "component name or collection expected");
       default:
-        InvalidValue(Target, Prop, P, "properties of type " + Type->Name + " cannot be read");
+        return InvalidValue(Target, Prop, P,
+                            "properties of type " + Type->Name + " cannot be read");
     }
   }
 
@@ -459,10 +547,11 @@ class TFormReader {
       return KeepOrFail(Target, P, LeafStart(P.Path),
                         Event + ": method " + Name + " does not exist in form " + FormLabel());
     if (M->MethodType != Prop->PropType)
-      Fail(P, Event + ": method " + Name + " of form " + FormLabel() + " is a " +
-                  (M->MethodType ? M->MethodType->Name : String("?")) + ", not a " +
-                  Prop->PropType->Name);
-    RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetMethod));
+      return KeepOrFail(Target, P, LeafStart(P.Path),
+                        Event + ": method " + Name + " of form " + FormLabel() + " is a " +
+                            (M->MethodType ? M->MethodType->Name : String("?")) + ", not a " +
+                            Prop->PropType->Name);
+    if (!RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetMethod))) return;
     Guard(
         P.Line, P.Column, [&] { return Event; }, [&] { Prop->SetMethod(Target, FLookup, M); });
   }
@@ -470,7 +559,7 @@ class TFormReader {
   void ReadCollection(TComponent* Component, TPersistent* Target, const TPropInfo* Prop,
                       const TFormProperty& P, std::vector<TStep> Path, const String& Where) {
     auto* Coll = Prop->GetObj ? dynamic_cast<TCollection*>(Prop->GetObj(Target)) : nullptr;
-    if (!Coll) InvalidValue(Target, Prop, P, "not a collection");
+    if (!Coll) return InvalidValue(Target, Prop, P, "not a collection");
     const String CollWhere = Where + "." + Prop->Name;
     Guard(
         P.Line, P.Column, [&] { return "clearing " + CollWhere; }, [&] { Coll->Clear(); });
@@ -491,8 +580,8 @@ class TFormReader {
                      const TFormProperty& P, std::vector<TStep> Path, const String& Where) {
     const TClass Cls = Prop->PropType->ClassType;
     if (!Cls || !Cls->InheritsFrom(TComponent::StaticClass()))
-      InvalidValue(Target, Prop, P, "not a component reference");
-    RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetObj));
+      return InvalidValue(Target, Prop, P, "not a component reference");
+    if (!RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetObj))) return;
     if (SameText(P.Value.Text, "nil")) {
       Guard(
           P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
@@ -500,7 +589,7 @@ class TFormReader {
       return;
     }
     FFixups.push_back({Component, std::move(Path), Target->ClassType(), Prop, P.Value.Text, P.Line,
-                       P.Column, Where, &P});
+                       P.Column, Where, &P, FScope.Component});
   }
 
   // Walks from the component to the object a fixup targets; null when a
@@ -521,7 +610,9 @@ class TFormReader {
     return Obj->InheritsFrom(F.Holder) ? Obj : nullptr;
   }
 
-  TComponent* FindReference(const String& Name) const {
+  TComponent* FindReference(const String& Name, TComponent* Scope) const {
+    if (Scope)
+      if (TComponent* InScope = Scope->FindComponent(Name)) return InScope;
     if (!FRenamed.empty())
       if (auto It = FRenamed.find(UpperCase(Name)); It != FRenamed.end()) return It->second;
     return SameText(Name, FLookup->GetName()) ? FLookup : FLookup->FindComponent(Name);
@@ -529,7 +620,7 @@ class TFormReader {
 
   void ResolveFixups() {
     for (const TFixup& F : FFixups) {
-      TComponent* Ref = FindReference(F.RefName);
+      TComponent* Ref = FindReference(F.RefName, F.Scope);
       auto Prop = [&F] { return F.Where + "." + F.Prop->Name; };
       TPersistent* Target = FindTarget(F);
       // Pasted into a form without it: the reference goes, as it would if
@@ -547,10 +638,14 @@ class TFormReader {
         KeepOrFail(Target, *F.Source, LeafStart(F.Source->Path), String());
         continue;
       }
-      if (!Ref->InheritsFrom(F.Prop->PropType->ClassType))
-        Fail(*F.Source, "Invalid property value " + F.RefName + " for " + Prop() + ": a " +
-                            Ref->ClassName() + " is not a " +
-                            F.Prop->PropType->ClassType->ClassName);
+      if (!Ref->InheritsFrom(F.Prop->PropType->ClassType)) {
+        const String Error = "Invalid property value " + F.RefName + " for " + Prop() + ": a " +
+                             Ref->ClassName() + " is not a " +
+                             F.Prop->PropType->ClassType->ClassName;
+        if (!FKeep || !Target) Fail(*F.Source, Error);
+        KeepOrFail(Target, *F.Source, LeafStart(F.Source->Path), Error);
+        continue;
+      }
       if (!Target) continue;
       Guard(
           F.Line, F.Column, [&] { return "setting " + Prop(); },
@@ -580,6 +675,15 @@ class TFormReader {
   std::vector<std::pair<int, int>> FLoadLines;
   std::vector<const TFieldInfo*> FFieldsSet;
   std::vector<TFixup> FFixups;
+  // The frame whose names the blocks being read take, and its block; none
+  // for the root's own.
+  struct TScope {
+    TComponent* Component = nullptr;
+    const TFormObject* Block = nullptr;
+  };
+  TScope FScope;
+  // The names used in each scope's blocks, counted when first asked for.
+  std::unordered_map<const TFormObject*, std::unordered_map<String, int>> FScopeNames;
 };
 
 }  // namespace
@@ -639,7 +743,13 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
     P->SetFormClassName(Tree.ClassName);
     P->SetFormHeader(Tree.Kind, Tree.Index);
   }
-  // What the component kept from its file is part of its state.
+  // What the component kept from its file is part of its state: a value the
+  // state gives replaces the one kept under its name.
+  if (Component->KeptFormProperties())
+    std::erase_if(Component->KeepFormProperties().Properties, [&Tree](const TFormProperty& K) {
+      return std::any_of(Tree.Properties.begin(), Tree.Properties.end(),
+                         [&K](const TFormProperty& P) { return SameText(P.Path, K.Path); });
+    });
   TFormReader(SourceName, Component, Form, true).Read(Tree, false);
 }
 

@@ -84,7 +84,18 @@ class TRewriter {
         Before ? ObjectsByName(Before->Children) : std::unordered_map<String, size_t>();
     std::vector<bool> Done(Now.Children.size());
     std::vector<TChunk> Chunks;
-    size_t NextUnnamed = 0;  // unnamed objects pair up in order
+    // Unnamed objects of a class pair up in order, in the new tree and in
+    // the one of the read alike.
+    using TCursors = std::unordered_map<String, size_t>;
+    auto NextUnnamed = [](const std::vector<TFormObject>& List, TCursors& Cursors,
+                          const String& Class) -> ptrdiff_t {
+      size_t& Next = Cursors[UpperCase(Class)];
+      while (Next < List.size() &&
+             (!List[Next].Name.empty() || !SameText(List[Next].ClassName, Class)))
+        ++Next;
+      return Next < List.size() ? static_cast<ptrdiff_t>(Next++) : -1;
+    };
+    TCursors NowUnnamed, BeforeUnnamed;
     for (const TFormObject& S : Src.Children) {
       ptrdiff_t At = -1;
       const TFormObject* B = nullptr;
@@ -94,9 +105,10 @@ class TRewriter {
         if (auto It = BeforeByName.find(UpperCase(S.Name)); It != BeforeByName.end())
           B = &Before->Children[It->second];
       } else {
-        while (NextUnnamed < Now.Children.size() && !Now.Children[NextUnnamed].Name.empty())
-          ++NextUnnamed;
-        if (NextUnnamed < Now.Children.size()) At = static_cast<ptrdiff_t>(NextUnnamed++);
+        At = NextUnnamed(Now.Children, NowUnnamed, S.ClassName);
+        if (Before)
+          if (const ptrdiff_t I = NextUnnamed(Before->Children, BeforeUnnamed, S.ClassName); I >= 0)
+            B = &Before->Children[static_cast<size_t>(I)];
       }
       if (At < 0 || !SameObject(S, Now.Children[static_cast<size_t>(At)])) continue;
       Done[static_cast<size_t>(At)] = true;

@@ -1,15 +1,36 @@
 #include "rtl/Placeholder.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 TClass TPlaceholder::StaticClass() {
   static const TClassMeta Meta = TClassBuilder<TPlaceholder, TComponent>("TPlaceholder").Build();
   return &Meta;
 }
 
+namespace {
+
+// Which placeholder stores each component, so that the holder of one is
+// found without asking every placeholder of the form.
+std::unordered_map<const TComponent*, TPlaceholder*>& Holders() {
+  static std::unordered_map<const TComponent*, TPlaceholder*> Map;
+  return Map;
+}
+
+}  // namespace
+
 TPlaceholder::TPlaceholder(TComponent* AOwner) : TComponent(AOwner) {}
 
-TPlaceholder::~TPlaceholder() = default;
+TPlaceholder::~TPlaceholder() {
+  for (TComponent* C : FChildren)
+    if (auto It = Holders().find(C); It != Holders().end() && It->second == this)
+      Holders().erase(It);
+}
+
+TPlaceholder* TPlaceholder::HolderOf(const TComponent* C) {
+  auto It = Holders().find(C);
+  return It == Holders().end() ? nullptr : It->second;
+}
 
 // The parent and the children are owned by the form's root, which tells its
 // components of every removal, so no free-notification link is needed (with
@@ -22,14 +43,37 @@ void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc,
     if (C->Owner() == Root) Proc(C);
 }
 
-void TPlaceholder::AddStoredChild(TComponent* Child) { FChildren.push_back(Child); }
+void TPlaceholder::AddStoredChild(TComponent* Child) {
+  FChildren.push_back(Child);
+  Holders()[Child] = this;
+}
+
+void TPlaceholder::InsertStoredChild(TComponent* Child) {
+  if (std::find(FChildren.begin(), FChildren.end(), Child) != FChildren.end()) return;
+  // The owner's list is in stream order for what a file made, and puts
+  // what came later after it.
+  std::unordered_map<const TComponent*, int> Place;
+  if (TComponent* O = Child->Owner())
+    for (int I = 0; I < O->ComponentCount(); ++I) Place[O->Components(I)] = I;
+  const int At = Place.count(Child) ? Place[Child] : INT32_MAX;
+  auto It = std::find_if(FChildren.begin(), FChildren.end(), [&](const TComponent* C) {
+    auto P = Place.find(C);
+    return P != Place.end() && P->second > At;
+  });
+  FChildren.insert(It, Child);
+  Holders()[Child] = this;
+}
 
 void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove) {
     if (AComponent == FParent) FParent = nullptr;
     // From the back: components go newest first.
     auto It = std::find(FChildren.rbegin(), FChildren.rend(), AComponent);
-    if (It != FChildren.rend()) FChildren.erase(std::next(It).base());
+    if (It != FChildren.rend()) {
+      FChildren.erase(std::next(It).base());
+      if (auto H = Holders().find(AComponent); H != Holders().end() && H->second == this)
+        Holders().erase(H);
+    }
   }
   TComponent::Notification(AComponent, Operation);
 }

@@ -33,6 +33,11 @@ class TPlaceholder : public TComponent {
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
   const std::vector<TComponent*>& StoredChildren() const { return FChildren; }
   void AddStoredChild(TComponent* Child);
+  // Stores Child at the place among the stored children that its place in
+  // its owner's list gives it (a component that comes back from deletion).
+  void InsertStoredChild(TComponent* Child);
+  // The placeholder that stores C, or null.
+  static TPlaceholder* HolderOf(const TComponent* C);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -83,10 +83,13 @@ struct TFormSource;  // rtl/FormSource.h
 // A form file as the designer opens it: nothing it says is lost. A block of
 // a class the registry does not have becomes a TPlaceholder (rtl/Placeholder.h)
 // holding its properties and standing for it in the tree; a property a class
-// does not have, an event bound to a method the root lacks and a reference to
-// a component outside the form are kept with the object they were said of.
-// Errors are still errors (malformed text, a value a known property cannot
-// take), raised as ReadComponent raises them.
+// does not have, a value its property cannot take (a newer version's
+// enumeration value or set element, a value of another kind), an event bound
+// to a method the root lacks and a reference to a component outside the form
+// are kept with the object they were said of. The components inside a frame
+// ("inline", or an "inherited" block whose names recur outside it) are
+// named within it. Errors are still errors (malformed text, a value a
+// component's own code refuses), raised as ReadComponent raises them.
 struct TFormFile {
   std::unique_ptr<TComponent> Root;
   std::shared_ptr<const TFormSource> Source;  // what WriteForm compares against

@@ -12,6 +12,8 @@
 
 #include "color/REZODURUDDsnColorDialog.h"
 #include "iwcolor/IWColor.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/Rows.h"
 
 // The tests' one window onto the form's private state.
 class TREZODURUDColorFormAccess {
@@ -69,7 +71,7 @@ class ColorDialog : public testing::Test {
 
   void ShowForm() {
     F->Show();
-    QApplication::processEvents();
+    Settle();
   }
   TColor PlanePixel(Integer X, Integer Y) const {
     return PaintBoxColor()->Canvas()->GetPixel(X, Y);
@@ -153,23 +155,30 @@ TEST_F(ColorDialog, FreshDialogPaintsNoSelectionButThePickedGrey) {
   EXPECT_NE(Picked->GetPixel(0, 24), Channels(191, 191, 191));  // bottom row left out
 }
 
-TEST(ColorDialogCustomList, GrowsToTheCellCountAndNoFurther) {
-  struct {
-    int Before, After;
-  } const Cases[] = {{0, 28}, {5, 28}, {28, 28}, {30, 30}};
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Before);
-    TStringList List;
-    for (int I = 0; I < C.Before; ++I) List.Add("$0000000" + std::to_string(I % 10));
-    FormPtr F = MakeForm(&List);
-    EXPECT_EQ(Access::CustomColors(F.get()), &List);
-    ASSERT_EQ(List.Count(), C.After);
-    for (int I = 0; I < C.Before; ++I) EXPECT_EQ(List[I], "$0000000" + std::to_string(I % 10));
-    for (int I = C.Before; I < C.After; ++I) EXPECT_EQ(List[I], "");
-    F.reset();
-    EXPECT_EQ(List.Count(), C.After) << "the caller's list outlives the form";
-  }
+struct TGrowCase {
+  const char* Name;
+  int Before, After;
+};
+
+class ColorDialogCustomListGrows : public ::testing::TestWithParam<TGrowCase> {};
+
+TEST_P(ColorDialogCustomListGrows, ToTheCellCountAndNoFurther) {
+  const TGrowCase& C = GetParam();
+  TStringList List;
+  for (int I = 0; I < C.Before; ++I) List.Add("$0000000" + std::to_string(I % 10));
+  FormPtr F = MakeForm(&List);
+  EXPECT_EQ(Access::CustomColors(F.get()), &List);
+  ASSERT_EQ(List.Count(), C.After);
+  for (int I = 0; I < C.Before; ++I) EXPECT_EQ(List[I], "$0000000" + std::to_string(I % 10));
+  for (int I = C.Before; I < C.After; ++I) EXPECT_EQ(List[I], "");
+  F.reset();
+  EXPECT_EQ(List.Count(), C.After) << "the caller's list outlives the form";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorDialogCustomListGrows,
+                         ::testing::Values(TGrowCase{"Empty", 0, 28}, TGrowCase{"Five", 5, 28},
+                                           TGrowCase{"Full", 28, 28}, TGrowCase{"Longer", 30, 30}),
+                         [](const auto& I) { return String(I.param.Name); });
 
 TEST(ColorDialogCustomList, MadeByTheFormWhenNoneIsGiven) {
   FormPtr F = MakeForm(nullptr);
@@ -209,7 +218,7 @@ TEST_F(ColorDialog, SelectingACustomColorLoadsTheCustomPage) {
   // painted once loading has returned, with the cross at the loaded steps.
   EXPECT_EQ(Access::X(F.get()), HueToX(0));
   EXPECT_EQ(Access::Y(F.get()), SatToY(0));
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Access::X(F.get()), HueToX(17));
   EXPECT_EQ(Access::Y(F.get()), SatToY(133));
   const Integer Plane = HSBtoRGB(static_cast<Extended>(17) / 200, static_cast<Extended>(128) / 200,
@@ -342,7 +351,15 @@ TEST_F(ColorDialog, DrawingTheMarkerGivesThePenModeBack) {
 
 // Each setter stores its value before it writes, and raises its controls'
 // change events in a fixed order while the flag silences them.
-TEST_F(ColorDialog, SettersRaiseTheirChangeEventsInOrder) {
+struct TSetterCase {
+  const char* Name;
+  void (*Set)(Form*, Integer);
+  std::vector<String> Events;
+};
+
+class ColorDialogSetter : public ColorDialog, public ::testing::WithParamInterface<TSetterCase> {};
+
+TEST_P(ColorDialogSetter, RaisesItsChangeEventsInOrder) {
   std::vector<String> Seen;
   auto Watch = [&](TEdit* Edit) {
     Edit->OnChange = [&, Edit](TObject*) {
@@ -357,24 +374,22 @@ TEST_F(ColorDialog, SettersRaiseTheirChangeEventsInOrder) {
                    IntToStr(Access::Bright(F.get())) +
                    (Access::Internal(F.get()) ? " silenced" : " heard"));
   };
-  struct {
-    void (*Set)(Form*, Integer);
-    std::vector<String> Events;
-  } const Cases[] = {
-      {Access::SetHue, {"EditHue=7 silenced"}},
-      {Access::SetSat, {"EditSat=7 silenced"}},
-      {Access::SetBright, {"TrackBright=7 bright 7 silenced", "EditBright=7 silenced"}},
-      {Access::SetRed, {"editRed=7 silenced"}},
-      {Access::SetGreen, {"editGreen=7 silenced"}},
-      {Access::SetBlue, {"editBlue=7 silenced"}},
-  };
-  for (const auto& C : Cases) {
-    Seen.clear();
-    C.Set(F.get(), 7);
-    EXPECT_EQ(Seen, C.Events);
-    EXPECT_FALSE(Access::Internal(F.get()));
-  }
+  GetParam().Set(F.get(), 7);
+  EXPECT_EQ(Seen, GetParam().Events);
+  EXPECT_FALSE(Access::Internal(F.get()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorDialogSetter,
+    ::testing::Values(TSetterCase{"Hue", Access::SetHue, {"EditHue=7 silenced"}},
+                      TSetterCase{"Sat", Access::SetSat, {"EditSat=7 silenced"}},
+                      TSetterCase{"Bright",
+                                  Access::SetBright,
+                                  {"TrackBright=7 bright 7 silenced", "EditBright=7 silenced"}},
+                      TSetterCase{"Red", Access::SetRed, {"editRed=7 silenced"}},
+                      TSetterCase{"Green", Access::SetGreen, {"editGreen=7 silenced"}},
+                      TSetterCase{"Blue", Access::SetBlue, {"editBlue=7 silenced"}}),
+    [](const auto& I) { return String(I.param.Name); });
 
 TEST_F(ColorDialog, MarkerWaitsForTheFirstPaint) {
   Access::SetHue(F.get(), 50);
@@ -384,26 +399,40 @@ TEST_F(ColorDialog, MarkerWaitsForTheFirstPaint) {
   EXPECT_EQ(Access::X(F.get()), 51);
 }
 
-TEST_F(ColorDialog, DraggingPicksHueAndSaturationInsideTheFrame) {
+struct TDragCase {
+  const char* Name;
+  Integer X, Y;
+  bool Taken;
+  Integer Hue, Sat;
+};
+
+class ColorDialogDrag : public ColorDialog, public ::testing::WithParamInterface<TDragCase> {};
+
+TEST_P(ColorDialogDrag, PicksHueAndSaturationInsideTheFrame) {
   ShowForm();
-  struct {
-    Integer X, Y;
-    bool Taken;
-    Integer Hue, Sat;
-  } const Cases[] = {
-      {1, 1, true, 0, 199},   {200, 200, true, 199, 0}, {0, 50, false, 0, 0},
-      {201, 50, false, 0, 0}, {50, 0, false, 0, 0},     {50, 201, false, 0, 0},
-      {-5, 300, false, 0, 0}, {1, 80, true, 0, 120},
-  };
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.X << ", " << C.Y);
-    Access::SetHue(F.get(), 77);
-    const Integer SatBefore = Access::Sat(F.get());
-    Drag(C.X, C.Y);
-    EXPECT_EQ(Access::Hue(F.get()), C.Taken ? C.Hue : 77);
-    EXPECT_EQ(Access::Sat(F.get()), C.Taken ? C.Sat : SatBefore);
-  }
-  // At brightness 150 the picked color is the pixel under the pointer.
+  const TDragCase& C = GetParam();
+  Access::SetHue(F.get(), 77);
+  const Integer SatBefore = Access::Sat(F.get());
+  Drag(C.X, C.Y);
+  EXPECT_EQ(Access::Hue(F.get()), C.Taken ? C.Hue : 77);
+  EXPECT_EQ(Access::Sat(F.get()), C.Taken ? C.Sat : SatBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorDialogDrag,
+                         ::testing::Values(TDragCase{"TopLeft", 1, 1, true, 0, 199},
+                                           TDragCase{"BottomRight", 200, 200, true, 199, 0},
+                                           TDragCase{"LeftOfTheFrame", 0, 50, false, 0, 0},
+                                           TDragCase{"RightOfTheFrame", 201, 50, false, 0, 0},
+                                           TDragCase{"AboveTheFrame", 50, 0, false, 0, 0},
+                                           TDragCase{"BelowTheFrame", 50, 201, false, 0, 0},
+                                           TDragCase{"FarOutside", -5, 300, false, 0, 0},
+                                           TDragCase{"Inside", 1, 80, true, 0, 120}),
+                         [](const auto& I) { return String(I.param.Name); });
+
+// At brightness 150 the picked color is the pixel under the pointer.
+TEST_F(ColorDialog, DraggingShowsThePixelUnderThePointer) {
+  ShowForm();
+  Drag(1, 80);
   EXPECT_EQ(Access::Picked(F.get()), Channels(191, 76, 76));
   EXPECT_EQ(F->editRed->Text(), "191");
   EXPECT_EQ(F->editGreen->Text(), "76");
@@ -452,27 +481,40 @@ TEST_F(ColorDialog, TypingAcceptsOnlyIntegersInRange) {
   Type(F->EditHue, "5");
   EXPECT_EQ(Access::Hue(F.get()), 5);
   EXPECT_EQ(Access::X(F.get()), 6);  // the marker followed
-
-  // Typed key by key: each prefix is judged as it appears, so a rejected
-  // last key leaves the last accepted prefix.
-  struct {
-    TEdit* Edit;
-    const char* Keys;
-    const char* Shown;
-    Integer Value;
-  } const Cases[] = {
-      {F->EditHue, "199", "199", 199},    {F->EditHue, "200", "20", 20},
-      {F->EditSat, "200", "20", 20},      {F->EditBright, "200", "20", 20},
-      {F->EditBright, "199", "199", 199}, {F->editRed, "255", "255", 255},
-      {F->editGreen, "256", "25", 25},    {F->editBlue, "0", "0", 0},
-  };
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.Keys);
-    Retype(C.Edit, C.Keys);
-    EXPECT_EQ(C.Edit->Text(), C.Shown);
-    EXPECT_EQ(StrToInt(C.Edit->Text()), C.Value);
-  }
 }
+
+// Typed key by key: each prefix is judged as it appears, so a rejected last
+// key leaves the last accepted prefix.
+struct TTypedCase {
+  const char* Name;
+  TEdit* Form::*Edit;
+  const char* Keys;
+  const char* Shown;
+  Integer Value;
+};
+
+class ColorDialogTyped : public ColorDialog, public ::testing::WithParamInterface<TTypedCase> {};
+
+TEST_P(ColorDialogTyped, KeepsTheLastAcceptedPrefix) {
+  ShowForm();
+  const TTypedCase& C = GetParam();
+  TEdit* Edit = F.get()->*C.Edit;
+  Retype(Edit, C.Keys);
+  EXPECT_EQ(Edit->Text(), C.Shown);
+  EXPECT_EQ(StrToInt(Edit->Text()), C.Value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorDialogTyped,
+    ::testing::Values(TTypedCase{"Hue199", &Form::EditHue, "199", "199", 199},
+                      TTypedCase{"Hue200", &Form::EditHue, "200", "20", 20},
+                      TTypedCase{"Sat200", &Form::EditSat, "200", "20", 20},
+                      TTypedCase{"Bright200", &Form::EditBright, "200", "20", 20},
+                      TTypedCase{"Bright199", &Form::EditBright, "199", "199", 199},
+                      TTypedCase{"Red255", &Form::editRed, "255", "255", 255},
+                      TTypedCase{"Green256", &Form::editGreen, "256", "25", 25},
+                      TTypedCase{"Blue0", &Form::editBlue, "0", "0", 0}),
+    [](const auto& I) { return String(I.param.Name); });
 
 TEST_F(ColorDialog, AcceptedTextIsShownCanonically) {
   ShowForm();
@@ -488,12 +530,24 @@ TEST_F(ColorDialog, AcceptedTextIsShownCanonically) {
   F->editRed->SetText("$10");
   EXPECT_EQ(Access::Red(F.get()), 16);
   EXPECT_EQ(F->editRed->Text(), "16");
-  for (const char* Bad : {"99999999999", "4294967296", "-1", "1e2", "0x10", "--1"}) {
-    F->editRed->SetText(Bad);
-    EXPECT_EQ(F->editRed->Text(), "16") << Bad;
-    EXPECT_EQ(Access::Red(F.get()), 16) << Bad;
-  }
 }
+
+class ColorDialogRefusedText : public ColorDialog,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ColorDialogRefusedText, KeepsTheShownValue) {
+  ShowForm();
+  F->editRed->SetText("$10");
+  ASSERT_EQ(F->editRed->Text(), "16");
+  const char* Bad = GetParam();
+  F->editRed->SetText(Bad);
+  EXPECT_EQ(F->editRed->Text(), "16") << Bad;
+  EXPECT_EQ(Access::Red(F.get()), 16) << Bad;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorDialogRefusedText,
+                         ::testing::Values("99999999999", "4294967296", "-1", "1e2", "0x10", "--1"),
+                         [](const auto& I) { return SpelledRowName(I.param); });
 
 TEST_F(ColorDialog, ChannelsAt255GiveBrightness200) {
   ShowForm();
@@ -582,7 +636,7 @@ class ColorGrids : public ColorDialog {
   }
   void ShowPage(int Index) {
     F->PageControl1->SetActivePageIndex(Index);
-    QApplication::processEvents();
+    Settle();
   }
   static TPoint CellCentre(TDrawGrid* Grid, Integer ACol, Integer ARow) {
     const TRect R = Grid->CellRect(ACol, ARow);
@@ -785,7 +839,7 @@ TEST(ColorDialogPalette, AnEntryThatIsNoNumberDrawsAsEmpty) {
   List.Add("not a color");
   FormPtr F = MakeForm(&List);
   F->Show();
-  QApplication::processEvents();
+  Settle();
   TDrawGrid* G = F->GridCustomColors;
   const TRect First = G->CellRect(0, 0), Second = G->CellRect(1, 0);
   EXPECT_EQ(G->Canvas()->GetPixel(First.Left + 12, First.Top + 3), 0x000000FF);
@@ -830,7 +884,7 @@ TEST_F(ColorGrids, AColorAddedSurvivesACancelledDialog) {
 
   FormPtr Second = MakeForm(&Custom);
   Second->Show();
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Custom.Count(), 28);
   EXPECT_EQ(CellColor(Second->GridCustomColors, 2, 1), 0x000080FF);
   EXPECT_TRUE(IsCrossed(Second->GridCustomColors, 1, 1));
@@ -868,23 +922,40 @@ TEST_F(ColorGrids, ArrowKeysWalkAllThreeGrids) {
 
 // Modal runs: the queued action runs inside ShowModal's own loop.
 
-TEST_F(ColorGrids, EnterIsOkAndEscapeCancelFromAnywhere) {
+struct TModalKeyCase {
+  const char* Name;
+  TWinControl* (*Focus)(Form& F);
+  Qt::Key Key;
+  TModalResult Result;
+};
+
+class ColorGridsModalKey : public ColorGrids,
+                           public ::testing::WithParamInterface<TModalKeyCase> {};
+
+TEST_P(ColorGridsModalKey, EnterIsOkAndEscapeCancelFromAnywhere) {
   F->Hide();
-  const std::pair<std::function<TWinControl*()>, std::pair<Qt::Key, TModalResult>> Runs[] = {
-      {[&] { return static_cast<TWinControl*>(F->EditHue); }, {Qt::Key_Return, mrOk}},
-      {[&] { return static_cast<TWinControl*>(F->EditHue); }, {Qt::Key_Escape, mrCancel}},
-      {[&] { return static_cast<TWinControl*>(F->GridCustomColors); }, {Qt::Key_Return, mrOk}},
-      {[&] { return static_cast<TWinControl*>(F->TrackBright); }, {Qt::Key_Escape, mrCancel}},
-      {[&] { return static_cast<TWinControl*>(F->editBlue); }, {Qt::Key_Enter, mrOk}},
-  };
-  for (const auto& [Focus, Expect] : Runs) {
-    QTimer::singleShot(0, [&, Focus = Focus, Key = Expect.first] {
-      Focus()->SetFocus();
-      QTest::keyClick(Focus()->Widget(), Key);
-    });
-    EXPECT_EQ(F->ShowModal(), Expect.second);
-  }
+  QTimer::singleShot(0, [this] {
+    TWinControl* Focus = GetParam().Focus(*F);
+    Focus->SetFocus();
+    QTest::keyClick(Focus->Widget(), GetParam().Key);
+  });
+  EXPECT_EQ(F->ShowModal(), GetParam().Result);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorGridsModalKey,
+    ::testing::Values(
+        TModalKeyCase{"ReturnInAField", [](Form& F) -> TWinControl* { return F.EditHue; },
+                      Qt::Key_Return, mrOk},
+        TModalKeyCase{"EscapeInAField", [](Form& F) -> TWinControl* { return F.EditHue; },
+                      Qt::Key_Escape, mrCancel},
+        TModalKeyCase{"ReturnInAGrid", [](Form& F) -> TWinControl* { return F.GridCustomColors; },
+                      Qt::Key_Return, mrOk},
+        TModalKeyCase{"EscapeOnTheTrackBar", [](Form& F) -> TWinControl* { return F.TrackBright; },
+                      Qt::Key_Escape, mrCancel},
+        TModalKeyCase{"EnterInAField", [](Form& F) -> TWinControl* { return F.editBlue; },
+                      Qt::Key_Enter, mrOk}),
+    [](const auto& I) { return String(I.param.Name); });
 
 // The page control takes the focus on its tab bar.
 bool HasFocus(TWinControl* Control) {

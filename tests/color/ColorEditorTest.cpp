@@ -11,7 +11,9 @@
 #include "iwcolor/IWColor.h"
 #include "package/IWWebPlannerDEReg.h"
 #include "plannerrt/IWWebPlanner.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/RecordingDesigner.h"
+#include "tests/support/Rows.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -75,44 +77,53 @@ TSwatchPixels ReadSwatch(TCanvas& Canvas, int H, int L = 0, int T = 0) {
   return P;
 }
 
-TEST_F(ColorEditor, ListEntrySwatchBorders) {
-  struct TCase {
-    const char* Value;
-    bool Selected;
-    TColor Fill, Border;
-  };
-  const TColor Red200 = 0x0000C8;
-  const TColor Grey192 = 0xC0C0C0;
-  const TColor Navy = 0x800000;
-  const std::vector<TCase> Cases = {
-      {"$000000C8", false, Red200, clBlack},  // a byte above 192
-      {"$000000C8", true, Red200, clBlack},
-      {"$00C0C0C0", true, Grey192, clWhite},   // 192 is not above 192
-      {"$00C0C0C0", false, Grey192, Grey192},  // its own grey
-      {"clWebNavy", false, Navy, Navy},        // a framework name
-      {"clWebNavy", true, Navy, clWhite},
-      {"clWebWhite", true, clWhite, clBlack},
-  };
+struct TSwatchCase {
+  const char* Name;
+  const char* Value;
+  bool Selected;
+  TColor Fill, Border;
+};
+
+class ColorEditorSwatch : public ColorEditor, public ::testing::WithParamInterface<TSwatchCase> {};
+
+TEST_P(ColorEditorSwatch, ListEntryBorders) {
+  const TSwatchCase& C = GetParam();
   auto E = Editor({&Header});
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(String(C.Value) + (C.Selected ? " selected" : " not selected"));
-    TBitmapCanvas Canvas(60, 16);
-    const TColor Background = 0x123456;
-    Canvas.Brush()->SetColor(Background);
-    Canvas.FillRect(Rect(0, 0, 60, 16));
-    Canvas.Pen()->SetColor(0x010203);
-    Color(*E).ListDrawValue(C.Value, &Canvas, Rect(0, 0, 60, 16), C.Selected);
-    const TSwatchPixels P = ReadSwatch(Canvas, 16);
-    EXPECT_EQ(P.Ring, Background);
-    EXPECT_EQ(P.Border, C.Border);
-    EXPECT_EQ(P.Fill, C.Fill);
-    // The pen and brush the caller had are back, and nothing of the swatch
-    // reaches into the text rectangle, which starts at 16.
-    EXPECT_EQ(Canvas.Pen()->Color(), 0x010203);
-    EXPECT_EQ(Canvas.Brush()->Color(), Background);
-    for (int Y = 0; Y < 16; ++Y) EXPECT_EQ(Canvas.GetPixel(16, Y), Background) << Y;
-  }
+  TBitmapCanvas Canvas(60, 16);
+  const TColor Background = 0x123456;
+  Canvas.Brush()->SetColor(Background);
+  Canvas.FillRect(Rect(0, 0, 60, 16));
+  Canvas.Pen()->SetColor(0x010203);
+  Color(*E).ListDrawValue(C.Value, &Canvas, Rect(0, 0, 60, 16), C.Selected);
+  const TSwatchPixels P = ReadSwatch(Canvas, 16);
+  EXPECT_EQ(P.Ring, Background);
+  EXPECT_EQ(P.Border, C.Border);
+  EXPECT_EQ(P.Fill, C.Fill);
+  // The pen and brush the caller had are back, and nothing of the swatch
+  // reaches into the text rectangle, which starts at 16.
+  EXPECT_EQ(Canvas.Pen()->Color(), 0x010203);
+  EXPECT_EQ(Canvas.Brush()->Color(), Background);
+  for (int Y = 0; Y < 16; ++Y) EXPECT_EQ(Canvas.GetPixel(16, Y), Background) << Y;
 }
+
+constexpr TColor Red200 = 0x0000C8;
+constexpr TColor Grey192 = 0xC0C0C0;
+constexpr TColor Navy = 0x800000;
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorEditorSwatch,
+                         ::testing::Values(
+                             // A byte above 192.
+                             TSwatchCase{"AboveGrey", "$000000C8", false, Red200, clBlack},
+                             TSwatchCase{"AboveGreySelected", "$000000C8", true, Red200, clBlack},
+                             // 192 is not above 192.
+                             TSwatchCase{"GreySelected", "$00C0C0C0", true, Grey192, clWhite},
+                             // Its own grey.
+                             TSwatchCase{"Grey", "$00C0C0C0", false, Grey192, Grey192},
+                             // A framework name.
+                             TSwatchCase{"FrameworkName", "clWebNavy", false, Navy, Navy},
+                             TSwatchCase{"FrameworkNameSelected", "clWebNavy", true, Navy, clWhite},
+                             TSwatchCase{"WhiteSelected", "clWebWhite", true, clWhite, clBlack}),
+                         [](const auto& I) { return String(I.param.Name); });
 
 TEST_F(ColorEditor, SwatchFollowsARectangleAwayFromTheOrigin) {
   auto E = Editor({&Header});
@@ -173,32 +184,47 @@ TEST_F(ColorEditor, ValuesListThePlatformNamesBeforeTheFrameworkNames) {
   EXPECT_EQ(Values.back(), IWColors.back().Name);
 }
 
-TEST_F(ColorEditor, SetValueTriesTheFrameworkNamesFirst) {
-  struct TCase {
-    const char* Text;
-    TIWColor Expected;
-  };
-  const std::vector<TCase> Accepted = {
-      {"clWebTomato", 0x004763FF}, {"CLWEBTOMATO", 0x004763FF},
-      {"clRed", 0x0000FF},         {"clBtnFace", static_cast<TIWColor>(0xFF00000F)},
-      {"255", 0x0000FF},           {"$00FF8000", 0x00FF8000},
-      {"#FF8000", 0x000080FF},
-  };
+struct TAcceptedCase {
+  const char* Text;
+  TIWColor Expected;
+};
+
+class ColorEditorAccepts : public ColorEditor,
+                           public ::testing::WithParamInterface<TAcceptedCase> {};
+
+TEST_P(ColorEditorAccepts, TheFrameworkNamesFirst) {
   auto E = Editor({&Header});
-  for (const TCase& C : Accepted) {
-    SCOPED_TRACE(C.Text);
-    const int Before = Designer.ModifiedCount;
-    E->SetValue(C.Text);
-    EXPECT_EQ(GetColor(Header), C.Expected);
-    EXPECT_EQ(Designer.ModifiedCount, Before + 1);
-  }
+  const int Before = Designer.ModifiedCount;
+  E->SetValue(GetParam().Text);
+  EXPECT_EQ(GetColor(Header), GetParam().Expected);
+  EXPECT_EQ(Designer.ModifiedCount, Before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorEditorAccepts,
+    ::testing::Values(TAcceptedCase{"clWebTomato", 0x004763FF},
+                      TAcceptedCase{"CLWEBTOMATO", 0x004763FF}, TAcceptedCase{"clRed", 0x0000FF},
+                      TAcceptedCase{"clBtnFace", static_cast<TIWColor>(0xFF00000F)},
+                      TAcceptedCase{"255", 0x0000FF}, TAcceptedCase{"$00FF8000", 0x00FF8000},
+                      TAcceptedCase{"#FF8000", 0x000080FF}),
+    [](const auto& I) { return SpelledRowName(I.param.Text); });
+
+class ColorEditorRefuses : public ColorEditor, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ColorEditorRefuses, TextThatNamesNoColor) {
+  auto E = Editor({&Header});
   SetColor(Header, 0x00FF8000);
-  for (const char* Text : {"", "tomato", "clWeb", "$", "#FF80"}) {
-    SCOPED_TRACE(Text);
-    EXPECT_THROW(E->SetValue(Text), EPropertyError);
-    EXPECT_EQ(GetColor(Header), 0x00FF8000);
-  }
-  // What GetValue gives, SetValue takes back unchanged.
+  EXPECT_THROW(E->SetValue(GetParam()), EPropertyError);
+  EXPECT_EQ(GetColor(Header), 0x00FF8000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorEditorRefuses,
+                         ::testing::Values("", "tomato", "clWeb", "$", "#FF80"),
+                         [](const auto& I) { return SpelledRowName(I.param); });
+
+// What GetValue gives, SetValue takes back unchanged.
+TEST_F(ColorEditor, SetValueTakesWhatGetValueGives) {
+  auto E = Editor({&Header});
   for (TIWColor V : {TIWColor{0x004763FF}, TIWColor{0x00123456}, TIWColor{clBtnFace}}) {
     SetColor(Header, V);
     const String Text = E->GetValue();
@@ -284,7 +310,7 @@ TEST_F(ColorEditor, IdentifierTheDialogRefusesEndsEditBeforeShowing) {
   bool Ran = false;
   WhenDialogShows([](TREZODURUDColorForm& F) { F.SetModalResult(mrOk); }, Ran);
   EXPECT_THROW(E.Edit(), EConvertError);
-  QApplication::processEvents();
+  Settle();
   EXPECT_FALSE(Ran) << "the dialog was shown";
   EXPECT_EQ(Application->ComponentCount(), Before) << "dialog not freed";
   EXPECT_EQ(GetColor(Header), 0x004763FF);
@@ -296,12 +322,13 @@ TEST_F(ColorEditor, IdentifierTheDialogRefusesEndsEditBeforeShowing) {
 class TDerivedBands : public TBands {
  public:
   using TBands::TBands;
-  static TClass StaticClass() {
-    static const TClassMeta Meta = TClassBuilder<TDerivedBands, TBands>("TDerivedBands").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TDerivedBands::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TDerivedBands, TBands>("TDerivedBands").Build();
+  return &Meta;
+}
 
 TEST(ColorEditorRegistration, ReachesTheSevenClassesAndTheirDescendants) {
   static int Module;

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
 #include "rtl/Streaming.h"
 #include "tests/db/DatabaseFolder.h"
+#include "tests/support/Rows.h"
 
 namespace fs = std::filesystem;
 
@@ -131,111 +133,160 @@ TEST_F(SQLiteDataSetTest, SeesTheDatabaseAsItIsNow) {
 }
 
 // SQL text is compiled, never run: nothing it says happens.
-TEST_F(SQLiteDataSetTest, AStatementThatWouldChangeDataChangesNothing) {
-  struct TCase {
-    const char* Sql;
-    TNames Names;  // empty: EDatabaseError expected
-  };
-  const TCase Cases[] = {
-      {"DELETE FROM items", {}},
-      {"DROP TABLE items", {}},
-      {"UPDATE items SET Subject = 'x'", {}},
-      {"DELETE FROM items RETURNING Key", {"Key"}},
-      {"SELECT 1 AS a; DELETE FROM items", {"a"}},
-      {"INSERT INTO items (Subject) VALUES ('x') RETURNING Subject", {"Subject"}},
-  };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Sql);
-    DataSet.SetSQL(C.Sql);
-    if (C.Names.empty())
-      EXPECT_NE(FailureMessage().find("Schedule: "), String::npos);
-    else
-      EXPECT_EQ(Names(), C.Names);
-    EXPECT_EQ(ItemCount(), 5);
-    EXPECT_EQ(Scalar(DbPath, "SELECT count(*) FROM items WHERE Subject = 'x'"), 0);
-  }
+struct TStatementCase {
+  const char* Name;
+  const char* Sql;
+  TNames Names;  // empty: EDatabaseError expected
+};
+
+class SQLiteStatement : public SQLiteDataSetTest,
+                        public ::testing::WithParamInterface<TStatementCase> {};
+
+TEST_P(SQLiteStatement, ThatWouldChangeDataChangesNothing) {
+  const TStatementCase& C = GetParam();
+  DataSet.SetSQL(C.Sql);
+  if (C.Names.empty())
+    EXPECT_NE(FailureMessage().find("Schedule: "), String::npos);
+  else
+    EXPECT_EQ(Names(), C.Names);
+  EXPECT_EQ(ItemCount(), 5);
+  EXPECT_EQ(Scalar(DbPath, "SELECT count(*) FROM items WHERE Subject = 'x'"), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SQLiteStatement,
+    ::testing::Values(TStatementCase{"Delete", "DELETE FROM items", {}},
+                      TStatementCase{"Drop", "DROP TABLE items", {}},
+                      TStatementCase{"Update", "UPDATE items SET Subject = 'x'", {}},
+                      TStatementCase{"DeleteReturning", "DELETE FROM items RETURNING Key", {"Key"}},
+                      TStatementCase{"SelectThenDelete", "SELECT 1 AS a; DELETE FROM items", {"a"}},
+                      TStatementCase{"InsertReturning",
+                                     "INSERT INTO items (Subject) VALUES ('x') RETURNING Subject",
+                                     {"Subject"}}),
+    TRowNames());
+
 // A table name is a name: its characters never reach SQLite as SQL.
-TEST_F(SQLiteDataSetTest, ATableNameIsNeverSQL) {
+struct TTableNameCase {
+  const char* Name;
+  const char* Table;
+  TNames Names;  // empty: "no such table" expected
+};
+
+class SQLiteTableName : public SQLiteDataSetTest,
+                        public ::testing::WithParamInterface<TTableNameCase> {};
+
+TEST_P(SQLiteTableName, IsNeverSQL) {
   Exec(DbPath,
        "CREATE TABLE \"a\"\"b\" (Quoted INTEGER);"
        "CREATE TABLE \"x'; DROP TABLE items; --\" (Odd INTEGER)");
-  struct TCase {
-    const char* Table;
-    TNames Names;  // empty: "no such table" expected
-  };
-  const TCase Cases[] = {
-      {"a\"b", {"Quoted"}},
-      {"x'; DROP TABLE items; --", {"Odd"}},
-      {"y'; DROP TABLE items; --", {}},
-      {"items\"; DROP TABLE items; --", {}},
-      {"items\" WHERE 1; DELETE FROM items; --", {}},
-      {"items]", {}},
-      {"main.items", {}},
-  };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Table);
-    DataSet.SetTableName(C.Table);
-    if (C.Names.empty())
-      EXPECT_EQ(FailureMessage(),
-                "Schedule: no such table: " + String(C.Table) + " (" + DbPath.string() + ")");
-    else
-      EXPECT_EQ(Names(), C.Names);
-    EXPECT_EQ(ItemCount(), 5);
-  }
+  const TTableNameCase& C = GetParam();
+  DataSet.SetTableName(C.Table);
+  if (C.Names.empty())
+    EXPECT_EQ(FailureMessage(),
+              "Schedule: no such table: " + String(C.Table) + " (" + DbPath.string() + ")");
+  else
+    EXPECT_EQ(Names(), C.Names);
+  EXPECT_EQ(ItemCount(), 5);
 }
 
-TEST_F(SQLiteDataSetTest, FailuresNameTheDataSetTheFileAndSQLitesReason) {
-  const fs::path NotADb = Dir / "notes.txt";
-  std::ofstream(NotADb) << "These are not the tables you are looking for.\n";
-  const fs::path Missing = Dir / "missing.db";
-  const fs::path Pipe = Dir / "pipe.db";
-  ASSERT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
-  struct TCase {
-    const char* What;
-    fs::path File;
-    const char* Table;
-    const char* Sql;
-    String Reason;
-  };
-  const TCase Cases[] = {
-      {"missing file", Missing, "items", "", "the database file does not exist"},
-      {"not a database", NotADb, "items", "", "file is not a database"},
-      {"missing table", DbPath, "nothing", "", "no such table: nothing"},
-      {"bad SQL", DbPath, "", "SELEKT 1", "near \"SELEKT\": syntax error"},
-      {"unknown column", DbPath, "", "SELECT Colour FROM items", "no such column: Colour"},
-      {"empty SQL", DbPath, "", "  -- just a comment", "the SQL statement is empty"},
-      {"folder", Dir, "items", "", "this is a folder, not a database file"},
-      // Opening either would block or read without end.
-      {"named pipe", Pipe, "items", "", NotRegular},
-      {"device", "/dev/zero", "items", "", NotRegular},
-  };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.What);
-    DataSet.SetDatabaseName(C.File.string());
-    DataSet.SetTableName(C.Table);
-    DataSet.SetSQL(C.Sql);
-    EXPECT_EQ(FailureMessage(), "Schedule: " + C.Reason + " (" + C.File.string() + ")");
-  }
-  EXPECT_FALSE(fs::exists(Missing)) << "asking must not create the file";
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SQLiteTableName,
+    ::testing::Values(TTableNameCase{"QuoteInside", "a\"b", {"Quoted"}},
+                      TTableNameCase{"QuotedStatement", "x'; DROP TABLE items; --", {"Odd"}},
+                      TTableNameCase{"MissingQuotedStatement", "y'; DROP TABLE items; --", {}},
+                      TTableNameCase{"ClosingDoubleQuote", "items\"; DROP TABLE items; --", {}},
+                      TTableNameCase{
+                          "ClosingQuoteAndWhere", "items\" WHERE 1; DELETE FROM items; --", {}},
+                      TTableNameCase{"ClosingBracket", "items]", {}},
+                      TTableNameCase{"SchemaPrefix", "main.items", {}}),
+    TRowNames());
+
+// The file each row asks about, made in the test's folder.
+struct TFailureCase {
+  const char* Name;
+  std::function<fs::path(const fs::path& Dir, const fs::path& Db)> File;
+  const char* Table;
+  const char* Sql;
+  String Reason;
+};
+
+class SQLiteFailure : public SQLiteDataSetTest,
+                      public ::testing::WithParamInterface<TFailureCase> {};
+
+TEST_P(SQLiteFailure, NamesTheDataSetTheFileAndSQLitesReason) {
+  const TFailureCase& C = GetParam();
+  const fs::path File = C.File(Dir, DbPath);
+  const bool Existed = fs::exists(File);
+  DataSet.SetDatabaseName(File.string());
+  DataSet.SetTableName(C.Table);
+  DataSet.SetSQL(C.Sql);
+  EXPECT_EQ(FailureMessage(), "Schedule: " + C.Reason + " (" + File.string() + ")");
+  EXPECT_EQ(fs::exists(File), Existed) << "asking must not create the file";
 }
 
-TEST_F(SQLiteDataSetTest, IncompleteSettingsAreReported) {
-  struct TCase {
-    String Database, Table, Message;
-  };
-  const TCase Cases[] = {
-      {"", "items", "Schedule: no database file given"},
-      {"x", "", "Schedule: neither a table name nor an SQL statement given"},
-      {String("schedule.db\0.txt", 16), "items",
-       "Schedule: the database file name contains a NUL character"},
-  };
-  for (const TCase& C : Cases) {
-    DataSet.SetDatabaseName(C.Database);
-    DataSet.SetTableName(C.Table);
-    EXPECT_EQ(FailureMessage(), C.Message);
-  }
+fs::path TheDatabase(const fs::path&, const fs::path& Db) { return Db; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SQLiteFailure,
+    ::testing::Values(
+        TFailureCase{"missing file",
+                     [](const fs::path& Dir, const fs::path&) { return Dir / "missing.db"; },
+                     "items", "", "the database file does not exist"},
+        TFailureCase{"not a database",
+                     [](const fs::path& Dir, const fs::path&) {
+                       const fs::path NotADb = Dir / "notes.txt";
+                       std::ofstream(NotADb) << "These are not the tables you are looking for.\n";
+                       return NotADb;
+                     },
+                     "items", "", "file is not a database"},
+        TFailureCase{"missing table", TheDatabase, "nothing", "", "no such table: nothing"},
+        TFailureCase{"bad SQL", TheDatabase, "", "SELEKT 1", "near \"SELEKT\": syntax error"},
+        TFailureCase{"unknown column", TheDatabase, "", "SELECT Colour FROM items",
+                     "no such column: Colour"},
+        TFailureCase{"empty SQL", TheDatabase, "", "  -- just a comment",
+                     "the SQL statement is empty"},
+        TFailureCase{"folder", [](const fs::path& Dir, const fs::path&) { return Dir; }, "items",
+                     "", "this is a folder, not a database file"},
+        // Opening either would block or read without end.
+        TFailureCase{"named pipe",
+                     [](const fs::path& Dir, const fs::path&) {
+                       const fs::path Pipe = Dir / "pipe.db";
+                       EXPECT_EQ(mkfifo(Pipe.c_str(), 0600), 0);
+                       return Pipe;
+                     },
+                     "items", "", NotRegular},
+        TFailureCase{"device",
+                     [](const fs::path&, const fs::path&) { return fs::path("/dev/zero"); },
+                     "items", "", NotRegular}),
+    TRowNames());
+
+struct TIncompleteCase {
+  const char* Name;
+  String Database, Table, Message;
+};
+
+class SQLiteIncomplete : public SQLiteDataSetTest,
+                         public ::testing::WithParamInterface<TIncompleteCase> {};
+
+TEST_P(SQLiteIncomplete, SettingsAreReported) {
+  DataSet.SetDatabaseName(GetParam().Database);
+  DataSet.SetTableName(GetParam().Table);
+  EXPECT_EQ(FailureMessage(), GetParam().Message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SQLiteIncomplete,
+    ::testing::Values(TIncompleteCase{"NoDatabase", "", "items",
+                                      "Schedule: no database file given"},
+                      TIncompleteCase{"NoTableOrSQL", "x", "",
+                                      "Schedule: neither a table name nor an SQL statement given"},
+                      TIncompleteCase{"NulInTheFileName", String("schedule.db\0.txt", 16), "items",
+                                      "Schedule: the database file name contains a NUL character"}),
+    TRowNames());
+
+TEST_F(SQLiteDataSetTest, AnUnnamedDataSetIsNamedByItsClass) {
+  DataSet.SetDatabaseName("");
+  DataSet.SetTableName("items");
   DataSet.SetName("");
   EXPECT_EQ(FailureMessage().rfind("TSQLiteDataSet: ", 0), 0u) << "unnamed: the class names it";
 }

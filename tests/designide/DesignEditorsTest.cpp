@@ -209,12 +209,7 @@ TEST_F(EditorsTest, EventBindsTheRootsMethodsOfItsType) {
 class TFirstItemsEditor : public TDefaultEditor {
  public:
   using TDefaultEditor::TDefaultEditor;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TFirstItemsEditor, TDefaultEditor>("TFirstItemsEditor").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void EditProperty(const IProperty& Prop, bool& Continue) override {
     Seen.push_back(Prop.GetName());
     if (Prop.GetName().rfind("Item", 0) != 0) return;
@@ -224,24 +219,31 @@ class TFirstItemsEditor : public TDefaultEditor {
   std::vector<String> Seen;
 };
 
+TClass TFirstItemsEditor::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TFirstItemsEditor, TDefaultEditor>("TFirstItemsEditor").Build();
+  return &Meta;
+}
+
 // Two collections, so that only the first match may be edited.
 class TTwinGadget : public TGadget {
  public:
   using TGadget::TGadget;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TTwinGadget, TGadget>("TTwinGadget")
-            .Prop("Items2", TCollection::StaticClass()->TypeInfo(), &TTwinGadget::Items2)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TCollection* Items2() const { return FItems2.get(); }
 
  private:
   std::unique_ptr<TCollection> FItems2 =
       std::make_unique<TCollection>(TGadgetItem::StaticClass(), this);
 };
+
+TClass TTwinGadget::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TTwinGadget, TGadget>("TTwinGadget")
+          .Prop("Items2", TCollection::StaticClass()->TypeInfo(), &TTwinGadget::Items2)
+          .Build();
+  return &Meta;
+}
 
 TEST_F(EditorsTest, EditPropertyWalkStopsAtTheFirstMatch) {
   TTwinGadget* Twin = new TTwinGadget(&Form);
@@ -266,14 +268,15 @@ TEST_F(EditorsTest, EditPropertyWalkStopsAtTheFirstMatch) {
 class TBrokenEditor : public TClassProperty {
  public:
   using TClassProperty::TClassProperty;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TBrokenEditor, TClassProperty>("TBrokenEditor").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Initialize() override { throw EPropertyError("set up after the walk ended"); }
 };
+
+TClass TBrokenEditor::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TBrokenEditor, TClassProperty>("TBrokenEditor").Build();
+  return &Meta;
+}
 
 // Keeps the default's choice of event, and ends the walk at StopAt.
 class TStopAtEditor : public TDefaultEditor {
@@ -311,29 +314,41 @@ TEST_F(EditorsTest, AnEndedWalkSetsUpNothingMoreAndShowsNoEvent) {
   EXPECT_EQ(Designer.ShownMethods[0].second, "OnChange");
 }
 
-TEST_F(EditorsTest, DefaultEditorShowsTheBestEvent) {
-  struct TCase {
-    TComponent* Component;
-    const char* Expected;  // null: nothing is shown
-  };
-  TFancyGadget* Fancy = new TFancyGadget(&Form);
-  const std::vector<TCase> Cases = {
-      {A, "OnChange"},      // OnChange beats OnClick
-      {Fancy, "OnCreate"},  // OnCreate beats both
-      {Dock, nullptr},      // no event at all
-  };
-  for (const TCase& C : Cases) {
-    Designer.ShownMethods.clear();
-    GetComponentEditor(C.Component, &Designer)->Edit();
-    if (!C.Expected) {
-      EXPECT_TRUE(Designer.ShownMethods.empty());
-      continue;
-    }
-    ASSERT_EQ(Designer.ShownMethods.size(), 1u) << C.Expected;
-    EXPECT_EQ(Designer.ShownMethods[0].first, C.Component);
-    EXPECT_EQ(Designer.ShownMethods[0].second, C.Expected);
+struct TBestEventCase {
+  const char* Name;
+  const char* Component;  // of the fixture's form, or a new TFancyGadget
+  const char* Expected;   // null: nothing is shown
+};
+
+class DefaultEditorEvent : public EditorsTest,
+                           public ::testing::WithParamInterface<TBestEventCase> {};
+
+TEST_P(DefaultEditorEvent, IsTheBestOne) {
+  const TBestEventCase& C = GetParam();
+  TComponent* Component = Form.FindComponent(C.Component);
+  if (!Component) {
+    Component = new TFancyGadget(&Form);
+    Component->SetName(C.Component);
   }
+  GetComponentEditor(Component, &Designer)->Edit();
+  if (!C.Expected) {
+    EXPECT_TRUE(Designer.ShownMethods.empty());
+    return;
+  }
+  ASSERT_EQ(Designer.ShownMethods.size(), 1u) << C.Expected;
+  EXPECT_EQ(Designer.ShownMethods[0].first, Component);
+  EXPECT_EQ(Designer.ShownMethods[0].second, C.Expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, DefaultEditorEvent,
+                         ::testing::Values(
+                             // OnChange beats OnClick.
+                             TBestEventCase{"ChangeBeatsClick", "Gadget1", "OnChange"},
+                             // OnCreate beats both.
+                             TBestEventCase{"CreateBeatsBoth", "Fancy1", "OnCreate"},
+                             // No event at all.
+                             TBestEventCase{"NoEvent", "Dock1", nullptr}),
+                         [](const auto& I) { return String(I.param.Name); });
 
 TEST_F(EditorsTest, ReadOnlyPropertyRefusesWrites) {
   WithEditor({A}, &Designer, "Items", [&](const TPropertyEditor& E) {

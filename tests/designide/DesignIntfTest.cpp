@@ -11,36 +11,40 @@ template <char Tag>
 class TEd : public TStringProperty {
  public:
   using TStringProperty::TStringProperty;
-  static TClass StaticClass() {
-    static const TClassMeta Meta = TClassBuilder<TEd, TStringProperty>(String("TEd") + Tag).Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+template <char Tag>
+TClass TEd<Tag>::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TEd, TStringProperty>(String("TEd") + Tag).Build();
+  return &Meta;
+}
+
 using TEdA = TEd<'A'>;
 using TEdB = TEd<'B'>;
 
 class TGadgetEditor : public TComponentEditor {
  public:
   using TComponentEditor::TComponentEditor;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TGadgetEditor, TComponentEditor>("TGadgetEditor").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TGadgetEditor::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TGadgetEditor, TComponentEditor>("TGadgetEditor").Build();
+  return &Meta;
+}
 
 class TFancyEditor : public TGadgetEditor {
  public:
   using TGadgetEditor::TGadgetEditor;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TFancyEditor, TGadgetEditor>("TFancyEditor").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TFancyEditor::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TFancyEditor, TGadgetEditor>("TFancyEditor").Build();
+  return &Meta;
+}
 
 TEST(PropertyAttributes, BitsFollowTheMemberOrder) {
   EXPECT_EQ(TPropertyAttributes{paValueList}.Bits(), 1u);

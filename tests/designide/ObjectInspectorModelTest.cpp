@@ -2,6 +2,7 @@
 
 #include "Fixtures.h"
 #include "designide/ObjectInspectorModel.h"
+#include "rtl/FormParser.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 
@@ -10,16 +11,17 @@ namespace {
 class TPaintedGadget : public TGadget {
  public:
   using TGadget::TGadget;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TPaintedGadget, TGadget>("TPaintedGadget")
-            .Prop("Color", TypeInfo_TColor(), &TPaintedGadget::Color, &TPaintedGadget::Color)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TColor Color = clRed;
 };
+
+TClass TPaintedGadget::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TPaintedGadget, TGadget>("TPaintedGadget")
+          .Prop("Color", TypeInfo_TColor(), &TPaintedGadget::Color, &TPaintedGadget::Color)
+          .Build();
+  return &Meta;
+}
 
 class InspectorTest : public ::testing::Test {
  protected:
@@ -78,19 +80,123 @@ TEST_F(InspectorTest, RowsExpandIntoSubPropertiesBelowTheirParent) {
   EXPECT_EQ(Model.Row(RowOf("Shapes.shSquare")).Value, "True");
 }
 
-// A component of a class the designer does not have shows what its file
-// says, and nothing of it can be changed from the inspector.
-TEST_F(InspectorTest, PlaceholderRowsAreReadOnly) {
+// Every row answers every call of a view, whatever stands behind it: a
+// placeholder's kept values, a known class's unknown property, a value kept
+// over a known property, a selection mixing known and unknown classes.
+TEST_F(InspectorTest, EveryRowOfAnySelectionPaintsAndAnswers) {
+  RegisterClass(TPaintedGadget::StaticClass());
   const std::vector<TComponent*> Made = ReadFormText(
-      "object Button1: TNoSuchButton\n  Caption = 'Go'\n  Left = 8\nend\n", &Form, nullptr, "clip");
+      "object Button1: TNoSuchButton\n  Caption = 'Go'\n  Left = 8\n"
+      "  Lines.Strings = (\n    'a'\n    'b')\n  Data = {0102}\nend\n"
+      "object Gadget9: TPaintedGadget\n  Colour = clRed\n  Count = 4\nend\n",
+      &Form, nullptr, "clip");
+  UnRegisterClass(TPaintedGadget::StaticClass());
+  ASSERT_EQ(Made.size(), 2u);
+  TFormProperty Shape;
+  Shape.Path = "Shape";
+  Shape.Value.Kind = fvIdent;
+  Shape.Value.Text = "shHexagon";
+  A->KeepFormProperties().Properties.push_back(Shape);
+  A->Items()->Add()->KeepFormProperties().Properties.push_back(Shape);
+  const std::vector<std::vector<TPersistent*>> Selections = {
+      {Made[0]}, {Made[1]}, {A}, {A->Items()->Items(0)}, {A, Made[0]}, {Made[0], Made[1]}};
+  TBitmapCanvas Canvas(60, 16);
+  for (const std::vector<TPersistent*>& Selection : Selections) {
+    Model.Inspect(Selection, &Designer, AllTypeKinds());
+    SCOPED_TRACE(Selection.front()->ClassName() + " and " + IntToStr(Selection.size() - 1));
+    for (int I = 0; I < Model.RowCount(); ++I) {
+      const TInspectorRow& R = Model.Row(I);
+      for (bool Value : {false, true}) {
+        Canvas.Brush()->SetColor(clWhite);
+        Canvas.FillRect(Rect(0, 0, 60, 16));
+        Canvas.Font()->SetColor(clBlack);
+        if (Value)
+          Model.DrawValue(I, &Canvas, Rect(0, 0, 60, 16), false);
+        else
+          Model.DrawName(I, &Canvas, Rect(0, 0, 60, 16), false);
+        bool Ink = false;
+        for (int Y = 0; Y < 16 && !Ink; ++Y)
+          for (int X = 0; X < 60 && !Ink; ++X) Ink = Canvas.GetPixel(X, Y) != clWhite;
+        // An empty value (objects that differ, an empty string) draws nothing.
+        EXPECT_TRUE(Ink || (Value && (R.Value.empty() || R.Value == "''"))) << R.Path << Value;
+      }
+      for (const String& V : Model.Values(I)) {
+        Integer Width = 10, Height = 10;
+        Model.MeasureListEntry(I, V, &Canvas, Width, Height);
+        Model.DrawListEntry(I, V, &Canvas, Rect(0, 0, 60, 16), false);
+      }
+      Model.Activate(I);
+    }
+  }
+}
+
+// A component of a class the designer does not have shows what its file
+// says, whole, and nothing of it can be changed from the inspector.
+TEST_F(InspectorTest, PlaceholderRowsShowTheirFileValuesWholeAndReadOnly) {
+  const String Long(70, 'x');
+  const std::vector<TComponent*> Made =
+      ReadFormText("object Button1: TNoSuchButton\n  Caption = '" + Long +
+                       "'\n  Left = 8\n  Lines.Strings = (\n    'a'\n    'b')\nend\n",
+                   &Form, nullptr, "clip");
   ASSERT_EQ(Made.size(), 1u);
   Model.Inspect({Made[0]}, &Designer);
-  EXPECT_EQ(RowPaths(), (std::vector<String>{"Name", "Caption", "Left"}));
+  EXPECT_EQ(RowPaths(), (std::vector<String>{"Name", "Caption", "Left", "Lines.Strings"}));
   for (int I = 0; I < Model.RowCount(); ++I) EXPECT_TRUE(Model.Row(I).ReadOnly()) << I;
-  EXPECT_EQ(Model.Row(RowOf("Caption")).Value, "'Go'");
-  const TInspectorResult R = Model.CommitValue(RowOf("Name"), "Other");
-  EXPECT_FALSE(R.Ok);
+  const TInspectorRow& Caption = Model.Row(RowOf("Caption"));
+  EXPECT_TRUE(Caption.KeptValue);
+  EXPECT_FALSE(Caption.HasEditor);
+  EXPECT_EQ(Caption.Value, "'" + String(64, 'x') + "' + '" + String(6, 'x') + "'");
+  EXPECT_NE(Caption.Hint.find("TNoSuchButton is not loaded"), String::npos) << Caption.Hint;
+  const TInspectorRow& Lines = Model.Row(RowOf("Lines.Strings"));
+  EXPECT_EQ(Lines.Value, "( 'a' 'b')");
+  EXPECT_EQ(Lines.Hint.substr(0, 14), "(\n  'a'\n  'b')");
+  for (const char* Path : {"Name", "Caption", "Lines.Strings"}) {
+    EXPECT_FALSE(Model.CommitValue(RowOf(Path), "Other").Ok) << Path;
+    EXPECT_FALSE(Model.Edit(RowOf(Path)).Ok) << Path;
+    EXPECT_TRUE(Model.Values(RowOf(Path)).empty()) << Path;
+  }
   EXPECT_EQ(Made[0]->GetName(), "Button1");
+  EXPECT_EQ(Made[0]->KeptFormProperties()->Properties.size(), 3u);
+  EXPECT_EQ(Designer.ModifiedCount, 0);
+}
+
+// What a known class cannot take is shown as the file has it: a property it
+// lacks as a row that cannot change, a value over its property's row until
+// the user gives the property a value.
+TEST_F(InspectorTest, KeptValuesOfAKnownClassShowUntilReplaced) {
+  TFormProperty Shape;
+  Shape.Path = "Shape";
+  Shape.Value.Kind = fvIdent;
+  Shape.Value.Text = "shHexagon";
+  TFormProperty Colour = Shape;
+  Colour.Path = "Colour";
+  A->KeepFormProperties().Properties = {Colour, Shape};
+  Model.Inspect({A}, &Designer);
+  const TInspectorRow& Kept = Model.Row(RowOf("Colour"));
+  EXPECT_TRUE(Kept.ReadOnly());
+  EXPECT_FALSE(Kept.HasEditor);
+  EXPECT_NE(Kept.Hint.find("TPaintedGadget has no property Colour"), String::npos) << Kept.Hint;
+  EXPECT_FALSE(Model.CommitValue(RowOf("Colour"), "clRed").Ok);
+
+  const TInspectorRow& Over = Model.Row(RowOf("Shape"));
+  EXPECT_EQ(Over.Value, "shHexagon");
+  EXPECT_TRUE(Over.KeptValue);
+  EXPECT_FALSE(Over.ReadOnly());
+  EXPECT_FALSE(Over.IsDefault);
+  EXPECT_NE(Over.Hint.find("A new value replaces it"), String::npos) << Over.Hint;
+  EXPECT_EQ(Model.Values(RowOf("Shape")).size(), 3u);
+
+  // A refused value, or an action that leaves the property as it was,
+  // keeps the file's value.
+  EXPECT_FALSE(Model.CommitValue(RowOf("Shape"), "shOval").Ok);
+  EXPECT_EQ(Model.Row(RowOf("Shape")).Value, "shHexagon");
+  EXPECT_EQ(A->KeptFormProperties()->Properties.size(), 2u);
+  // The value the class already holds replaces it too, when the user gives it.
+  EXPECT_TRUE(Model.CommitValue(RowOf("Shape"), "shCircle").Ok);
+  EXPECT_EQ(Model.Row(RowOf("Shape")).Value, "shCircle");
+  EXPECT_FALSE(Model.Row(RowOf("Shape")).KeptValue);
+  ASSERT_EQ(A->KeptFormProperties()->Properties.size(), 1u);
+  EXPECT_EQ(A->KeptFormProperties()->Properties[0].Path, "Colour");
 }
 
 TEST_F(InspectorTest, SeveralObjectsHideSingleSelectProperties) {
@@ -179,14 +285,15 @@ TEST_F(InspectorTest, HostMayInspectAnotherSelectionWhileAnEditorRuns) {
 class TCountedProperty : public TStringProperty {
  public:
   explicit TCountedProperty(TObject* Args) : TStringProperty(Args) { ++Made; }
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TCountedProperty, TStringProperty>("TCountedProperty").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   static inline int Made = 0;
 };
+
+TClass TCountedProperty::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TCountedProperty, TStringProperty>("TCountedProperty").Build();
+  return &Meta;
+}
 
 TEST_F(InspectorTest, EachRowsEditorIsMadeOncePerReadingOfTheRows) {
   static int Module;

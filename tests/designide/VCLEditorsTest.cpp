@@ -6,22 +6,24 @@
 
 #include "Fixtures.h"
 #include "designide/VCLEditors.h"
+#include "tests/support/Rows.h"
 
 namespace {
 
 class TSwatch : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TSwatch, TComponent>("TSwatch")
-            .Prop("Color", TypeInfo_TColor(), &TSwatch::Color, &TSwatch::Color, clWindow)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TColor Color = clWindow;
 };
+
+TClass TSwatch::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TSwatch, TComponent>("TSwatch")
+          .Prop("Color", TypeInfo_TColor(), &TSwatch::Color, &TSwatch::Color, clWindow)
+          .Build();
+  return &Meta;
+}
 
 class ColorPropertyTest : public ::testing::Test {
  protected:
@@ -43,36 +45,53 @@ class ColorPropertyTest : public ::testing::Test {
   TRecordingDesigner Designer{&Form};
 };
 
-TEST_F(ColorPropertyTest, SetValueTable) {
-  struct TCase {
-    const char* Text;
-    TColor Expected;
-  };
-  const std::vector<TCase> Accepted = {
-      {"clRed", clRed},        {"CLBTNFACE", clBtnFace},       {"255", 0x0000FF},
-      {"$00FF0000", clBlue},   {"$FF00000F", SystemColor(15)}, {"#FF8000", 0x000080FF},
-      {"#ff8000", 0x000080FF}, {"#F80", 0x000088FF},           {"#000", clBlack},
-  };
-  const std::vector<const char*> Refused = {"",       "rubbish", "#GG0000", "#FF80", "#FF80001",
-                                            "FF8000", "$",       "12 ",     "#F8",   "##F80"};
+struct TColorTextCase {
+  const char* Text;
+  TColor Expected;
+};
+
+class ColorPropertyAccepts : public ColorPropertyTest,
+                             public ::testing::WithParamInterface<TColorTextCase> {};
+
+TEST_P(ColorPropertyAccepts, NamesNumbersAndWebNotation) {
   WithColor({A}, [&](const TColorProperty& E) {
-    for (const TCase& C : Accepted) {
-      E.SetValue(C.Text);
-      EXPECT_EQ(A->Color, C.Expected) << C.Text;
-    }
-    A->Color = clLime;
-    for (const char* Text : Refused) {
-      try {
-        E.SetValue(Text);
-        ADD_FAILURE() << "accepted " << Text;
-      } catch (const EPropertyError& Error) {
-        EXPECT_EQ(Error.Message, "Invalid property value") << Text;
-      }
-      EXPECT_EQ(A->Color, clLime) << Text;
-    }
+    E.SetValue(GetParam().Text);
+    EXPECT_EQ(A->Color, GetParam().Expected) << GetParam().Text;
   });
-  EXPECT_EQ(Designer.ModifiedCount, static_cast<int>(Accepted.size()));
+  EXPECT_EQ(Designer.ModifiedCount, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorPropertyAccepts,
+    ::testing::Values(TColorTextCase{"clRed", clRed}, TColorTextCase{"CLBTNFACE", clBtnFace},
+                      TColorTextCase{"255", 0x0000FF}, TColorTextCase{"$00FF0000", clBlue},
+                      TColorTextCase{"$FF00000F", SystemColor(15)},
+                      TColorTextCase{"#FF8000", 0x000080FF}, TColorTextCase{"#ff8000", 0x000080FF},
+                      TColorTextCase{"#F80", 0x000088FF}, TColorTextCase{"#000", clBlack}),
+    [](const auto& I) { return SpelledRowName(I.param.Text); });
+
+class ColorPropertyRefuses : public ColorPropertyTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ColorPropertyRefuses, AnythingElse) {
+  const char* Text = GetParam();
+  A->Color = clLime;
+  WithColor({A}, [&](const TColorProperty& E) {
+    try {
+      E.SetValue(Text);
+      ADD_FAILURE() << "accepted " << Text;
+    } catch (const EPropertyError& Error) {
+      EXPECT_EQ(Error.Message, "Invalid property value") << Text;
+    }
+    EXPECT_EQ(A->Color, clLime) << Text;
+  });
+  EXPECT_EQ(Designer.ModifiedCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ColorPropertyRefuses,
+                         ::testing::Values("", "rubbish", "#GG0000", "#FF80", "#FF80001", "FF8000",
+                                           "$", "12 ", "#F8", "##F80"),
+                         [](const auto& I) { return SpelledRowName(I.param); });
 
 TEST_F(ColorPropertyTest, ValueTextAndList) {
   WithColor({A}, [&](const TColorProperty& E) {

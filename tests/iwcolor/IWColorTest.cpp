@@ -3,6 +3,7 @@
 #include <set>
 
 #include "iwcolor/IWColor.h"
+#include "tests/support/Rows.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -24,32 +25,47 @@ TEST(IWColors, TableHoldsDistinctWebNamesWithoutHighByte) {
   }
 }
 
-TEST(IWColors, ValuesAreInThePlatformLayout) {
-  struct {
-    const char* Name;
-    TIWColor Value;
-  } const Cases[] = {
-      {"clWebAliceBlue", 0x00FFF8F0}, {"clWebRed", 0x000000FF},
-      {"clWebNavy", 0x00800000},      {"clWebLime", 0x0000FF00},
-      {"clWebOrange", 0x0000A5FF},    {"clWebRebeccaPurple", 0x00993366},
-  };
-  for (const auto& C : Cases) {
-    Integer Color = -1;
-    ASSERT_TRUE(IdentToIWColor(C.Name, Color)) << C.Name;
-    EXPECT_EQ(Color, C.Value) << C.Name;
-  }
+struct TWebColorCase {
+  const char* Name;
+  TIWColor Value;
+};
+
+class IWColorValue : public ::testing::TestWithParam<TWebColorCase> {};
+
+TEST_P(IWColorValue, IsInThePlatformLayout) {
+  Integer Color = -1;
+  ASSERT_TRUE(IdentToIWColor(GetParam().Name, Color)) << GetParam().Name;
+  EXPECT_EQ(Color, GetParam().Value) << GetParam().Name;
 }
 
-TEST(IdentToIWColor, IgnoresCaseAndRejectsWhatIsNoName) {
+INSTANTIATE_TEST_SUITE_P(Rows, IWColorValue,
+                         ::testing::Values(TWebColorCase{"clWebAliceBlue", 0x00FFF8F0},
+                                           TWebColorCase{"clWebRed", 0x000000FF},
+                                           TWebColorCase{"clWebNavy", 0x00800000},
+                                           TWebColorCase{"clWebLime", 0x0000FF00},
+                                           TWebColorCase{"clWebOrange", 0x0000A5FF},
+                                           TWebColorCase{"clWebRebeccaPurple", 0x00993366}),
+                         [](const auto& I) { return String(I.param.Name); });
+
+TEST(IdentToIWColor, IgnoresCase) {
   Integer Color = 0;
   EXPECT_TRUE(IdentToIWColor("CLWEBaliceblue", Color));
   EXPECT_EQ(Color, 0x00FFF8F0);
-  for (const char* Bad : {"", "clWeb", "clWebAliceBlue ", "$000000FF", "255", "AliceBlue"}) {
-    Color = 12345;
-    EXPECT_FALSE(IdentToIWColor(Bad, Color)) << '"' << Bad << '"';
-    EXPECT_EQ(Color, 12345) << "a rejected name must not write the color";
-  }
 }
+
+class IdentToIWColorRejects : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IdentToIWColorRejects, WhatIsNoName) {
+  const char* Bad = GetParam();
+  Integer Color = 12345;
+  EXPECT_FALSE(IdentToIWColor(Bad, Color)) << '"' << Bad << '"';
+  EXPECT_EQ(Color, 12345) << "a rejected name must not write the color";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IdentToIWColorRejects,
+                         ::testing::Values("", "clWeb", "clWebAliceBlue ", "$000000FF", "255",
+                                           "AliceBlue"),
+                         [](const auto& I) { return SpelledRowName(I.param); });
 
 TEST(IdentToIWColor, AcceptsEveryPlatformIdentifier) {
   const std::vector<String> Idents = PlatformIdents();
@@ -87,9 +103,18 @@ TEST(StringToIWColor, NamesNumbersAndErrors) {
   EXPECT_EQ(StringToIWColor("255"), 255);
   EXPECT_EQ(StringToIWColor("$000080FF"), 0x000080FF);
   EXPECT_EQ(StringToIWColor("-1"), -1);
-  for (const char* Bad : {"", "clWebNope", "$", "12x", "99999999999", "$100000000"})
-    EXPECT_THROW(StringToIWColor(Bad), EConvertError) << '"' << Bad << '"';
 }
+
+class StringToIWColorRefuses : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StringToIWColorRefuses, WhatIsNoColor) {
+  EXPECT_THROW(StringToIWColor(GetParam()), EConvertError) << '"' << GetParam() << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StringToIWColorRefuses,
+                         ::testing::Values("", "clWebNope", "$", "12x", "99999999999",
+                                           "$100000000"),
+                         [](const auto& I) { return SpelledRowName(I.param); });
 
 TEST(GetIWColorValues, ListsTheTableInOrder) {
   std::vector<String> Names;

@@ -19,18 +19,19 @@
 class TFixtureThing : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TFixtureThing, TComponent>("TFixtureThing")
-            .Prop("Caption", TypeInfo_String(), &TFixtureThing::FCaption, &TFixtureThing::FCaption)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 
  private:
   String FCaption;
 };
+
+TClass TFixtureThing::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TFixtureThing, TComponent>("TFixtureThing")
+          .Prop("Caption", TypeInfo_String(), &TFixtureThing::FCaption, &TFixtureThing::FCaption)
+          .Build();
+  return &Meta;
+}
 
 namespace {
 

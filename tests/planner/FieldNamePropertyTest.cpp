@@ -29,13 +29,14 @@ const TNames FieldProperties{"StartTimeField", "EndTimeField", "KeyField",
 class TMyItemSource : public TORXIWDBItemSource {
  public:
   using TORXIWDBItemSource::TORXIWDBItemSource;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TMyItemSource, TORXIWDBItemSource>("TMyItemSource").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TMyItemSource::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TMyItemSource, TORXIWDBItemSource>("TMyItemSource").Build();
+  return &Meta;
+}
 
 // Lists what code put into its field definitions, or fails as told; records
 // the list it was handed.

@@ -13,13 +13,13 @@ namespace {
 class TMyPlanner : public TORXIWWebPlanner {
  public:
   using TORXIWWebPlanner::TORXIWWebPlanner;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TMyPlanner, TORXIWWebPlanner>("TMyPlanner").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TMyPlanner::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TMyPlanner, TORXIWWebPlanner>("TMyPlanner").Build();
+  return &Meta;
+}
 
 // A component with an OnClick event, then one collection property named as
 // the test says, then a string property. The default component editor would

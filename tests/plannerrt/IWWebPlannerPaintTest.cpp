@@ -166,27 +166,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, SkippedItem,
                                            TSkippedItem{"BeforeTheDisplay", "06:00", "07:30", 0}),
                          [](const auto& Info) { return String(Info.param.Name); });
 
-TEST(PlannerTimeOfDay, ReadsTheTimeAtTheEnd) {
-  struct {
-    const char* Text;
-    bool Ok;
-    Integer Minutes;
-  } Cases[] = {{"09:30", true, 570},
-               {"2026-03-02 17:05", true, 1025},
-               {"00:00:59", true, 0},
-               {"23:59", true, 1439},
-               {"9:30", false, 0},
-               {"09:60", false, 0},
-               {"", false, 0},
-               {"2026-03-02", false, 0},
-               {"2026-03-02 09:30 ", false, 0}};
-  for (const auto& C : Cases) {
-    Integer M = -1;
-    EXPECT_EQ(PlannerTimeOfDay(C.Text, M), C.Ok) << C.Text;
-    if (C.Ok) {
-      EXPECT_EQ(M, C.Minutes) << C.Text;
-    }
+struct TTimeOfDayCase {
+  const char* Name;
+  const char* Text;
+  bool Ok;
+  Integer Minutes;
+};
+
+class PlannerTimeOfDayRows : public ::testing::TestWithParam<TTimeOfDayCase> {};
+
+TEST_P(PlannerTimeOfDayRows, ReadsTheTimeAtTheEnd) {
+  const TTimeOfDayCase& C = GetParam();
+  Integer M = -1;
+  EXPECT_EQ(PlannerTimeOfDay(C.Text, M), C.Ok) << C.Text;
+  if (C.Ok) {
+    EXPECT_EQ(M, C.Minutes) << C.Text;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlannerTimeOfDayRows,
+    ::testing::Values(TTimeOfDayCase{"HoursAndMinutes", "09:30", true, 570},
+                      TTimeOfDayCase{"AfterADate", "2026-03-02 17:05", true, 1025},
+                      TTimeOfDayCase{"SecondsIgnored", "00:00:59", true, 0},
+                      TTimeOfDayCase{"LastMinute", "23:59", true, 1439},
+                      TTimeOfDayCase{"OneDigitHour", "9:30", false, 0},
+                      TTimeOfDayCase{"MinuteOutOfRange", "09:60", false, 0},
+                      TTimeOfDayCase{"Empty", "", false, 0},
+                      TTimeOfDayCase{"DateOnly", "2026-03-02", false, 0},
+                      TTimeOfDayCase{"TrailingSpace", "2026-03-02 09:30 ", false, 0}),
+    [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace

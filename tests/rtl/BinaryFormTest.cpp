@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "FormTestClasses.h"
 #include "rtl/Streaming.h"
@@ -175,43 +176,70 @@ TEST_F(BinaryForm, EveryValueTypeBecomesItsText) {
   EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), EveryValueTypeText);
 }
 
-TEST_F(BinaryForm, DamagedFilesAreRefusedWithTheirOffset) {
+TEST_F(BinaryForm, CutFilesAreRefused) {
   const std::string Bytes = EveryValueType();
   // Every cut is refused, none read past the end (the sanitizers watch).
   for (size_t Size = 4; Size < Bytes.size(); ++Size)
     EXPECT_THROW(BinaryFormToText(Bytes.substr(0, Size), "cut.dfm"), EReadError) << Size;
+}
 
-  struct TCase {
-    std::string Bytes;
-    const char* Message;
-  } Cases[] = {
-      {TBinaryFormMaker().Object("T", "A").Prop("P", 0x7F).Bytes(),
-       "bad.dfm(byte 10): unknown value type 127"},
-      {TBinaryFormMaker().Object("T", "A").Prop("P", vaLString).Fixed<uint32_t>(0xFFFFFFFF).Bytes(),
-       "bad.dfm(byte 11): string longer than 1048576 bytes"},
-      {TBinaryFormMaker().Object("T", "A").Prop("P", vaBinary).Fixed<uint32_t>(0x7FFFFFFF).Bytes(),
-       "bad.dfm(byte 11): binary data longer than 67108864 bytes"},
-      {TBinaryFormMaker()
-           .Object("T", "A")
-           .Prop("P", vaWString)
-           .Fixed<uint32_t>(1)
-           .Fixed<uint16_t>(0xDC00)
-           .End()
-           .End()
-           .Bytes(),
-       "bad.dfm(byte 15): wide string holds half a character"},
-      {TBinaryFormMaker().Object("T", "A").End().End().Byte(0).Bytes(),
-       "bad.dfm(byte 10): data after the root object"},
-  };
-  for (const TCase& C : Cases) {
-    try {
-      BinaryFormToText(C.Bytes, "bad.dfm");
-      ADD_FAILURE() << C.Message;
-    } catch (const EReadError& E) {
-      EXPECT_EQ(E.Message, C.Message);
-    }
+struct TDamagedCase {
+  const char* Name;
+  std::function<std::string()> Bytes;
+  const char* Message;
+};
+
+class BinaryFormDamaged : public ::testing::TestWithParam<TDamagedCase> {};
+
+TEST_P(BinaryFormDamaged, IsRefusedWithItsOffset) {
+  try {
+    BinaryFormToText(GetParam().Bytes(), "bad.dfm");
+    ADD_FAILURE() << GetParam().Message;
+  } catch (const EReadError& E) {
+    EXPECT_EQ(E.Message, GetParam().Message);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BinaryFormDamaged,
+    ::testing::Values(
+        TDamagedCase{"UnknownValueType",
+                     [] { return TBinaryFormMaker().Object("T", "A").Prop("P", 0x7F).Bytes(); },
+                     "bad.dfm(byte 10): unknown value type 127"},
+        TDamagedCase{"LongString",
+                     [] {
+                       return TBinaryFormMaker()
+                           .Object("T", "A")
+                           .Prop("P", vaLString)
+                           .Fixed<uint32_t>(0xFFFFFFFF)
+                           .Bytes();
+                     },
+                     "bad.dfm(byte 11): string longer than 1048576 bytes"},
+        TDamagedCase{"LongBinary",
+                     [] {
+                       return TBinaryFormMaker()
+                           .Object("T", "A")
+                           .Prop("P", vaBinary)
+                           .Fixed<uint32_t>(0x7FFFFFFF)
+                           .Bytes();
+                     },
+                     "bad.dfm(byte 11): binary data longer than 67108864 bytes"},
+        TDamagedCase{"HalfACharacter",
+                     [] {
+                       return TBinaryFormMaker()
+                           .Object("T", "A")
+                           .Prop("P", vaWString)
+                           .Fixed<uint32_t>(1)
+                           .Fixed<uint16_t>(0xDC00)
+                           .End()
+                           .End()
+                           .Bytes();
+                     },
+                     "bad.dfm(byte 15): wide string holds half a character"},
+        TDamagedCase{"DataAfterTheRoot",
+                     [] { return TBinaryFormMaker().Object("T", "A").End().End().Byte(0).Bytes(); },
+                     "bad.dfm(byte 10): data after the root object"}),
+    [](const auto& Info) { return String(Info.param.Name); });
 
 TEST_F(BinaryForm, NestingIsBounded) {
   TBinaryFormMaker M;

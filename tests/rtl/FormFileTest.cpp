@@ -237,6 +237,157 @@ TEST_F(FormFile, InheritedAndInlineBlocksKeepTheirKindAndPosition) {
             String::npos);
 }
 
+// A value a known class cannot take (a newer version's, or of another kind)
+// is kept as the file has it and written back as it was; giving the
+// property a value of its own replaces it.
+TEST_F(FormFile, ValuesAKnownPropertyCannotTakeAreKeptAndReplacedByANewOne) {
+  struct TCase {
+    const char* Line;
+    const char* Kept;  // the path kept, on the widget or its font
+  };
+  for (const TCase& C : {TCase{"Shape = shHexagon", "Shape"},
+                         {"Font.Style = [fsBold, fsWide]", "Style"},
+                         {"Caption = 12", "Caption"},
+                         {"Left = 'abc'", "Left"},
+                         {"Left = 4294967296", "Left"},
+                         {"Left = <>", "Left"},
+                         {"ReadOnlyCount = 3", "ReadOnlyCount"},
+                         {"OnClick = FormResize", "OnClick"},
+                         {"Buddy = Timer1", "Buddy"},
+                         {"Background.Data = 'x'", "Data"},
+                         {"Color = clPlaid", "Color"}}) {
+    SCOPED_TRACE(C.Line);
+    const String Text =
+        String("object Form1: TTestForm\r\n  object Button1: TTestWidget\r\n    ") + C.Line +
+        "\r\n    Visible = False\r\n  end\r\n  object Timer1: TTestTimer\r\n  end\r\nend\r\n";
+    TFormFile File = ReadForm(Text, "Kept.dfm");
+    TTestWidget* W = Widget(File.Root.get(), "Button1");
+    ASSERT_NE(W, nullptr);
+    const TPersistent* Holder = String(C.Line).rfind("Font.", 0) == 0
+                                    ? static_cast<TPersistent*>(W->GetFont())
+                                : String(C.Line).rfind("Background.", 0) == 0
+                                    ? static_cast<TPersistent*>(W->GetBackground())
+                                    : W;
+    ASSERT_NE(Holder->KeptFormProperties(), nullptr);
+    ASSERT_EQ(Holder->KeptFormProperties()->Properties.size(), 1u);
+    EXPECT_EQ(Holder->KeptFormProperties()->Properties[0].Path, C.Kept);
+    EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), Text);
+    W->Visible = true;
+    const TDiff D = Diff(Text, WriteForm(File.Root.get(), File.Source.get()));
+    EXPECT_EQ(D.Removed, std::vector<String>{"    Visible = False\r\n"});
+    EXPECT_TRUE(D.Added.empty());
+  }
+  // The class's own value under that name is written in place of the kept one.
+  const String Text =
+      "object Form1: TTestForm\n  object Button1: TTestWidget\n    Shape = shHexagon\n  end\nend\n";
+  TFormFile File = ReadForm(Text, "Kept.dfm");
+  Widget(File.Root.get(), "Button1")->Shape = shTriangle;
+  const TDiff D = Diff(Text, WriteForm(File.Root.get(), File.Source.get()));
+  EXPECT_EQ(D.Removed, std::vector<String>{"    Shape = shHexagon\n"});
+  EXPECT_EQ(D.Added, std::vector<String>{"    Shape = shTriangle\n"});
+  // A state holding the kept value, read into the widget that now holds a
+  // value of its own (an undo), gives that state back; and the other way.
+  TFormFile Again = ReadForm(Text, "Kept.dfm");
+  TTestWidget* W = Widget(Again.Root.get(), "Button1");
+  const String Kept = WriteComponentState(W, Again.Root.get());
+  W->KeepFormProperties().Properties.clear();
+  W->Shape = shTriangle;
+  const String Own = WriteComponentState(W, Again.Root.get());
+  ReadComponentState(Kept, W, Again.Root.get(), "undo");
+  EXPECT_EQ(WriteComponentState(W, Again.Root.get()), Kept);
+  EXPECT_EQ(W->Shape, shCircle);
+  ReadComponentState(Own, W, Again.Root.get(), "redo");
+  EXPECT_EQ(WriteComponentState(W, Again.Root.get()), Own);
+  EXPECT_TRUE(W->KeptFormProperties()->Properties.empty());
+  // A strict read still refuses it.
+  EXPECT_THROW(std::unique_ptr<TComponent>(ReadComponent(Text, nullptr, "Strict.dfm")), EReadError);
+}
+
+// Components stored without a name pair up with the file's in order: a
+// change touches only its line, and nothing else is spelled out afresh.
+TEST_F(FormFile, UnnamedComponentsWriteBackAsTheyWere) {
+  const String Text =
+      "object Form1: TTestForm\n"
+      "  object TTestTimer\n"
+      "    Interval = $0100\n"
+      "  end\n"
+      "  object TTestWidget\n"
+      "    Caption = 'Page'#13'one' +\n"
+      "      ' more'\n"
+      "    Left = 1000\n"
+      "  end\n"
+      "  object TTestTimer\n"
+      "    Interval = 5\n"
+      "  end\n"
+      "end\n";
+  TFormFile File = ReadForm(Text, "Pages.dfm");
+  EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), Text);
+  static_cast<TTestTimer*>(File.Root->Components(2))->Interval = 7;
+  const TDiff D = Diff(Text, WriteForm(File.Root.get(), File.Source.get()));
+  EXPECT_EQ(D.Removed, std::vector<String>{"    Interval = 5\n"});
+  EXPECT_EQ(D.Added, std::vector<String>{"    Interval = 7\n"});
+}
+
+// Names are unique per scope: a frame's components ("inline", or an
+// ancestor's frame shown as "inherited") are named within the frame, refer
+// to each other there, and are written back as they were.
+TEST_F(FormFile, FramesNameTheirComponentsWithinThemselves) {
+  const String Text =
+      "inherited Form2: TForm2\n"
+      "  inline fraSearch: TfraSearch\n"
+      "    object Widget1: TTestWidget\n"
+      "      Buddy = Widget2\n"
+      "    end\n"
+      "    object Widget2: TTestWidget\n"
+      "    end\n"
+      "  end\n"
+      "  inherited fraTotals: TfraTotals\n"
+      "    inherited Widget2: TTestWidget\n"
+      "      Left = 3\n"
+      "    end\n"
+      "  end\n"
+      "  inherited pnlTop: TPanel\n"
+      "    inherited Widget3: TTestWidget\n"
+      "    end\n"
+      "  end\n"
+      "  object Widget1: TTestWidget\n"
+      "    Buddy = Widget2\n"
+      "  end\n"
+      "  object Widget2: TTestWidget\n"
+      "  end\n"
+      "end\n";
+  TFormFile File = ReadForm(Text, "Frames.dfm");
+  TComponent* Root = File.Root.get();
+  TComponent* Search = Root->FindComponent("fraSearch");
+  TComponent* Totals = Root->FindComponent("fraTotals");
+  ASSERT_TRUE(Search && Totals);
+  auto* Own1 = Widget(Root, "Widget1");
+  auto* Own2 = Widget(Root, "Widget2");
+  auto* Framed1 = dynamic_cast<TTestWidget*>(Search->FindComponent("Widget1"));
+  auto* Framed2 = dynamic_cast<TTestWidget*>(Search->FindComponent("Widget2"));
+  ASSERT_TRUE(Own1 && Own2 && Framed1 && Framed2);
+  EXPECT_NE(Own1, Framed1);
+  EXPECT_EQ(Own1->GetBuddy(), Own2);
+  EXPECT_EQ(Framed1->GetBuddy(), Framed2);
+  EXPECT_EQ(Framed1->Owner(), Root);
+  EXPECT_EQ(Framed1->NameScope(), Search);
+  ASSERT_NE(Totals->FindComponent("Widget2"), nullptr);
+  EXPECT_NE(Totals->FindComponent("Widget2"), Own2);
+  // An inherited panel whose names are used nowhere else is the form's.
+  EXPECT_NE(Root->FindComponent("Widget3"), nullptr);
+  EXPECT_EQ(WriteForm(Root, File.Source.get()), Text);
+
+  // A frame going first leaves its components named, without a scope.
+  delete Search;
+  EXPECT_EQ(Widget(Root, "Widget1"), Own1);
+  // Within one scope a name is still taken once.
+  EXPECT_THROW(ReadForm("object Form1: TForm1\n  object A: TTestTimer\n  end\n"
+                        "  inline F: TFrame1\n    object A: TTestTimer\n    end\n"
+                        "    object A: TTestTimer\n    end\n  end\nend\n",
+                        "Twice.dfm"),
+               EReadError);
+}
+
 // Grammar that only a keeping read reaches: the values are kept, so the
 // case checks what the parser made of each.
 TEST_F(FormFile, ParsesEveryValueKind) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "tests/support/EventLoop.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -233,7 +234,7 @@ TEST_F(ControlsTest, PaintBoxPaintsWhenShownResizedAndRepaintedOnly) {
   EXPECT_EQ(Paints, 0);
   Form->Show();
   EXPECT_EQ(Paints, 0) << "the first paint waits for the event loop";
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Paints, 1);
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clRed);
   EXPECT_EQ(P->Canvas()->GetPixel(23, 23), clRed);
@@ -310,7 +311,7 @@ TEST_F(ControlsTest, APaintHandlerThatRepaintsItsOwnBoxDoesNotRecurse) {
     P->Canvas()->Pixels(0, 0) = clRed;
   };
   Form->Show();
-  QApplication::processEvents();
+  Settle();
   P->Widget()->repaint();
   EXPECT_EQ(Paints, 1);
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clRed);
@@ -329,17 +330,17 @@ TEST_F(ControlsTest, APaintBoxWhosePageIsShownAgainPaintsAfterTheShowingCodeRetu
   };
   Pages->SetActivePage(Second);
   Form->Show();
-  QApplication::processEvents();
+  Settle();
   ASSERT_EQ(Paints, 1);
   Pages->SetActivePage(First);
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Paints, 1) << "a hidden box does not paint";
   // What the code that brings the page back changes after the switch is
   // what the paint shows.
   Pages->SetActivePage(Second);
   Shade = clBlue;
   EXPECT_EQ(Paints, 1);
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Paints, 2);
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clBlue);
   EXPECT_EQ(P->Widget()->grab().toImage().pixel(0, 0), ColorToQRgb(clBlue));
@@ -414,50 +415,69 @@ class GridTest : public ControlsTest {
   TGridProbe Probe;
 };
 
-TEST_F(GridTest, CellsFitTheSizesOfTheColorDialogWithoutScrolling) {
-  struct {
-    int Cols, Rows, W, H;
-  } Cases[] = {{12, 12, 305, 305}, {9, 6, 229, 153}, {14, 2, 353, 53}};
-  for (const auto& C : Cases) {
-    Grid->SetBounds(0, 0, C.W, C.H);
-    Grid->SetColCount(C.Cols);
-    Grid->SetRowCount(C.Rows);
-    EXPECT_EQ(Grid->DefaultRowHeight(), 24);
-    const TRect Last = Grid->CellRect(C.Cols - 1, C.Rows - 1);
-    EXPECT_LE(Last.Right, Grid->ClientWidth()) << C.Cols << "x" << C.Rows;
-    EXPECT_LE(Last.Bottom, Grid->ClientHeight()) << C.Cols << "x" << C.Rows;
-  }
+// The sizes of the color dialog's grids.
+struct TGridSizeCase {
+  const char* Name;
+  int Cols, Rows, W, H;
+};
+
+class GridSize : public GridTest, public ::testing::WithParamInterface<TGridSizeCase> {};
+
+TEST_P(GridSize, CellsFitTheSizesOfTheColorDialogWithoutScrolling) {
+  const TGridSizeCase& C = GetParam();
+  Grid->SetBounds(0, 0, C.W, C.H);
+  Grid->SetColCount(C.Cols);
+  Grid->SetRowCount(C.Rows);
+  EXPECT_EQ(Grid->DefaultRowHeight(), 24);
+  const TRect Last = Grid->CellRect(C.Cols - 1, C.Rows - 1);
+  EXPECT_LE(Last.Right, Grid->ClientWidth()) << C.Cols << "x" << C.Rows;
+  EXPECT_LE(Last.Bottom, Grid->ClientHeight()) << C.Cols << "x" << C.Rows;
 }
 
-TEST_F(GridTest, MouseToCellGivesMinusOneOutsideEveryCell) {
-  struct {
-    int X, Y, Col, Row;
-  } Cases[] = {
-      {0, 0, 0, 0},
-      {23, 23, 0, 0},
-      {24, 0, 0, 0},  // a grid line belongs to the cell
-                      // before
-      {25, 0, 1, 0},
-      {0, 25, 0, 1},
-      {299, 299, 11, 11},
-      {-1, 5, -1, -1},
-      {5, -1, -1, -1},
-      {300, 5, -1, -1},  // right of the last column, in a valid row
-      {5, 300, -1, -1},
-      {1000, 1000, -1, -1},
-  };
-  for (const auto& C : Cases) {
-    Integer Col = 99, Row = 99;
-    Grid->MouseToCell(C.X, C.Y, Col, Row);
-    EXPECT_EQ(Col, C.Col) << C.X << "," << C.Y;
-    EXPECT_EQ(Row, C.Row) << C.X << "," << C.Y;
-  }
+INSTANTIATE_TEST_SUITE_P(Rows, GridSize,
+                         ::testing::Values(TGridSizeCase{"Cells12x12", 12, 12, 305, 305},
+                                           TGridSizeCase{"Cells9x6", 9, 6, 229, 153},
+                                           TGridSizeCase{"Cells14x2", 14, 2, 353, 53}),
+                         [](const auto& I) { return String(I.param.Name); });
+
+struct TMouseCellCase {
+  const char* Name;
+  int X, Y, Col, Row;
+};
+
+class GridMouseToCell : public GridTest, public ::testing::WithParamInterface<TMouseCellCase> {};
+
+TEST_P(GridMouseToCell, GivesMinusOneOutsideEveryCell) {
+  const TMouseCellCase& C = GetParam();
+  Integer Col = 99, Row = 99;
+  Grid->MouseToCell(C.X, C.Y, Col, Row);
+  EXPECT_EQ(Col, C.Col) << C.X << "," << C.Y;
+  EXPECT_EQ(Row, C.Row) << C.X << "," << C.Y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GridMouseToCell,
+                         ::testing::Values(TMouseCellCase{"TopLeft", 0, 0, 0, 0},
+                                           TMouseCellCase{"FirstCellsEnd", 23, 23, 0, 0},
+                                           // A grid line belongs to the cell before.
+                                           TMouseCellCase{"GridLine", 24, 0, 0, 0},
+                                           TMouseCellCase{"SecondColumn", 25, 0, 1, 0},
+                                           TMouseCellCase{"SecondRow", 0, 25, 0, 1},
+                                           TMouseCellCase{"LastCell", 299, 299, 11, 11},
+                                           TMouseCellCase{"LeftOfTheGrid", -1, 5, -1, -1},
+                                           TMouseCellCase{"AboveTheGrid", 5, -1, -1, -1},
+                                           // Right of the last column, in a valid row.
+                                           TMouseCellCase{"RightOfTheLastColumn", 300, 5, -1, -1},
+                                           TMouseCellCase{"BelowTheLastRow", 5, 300, -1, -1},
+                                           TMouseCellCase{"FarOutside", 1000, 1000, -1, -1}),
+                         [](const auto& I) { return String(I.param.Name); });
+
+TEST_F(GridTest, CellRectLeavesTheGridLines) {
   EXPECT_EQ(Grid->CellRect(1, 2), Rect(25, 50, 49, 74));
 }
 
 TEST_F(GridTest, DrawCellRunsForEveryCellAfterTheDefaultPainting) {
   Form->Show();
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Probe.Drawn.size(), 144u);
   EXPECT_EQ(Probe.UnderCell, ColorToRGB(clWindow));  // the grid's own fill came first
   const TRect R = Grid->CellRect(3, 2);
@@ -472,7 +492,7 @@ TEST_F(GridTest, DrawCellRunsForEveryCellAfterTheDefaultPainting) {
 
 TEST_F(GridTest, ClickAndArrowKeysAskBeforeMovingAndRedrawOnlyTwoCells) {
   Form->Show();
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Grid->Col(), 0);
   EXPECT_EQ(Grid->Row(), 0);
   Probe.Drawn.clear();

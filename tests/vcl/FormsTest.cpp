@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "rtl/Streaming.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/Rows.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ExtDlgs.h"
@@ -111,12 +113,13 @@ TClass TVclTestForm::StaticClass() {
 class TNoResourceForm : public TForm {
  public:
   explicit TNoResourceForm(TComponent* AOwner) : TForm(AOwner) { InitResource(StaticClass()); }
-  static TClass StaticClass() {
-    static const TClassMeta Meta = TClassBuilder<TNoResourceForm, TForm>("TNoResourceForm").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TNoResourceForm::StaticClass() {
+  static const TClassMeta Meta = TClassBuilder<TNoResourceForm, TForm>("TNoResourceForm").Build();
+  return &Meta;
+}
 
 namespace {
 
@@ -223,7 +226,7 @@ TEST(FormResource, ShownFormPaintsAndRoutesInput) {
   TFormPtr F = MakeForm();
   F->PageControl1->SetActivePage(F->TabSheet1);
   F->Show();
-  QApplication::processEvents();
+  Settle();
   const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(F->Left(), Screen.x() + (Screen.width() - 320) / 2);  // poDesktopCenter
   EXPECT_EQ(F->Top(), Screen.y() + (Screen.height() - 300) / 2);
@@ -255,51 +258,60 @@ TEST(FormResource, AMissingResourceIsAnError) {
   EXPECT_THROW(CreateForm<TNoResourceForm>(nullptr), EResNotFound);
 }
 
-TEST(ShowModal, ReturnsTheModalResultOfTheButtonThatClosedIt) {
-  struct {
-    const char* What;
-    std::function<void(TVclTestForm*, QWidget*)> Act;
-    TModalResult Result;
-  } Cases[] = {
-      {"Enter in an edit presses the default button",
-       [](TVclTestForm* F, QWidget*) {
-         F->Edit1->SetFocus();
-         QTest::keyClick(F->Edit1->Widget(), Qt::Key_Return);
-       },
-       mrOk},
-      {"Enter on the form", [](TVclTestForm*, QWidget* W) { QTest::keyClick(W, Qt::Key_Enter); },
-       mrOk},
-      {"Enter on a focused button presses that one",
-       [](TVclTestForm* F, QWidget*) {
-         F->Button2->SetFocus();
-         QTest::keyClick(F->Button2->Widget(), Qt::Key_Return);
-       },
-       mrCancel},
-      {"Escape presses the cancel button",
-       [](TVclTestForm*, QWidget* W) { QTest::keyClick(W, Qt::Key_Escape); }, mrCancel},
-      {"clicking OK",
-       [](TVclTestForm* F, QWidget*) { QTest::mouseClick(F->Button1->Widget(), Qt::LeftButton); },
-       mrOk},
-      {"clicking Cancel",
-       [](TVclTestForm* F, QWidget*) { QTest::mouseClick(F->Button2->Widget(), Qt::LeftButton); },
-       mrCancel},
-      {"closing the window", [](TVclTestForm*, QWidget* W) { W->close(); }, mrCancel},
-      {"the program sets a result", [](TVclTestForm* F, QWidget*) { F->SetModalResult(mrRetry); },
-       mrRetry},
-  };
-  for (const auto& C : Cases) {
-    SCOPED_TRACE(C.What);
-    TFormPtr F = MakeForm();
-    TVclTestForm* Raw = F.get();
-    WhenModal([&C, Raw](QWidget* W) {
-      EXPECT_EQ(W, Raw->Widget());
-      C.Act(Raw, W);
-    });
-    EXPECT_EQ(F->ShowModal(), C.Result) << C.What;
-    EXPECT_FALSE(F->Widget()->isVisible()) << C.What;
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << C.What;
-  }
+struct TModalCase {
+  const char* What;
+  std::function<void(TVclTestForm*, QWidget*)> Act;
+  TModalResult Result;
+};
+
+class ShowModalResult : public ::testing::TestWithParam<TModalCase> {};
+
+TEST_P(ShowModalResult, IsTheModalResultOfTheButtonThatClosedIt) {
+  const TModalCase& C = GetParam();
+  TFormPtr F = MakeForm();
+  TVclTestForm* Raw = F.get();
+  WhenModal([&C, Raw](QWidget* W) {
+    EXPECT_EQ(W, Raw->Widget());
+    C.Act(Raw, W);
+  });
+  EXPECT_EQ(F->ShowModal(), C.Result) << C.What;
+  EXPECT_FALSE(F->Widget()->isVisible()) << C.What;
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << C.What;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ShowModalResult,
+    ::testing::Values(
+        TModalCase{"Enter in an edit presses the default button",
+                   [](TVclTestForm* F, QWidget*) {
+                     F->Edit1->SetFocus();
+                     QTest::keyClick(F->Edit1->Widget(), Qt::Key_Return);
+                   },
+                   mrOk},
+        TModalCase{"Enter on the form",
+                   [](TVclTestForm*, QWidget* W) { QTest::keyClick(W, Qt::Key_Enter); }, mrOk},
+        TModalCase{"Enter on a focused button presses that one",
+                   [](TVclTestForm* F, QWidget*) {
+                     F->Button2->SetFocus();
+                     QTest::keyClick(F->Button2->Widget(), Qt::Key_Return);
+                   },
+                   mrCancel},
+        TModalCase{"Escape presses the cancel button",
+                   [](TVclTestForm*, QWidget* W) { QTest::keyClick(W, Qt::Key_Escape); }, mrCancel},
+        TModalCase{"clicking OK",
+                   [](TVclTestForm* F, QWidget*) {
+                     QTest::mouseClick(F->Button1->Widget(), Qt::LeftButton);
+                   },
+                   mrOk},
+        TModalCase{"clicking Cancel",
+                   [](TVclTestForm* F, QWidget*) {
+                     QTest::mouseClick(F->Button2->Widget(), Qt::LeftButton);
+                   },
+                   mrCancel},
+        TModalCase{"closing the window", [](TVclTestForm*, QWidget* W) { W->close(); }, mrCancel},
+        TModalCase{"the program sets a result",
+                   [](TVclTestForm* F, QWidget*) { F->SetModalResult(mrRetry); }, mrRetry}),
+    [](const auto& I) { return RowName(I.param.What); });
 
 TEST(ShowModal, AnExceptionInAHandlerIsReportedAndTheFormStaysOpen) {
   TFormPtr F = MakeForm();

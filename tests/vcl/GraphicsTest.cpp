@@ -7,24 +7,32 @@
 
 namespace {
 
-TEST(Colors, IdentifiersConvertBothWaysIgnoringCase) {
-  struct {
-    const char* Ident;
-    TColor Value;
-  } Cases[] = {
-      {"clBlack", 0x000000},    {"clRed", 0x0000FF},
-      {"clBlue", 0xFF0000},     {"clLime", 0x00FF00},
-      {"clBtnFace", clBtnFace}, {"clWindowText", clWindowText},
-      {"clNone", clNone},       {"clMenuBar", SystemColor(30)},
-  };
-  for (const auto& C : Cases) {
-    Integer V = 0;
-    ASSERT_TRUE(IdentToColor(UpperCase(C.Ident), V)) << C.Ident;
-    EXPECT_EQ(V, C.Value) << C.Ident;
-    String Back;
-    ASSERT_TRUE(ColorToIdent(C.Value, Back));
-    EXPECT_EQ(Back, C.Ident);
-  }
+struct TIdentCase {
+  const char* Ident;
+  TColor Value;
+};
+
+class ColorIdentifiers : public ::testing::TestWithParam<TIdentCase> {};
+
+TEST_P(ColorIdentifiers, ConvertBothWaysIgnoringCase) {
+  const TIdentCase& C = GetParam();
+  Integer V = 0;
+  ASSERT_TRUE(IdentToColor(UpperCase(C.Ident), V)) << C.Ident;
+  EXPECT_EQ(V, C.Value) << C.Ident;
+  String Back;
+  ASSERT_TRUE(ColorToIdent(C.Value, Back));
+  EXPECT_EQ(Back, C.Ident);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ColorIdentifiers,
+    ::testing::Values(TIdentCase{"clBlack", 0x000000}, TIdentCase{"clRed", 0x0000FF},
+                      TIdentCase{"clBlue", 0xFF0000}, TIdentCase{"clLime", 0x00FF00},
+                      TIdentCase{"clBtnFace", clBtnFace}, TIdentCase{"clWindowText", clWindowText},
+                      TIdentCase{"clNone", clNone}, TIdentCase{"clMenuBar", SystemColor(30)}),
+    [](const auto& I) { return String(I.param.Ident); });
+
+TEST(Colors, UnknownIdentifiersLeaveTheValue) {
   Integer V = 7;
   EXPECT_FALSE(IdentToColor("clNotAColor", V));
   EXPECT_EQ(V, 7);
@@ -272,25 +280,34 @@ TEST(Canvas, DrawCopiesAnImageAtAnOffsetWithinTheClip) {
   }
 }
 
-TEST(Canvas, ALineTellsTheAreaItChanged) {
+struct TLineAreaCase {
+  const char* Name;
+  TPoint From, To;
+  TRect Area;
+};
+
+class CanvasLine : public ::testing::TestWithParam<TLineAreaCase> {};
+
+TEST_P(CanvasLine, TellsTheAreaItChanged) {
+  const TLineAreaCase& L = GetParam();
   TBitmapCanvas C(20, 20);
   TRect Changed;
   C.OnChange = [&](TObject*) { Changed = C.ChangedArea(); };
-  struct {
-    TPoint From, To;
-    TRect Area;
-  } const Cases[] = {
-      {{3, 4}, {9, 4}, Rect(3, 4, 10, 5)},     // along a row, the end's column included
-      {{5, 12}, {5, 2}, Rect(5, 2, 6, 13)},    // up a column
-      {{2, 2}, {6, 9}, Rect(2, 2, 7, 10)},     // slanted: the box of both ends
-      {{15, 5}, {30, 5}, Rect(15, 5, 20, 6)},  // clipped to the image
-  };
-  for (const auto& L : Cases) {
-    C.MoveTo(L.From.X, L.From.Y);
-    C.LineTo(L.To.X, L.To.Y);
-    EXPECT_EQ(Changed, L.Area) << L.From.X << "," << L.From.Y;
-  }
+  C.MoveTo(L.From.X, L.From.Y);
+  C.LineTo(L.To.X, L.To.Y);
+  EXPECT_EQ(Changed, L.Area) << L.From.X << "," << L.From.Y;
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, CanvasLine,
+                         ::testing::Values(
+                             // The end's column included.
+                             TLineAreaCase{"AlongARow", {3, 4}, {9, 4}, Rect(3, 4, 10, 5)},
+                             TLineAreaCase{"UpAColumn", {5, 12}, {5, 2}, Rect(5, 2, 6, 13)},
+                             // The box of both ends.
+                             TLineAreaCase{"Slanted", {2, 2}, {6, 9}, Rect(2, 2, 7, 10)},
+                             TLineAreaCase{
+                                 "ClippedToTheImage", {15, 5}, {30, 5}, Rect(15, 5, 20, 6)}),
+                         [](const auto& I) { return String(I.param.Name); });
 
 TEST(Canvas, TextFollowsEveryChangeOfTheFont) {
   TBitmapCanvas C(200, 60);

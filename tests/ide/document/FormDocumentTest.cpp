@@ -15,6 +15,7 @@
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "tests/support/Files.h"
+#include "tests/support/Rows.h"
 #include "tests/support/ThrowMessage.h"
 
 namespace fs = std::filesystem;
@@ -209,50 +210,54 @@ INSTANTIATE_TEST_SUITE_P(
 class TUnregisteredPart : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TUnregisteredPart, TComponent>("TUnregisteredPart").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
 };
+
+TClass TUnregisteredPart::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TUnregisteredPart, TComponent>("TUnregisteredPart").Build();
+  return &Meta;
+}
 
 // Whatever Save would write that Open refuses is refused before the file is
 // touched, and the form stays modified, ready to be saved once put right.
-TEST_F(FormDocument, SaveNeverWritesWhatOpenRefuses) {
-  struct TCase {
-    const char* Name;
-    std::function<void(TFormDocument&)> Spoil;
-  };
-  const TCase Cases[] = {
-      {"string beyond the reader's cap",
-       [](TFormDocument& D) {
-         As<TORXIWDBItemSource>(D.GetComponent("ItemSource1"))
-             ->SetSubjectField(String(MaxFormString + 1, 'x'));
-       }},
-      {"string of a collection item beyond the reader's cap",
-       [](TFormDocument& D) {
-         As<TORXIWWebPlanner>(D.GetComponent("Planner1"))
-             ->GetItems()
-             ->Add()
-             ->SetSubject(String(MaxFormString + 1, 'x'));
-       }},
-  };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    auto Doc = TFormDocument::Open(File.string());
-    C.Spoil(*Doc);
-    Doc->Modified();
-    EXPECT_THROW(Doc->Save(), Exception);
-    EXPECT_THROW(Doc->SaveAs((Folder / "other.dfm").string()), Exception);
-    EXPECT_EQ(ReadBytes(File), Original);
-    EXPECT_FALSE(fs::exists(Folder / "other.dfm"));
-    EXPECT_TRUE(Doc->IsModified());
-    EXPECT_EQ(Doc->FileName(), File.string());
-  }
+struct TSpoilCase {
+  const char* Name;
+  std::function<void(TFormDocument&)> Spoil;
+};
+
+class FormDocumentSpoiled : public FormDocument,
+                            public ::testing::WithParamInterface<TSpoilCase> {};
+
+TEST_P(FormDocumentSpoiled, SaveNeverWritesWhatOpenRefuses) {
+  auto Doc = TFormDocument::Open(File.string());
+  GetParam().Spoil(*Doc);
+  Doc->Modified();
+  EXPECT_THROW(Doc->Save(), Exception);
+  EXPECT_THROW(Doc->SaveAs((Folder / "other.dfm").string()), Exception);
+  EXPECT_EQ(ReadBytes(File), Original);
+  EXPECT_FALSE(fs::exists(Folder / "other.dfm"));
+  EXPECT_TRUE(Doc->IsModified());
+  EXPECT_EQ(Doc->FileName(), File.string());
   for (const auto& E : fs::directory_iterator(Folder))
     EXPECT_EQ(E.path().filename(), "schedule.dfm") << "left behind: " << E.path();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FormDocumentSpoiled,
+    ::testing::Values(TSpoilCase{"string beyond the reader's cap",
+                                 [](TFormDocument& D) {
+                                   As<TORXIWDBItemSource>(D.GetComponent("ItemSource1"))
+                                       ->SetSubjectField(String(MaxFormString + 1, 'x'));
+                                 }},
+                      TSpoilCase{"string of a collection item beyond the reader's cap",
+                                 [](TFormDocument& D) {
+                                   As<TORXIWWebPlanner>(D.GetComponent("Planner1"))
+                                       ->GetItems()
+                                       ->Add()
+                                       ->SetSubject(String(MaxFormString + 1, 'x'));
+                                 }}),
+    [](const auto& I) { return RowName(I.param.Name); });
 
 // A class the reader cannot create again (its package gone, say) is saved,
 // and opens again as a placeholder that keeps what the file says of it.

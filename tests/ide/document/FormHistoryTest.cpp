@@ -319,6 +319,71 @@ TEST_F(FormHistory, ADataSetBackFromDeletionResolvesItsDatabaseBesideTheForm) {
   EXPECT_EQ(Back->DatabasePath(), Path);
 }
 
+// The history starts from what the reader made of the form, each state
+// written out only when first compared. Right after opening, those states are
+// the form's own: comparing every component finds nothing, and a rename that
+// rewrites references elsewhere undoes to the file's very bytes.
+struct TOpenedCase {
+  const char* Name;
+  const char* File;  // below the source folder
+  const char* Renamed;
+};
+
+class FormHistoryOpened : public ::testing::TestWithParam<TOpenedCase> {
+ protected:
+  std::unique_ptr<TFormDocument> Open() const {
+    return TFormDocument::Open(String(std::getenv("PD_SOURCE_DIR")) + "/" + GetParam().File);
+  }
+};
+
+TEST_P(FormHistoryOpened, StartsFromTheFormAsRead) {
+  auto Doc = Open();
+  Doc->SetSelection({});
+  Doc->Modified();
+  EXPECT_EQ(Doc->History().Stack().count(), 0);
+
+  Doc = Open();
+  const String Bytes = Doc->FormText();
+  TComponent* Renamed = Doc->GetComponent(GetParam().Renamed);
+  ASSERT_NE(Renamed, nullptr);
+  {
+    TFormChange Change(*Doc, "Name", {Renamed});
+    Renamed->SetName("Renamed");
+  }
+  ASSERT_EQ(Doc->History().Stack().count(), 1);
+  Doc->Undo();
+  EXPECT_EQ(Doc->FormText(), Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormHistoryOpened,
+    ::testing::Values(TOpenedCase{"Example", "examples/schedule.dfm", "DataSource1"},
+                      TOpenedCase{"NestedPanels", "tests/rtl/forms/MainForm.dfm", "pnlTop"},
+                      TOpenedCase{"InheritedWithFrame", "tests/rtl/forms/Inherited.dfm",
+                                  "dsOrders"},
+                      TOpenedCase{"DesktopMainWindow", "tests/forms/MainWindow.dfm", "StatusBar1"},
+                      TOpenedCase{"DesktopNotebookPages", "tests/forms/Customers.dfm", "btnOK"}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+// A component that keeps what the form file said of it and its class cannot
+// take (here a reference to another form's data set) comes back from
+// deletion with it.
+TEST(FormHistoryKept, ADeletedComponentComesBackWithWhatItKept) {
+  QTemporaryDir Dir;
+  const fs::path File = fs::path(Dir.path().toStdString()) / "kept.dfm";
+  WriteFileText(File,
+                "object Kept: TDataModule\n"
+                "  object Source1: TDataSource\n    DataSet = Data.Orders\n  end\n"
+                "  object Source2: TDataSource\n  end\n"
+                "end\n");
+  auto Doc = TFormDocument::Open(File.string());
+  const String Bytes = Doc->FormText();
+  Doc->DeleteComponents({Doc->GetComponent("Source1")});
+  ASSERT_EQ(Doc->GetComponent("Source1"), nullptr);
+  Doc->Undo();
+  EXPECT_EQ(Doc->FormText(), Bytes);
+}
+
 // Putting a component's state back from another, both ways, wherever in its
 // text the two differ: at the first or last property, inside one line only,
 // in several places, in a line one side leaves out, or inside an item.

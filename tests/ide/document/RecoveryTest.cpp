@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/document/RecoveryStore.h"
@@ -138,6 +139,38 @@ TEST_F(Recovery, TheKeeperFollowsTheUnsavedChanges) {
   Keeper.reset();
   EXPECT_TRUE(CopiesIn(State).empty()) << "a normal close removes the copy";
   EXPECT_TRUE(Errors.empty());
+}
+
+// Copies from the folder of the program's former name join this store's
+// orphans: those of ended sessions only, each under a name that no session
+// here can take for its own, even one with the same number.
+TEST_F(Recovery, OrphansOfAnotherFolderAreTakenOverOnceTheirSessionEnded) {
+  const fs::path Old = Root / "old" / "recovery";
+  { TRecoveryStore(Old.string(), "7").Write(Form.string(), "ended"); }
+  auto Live = std::make_unique<TRecoveryStore>(Old.string(), "8");
+  Live->Write(Form.string(), "live");
+
+  TRecoveryStore Store(State.string(), "7");
+  EXPECT_EQ(Store.AdoptOrphans(Old.string()), 1u);
+  std::vector<TRecoveryStore::TCopy> Orphans = Store.Orphans();
+  ASSERT_EQ(Orphans.size(), 1u);
+  EXPECT_EQ(Orphans[0].Text, "ended");
+  EXPECT_EQ(Orphans[0].FormFile, Form.string());
+  EXPECT_EQ(CopiesIn(Old).size(), 1u) << "the running session's copy stays";
+
+  Live.reset();  // ended without removing its copy
+  EXPECT_EQ(Store.AdoptOrphans(Old.string()), 1u);
+  EXPECT_EQ(Store.Orphans().size(), 2u);
+  EXPECT_FALSE(fs::exists(Old)) << "the emptied folder goes";
+  EXPECT_EQ(Store.AdoptOrphans(Old.string()), 0u);
+
+  // A link in the old folder's place is not followed.
+  const fs::path Elsewhere = Root / "elsewhere";
+  { TRecoveryStore(Elsewhere.string(), "9").Write(Form.string(), "not ours to move"); }
+  fs::create_directories(Old.parent_path());
+  fs::create_directory_symlink(Elsewhere, Old);
+  EXPECT_EQ(Store.AdoptOrphans(Old.string()), 0u);
+  EXPECT_EQ(CopiesIn(Elsewhere).size(), 1u);
 }
 
 }  // namespace

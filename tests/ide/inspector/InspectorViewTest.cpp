@@ -15,6 +15,7 @@
 #include "plannerrt/IWWebPlanner.h"
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/Rows.h"
 
 namespace fs = std::filesystem;
 
@@ -249,7 +250,18 @@ TEST_F(InspectorKeys, AValueCellAtRatioTwoIsSharperThanTheCellScaledUp) {
 // Cells and list entries are drawn on canvases the view keeps; whatever one
 // drawing left on them (another size, the highlight, a bold name, an
 // editor's pen and brush), the next comes out as from a view that never drew.
-TEST_F(InspectorKeys, ACellDrawnAfterOthersComesOutAsOnANewView) {
+struct TDrawCase {
+  const char* What;
+  // Draws a cell of Size, or with Other another one unlike it (of Wide);
+  // Plain and Bold are rows both views show, a default and a stored value.
+  std::function<QImage(TInspectorView& V, bool Other, const String& Plain, const String& Bold,
+                       QSize Size, QSize Wide)>
+      Draw;
+};
+
+class InspectorDrawing : public InspectorKeys, public ::testing::WithParamInterface<TDrawCase> {};
+
+TEST_P(InspectorDrawing, ACellDrawnAfterOthersComesOutAsOnANewView) {
   TInspectorView NewView;
   NewView.setFont(View->font());
   NewView.setPalette(View->palette());
@@ -268,31 +280,37 @@ TEST_F(InspectorKeys, ACellDrawnAfterOthersComesOutAsOnANewView) {
   ASSERT_FALSE(Bold.empty());
   const QSize Size(120, View->RowHeight());
   const QSize Wide(200, View->RowHeight() + 6);
-  struct {
-    const char* What;
-    std::function<QImage(TInspectorView& V, bool Other)> Draw;
-  } Cases[] = {
-      {"name",
-       [&](TInspectorView& V, bool Other) {
-         return Other ? V.PaintNameCell(V.FindRow(Bold), Wide, true)
-                      : V.PaintNameCell(V.FindRow(Plain), Size, false);
-       }},
-      {"value",
-       [&](TInspectorView& V, bool Other) {
-         return Other ? V.PaintValueCell(V.FindRow("Header.Color"), Wide, true)
-                      : V.PaintValueCell(V.FindRow(Plain), Size, false);
-       }},
-      {"list entry",
-       [&](TInspectorView& V, bool Other) {
-         return V.PaintListEntry(V.FindRow("Header.Color"), Other ? "clWebNavy" : "clWebRed",
-                                 Other ? Wide : Size, Other);
-       }},
-  };
-  for (const auto& C : Cases) {
-    const QImage First = C.Draw(NewView, false);
-    C.Draw(*View, true);
-    EXPECT_TRUE(C.Draw(*View, false) == First) << C.What;
-  }
+  const auto& Draw = GetParam().Draw;
+  const QImage First = Draw(NewView, false, Plain, Bold, Size, Wide);
+  Draw(*View, true, Plain, Bold, Size, Wide);
+  EXPECT_TRUE(Draw(*View, false, Plain, Bold, Size, Wide) == First) << GetParam().What;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InspectorDrawing,
+    ::testing::Values(TDrawCase{"name",
+                                [](TInspectorView& V, bool Other, const String& Plain,
+                                   const String& Bold, QSize Size, QSize Wide) {
+                                  return Other ? V.PaintNameCell(V.FindRow(Bold), Wide, true)
+                                               : V.PaintNameCell(V.FindRow(Plain), Size, false);
+                                }},
+                      TDrawCase{"value",
+                                [](TInspectorView& V, bool Other, const String& Plain,
+                                   const String&, QSize Size, QSize Wide) {
+                                  return Other ? V.PaintValueCell(V.FindRow("Header.Color"), Wide,
+                                                                  true)
+                                               : V.PaintValueCell(V.FindRow(Plain), Size, false);
+                                }},
+                      TDrawCase{"list entry",
+                                [](TInspectorView& V, bool Other, const String&, const String&,
+                                   QSize Size, QSize Wide) {
+                                  return V.PaintListEntry(V.FindRow("Header.Color"),
+                                                          Other ? "clWebNavy" : "clWebRed",
+                                                          Other ? Wide : Size, Other);
+                                }}),
+    [](const auto& I) { return RowName(I.param.What); });
+
+TEST_F(InspectorKeys, AListEntryMeasuresTheSameEachTime) {
   const int Color = View->FindRow("Header.Color");
   EXPECT_EQ(View->ListEntrySize(Color, "clWebRed"), View->ListEntrySize(Color, "clWebRed"));
 }

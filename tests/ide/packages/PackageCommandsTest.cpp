@@ -9,24 +9,14 @@
 
 namespace {
 
-struct TRun {
-  int Code;
-  String Out;
-  String Err;
-};
-
-TRun RunCommand(std::vector<String> Args) {
+String RunCommand(TPackageCommand Command, const String& Path) {
   std::ostringstream Out;
-  std::ostringstream Err;
-  const int Code = RunPackageCommand(Args, Out, Err);
-  return {Code, Out.str(), Err.str()};
+  RunPackageCommand(Command, Path, Out);
+  return Out.str();
 }
 
 TEST(PackageCommandsTest, InfoPrintsTheIdentityInStoredOrder) {
-  const TRun R = RunCommand({"--package", PD_PACKAGE_FILE, "--info"});
-  EXPECT_EQ(R.Code, 0) << R.Err;
-  EXPECT_EQ(R.Err, "");
-  EXPECT_EQ(R.Out,
+  EXPECT_EQ(RunCommand(TPackageCommand::Info, PD_PACKAGE_FILE),
             "Name: iw14orxplandedXE9upd\n"
             "Description: Quorvel design time support\n"
             "Kind: design-only package\n"
@@ -51,9 +41,8 @@ TEST(PackageCommandsTest, InfoPrintsTheIdentityInStoredOrder) {
 }
 
 TEST(PackageCommandsTest, RegistrationsListsWhatThePackageMadeAndUnloadsIt) {
-  const TRun R = RunCommand({"--registrations", "--package", PD_PACKAGE_FILE});
-  EXPECT_EQ(R.Code, 0) << R.Err;
-  std::istringstream Lines(R.Out);
+  const String Out = RunCommand(TPackageCommand::Registrations, PD_PACKAGE_FILE);
+  std::istringstream Lines(Out);
   String Header;
   std::getline(Lines, Header);
   EXPECT_EQ(Header.rfind("kind", 0), 0u) << Header;
@@ -65,23 +54,8 @@ TEST(PackageCommandsTest, RegistrationsListsWhatThePackageMadeAndUnloadsIt) {
     if (W.size() == 3 && W[0] == "component")
       SawPlannerEditor |= W[1] == "TORXIWWebPlanner" && W[2] == "TIWWebPlannerEditor";
   }
-  EXPECT_TRUE(SawPlannerEditor) << R.Out;
+  EXPECT_TRUE(SawPlannerEditor) << Out;
   EXPECT_TRUE(EditorRegistrations().empty());
-}
-
-TEST(PackageCommandsTest, BadCommandLinesGetTheUsage) {
-  for (const std::vector<String>& Args :
-       std::vector<std::vector<String>>{{},
-                                        {"--info"},
-                                        {"--package"},
-                                        {"--package", "x.so"},
-                                        {"--package", "x.so", "--list"},
-                                        {"--package", "x.so", "--info", "--registrations"}}) {
-    const TRun R = RunCommand(Args);
-    EXPECT_EQ(R.Code, 2);
-    EXPECT_NE(R.Err.find("usage: designer"), String::npos);
-    EXPECT_EQ(R.Out, "");
-  }
 }
 
 // The real program: one line naming the package and the fault, a failing
@@ -98,7 +72,7 @@ TEST(PackageCommandsTest, TheDesignerReportsABadPackageAndFails) {
   ASSERT_TRUE(WIFEXITED(Status));
   EXPECT_EQ(WEXITSTATUS(Status), 1);
   EXPECT_EQ(Err,
-            "designer: Cannot load package \"fixture_missing_required\": required package "
+            "planner-designer: Cannot load package \"fixture_missing_required\": required package "
             "\"nosuch230\" not found (no nosuch230.so in " +
                 String(PD_BAD_PACKAGE_DIR) + " and " + PD_LIB_DIR + ")\n");
 }

@@ -118,7 +118,7 @@ TEST_F(DesignSurface, DrawsThePageThePlannerAndTheOtherComponentsAsIcons) {
   EXPECT_EQ(Form->Pixel(Form->OnPage(2, 2)), 0xF5F5F5) << "the page in its Color";
   // The planner at (16, 16): its header band in Header.Color.
   EXPECT_EQ(Form->Pixel(Form->OnPage(20, 20)), 0xB48246);
-  EXPECT_EQ(L.Controls(), std::vector<TIWControl*>{Planner()});
+  EXPECT_EQ(L.Controls(), std::vector<TComponent*>{Planner()});
   std::vector<String> Icons;
   for (TComponent* C : L.Icons()) Icons.push_back(C->GetName());
   EXPECT_EQ(Icons, (std::vector<String>{"ItemSource1", "DataSource1", "Schedule"}));
@@ -278,7 +278,7 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
   const String Before = WriteComponent(Form->Doc->GetRoot());
   const String Huge(MaxFormString + 1, 'x');
   for (const String& Text :
-       {String("object Planner9: TORXIWWebPlanner\n  Header.Height = 'tall'\nend\n"),
+       {String("object Planner9: TORXIWWebPlanner\n  Background.Data = {ABC}\nend\n"),
         "object Planner9: TORXIWWebPlanner\n  Items = <\n    item\n      Subject = '" + Huge +
             "'\n    end>\nend\n",
         String("not form text"), String("object Inner: TIWWebForm\nend\n"),

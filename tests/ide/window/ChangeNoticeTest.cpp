@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <fstream>
 #include <functional>
 
 #include "ide/inspector/InspectorView.h"
@@ -15,6 +16,7 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
+#include "rtl/ClassBuilder.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
 
 namespace {
@@ -109,7 +111,76 @@ INSTANTIATE_TEST_SUITE_P(
                       QApplication::sendEvent(W.Surface(), &E);
                       ASSERT_NE(W.Document()->GetComponent("DataSource2"), nullptr);
                     },
+                    {1, 1, 1}},
+        // Opening a form over the one open: the views go straight to the
+        // new form.
+        TNoticeCase{"OpenForm",
+                    SelectPlanner,
+                    [](TDesignerWindow& W) {
+                      const String File = W.Document()->FileName();
+                      W.OpenForm(File);
+                      ASSERT_NE(W.Document()->GetComponent("Planner1"), nullptr);
+                    },
                     {1, 1, 1}}),
     [](const auto& Info) { return String(Info.param.Name); });
+
+// A component that counts how often its state is written.
+class TWriteCounter : public TComponent {
+ public:
+  RTL_CLASS_METADATA()
+  using TComponent::TComponent;
+  Integer GetMark() const {
+    ++Writes;
+    return FMark;
+  }
+  void SetMark(Integer Value) { FMark = Value; }
+  static inline int Writes = 0;
+
+ private:
+  Integer FMark = 0;
+};
+
+TClass TWriteCounter::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TWriteCounter, TComponent>("TWriteCounter")
+          .Prop("Mark", TypeInfo_Integer(), &TWriteCounter::GetMark, &TWriteCounter::SetMark)
+          .Build();
+  return &Meta;
+}
+
+class ChangeNoticeOpen : public TExampleWindowFixture {
+ protected:
+  void SetUp() override {
+    TExampleWindowFixture::SetUp();
+    RegisterClass(TWriteCounter::StaticClass());
+  }
+  void TearDown() override {
+    TExampleWindowFixture::TearDown();
+    UnRegisterClass(TWriteCounter::StaticClass());
+  }
+};
+
+// The reader writes what it read once, for saving; the history starts from
+// that instead of writing every component again. Undo still knows where an
+// edit made right after opening came from.
+TEST_F(ChangeNoticeOpen, OpeningWritesEachComponentOnce) {
+  const std::filesystem::path Counted = File.parent_path() / "counted.dfm";
+  std::ofstream(Counted) << "object Counted: TDataModule\n"
+                            "  object Counter1: TWriteCounter\n    Mark = 1\n  end\n"
+                            "  object Counter2: TWriteCounter\n    Mark = 2\n  end\n"
+                            "end\n";
+  TWriteCounter::Writes = 0;
+  Window->OpenForm(Counted.string());
+  EXPECT_EQ(TWriteCounter::Writes, 2);
+
+  TFormDocument& D = *Window->Document();
+  auto* Counter = As<TWriteCounter>(D.GetComponent("Counter2"));
+  D.SetSelection({Counter});
+  Counter->SetMark(7);
+  D.Modified();
+  D.Undo();
+  EXPECT_EQ(Counter->GetMark(), 2);
+  EXPECT_FALSE(D.IsModified());
+}
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "ide/window/DesignerWindow.h"
 #include "iwcolor/IWColor.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
 #include "tests/support/Properties.h"
 #include "vcl/Forms.h"
@@ -357,7 +358,7 @@ TEST_F(DesignerWindow, HandlerErrorsDuringInputAreShownInAMessageBox) {
     });
   });
   EXPECT_EQ(Dialog->ShowModal(), mrCancel);
-  QApplication::processEvents();
+  Settle();
   EXPECT_EQ(Shown, "'clNoSuchColor' is not a valid integer");
   EXPECT_TRUE(StayedOpen);
   Window.reset();

@@ -20,6 +20,7 @@
 #include "rtl/Streaming.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
+#include "tests/support/Rows.h"
 
 namespace fs = std::filesystem;
 
@@ -45,16 +46,17 @@ void RaiseFor(TOperation Op) {
 class TProbeTarget : public TComponent {
  public:
   using TComponent::TComponent;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TProbeTarget, TComponent>("TProbeTarget")
-            .Prop("Probe", TypeInfo_String(), &TProbeTarget::Probe, &TProbeTarget::Probe)
-            .Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   String Probe;
 };
+
+TClass TProbeTarget::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TProbeTarget, TComponent>("TProbeTarget")
+          .Prop("Probe", TypeInfo_String(), &TProbeTarget::Probe, &TProbeTarget::Probe)
+          .Build();
+  return &Meta;
+}
 
 // A value list with its own drawing and a dialog, so that every operation
 // the inspector calls is one that can fail.
@@ -63,12 +65,7 @@ class TProbeProperty : public TStringProperty,
                        public ICustomPropertyListDrawing {
  public:
   using TStringProperty::TStringProperty;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TProbeProperty, TStringProperty>("TProbeProperty").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   TPropertyAttributes GetAttributes() const override {
     RaiseFor(opGetAttributes);
     return {paValueList, paDialog};
@@ -103,17 +100,24 @@ class TProbeProperty : public TStringProperty,
   }
 };
 
+TClass TProbeProperty::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TProbeProperty, TStringProperty>("TProbeProperty").Build();
+  return &Meta;
+}
+
 class TProbeEditor : public TComponentEditor {
  public:
   using TComponentEditor::TComponentEditor;
-  static TClass StaticClass() {
-    static const TClassMeta Meta =
-        TClassBuilder<TProbeEditor, TComponentEditor>("TProbeEditor").Build();
-    return &Meta;
-  }
-  TClass ClassType() const override { return StaticClass(); }
+  RTL_CLASS_METADATA()
   void Edit() override { RaiseFor(opComponentEdit); }
 };
+
+TClass TProbeEditor::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TProbeEditor, TComponentEditor>("TProbeEditor").Build();
+  return &Meta;
+}
 
 const char* const ProbeForm =
     "object ProbeModule: TDataModule\n"
@@ -290,51 +294,57 @@ INSTANTIATE_TEST_SUITE_P(
 // A form whose data set cannot list its fields (its database was left
 // behind, or names a table it lacks): opening the field-name list says so
 // once, and the row still takes a typed name.
-TEST(FieldListFailure, IsOneMessageAndTheRowStillTakesText) {
+struct TFieldListCase {
+  const char* Name;
+  bool WithDatabase;
+  const char* Table;
+};
+
+class FieldListFailure : public ::testing::TestWithParam<TFieldListCase> {};
+
+TEST_P(FieldListFailure, IsOneMessageAndTheRowStillTakesText) {
+  const TFieldListCase& C = GetParam();
   TPackageLoader Loader;
   Loader.Load(String(std::getenv("PD_LIB_DIR")) + "/iw14orxplandedXE9upd.so");
   const fs::path Example = fs::path(std::getenv("PD_SOURCE_DIR")) / "examples" / "schedule.dfm";
   const fs::path Database = fs::path(std::getenv("PD_LIB_DIR")) / ".." / "examples" / "schedule.db";
-  struct TCase {
-    const char* Name;
-    bool WithDatabase;
-    const char* Table;
-  };
-  for (const TCase& C : {TCase{"no database beside the form", false, nullptr},
-                         TCase{"a table the database lacks", true, "NoSuchTable"}}) {
-    SCOPED_TRACE(C.Name);
-    QTemporaryDir Dir;
-    const fs::path File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
-    fs::copy_file(Example, File);
-    if (C.WithDatabase) fs::copy_file(Database, File.parent_path() / "schedule.db");
-    TDesignerWindow Window(Loader);
-    Window.OpenForm(File.string());
-    Window.show();
-    if (C.Table) {
-      Window.Document()->SelectComponent(Window.Document()->GetComponent("Schedule"));
-      Settle();
-      TInspectorView& I = *Window.Inspector();
-      ASSERT_TRUE(I.CommitValue(I.Model().FindRow("TableName"), C.Table));
-    }
-    const String Before = WriteComponent(Window.Document()->GetRoot());
-    Window.Document()->SelectComponent(Window.Document()->GetComponent("ItemSource1"));
+  QTemporaryDir Dir;
+  const fs::path File = fs::path(Dir.path().toStdString()) / "schedule.dfm";
+  fs::copy_file(Example, File);
+  if (C.WithDatabase) fs::copy_file(Database, File.parent_path() / "schedule.db");
+  TDesignerWindow Window(Loader);
+  Window.OpenForm(File.string());
+  Window.show();
+  if (C.Table) {
+    Window.Document()->SelectComponent(Window.Document()->GetComponent("Schedule"));
     Settle();
     TInspectorView& I = *Window.Inspector();
-    {
-      TMessageCounter Messages;
-      I.SetCurrentRow(I.Model().FindRow("SubjectField"));
-      Settle();
-      ASSERT_NE(I.ValueList(), nullptr);
-      Key(I.ValueList(), Qt::Key_F4);
-      Settle();
-      EXPECT_EQ(Messages.Count, 1);
-    }
-    EXPECT_EQ(WriteComponent(Window.Document()->GetRoot()), Before);
-    const int Row = I.Model().FindRow("SubjectField");
-    ASSERT_TRUE(I.CommitValue(Row, "Subject"));
-    EXPECT_EQ(I.Model().Row(Row).Value, "Subject");
-    EXPECT_TRUE(Window.SaveForm());
+    ASSERT_TRUE(I.CommitValue(I.Model().FindRow("TableName"), C.Table));
   }
+  const String Before = WriteComponent(Window.Document()->GetRoot());
+  Window.Document()->SelectComponent(Window.Document()->GetComponent("ItemSource1"));
+  Settle();
+  TInspectorView& I = *Window.Inspector();
+  {
+    TMessageCounter Messages;
+    I.SetCurrentRow(I.Model().FindRow("SubjectField"));
+    Settle();
+    ASSERT_NE(I.ValueList(), nullptr);
+    Key(I.ValueList(), Qt::Key_F4);
+    Settle();
+    EXPECT_EQ(Messages.Count, 1);
+  }
+  EXPECT_EQ(WriteComponent(Window.Document()->GetRoot()), Before);
+  const int Row = I.Model().FindRow("SubjectField");
+  ASSERT_TRUE(I.CommitValue(Row, "Subject"));
+  EXPECT_EQ(I.Model().Row(Row).Value, "Subject");
+  EXPECT_TRUE(Window.SaveForm());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FieldListFailure,
+    ::testing::Values(TFieldListCase{"no database beside the form", false, nullptr},
+                      TFieldListCase{"a table the database lacks", true, "NoSuchTable"}),
+    [](const auto& I) { return RowName(I.param.Name); });
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(SettingsFile, IsPrivateAndNeverFollowsALink) {
   const char* Previous = std::getenv("XDG_CONFIG_HOME");
   const std::string Saved = Previous ? Previous : "";
   setenv("XDG_CONFIG_HOME", Config.path().toLocal8Bit().constData(), 1);
-  const fs::path Folder = fs::path(Config.path().toStdString()) / "designer";
+  const fs::path Folder = fs::path(Config.path().toStdString()) / "planner-designer";
   const fs::path File = Folder / "recent";
 
   TRecentFiles Recent;

@@ -1,0 +1,20 @@
+// Where a component stands inside the one it is stored in, whatever its
+// class: a web control's and a toolkit control's Left, Top, Width and
+// Height, and the same four numbers as a placeholder keeps them from its
+// file (a component of a class the designer lacks is a visual control when
+// its file states all four).
+#pragma once
+
+#include "rtl/Classes.h"
+#include "vcl/Graphics.h"
+
+// False, Bounds untouched, for a component without a place of its own.
+bool GetComponentBounds(const TComponent* C, TRect& Bounds);
+// Moves and sizes C. A placeholder's four kept values take the new numbers
+// (each still where the file has it); everything else it keeps stays as it
+// was.
+void SetComponentBounds(TComponent* C, const TRect& Bounds);
+// The integer a placeholder keeps under Name, when it keeps one.
+bool KeptInteger(const TComponent* C, const String& Name, Integer& Value);
+// The string a placeholder keeps under Name, or empty.
+String KeptString(const TComponent* C, const String& Name);

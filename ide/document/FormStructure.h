@@ -1,0 +1,35 @@
+// The form's components as its file stores them: each inside the component
+// that holds it (a control's parent, a component of a class the designer
+// lacks that the file stored it in), in stored order. The tree shows this
+// hierarchy and the surface nests controls by it.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "rtl/Classes.h"
+
+class TFormStructure {
+ public:
+  explicit TFormStructure(TComponent* Root);
+
+  TComponent* Root() const { return FRoot; }
+  // The components stored directly inside C (the root included), in the
+  // order the file stores them.
+  const std::vector<TComponent*>& Children(const TComponent* C) const;
+  // The component C is stored inside: the root for one stored in the root
+  // itself, null for the root.
+  TComponent* Parent(const TComponent* C) const;
+
+ private:
+  void Add(TComponent* Parent, TComponent* Child);
+  void Walk(TComponent* C, int Depth);
+
+  TComponent* FRoot;
+  std::unordered_map<const TComponent*, std::vector<TComponent*>> FChildren;
+  std::unordered_map<const TComponent*, TComponent*> FParent;
+  // The holder of each component a placeholder stores, and the placeholders
+  // stored inside a known component that does not list them.
+  std::unordered_map<const TComponent*, const TComponent*> FClaimed;
+  std::unordered_map<const TComponent*, std::vector<TComponent*>> FStray;
+};

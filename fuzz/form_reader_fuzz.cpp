@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the form readers: the strict one that resources
 // use, the keeping one that opens form files (text or binary) and the one
 // that reads pasted text. Whatever they accept must write out again: a form
-// file unchanged gives its own text back byte for byte, and the writer's own
-// text reads back to the same text. Whatever they refuse must be refused with
-// the platform's exception, leaving no component behind.
+// file unchanged gives its own text back byte for byte, that text saved again
+// gives itself back, and the writer's own text reads back to the same text.
+// Whatever they refuse must be refused with the platform's exception, leaving
+// no component behind.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -46,6 +47,9 @@ void OpenAsFormFile(std::string_view Bytes) {
   }
   const String Unchanged = WriteForm(File.Root.get(), File.Source.get());
   if (Unchanged != (File.Binary ? File.Source->Text : String(Bytes))) std::abort();
+  // The saved file, saved again, stays as it is (a binary file was saved as text).
+  TFormFile Resaved = ReadForm(Unchanged, "resaved.dfm");
+  if (WriteForm(Resaved.Root.get(), Resaved.Source.get()) != Unchanged) std::abort();
   const String Fresh = WriteComponent(File.Root.get());
   TFormFile Again = ReadForm(Fresh, "fresh.dfm");
   if (WriteComponent(Again.Root.get()) != Fresh) std::abort();

@@ -1,9 +1,13 @@
 #include "ide/document/FileAccess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -43,18 +47,94 @@ String SizeText(size_t Bytes) {
 
 // A name beside Target that no other file has; the caller creates it with
 // O_EXCL, so a name taken meanwhile (or planted as a link) is never opened.
+// It carries the writing process's id, so that one left by a process that
+// died can be told from one being written.
 String TemporaryNameBeside(const std::filesystem::path& Target) {
   static std::mt19937_64 Random{std::random_device{}()};
   static const char Digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   String Suffix;
   for (int I = 0; I < 12; ++I) Suffix += Digits[Random() % 36];
-  return (Target.parent_path() / ("." + Target.filename().string() + "." + Suffix + ".tmp"))
+  return (Target.parent_path() / ("." + Target.filename().string() + "." +
+                                  std::to_string(getpid()) + "-" + Suffix + ".tmp"))
       .string();
 }
 
-}  // namespace
+// The process id in a name TemporaryNameBeside made, or 0.
+pid_t WriterOf(std::string_view Name) {
+  constexpr std::string_view End = ".tmp";
+  constexpr size_t Random = 12;
+  if (Name.size() < 1 + End.size() || Name[0] != '.' || !Name.ends_with(End)) return 0;
+  Name.remove_suffix(End.size());
+  if (Name.size() < Random + 1) return 0;
+  for (char C : Name.substr(Name.size() - Random))
+    if (!std::isdigit(static_cast<unsigned char>(C)) &&
+        !std::islower(static_cast<unsigned char>(C)))
+      return 0;
+  Name.remove_suffix(Random);
+  if (!Name.ends_with('-')) return 0;
+  Name.remove_suffix(1);
+  const size_t Dot = Name.rfind('.');
+  if (Dot == 0 || Dot == std::string_view::npos) return 0;
+  const std::string_view Digits = Name.substr(Dot + 1);
+  if (Digits.empty() || Digits.size() > 9) return 0;
+  pid_t Pid = 0;
+  for (char C : Digits) {
+    if (!std::isdigit(static_cast<unsigned char>(C))) return 0;
+    Pid = Pid * 10 + (C - '0');
+  }
+  return Pid;
+}
 
-String ReadWholeFile(const String& FileName, const TReadRules& Rules) {
+// Removes the temporary files of ours in Folder that a designer killed while
+// saving left behind: the name is one TemporaryNameBeside makes, the file is
+// a regular file of this user, its process is gone and nobody holds its
+// lock (a writer holds one on it until the rename). Anything else, and any
+// failure, leaves the folder as it is.
+void RemoveStaleTemporaries(const std::filesystem::path& Folder) {
+  const String Path = Folder.empty() ? String(".") : Folder.string();
+  DIR* D = opendir(Path.c_str());
+  if (!D) return;
+  while (const dirent* E = readdir(D)) {
+    const pid_t Pid = WriterOf(E->d_name);
+    if (Pid <= 0 || Pid == getpid() || kill(Pid, 0) == 0 || errno != ESRCH) continue;
+    TFd Fd(::openat(dirfd(D), E->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat S;
+    if (Fd.Get() < 0 || fstat(Fd.Get(), &S) != 0 || !S_ISREG(S.st_mode) || S.st_uid != geteuid() ||
+        flock(Fd.Get(), LOCK_EX | LOCK_NB) != 0)
+      continue;
+    ::unlinkat(dirfd(D), E->d_name, 0);
+  }
+  closedir(D);
+}
+
+// Why Target may not be replaced, or empty: it must be a regular file the
+// user may write, or not exist. Checked on the file itself, opened without
+// being read (a device or a pipe is never opened for real); Private targets
+// may also be a symbolic link, which the rename replaces. Existing tells
+// whether there is a file to replace, and Identity which one.
+String TargetRefusal(const String& Target, bool Private, bool& Existing, struct stat& Identity) {
+  TFd Fd(::open(Target.c_str(), O_PATH | O_CLOEXEC | (Private ? O_NOFOLLOW : 0)));
+  Existing = Fd.Get() >= 0;
+  if (!Existing) return errno == ENOENT ? String() : Reason(errno);
+  if (fstat(Fd.Get(), &Identity) != 0) return Reason(errno);
+  if (Private && S_ISLNK(Identity.st_mode)) {
+    Existing = false;
+    return {};
+  }
+  if (S_ISDIR(Identity.st_mode)) return "it is a folder";
+  if (!S_ISREG(Identity.st_mode)) return "it is not a regular file (a pipe, a socket or a device)";
+  if (Private) return {};
+  // The system's own answer for this user (access lists, read-only file
+  // systems included); a user who may write anything is still held to the
+  // file's mode, so a read-only file is not replaced behind its owner's back.
+  const String Self = "/proc/self/fd/" + std::to_string(Fd.Get());
+  if (faccessat(AT_FDCWD, Self.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    return Reason(errno);
+  if ((Identity.st_mode & 0222) == 0) return Reason(EACCES);
+  return {};
+}
+
+String ReadWhole(const String& FileName, const TReadRules& Rules) {
   const String Name = Rules.What + " " + FileName;
   // Non-blocking, so that opening a pipe returns at once and its type can be
   // refused; for a regular file the flag changes nothing.
@@ -95,12 +175,23 @@ String ReadWholeFile(const String& FileName, const TReadRules& Rules) {
   return Text;
 }
 
+}  // namespace
+
+String ReadWholeFile(const String& FileName, const TReadRules& Rules) {
+  try {
+    return ReadWhole(FileName, Rules);
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory("not enough memory to open " + FileName);
+  }
+}
+
 void WriteWholeFile(const String& FileName, const String& Text, const String& What, mode_t NewMode,
                     bool Private) {
   namespace fs = std::filesystem;
-  auto Fail = [&](int Error) {
-    throw EFCreateError("Cannot save " + What + " " + FileName + ": " + Reason(Error));
+  auto Refuse = [&](const String& Why) {
+    throw EFCreateError("Cannot save " + What + " " + FileName + ": " + Why);
   };
+  auto Fail = [&](int Error) { Refuse(Reason(Error)); };
   fs::path Target(FileName);
   struct stat S;
   if (!Private && lstat(FileName.c_str(), &S) == 0 && S_ISLNK(S.st_mode)) {
@@ -108,17 +199,25 @@ void WriteWholeFile(const String& FileName, const String& Text, const String& Wh
     Target = fs::canonical(Target, Error);
     if (Error) Fail(Error.value());
   }
+  bool Existing = false;
+  if (const String Why = TargetRefusal(Target.string(), Private, Existing, S); !Why.empty())
+    Refuse(Why);
+  const struct stat Identity = S;
+  RemoveStaleTemporaries(Target.parent_path());
   // A replaced file keeps its permission bits; a new one gets NewMode less
   // the umask, which open applies.
-  const bool Existing = !Private && stat(Target.c_str(), &S) == 0;
   const mode_t Mode = Private ? 0600 : Existing ? (S.st_mode & 07777) : NewMode;
   const String Temporary = TemporaryNameBeside(Target);
   TFd Fd(::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode));
   if (Fd.Get() < 0) Fail(errno);
-  auto FailAndRemove = [&](int Error) {
+  auto RefuseAndRemove = [&](const String& Why) {
     ::unlink(Temporary.c_str());
-    Fail(Error);
+    Refuse(Why);
   };
+  auto FailAndRemove = [&](int Error) { RefuseAndRemove(Reason(Error)); };
+  // Held while the file is written: a temporary file that nobody holds and
+  // whose process is gone is one a dead designer left.
+  if (flock(Fd.Get(), LOCK_EX) != 0) FailAndRemove(errno);
   if ((Existing || Private) && fchmod(Fd.Get(), Mode) != 0) FailAndRemove(errno);
   // A short write is retried for the rest, so the call that cannot go on
   // is the one that says why (a full disk, a file-size limit).
@@ -133,6 +232,13 @@ void WriteWholeFile(const String& FileName, const String& Text, const String& Wh
   }
   if (fsync(Fd.Get()) != 0) FailAndRemove(errno);
   if (const int Error = Fd.Close()) FailAndRemove(Error);
+  // The target may have been swapped meanwhile; what is there now must
+  // still be the file that was checked, or nothing.
+  bool Now = false;
+  if (const String Why = TargetRefusal(Target.string(), Private, Now, S); !Why.empty())
+    RefuseAndRemove(Why);
+  if (Now && Existing && (S.st_dev != Identity.st_dev || S.st_ino != Identity.st_ino))
+    RefuseAndRemove("it was replaced by another file while saving");
   if (::rename(Temporary.c_str(), Target.c_str()) != 0) FailAndRemove(errno);
 }
 

@@ -19,7 +19,8 @@ struct TReadRules {
 // The whole content of FileName. Raises EFOpenError when it cannot be
 // opened, is not a regular file (a folder, a pipe, a device: refused by its
 // type, without blocking), is a link where links are not followed, or is
-// larger than Cap; EInOutError when reading fails, with the system's reason.
+// larger than Cap; EInOutError when reading fails, with the system's reason;
+// EOutOfMemory ("not enough memory to open FILE") when it cannot be held.
 String ReadWholeFile(const String& FileName, const TReadRules& Rules);
 
 // Replaces FileName with Text atomically: the text goes to a new file in the
@@ -28,8 +29,11 @@ String ReadWholeFile(const String& FileName, const TReadRules& Rules);
 // reason: "No space left on device", "File too large"). An existing file
 // keeps its permissions and a symbolic link keeps pointing where it did,
 // with the new text at its target; a new file gets NewMode (less the umask).
-// With Private set the file is made 0600 and a link in its place is
-// replaced, never followed.
+// The target must be a regular file the user may write, or not exist: a
+// folder, a device, a pipe or a read-only file is refused with that reason
+// and left as it is. With Private set the file is made 0600 and a link in
+// its place is replaced, never followed. Temporary files that a designer
+// killed while saving left in the folder are removed.
 void WriteWholeFile(const String& FileName, const String& Text, const String& What,
                     mode_t NewMode = 0666, bool Private = false);
 

@@ -22,8 +22,8 @@ String UnitFlagsText(uint8_t Flags) {
 }  // namespace
 
 void WriteIdentity(const TPackageIdentity& Identity, std::ostream& Out) {
-  Out << "Name: " << Identity.Name << "\n";
-  Out << "Description: " << Identity.Description << "\n";
+  Out << "Name: " << Printable(Identity.Name) << "\n";
+  Out << "Description: " << Printable(Identity.Description) << "\n";
   Out << "Kind: "
       << (Identity.DesignOnly()               ? "design-only package"
           : (Identity.Flags & pfRunOnly) != 0 ? "run-only package"
@@ -32,12 +32,12 @@ void WriteIdentity(const TPackageIdentity& Identity, std::ostream& Out) {
   Out << "File version: " << VersionText(Identity.FileVersion) << "\n";
   Out << "Product version: " << VersionText(Identity.ProductVersion) << "\n";
   Out << "Requires:\n";
-  for (const String& R : Identity.Requires) Out << "  " << R << "\n";
+  for (const String& R : Identity.Requires) Out << "  " << Printable(R) << "\n";
   Out << "Contains:\n";
   size_t Width = 0;
-  for (const auto& U : Identity.Contains) Width = std::max(Width, U.Name.size());
+  for (const auto& U : Identity.Contains) Width = std::max(Width, Printable(U.Name).size());
   for (const auto& U : Identity.Contains)
-    Out << "  " << std::left << std::setw(static_cast<int>(Width)) << U.Name << "  "
+    Out << "  " << std::left << std::setw(static_cast<int>(Width)) << Printable(U.Name) << "  "
         << UnitFlagsText(U.Flags) << "\n";
 }
 

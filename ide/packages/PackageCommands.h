@@ -9,6 +9,7 @@
 #include "designide/DesignIntf.h"
 #include "ide/packages/PackageLoader.h"
 
+// The identity as --info prints it, every text through Printable.
 void WriteIdentity(const TPackageIdentity& Identity, std::ostream& Out);
 // One row per registration, in the order made.
 void WriteRegistrations(const std::vector<TEditorRegistration>& Registrations, std::ostream& Out);

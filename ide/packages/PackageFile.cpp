@@ -1,10 +1,15 @@
 #include "ide/packages/PackageFile.h"
 
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 
 #include "rtl/PackageNote.h"
 
@@ -58,16 +63,129 @@ class TDescriptorReader {
   size_t FPos = 0;
 };
 
-[[noreturn]] void Fail(const String& FileName, const String& What) {
-  throw EPackageError("Cannot load package \"" + fs::path(FileName).stem().string() +
-                      "\": " + What);
+[[noreturn]] void Fail(const String& Package, const String& What) {
+  throw EPackageError("Cannot load package \"" + Package + "\": " + What);
 }
 
-bool ReadAt(std::ifstream& In, uint64_t Offset, void* Into, size_t Size) {
-  In.clear();
-  In.seekg(static_cast<std::streamoff>(Offset));
-  In.read(static_cast<char*>(Into), static_cast<std::streamsize>(Size));
-  return In.good();
+String PackageOf(const String& FileName) { return fs::path(FileName).stem().string(); }
+
+// Closes the descriptor on every way out.
+class TFd {
+ public:
+  explicit TFd(int Fd) : FFd(Fd) {}
+  ~TFd() {
+    if (FFd >= 0) ::close(FFd);
+  }
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  int Get() const { return FFd; }
+
+ private:
+  int FFd;
+};
+
+bool ReadAt(int Fd, uint64_t Offset, void* Into, size_t Size) {
+  auto* To = static_cast<char*>(Into);
+  while (Size > 0) {
+    const ssize_t Got = ::pread(Fd, To, Size, static_cast<off_t>(Offset));
+    if (Got < 0 && errno == EINTR) continue;
+    if (Got <= 0) return false;
+    To += Got;
+    Offset += static_cast<uint64_t>(Got);
+    Size -= static_cast<size_t>(Got);
+  }
+  return true;
+}
+
+// Whether someone other than the user (or root) may change what S is.
+String WritableByOthers(const struct stat& S) {
+  if (S.st_uid != geteuid() && S.st_uid != 0) return "belongs to another user";
+  // A group of the user's own (the usual private group) is the user.
+  if ((S.st_mode & S_IWOTH) || ((S.st_mode & S_IWGRP) && S.st_gid != getegid()))
+    return "may be written by other users";
+  return {};
+}
+
+bool Inside(uint64_t Offset, uint64_t Size, uint64_t FileSize) {
+  return Offset <= FileSize && Size <= FileSize - Offset;
+}
+
+// A library file the loader may map, open and checked.
+struct TCheckedLibrary {
+  int Fd;
+  uint64_t Size;
+  Elf64_Ehdr Header;
+  std::vector<Elf64_Phdr> Segments;
+};
+
+// Checks the open FileName for everything the dynamic loader would trust:
+// that it is a regular file and, when it is about to be mapped, that nobody
+// but the user (or root) may change it or its folder (a required package is
+// looked for there), and that it is an ELF shared library
+// of this machine's kind whose loadable segments and sections all lie inside
+// the file, which ends with its section table. A file cut short would
+// otherwise be mapped past its end, and the first touch of the missing pages
+// kills the process.
+TCheckedLibrary CheckLibrary(const TFd& Fd, const String& FileName, const String& Package,
+                             const String& Prefix, bool Mapping) {
+  auto Refuse = [&](const String& What) { Fail(Package, Prefix + What); };
+  if (Fd.Get() < 0) {
+    if (errno == ENOENT) Refuse("file " + FileName + " does not exist");
+    if (errno == ELOOP) Refuse(FileName + " is a symbolic link loop");
+    Refuse("cannot read " + FileName + ": " + std::strerror(errno));
+  }
+  struct stat S;
+  if (fstat(Fd.Get(), &S) != 0 || !S_ISREG(S.st_mode)) Refuse(FileName + " is not a file");
+  if (Mapping) {
+    if (const String Why = WritableByOthers(S); !Why.empty()) Refuse(FileName + " " + Why);
+    // The folder it is named in and, for a link, the folder of the file itself.
+    std::error_code Ec;
+    const fs::path Named = fs::absolute(FileName, Ec).parent_path();
+    const fs::path Real = fs::canonical(FileName, Ec).parent_path();
+    for (const fs::path& Folder : {Named, Real}) {
+      struct stat F;
+      if (Ec || stat(Folder.c_str(), &F) != 0)
+        Refuse("cannot read the folder of " + FileName + ": " +
+               (Ec ? Ec.message() : String(std::strerror(errno))));
+      if (const String Why = WritableByOthers(F); !Why.empty())
+        Refuse("its folder " + Folder.string() + " " + Why);
+    }
+  }
+
+  TCheckedLibrary L{Fd.Get(), static_cast<uint64_t>(S.st_size), {}, {}};
+  const String NotAPackage = FileName + " is not a package: ";
+  if (!ReadAt(L.Fd, 0, &L.Header, sizeof L.Header) ||
+      std::memcmp(L.Header.e_ident, ELFMAG, SELFMAG) != 0)
+    Refuse(NotAPackage + "it is no ELF file");
+  const Elf64_Ehdr& H = L.Header;
+  if (H.e_ident[EI_CLASS] != ELFCLASS64 || H.e_ident[EI_DATA] != ELFDATA2LSB ||
+      H.e_type != ET_DYN || H.e_phentsize != sizeof(Elf64_Phdr) || H.e_phnum > MaxProgramHeaders)
+    Refuse(NotAPackage + "it is no 64-bit little-endian shared library");
+  L.Segments.resize(H.e_phnum);
+  if (!Inside(H.e_phoff, L.Segments.size() * sizeof(Elf64_Phdr), L.Size) ||
+      !ReadAt(L.Fd, H.e_phoff, L.Segments.data(), L.Segments.size() * sizeof(Elf64_Phdr)))
+    Refuse(NotAPackage + "its program headers are cut short");
+
+  const String Cut = FileName + " is cut short or damaged: ";
+  for (const Elf64_Phdr& P : L.Segments)
+    if (P.p_type == PT_LOAD && !Inside(P.p_offset, P.p_filesz, L.Size))
+      Refuse(Cut + "a loadable segment lies past its end (" + std::to_string(L.Size) + " bytes)");
+  const uint64_t TableSize = uint64_t{H.e_shnum} * sizeof(Elf64_Shdr);
+  if (H.e_shentsize != sizeof(Elf64_Shdr) || H.e_shnum == 0 ||
+      H.e_shoff > std::numeric_limits<uint64_t>::max() - TableSize ||
+      H.e_shoff + TableSize != L.Size)
+    Refuse(Cut + "its size (" + std::to_string(L.Size) +
+           " bytes) does not end with its section table");
+  std::vector<Elf64_Shdr> Sections(H.e_shnum);
+  if (!ReadAt(L.Fd, H.e_shoff, Sections.data(), TableSize)) Refuse("cannot read " + FileName);
+  for (const Elf64_Shdr& Sh : Sections)
+    if (Sh.sh_type != SHT_NOBITS && !Inside(Sh.sh_offset, Sh.sh_size, L.Size))
+      Refuse(Cut + "a section lies past its end (" + std::to_string(L.Size) + " bytes)");
+  return L;
+}
+
+int OpenLibrary(const String& FileName) {
+  return ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
 }
 
 uint64_t AlignUp(uint64_t V, uint64_t Align) { return (V + Align - 1) / Align * Align; }
@@ -93,6 +211,27 @@ std::optional<std::string_view> FindNote(std::string_view Segment, uint64_t Alig
   return std::nullopt;
 }
 
+// The length of the UTF-8 sequence at the start of S that encodes one
+// character, or 0 when it is not one.
+size_t Utf8Length(std::string_view S) {
+  const auto B = [&](size_t I) { return static_cast<unsigned char>(S[I]); };
+  const unsigned char Lead = B(0);
+  const size_t N = Lead < 0x80             ? 1
+                   : (Lead & 0xE0) == 0xC0 ? 2
+                   : (Lead & 0xF0) == 0xE0 ? 3
+                   : (Lead & 0xF8) == 0xF0 ? 4
+                                           : 0;
+  if (N == 0 || N > S.size()) return 0;
+  uint32_t Code = N == 1 ? Lead : Lead & (0x7F >> N);
+  for (size_t I = 1; I < N; ++I) {
+    if ((B(I) & 0xC0) != 0x80) return 0;
+    Code = Code << 6 | (B(I) & 0x3F);
+  }
+  static constexpr uint32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (Code < Least[N] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return 0;
+  return N;
+}
+
 }  // namespace
 
 std::optional<TPackageIdentity> DecodePackageNote(std::string_view Descriptor) {
@@ -115,40 +254,66 @@ std::optional<TPackageIdentity> DecodePackageNote(std::string_view Descriptor) {
   return Id;
 }
 
+void CheckLibraryFile(const String& FileName, const String& Package, const String& Prefix) {
+  const TFd Fd(OpenLibrary(FileName));
+  CheckLibrary(Fd, FileName, Package, Prefix, true);
+}
+
+bool IsPlainPackageName(std::string_view Name) {
+  if (Name.empty() || Name.front() == '.' || Name.find("..") != std::string_view::npos)
+    return false;
+  return std::none_of(Name.begin(), Name.end(), [](char C) {
+    const auto U = static_cast<unsigned char>(C);
+    return C == '/' || C == '\\' || U < 0x20 || U == 0x7F;
+  });
+}
+
 TPackageIdentity ReadPackageIdentity(const String& FileName) {
-  std::error_code Ec;
-  if (!fs::exists(FileName, Ec)) Fail(FileName, "file " + FileName + " does not exist");
-  if (!fs::is_regular_file(FileName, Ec)) Fail(FileName, FileName + " is not a file");
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) Fail(FileName, "cannot read " + FileName);
-  const uint64_t FileSize = fs::file_size(FileName, Ec);
+  const String Package = PackageOf(FileName);
+  const TFd Fd(OpenLibrary(FileName));
+  const TCheckedLibrary L = CheckLibrary(Fd, FileName, Package, {}, false);
   const String NotAPackage = FileName + " is not a package: ";
-
-  Elf64_Ehdr Header;
-  if (Ec || !ReadAt(In, 0, &Header, sizeof Header) ||
-      std::memcmp(Header.e_ident, ELFMAG, SELFMAG) != 0)
-    Fail(FileName, NotAPackage + "it is no ELF file");
-  if (Header.e_ident[EI_CLASS] != ELFCLASS64 || Header.e_ident[EI_DATA] != ELFDATA2LSB ||
-      Header.e_type != ET_DYN || Header.e_phentsize != sizeof(Elf64_Phdr) ||
-      Header.e_phnum > MaxProgramHeaders)
-    Fail(FileName, NotAPackage + "it is no 64-bit little-endian shared library");
-  std::vector<Elf64_Phdr> Segments(Header.e_phnum);
-  if (Header.e_phoff > FileSize ||
-      !ReadAt(In, Header.e_phoff, Segments.data(), Segments.size() * sizeof(Elf64_Phdr)))
-    Fail(FileName, NotAPackage + "its program headers are cut short");
-
-  for (const Elf64_Phdr& S : Segments) {
+  for (const Elf64_Phdr& S : L.Segments) {
     if (S.p_type != PT_NOTE || S.p_filesz == 0) continue;
-    if (S.p_filesz > MaxNoteSegment || S.p_offset > FileSize || S.p_filesz > FileSize - S.p_offset)
-      Fail(FileName, NotAPackage + "a note segment lies outside the file");
+    if (S.p_filesz > MaxNoteSegment || !Inside(S.p_offset, S.p_filesz, L.Size))
+      Fail(Package, NotAPackage + "a note segment lies outside the file");
     std::string Bytes(S.p_filesz, '\0');
-    if (!ReadAt(In, S.p_offset, Bytes.data(), Bytes.size()))
-      Fail(FileName, "cannot read " + FileName);
+    if (!ReadAt(L.Fd, S.p_offset, Bytes.data(), Bytes.size()))
+      Fail(Package, "cannot read " + FileName);
     const std::optional<std::string_view> Descriptor = FindNote(Bytes, S.p_align == 8 ? 8 : 4);
     if (!Descriptor) continue;
     std::optional<TPackageIdentity> Id = DecodePackageNote(*Descriptor);
-    if (!Id) Fail(FileName, NotAPackage + "its package information note is damaged");
+    if (!Id) Fail(Package, NotAPackage + "its package information note is damaged");
     return std::move(*Id);
   }
-  Fail(FileName, NotAPackage + "it carries no package information note");
+  Fail(Package, NotAPackage + "it carries no package information note");
+}
+
+String Printable(std::string_view Text) {
+  static const char Hex[] = "0123456789abcdef";
+  String Out;
+  auto Escape = [&](unsigned char B) {
+    Out += "\\x";
+    Out += Hex[B >> 4];
+    Out += Hex[B & 15];
+  };
+  for (size_t I = 0; I < Text.size();) {
+    const auto B = static_cast<unsigned char>(Text[I]);
+    const size_t N = Utf8Length(Text.substr(I));
+    // Control characters, C1 ones (U+0080 to U+009F) included, and bytes
+    // that are no UTF-8 would reach the terminal as commands or garbage.
+    const bool C1 = N == 2 && B == 0xC2 && static_cast<unsigned char>(Text[I + 1]) < 0xA0;
+    if (N == 0 || B < 0x20 || B == 0x7F || C1) {
+      for (size_t K = 0; K < std::max<size_t>(N, 1); ++K)
+        Escape(static_cast<unsigned char>(Text[I + K]));
+      I += std::max<size_t>(N, 1);
+    } else if (B == '\\') {
+      Out += "\\\\";
+      ++I;
+    } else {
+      Out.append(Text.substr(I, N));
+      I += N;
+    }
+  }
+  return Out;
 }

@@ -33,7 +33,27 @@ struct TPackageIdentity {
 std::optional<TPackageIdentity> DecodePackageNote(std::string_view Descriptor);
 
 // The identity carried by the library FileName, read from the file: nothing
-// of it is mapped or run, and nothing it requires is loaded. Raises EPackageError naming
-// the package (the file's stem) when the file is missing, is no file, cannot
-// be read, is no ELF shared library or carries no valid package note.
+// of it is mapped or run, and nothing it requires is loaded. Raises
+// EPackageError naming the package (the file's stem) when the file is
+// missing, a symbolic link loop or no file, cannot be read, is no ELF shared
+// library, is cut short or damaged (a loadable segment or a section past its
+// end, a size that does not end with its section table) or carries no valid
+// package note.
 TPackageIdentity ReadPackageIdentity(const String& FileName);
+
+// Checks the library FileName just before it is mapped: the checks above,
+// and that only the user (or root) may change it and the folders it is named
+// in and lies in. A file cut short would otherwise be mapped past its end
+// and kill the process at the first touch of a missing page. Raises
+// EPackageError naming Package, with the fault after Prefix.
+void CheckLibraryFile(const String& FileName, const String& Package, const String& Prefix);
+
+// Whether Name may name a required package: a plain file name stem, with
+// no folder separator, no "..", no leading dot and no control character,
+// so it can only ever name a file in the folders the loader looks in.
+bool IsPlainPackageName(std::string_view Name);
+
+// Text from a package file as it may reach a terminal: control characters
+// (C1 ones included), bytes that are no UTF-8 and backslashes written as
+// escapes (\x1b, \\), everything else as it is.
+String Printable(std::string_view Text);

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void Fail(const String& Package, const String& What) {
-  throw EPackageError("Cannot load package \"" + Package + "\": " + What);
+  throw EPackageError("Cannot load package \"" + Printable(Package) + "\": " + What);
 }
 
 String DlError() {
@@ -87,8 +87,17 @@ String DefaultHostLibDir() {
 // Takes out everything a package, loaded or half-loaded, has done: its
 // registrations and classes, its start-up, its mapping and those of its
 // required packages. Returns the message of a failing Finalize, else empty.
-String TPackageLoader::Release(TPackage& P) {
+// It never fails itself (taking registrations out allocates nothing), so it
+// may run from destructors and while another failure travels.
+String TPackageLoader::Release(TPackage& P) noexcept {
   String Failure;
+  auto Note = [&](const char* What) noexcept {
+    try {
+      Failure = What;
+    } catch (...) {
+      // No memory for the message: the package still goes.
+    }
+  };
   if (P.FHandle) {
     UnregisterModuleEditors(P.Module());
     UnRegisterModuleClasses(P.Module());
@@ -98,10 +107,12 @@ String TPackageLoader::Release(TPackage& P) {
     try {
       TRegisteringModuleScope Scope(P.FHandle);
       reinterpret_cast<TPackageProc>(OwnSymbol(P.FHandle, "Finalize"))();
+    } catch (const std::bad_alloc&) {
+      Note("not enough memory");
     } catch (const std::exception& E) {
-      Failure = E.what();
+      Note(E.what());
     } catch (...) {
-      Failure = "unknown failure";
+      Note("unknown failure");
     }
   }
   if (P.FHandle) dlclose(P.FHandle);
@@ -111,8 +122,11 @@ String TPackageLoader::Release(TPackage& P) {
   return Failure;
 }
 
-TPackageLoader::TPackageLoader(String HostLibDir)
-    : FHostLibDir(HostLibDir.empty() ? DefaultHostLibDir() : std::move(HostLibDir)) {}
+TPackageLoader::TPackageLoader(String HostLibDir) try
+    : FHostLibDir(HostLibDir.empty() ? DefaultHostLibDir() : std::move(HostLibDir)) {
+} catch (const std::bad_alloc&) {
+  throw EPackageError("Cannot load packages: not enough memory");
+}
 
 TPackageLoader::~TPackageLoader() {
   // The host is shutting down; a package whose Finalize fails has nobody
@@ -128,6 +142,10 @@ std::vector<String> TPackageLoader::ResolveRequired(const TPackageIdentity& Id,
   std::vector<fs::path> Dirs{OwnDir};
   if (!FHostLibDir.empty() && fs::path(FHostLibDir) != OwnDir) Dirs.emplace_back(FHostLibDir);
   std::vector<String> Files;
+  for (const String& Req : Id.Requires)
+    if (!IsPlainPackageName(Req))
+      Fail(Id.Name, "required package name \"" + Printable(Req) +
+                        "\" is not a plain name (no folder, no \"..\", no leading dot)");
   for (const String& Req : Id.Requires) {
     const String File = Req + ".so";
     std::error_code Ec;
@@ -141,15 +159,35 @@ std::vector<String> TPackageLoader::ResolveRequired(const TPackageIdentity& Id,
            "required package \"" + Req + "\" not found (no " + File + " in " + Where + ")");
     }
     Files.push_back((*Dir / File).string());
+    CheckLibraryFile(Files.back(), Id.Name, "required package \"" + Req + "\": ");
   }
   return Files;
 }
 
 TPackage& TPackageLoader::Load(const String& FileName) {
+  try {
+    return LoadPackage(FileName);
+  } catch (const std::bad_alloc&) {
+    // Whatever the attempt did has been undone on the way out.
+    throw EPackageError("Cannot load package \"" + fs::path(FileName).stem().string() +
+                        "\": not enough memory");
+  }
+}
+
+TPackage& TPackageLoader::LoadPackage(const String& FileName) {
   auto P = std::unique_ptr<TPackage>(new TPackage());
+  // Undoes the attempt on every way out that is not a success, a failure
+  // that nobody expected (an allocation's) included.
+  struct TUndo {
+    TPackage* Package;
+    ~TUndo() {
+      if (Package) Release(*Package);
+    }
+  } Undo{P.get()};
   P->FIdentity = ReadPackageIdentity(FileName);
   P->FFileName = fs::absolute(FileName).lexically_normal().string();
   const String Name = P->FIdentity.Name;
+  CheckLibraryFile(P->FFileName, Name, {});
   for (const auto& Other : FPackages) {
     std::error_code Ec;
     if (SameText(Other->FIdentity.Name, Name) || fs::equivalent(Other->FFileName, P->FFileName, Ec))
@@ -186,8 +224,11 @@ TPackage& TPackageLoader::Load(const String& FileName) {
     TRegisteringModuleScope Scope(P->FHandle);
     P->FStarted = true;
     Init();
-  } catch (const std::exception& E) {
+  } catch (const std::bad_alloc&) {
     P->FStarted = false;  // a failed Initialize has shut down what it started
+    Abort("Initialize failed: not enough memory");
+  } catch (const std::exception& E) {
+    P->FStarted = false;
     Abort(String("Initialize failed: ") + E.what());
   } catch (...) {
     P->FStarted = false;
@@ -200,6 +241,8 @@ TPackage& TPackageLoader::Load(const String& FileName) {
     try {
       TRegisteringModuleScope Scope(P->FHandle);
       Reg();
+    } catch (const std::bad_alloc&) {
+      Abort("Register of unit " + Unit.Name + " failed: not enough memory");
     } catch (const std::exception& E) {
       Abort("Register of unit " + Unit.Name + " failed: " + E.what());
     } catch (...) {
@@ -207,6 +250,8 @@ TPackage& TPackageLoader::Load(const String& FileName) {
     }
   }
 
+  FPackages.reserve(FPackages.size() + 1);
+  Undo.Package = nullptr;
   FPackages.push_back(std::move(P));
   return *FPackages.back();
 }
@@ -215,10 +260,14 @@ void TPackageLoader::Unload(TPackage& Package) {
   auto It = std::find_if(FPackages.begin(), FPackages.end(),
                          [&](const auto& P) { return P.get() == &Package; });
   if (It == FPackages.end()) return;
-  const String Name = Package.FIdentity.Name;
-  const String FinalizeFailure = Release(Package);
+  const std::unique_ptr<TPackage> Gone = std::move(*It);
   FPackages.erase(It);
-  if (!FinalizeFailure.empty())
-    throw EPackageError("Package \"" + Name +
+  const String FinalizeFailure = Release(*Gone);
+  if (FinalizeFailure.empty()) return;
+  try {
+    throw EPackageError("Package \"" + Gone->FIdentity.Name +
                         "\" unloaded, but its Finalize failed: " + FinalizeFailure);
+  } catch (const std::bad_alloc&) {
+    throw EPackageError("Finalize failed");  // short enough to need no memory
+  }
 }

@@ -52,13 +52,15 @@ class TPackageLoader {
   // Register.
   TPackage& Load(const String& FileName);
   // Removes the package's registrations and classes, runs Finalize and
-  // unmaps it. A failing Finalize is raised after the package is gone.
+  // unmaps it. A failing Finalize is raised after the package is gone (for
+  // want of memory the message may lack its detail); nothing else fails.
   void Unload(TPackage& Package);
   const std::vector<std::unique_ptr<TPackage>>& Packages() const { return FPackages; }
   const String& HostLibDir() const { return FHostLibDir; }
 
  private:
-  static String Release(TPackage& P);
+  static String Release(TPackage& P) noexcept;
+  TPackage& LoadPackage(const String& FileName);
   // The file of each required package, in stored order: the package's own
   // folder first, then the host's. Raises for the first one missing.
   std::vector<String> ResolveRequired(const TPackageIdentity& Id,

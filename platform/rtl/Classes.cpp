@@ -158,6 +158,45 @@ void TComponent::SetComponentIndex(int Value) {
     std::rotate(L.begin() + Value, L.begin() + Cur, L.begin() + Cur + 1);
 }
 
+TNamePool::~TNamePool() {
+  for (void* Chunk : FChunks) ::operator delete(Chunk);
+}
+
+void* TNamePool::do_allocate(size_t Bytes, size_t Align) {
+  const size_t Class = (Bytes + Grain - 1) / Grain;
+  if (Class == 0 || Class > Classes || Align > Grain)
+    return ::operator new (Bytes, std::align_val_t{Align});
+  if (TFree* Block = FFree[Class - 1]) {
+    FFree[Class - 1] = Block->Next;
+    return Block;
+  }
+  const size_t Size = Class * Grain;
+  if (FRestSize < Size) {
+    // Chunks grow with the table, to a size that keeps one chunk compact.
+    const size_t ChunkSize =
+        std::min<size_t>(size_t{1024} << std::min<size_t>(FChunks.size(), 6), size_t{64} << 10);
+    FChunks.reserve(FChunks.size() + 1);  // so that recording the chunk cannot fail
+    FRest = static_cast<char*>(::operator new(ChunkSize));
+    FChunks.push_back(FRest);
+    FRestSize = ChunkSize;
+  }
+  void* Block = FRest;
+  FRest += Size;
+  FRestSize -= Size;
+  return Block;
+}
+
+void TNamePool::do_deallocate(void* Block, size_t Bytes, size_t Align) {
+  const size_t Class = (Bytes + Grain - 1) / Grain;
+  if (Class == 0 || Class > Classes || Align > Grain) {
+    ::operator delete (Block, std::align_val_t{Align});
+    return;
+  }
+  auto* Free = static_cast<TFree*>(Block);
+  Free->Next = FFree[Class - 1];
+  FFree[Class - 1] = Free;
+}
+
 TComponent::TNameTable& TComponent::NameTable() {
   if (!FNames) FNames = std::make_unique<TNameTable>();
   return *FNames;
@@ -257,9 +296,10 @@ void RegisterClasses(std::initializer_list<TClass> Classes) {
   for (TClass C : Classes) RegisterClass(C);
 }
 
+// Found by the class rather than by its name, which would take a string to
+// look up: taking a class out must not fail, as static destructors do it.
 void UnRegisterClass(TClass AClass) {
-  auto It = ClassTable().find(UpperCase(AClass->ClassName));
-  if (It != ClassTable().end() && It->second.Class == AClass) ClassTable().erase(It);
+  std::erase_if(ClassTable(), [AClass](const auto& E) { return E.second.Class == AClass; });
 }
 
 void UnRegisterModuleClasses(const void* Module) {

@@ -69,6 +69,35 @@ enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesi
 using TComponentState = TSet<TComponentStateItem>;
 enum TOperation { opInsert, opRemove };
 
+// The memory of a component's name table: small blocks (the table's
+// entries) cut from chunks of its own and reused once freed, larger ones
+// (the bucket array) from the heap. Every allocation either succeeds or
+// raises std::bad_alloc leaving the pool as it was, so a name table stays
+// whole when memory runs out. The chunks go when the pool goes.
+class TNamePool final : public std::pmr::memory_resource {
+ public:
+  TNamePool() = default;
+  TNamePool(const TNamePool&) = delete;
+  TNamePool& operator=(const TNamePool&) = delete;
+  ~TNamePool() override;
+
+ private:
+  static constexpr size_t Grain = 16;
+  static constexpr size_t Classes = 4;  // blocks of up to 64 bytes
+  void* do_allocate(size_t Bytes, size_t Align) override;
+  void do_deallocate(void* Block, size_t Bytes, size_t Align) override;
+  bool do_is_equal(const std::pmr::memory_resource& Other) const noexcept override {
+    return this == &Other;
+  }
+  struct TFree {
+    TFree* Next;
+  };
+  TFree* FFree[Classes] = {};
+  std::vector<void*> FChunks;
+  char* FRest = nullptr;  // the unused end of the newest chunk
+  size_t FRestSize = 0;
+};
+
 class TComponent : public TPersistent {
  public:
   using OwnerType = TComponent;  // what the class registry's factory passes
@@ -159,7 +188,7 @@ class TComponent : public TPersistent {
   // following entries scattered among everything else the form allocated.
   // Made with the first name, and let go whole when the owner is freed.
   struct TNameTable {
-    std::pmr::unsynchronized_pool_resource Pool;
+    TNamePool Pool;
     std::pmr::unordered_map<String, TComponent*, TNameHash, TNameEqual> Map{&Pool};
   };
   TNameTable& NameTable();

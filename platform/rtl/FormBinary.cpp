@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "rtl/FormBudget.h"
 #include "rtl/FormParser.h"
 #include "rtl/FormSource.h"
 #include "rtl/Streaming.h"
@@ -42,7 +43,8 @@ constexpr uint8_t ffInline = 4;
 
 class TBinaryReader {
  public:
-  TBinaryReader(std::string_view Bytes, const String& Source) : FBytes(Bytes), FSource(Source) {}
+  TBinaryReader(std::string_view Bytes, const String& Source, TFormBudget& Budget)
+      : FBytes(Bytes), FSource(Source), FBudget(Budget) {}
 
   TFormObject Read() {
     FPos = 4;  // the signature
@@ -113,6 +115,7 @@ class TBinaryReader {
     O.ClassName = ShortString();
     O.Name = ShortString();
     if (O.ClassName.empty()) Fail("object without a class name");
+    FBudget.Object(sizeof(TFormObject) + FormTextCost(O.ClassName) + FormTextCost(O.Name));
     while (Peek() != vaNull) O.Properties.push_back(Property());
     ++FPos;
     while (Peek() != vaNull) O.Children.push_back(Object());
@@ -125,6 +128,7 @@ class TBinaryReader {
     TFormProperty P;
     P.Path = ShortString();
     if (P.Path.empty()) Fail("property without a name");
+    FBudget.Charge(sizeof(TFormProperty) - sizeof(TFormValue) + FormTextCost(P.Path));
     P.Value = Value();
     return P;
   }
@@ -190,7 +194,13 @@ class TBinaryReader {
     return S;
   }
 
+  // A value, charged once it is made (its members as they are made).
   TFormValue Value() {
+    TFormValue V = Unbudgeted();
+    FBudget.Value(sizeof(TFormValue) + FormTextCost(V.Text));
+    return V;
+  }
+  TFormValue Unbudgeted() {
     const size_t At = FPos;
     switch (Byte()) {
       case vaInt8:
@@ -255,7 +265,10 @@ class TBinaryReader {
       case vaSet: {
         TFormValue V;
         V.Kind = fvSet;
-        for (String E; !(E = ShortString()).empty();) V.Elements.push_back(E);
+        for (String E; !(E = ShortString()).empty();) {
+          FBudget.Value(FormSetElementCost + FormTextCost(E));
+          V.Elements.push_back(E);
+        }
         return V;
       }
       case vaList: {
@@ -273,6 +286,7 @@ class TBinaryReader {
         V.Kind = fvCollection;
         while (Peek() != vaNull) {
           TFormItem Item;
+          FBudget.Value(sizeof(TFormItem));
           if (Peek() == vaInt8 || Peek() == vaInt16 || Peek() == vaInt32) {
             const TFormValue Index = Value();
             if (Index.Int < 0) Fail("invalid item position");
@@ -295,6 +309,7 @@ class TBinaryReader {
 
   std::string_view FBytes;
   const String& FSource;
+  TFormBudget& FBudget;
   size_t FPos = 0;
   int FDepth = 0;
 };
@@ -303,7 +318,17 @@ class TBinaryReader {
 
 bool IsBinaryForm(std::string_view Bytes) { return Bytes.substr(0, 4) == "TPF0"; }
 
-String BinaryFormToText(std::string_view Bytes, const String& SourceName) {
+String BinaryFormToText(std::string_view Bytes, const String& SourceName, TFormBudget& Budget) {
   if (!IsBinaryForm(Bytes)) throw EReadError(SourceName + ": not a binary form file");
-  return RenderFormTree(TBinaryReader(Bytes, SourceName).Read());
+  // The tree is gone once it is text, and the text's parse is charged anew.
+  const TFormBudget::TMark Before = Budget.Mark();
+  String Text = RenderFormTree(TBinaryReader(Bytes, SourceName, Budget).Read());
+  Budget.Rewind(Before);
+  Budget.Charge(FormTextCost(Text));
+  return Text;
+}
+
+String BinaryFormToText(std::string_view Bytes, const String& SourceName) {
+  TFormBudget Budget(Bytes.size(), SourceName);
+  return BinaryFormToText(Bytes, SourceName, Budget);
 }

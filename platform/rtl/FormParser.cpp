@@ -1,4 +1,5 @@
 #include "rtl/FormParser.h"
+#include "rtl/FormBudget.h"
 
 #include <algorithm>
 #include <deque>
@@ -311,7 +312,8 @@ class TLexer {
 
 class TParser {
  public:
-  TParser(std::string_view Text, const String& Source) : FLexer(Text, Source), FSource(Source) {
+  TParser(std::string_view Text, const String& Source, TFormBudget& Budget)
+      : FLexer(Text, Source), FSource(Source), FBudget(Budget) {
     Advance();
   }
 
@@ -434,6 +436,7 @@ class TParser {
       Obj.ClassName = std::move(First);
     }
     Obj.Index = ParseIndex();
+    FBudget.Object(sizeof(TFormObject) + FormTextCost(Obj.Name) + FormTextCost(Obj.ClassName));
     Obj.Head = CutLine();
     std::vector<TFormProperty>& Properties = Gathering();
     for (;;) {
@@ -441,8 +444,12 @@ class TParser {
         Advance();
         break;
       }
+      // A block states its properties, then the objects inside it, as a
+      // binary form file can only hold them and as they are written back.
       if (IsObjectKeyword())
         Obj.Children.push_back(ParseObject());
+      else if (FTok.Kind == TTok::Ident && !Obj.Children.empty())
+        Fail("property " + FTok.Text + " after the objects inside its block");
       else if (FTok.Kind == TTok::Ident)
         Properties.push_back(ParseProperty());
       else
@@ -460,6 +467,7 @@ class TParser {
     P.Column = FTok.Column;
     const size_t Begin = FCut;
     P.Path = FTok.Text;
+    FBudget.Charge(sizeof(TFormProperty) - sizeof(TFormValue) + FormTextCost(P.Path));
     Advance();
     Expect('=');
     P.Value = ParseValue();
@@ -477,7 +485,13 @@ class TParser {
     Advance();
   }
 
+  // A value, charged once it is made (its members as they are made).
   TFormValue ParseValue() {
+    TFormValue V = ParseUnbudgeted();
+    FBudget.Value(sizeof(TFormValue) + FormTextCost(V.Text));
+    return V;
+  }
+  TFormValue ParseUnbudgeted() {
     TFormValue V;
     V.Line = FTok.Line;
     V.Column = FTok.Column;
@@ -528,6 +542,7 @@ class TParser {
     if (!IsSymbol(']')) {
       for (;;) {
         if (FTok.Kind != TTok::Ident && FTok.Kind != TTok::Integer) Unexpected("set element");
+        FBudget.Value(FormSetElementCost + FormTextCost(FTok.Text));
         V.Elements.push_back(FTok.Text);
         Advance();
         if (!IsSymbol(',')) break;
@@ -559,6 +574,7 @@ class TParser {
     while (!IsSymbol('>')) {
       if (!IsKeyword("item")) Unexpected("item or '>'");
       TFormItem Item;
+      FBudget.Value(sizeof(TFormItem));
       Item.Line = FTok.Line;
       Advance();
       Item.Index = ParseIndex();
@@ -581,6 +597,7 @@ class TParser {
 
   TLexer FLexer;
   const String& FSource;
+  TFormBudget& FBudget;
   TToken FTok;
   size_t FPrevEnd = 0;
   size_t FCut = 0;
@@ -703,10 +720,21 @@ String DescribeFormValue(const TFormValue& Value) {
   return String();
 }
 
+TFormObject ParseForm(std::string_view Text, const String& SourceName, TFormBudget& Budget) {
+  return std::move(TParser(Text, SourceName, Budget).ParseFile(false).front());
+}
+
+std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName,
+                                          TFormBudget& Budget) {
+  return TParser(Text, SourceName, Budget).ParseFile(true);
+}
+
 TFormObject ParseForm(std::string_view Text, const String& SourceName) {
-  return std::move(TParser(Text, SourceName).ParseFile(false).front());
+  TFormBudget Budget(Text.size(), SourceName);
+  return ParseForm(Text, SourceName, Budget);
 }
 
 std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName) {
-  return TParser(Text, SourceName).ParseFile(true);
+  TFormBudget Budget(Text.size(), SourceName);
+  return ParseFormObjects(Text, SourceName, Budget);
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "rtl/FormBudget.h"
 #include "rtl/FormParser.h"
 #include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
@@ -74,8 +75,9 @@ struct TFixup {
 
 class TFormReader {
  public:
-  TFormReader(const String& Source, TComponent* Root, TComponent* Lookup, bool Keep)
-      : FSource(Source), FRoot(Root), FLookup(Lookup), FKeep(Keep) {}
+  TFormReader(const String& Source, TComponent* Root, TComponent* Lookup, bool Keep,
+              TFormBudget& Budget)
+      : FSource(Source), FRoot(Root), FLookup(Lookup), FKeep(Keep), FBudget(Budget) {}
 
   void Read(const TFormObject& Tree, bool NameRoot) {
     TNestingGuard Nesting(FSource, Tree.Line);
@@ -126,6 +128,7 @@ class TFormReader {
   // Room for the components a read is about to make, so that the owner's
   // lists and the reader's own do not grow step by step on large forms.
   void Reserve(int Count) {
+    FBudget.Charge(static_cast<size_t>(Count) * FormComponentCost);
     FRoot->ReserveComponents(Count);
     FCreated.reserve(static_cast<size_t>(Count));
     FLoadLines.reserve(static_cast<size_t>(Count) + 1);
@@ -148,6 +151,7 @@ class TFormReader {
   // it with Error instead.
   void KeepOrFail(TPersistent* Target, const TFormProperty& P, size_t First, const String& Error) {
     if (!FKeep) Fail(P, Error);
+    FBudget.Charge(FormPropertyCost(P));
     TFormProperty Kept = P;
     Kept.Path.erase(0, First);
     Target->KeepFormProperties().Properties.push_back(std::move(Kept));
@@ -211,9 +215,10 @@ class TFormReader {
 
   void ReadBody(TComponent* C, const TFormObject& Node) {
     const String Where = Label(C);
-    if (auto* P = dynamic_cast<TPlaceholder*>(C))
+    if (auto* P = dynamic_cast<TPlaceholder*>(C)) {
+      for (const TFormProperty& Kept : Node.Properties) FBudget.Charge(FormPropertyCost(Kept));
       P->KeepFormProperties().Properties = Node.Properties;
-    else
+    } else
       for (const TFormProperty& P : Node.Properties) ReadProperty(C, C, P, {}, Where);
     if (C != FRoot && !Node.Name.empty()) SetField(C, Node);
     const TScope Outer = FScope;
@@ -668,6 +673,7 @@ class TFormReader {
   TComponent* FRoot;
   TComponent* FLookup;  // the form whose components references and events name
   const bool FKeep;
+  TFormBudget& FBudget;
   bool FRename = false;
   std::unordered_map<String, TComponent*> FRenamed;  // pasted components by their names in the text
   std::vector<TComponent*> FCreated;
@@ -693,7 +699,7 @@ namespace {
 // Creates the root a block names, with Owner as owner, and reads into it; a
 // keeping read stands a placeholder in for a class it does not have.
 TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String& SourceName,
-                        bool Keep) {
+                        bool Keep, TFormBudget& Budget) {
   TClass Cls = GetClass(Tree.ClassName);
   const bool Usable = Cls && Cls->InheritsFrom(TComponent::StaticClass()) && Cls->Factory;
   if (!Usable && !Keep) {
@@ -721,20 +727,22 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
     RaiseFormError(SourceName, Tree.Line, Tree.Column,
                    "creating " + Tree.ClassName + " " + Tree.Name + ": " + E.Message);
   }
-  TFormReader(SourceName, Root.get(), Root.get(), Keep).Read(Tree, false);
+  TFormReader(SourceName, Root.get(), Root.get(), Keep, Budget).Read(Tree, false);
   return Root.release();
 }
 
 }  // namespace
 
 void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName) {
-  const TFormObject Tree = ParseForm(Text, SourceName);
-  TFormReader(SourceName, Root, Root, false).Read(Tree, true);
+  TFormBudget Budget(Text.size(), SourceName);
+  const TFormObject Tree = ParseForm(Text, SourceName, Budget);
+  TFormReader(SourceName, Root, Root, false, Budget).Read(Tree, true);
 }
 
 void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
                         const String& SourceName) {
-  const TFormObject Tree = ParseForm(Text, SourceName);
+  TFormBudget Budget(Text.size(), SourceName);
+  const TFormObject Tree = ParseForm(Text, SourceName, Budget);
   if (!Tree.Children.empty())
     RaiseFormError(SourceName, Tree.Children.front().Line, Tree.Children.front().Column,
                    "a component's state holds no components of its own");
@@ -750,38 +758,63 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
       return std::any_of(Tree.Properties.begin(), Tree.Properties.end(),
                          [&K](const TFormProperty& P) { return SameText(P.Path, K.Path); });
     });
-  TFormReader(SourceName, Component, Form, true).Read(Tree, false);
+  TFormReader(SourceName, Component, Form, true, Budget).Read(Tree, false);
 }
 
 TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName) {
-  return ReadNewRoot(ParseForm(Text, SourceName), Owner, SourceName, false);
+  TFormBudget Budget(Text.size(), SourceName);
+  return ReadNewRoot(ParseForm(Text, SourceName, Budget), Owner, SourceName, false, Budget);
 }
 
-TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
+namespace {
+
+TFormFile ReadFormWithin(std::string_view Bytes, const String& SourceName) {
   TFormFile File;
   File.Binary = IsBinaryForm(Bytes);
+  // One budget for the whole read, from the size of the file itself: a
+  // binary file's text, its parse and the components made from it.
+  TFormBudget Budget(Bytes.size(), SourceName);
   auto Source = std::make_shared<TFormSource>();
-  Source->Text = File.Binary ? BinaryFormToText(Bytes, SourceName) : String(Bytes);
-  Source->Tree = ParseForm(Source->Text, SourceName);
-  File.Root.reset(ReadNewRoot(Source->Tree, nullptr, SourceName, true));
+  if (File.Binary) {
+    Source->Text = BinaryFormToText(Bytes, SourceName, Budget);
+  } else {
+    Budget.Charge(Bytes.size());
+    Source->Text = String(Bytes);
+  }
+  Source->Tree = ParseForm(Source->Text, SourceName, Budget);
+  File.Root.reset(ReadNewRoot(Source->Tree, nullptr, SourceName, true, Budget));
   Source->Written = BuildFormTree(File.Root.get());
   File.Source = std::move(Source);
   return File;
+}
+
+}  // namespace
+
+TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
+  try {
+    return ReadFormWithin(Bytes, SourceName);
+  } catch (const std::bad_alloc&) {
+    // What was made is gone by now; the message is short enough to be made.
+    throw EOutOfMemory("not enough memory to open " + SourceName);
+  }
 }
 
 std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
                                                   const String& SourceName) {
   auto Source = std::make_shared<TFormSource>();
   Source->Text = std::move(Text);
-  Source->Tree = ParseForm(Source->Text, SourceName);
+  TFormBudget Budget(Source->Text.size(), SourceName);
+  Source->Tree = ParseForm(Source->Text, SourceName, Budget);
   Source->Written = BuildFormTree(Root);
   return Source;
 }
 
 std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
                                       const String& SourceName) {
-  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName);
-  return TFormReader(SourceName, Owner, Owner, true).ReadInto(Blocks, Parent ? Parent : Owner);
+  TFormBudget Budget(Text.size(), SourceName);
+  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName, Budget);
+  return TFormReader(SourceName, Owner, Owner, true, Budget)
+      .ReadInto(Blocks, Parent ? Parent : Owner);
 }
 
 bool InitComponentFromResource(TComponent* Root, TClass AClass) {

@@ -2,6 +2,7 @@
 // since the read keeps its bytes, what has changed is laid out afresh in
 // the file's own line breaks and indentation.
 #include <unordered_map>
+#include <unordered_set>
 
 #include "rtl/FormParser.h"
 #include "rtl/FormSource.h"
@@ -11,12 +12,50 @@ namespace {
 
 String Key(const String& Path) { return UpperCase(Path); }
 
-template <class T>
-std::unordered_map<String, size_t> IndexByName(const std::vector<T>& List) {
-  std::unordered_map<String, size_t> Map;
-  for (size_t I = 0; I < List.size(); ++I) Map.emplace(Key(List[I].Path), I);
-  return Map;
-}
+constexpr size_t None = static_cast<size_t>(-1);
+
+// A list's properties by name. A name may be stored more than once (the
+// reader applies each in turn, so the last one is what the object holds);
+// occurrences pair up from the last one back, the N-th from the end of one
+// list with the N-th from the end of another.
+class TByName {
+ public:
+  explicit TByName(const std::vector<TFormProperty>* List) {
+    if (!List) return;
+    std::vector<size_t> Group(List->size());
+    for (size_t I = 0; I < List->size(); ++I) {
+      auto [It, New] = FGroups.try_emplace(Key((*List)[I].Path), FCount.size());
+      if (New) FCount.push_back(0);
+      Group[I] = It->second;
+      ++FCount[It->second];
+    }
+    FStart.resize(FCount.size());
+    for (size_t G = 1; G < FCount.size(); ++G) FStart[G] = FStart[G - 1] + FCount[G - 1];
+    std::vector<size_t> Filled(FCount.size(), 0);
+    FIndex.resize(List->size());
+    FLater.resize(List->size());
+    for (size_t I = 0; I < List->size(); ++I) {
+      const size_t G = Group[I], Rank = Filled[G]++;
+      FIndex[FStart[G] + Rank] = I;
+      FLater[I] = FCount[G] - 1 - Rank;
+    }
+  }
+  // The index of the FromEnd-th occurrence of K counted back from its last
+  // (0), or None.
+  size_t Find(const String& K, size_t FromEnd) const {
+    const auto It = FGroups.find(K);
+    if (It == FGroups.end() || FromEnd >= FCount[It->second]) return None;
+    return FIndex[FStart[It->second] + FCount[It->second] - 1 - FromEnd];
+  }
+  // How many occurrences of its name come after element I.
+  size_t Later(size_t I) const { return FLater[I]; }
+
+ private:
+  std::unordered_map<String, size_t> FGroups;  // a name's group, in order of first occurrence
+  std::vector<size_t> FCount, FStart;          // per group: occurrences, where they start
+  std::vector<size_t> FIndex;                  // the elements, group by group, in order
+  std::vector<size_t> FLater;                  // per element: occurrences after it
+};
 
 std::unordered_map<String, size_t> ObjectsByName(const std::vector<TFormObject>& List) {
   std::unordered_map<String, size_t> Map;
@@ -35,6 +74,9 @@ class TRewriter {
 
   String Write(const TFormObject& Source, const TFormObject& Before, const TFormObject& Now) {
     if (!SameObject(Source, Now)) return RenderFormObject(Now, 0, FLayout);
+    FNowRoot = &Now;
+    FBeforeRoot = &Before;
+    Pair(Source, &Before, Now);
     Object(Source, &Before, Now);
     return std::move(FOut);
   }
@@ -65,7 +107,7 @@ class TRewriter {
     Copy(Src.Head);
     const int Inner = IndentOf(Src.Head) + 2;
     Properties(Src.Properties, Before ? &Before->Properties : nullptr, Now.Properties, Inner);
-    Children(Src, Before, Now, Inner);
+    Children(Src, Now, Inner);
     Copy(Src.Tail);
   }
 
@@ -75,51 +117,102 @@ class TRewriter {
     ptrdiff_t Now;
   };
 
-  // Children keep their order and their bytes; a new one (made, pasted or
-  // renamed since) goes after the child the writer puts before it.
-  void Children(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now,
-                int Inner) {
+  // Where each named object stands in a tree: the object and the one it is
+  // inside, while its name occurs once there (frames have names of their own).
+  struct TPlace {
+    const TFormObject* Object;
+    const TFormObject* Parent;
+    bool Unique;
+  };
+  using TPlaces = std::unordered_map<String, TPlace>;
+  static void Index(const TFormObject& Parent, TPlaces& Places) {
+    for (const TFormObject& C : Parent.Children) {
+      if (!C.Name.empty()) {
+        auto [It, New] = Places.try_emplace(UpperCase(C.Name), TPlace{&C, &Parent, true});
+        if (!New) It->second.Unique = false;
+      }
+      Index(C, Places);
+    }
+  }
+
+  // Pairs the file's object Src, and the objects inside it, with what the
+  // writer makes of them now and made at the read. Children pair by name
+  // (unnamed ones in order) inside their pair; a child the writer now puts
+  // elsewhere (a component inside one that cannot hold it) still pairs,
+  // and keeps the file's place, while it is where it was at the read.
+  // Several blocks may stand for one component (an inherited one stated
+  // twice reads into the same component); each keeps its lines.
+  void Pair(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now) {
+    FPairs[&Src] = {&Now, Before};
+    FPaired.insert(&Now);
     const auto NowByName = ObjectsByName(Now.Children);
     const auto BeforeByName =
         Before ? ObjectsByName(Before->Children) : std::unordered_map<String, size_t>();
-    std::vector<bool> Done(Now.Children.size());
-    std::vector<TChunk> Chunks;
     // Unnamed objects of a class pair up in order, in the new tree and in
     // the one of the read alike.
     using TCursors = std::unordered_map<String, size_t>;
     auto NextUnnamed = [](const std::vector<TFormObject>& List, TCursors& Cursors,
-                          const String& Class) -> ptrdiff_t {
+                          const String& Class) -> const TFormObject* {
       size_t& Next = Cursors[UpperCase(Class)];
       while (Next < List.size() &&
              (!List[Next].Name.empty() || !SameText(List[Next].ClassName, Class)))
         ++Next;
-      return Next < List.size() ? static_cast<ptrdiff_t>(Next++) : -1;
+      return Next < List.size() ? &List[Next++] : nullptr;
     };
     TCursors NowUnnamed, BeforeUnnamed;
     for (const TFormObject& S : Src.Children) {
-      ptrdiff_t At = -1;
+      const TFormObject* N = nullptr;
       const TFormObject* B = nullptr;
       if (!S.Name.empty()) {
-        if (auto It = NowByName.find(UpperCase(S.Name)); It != NowByName.end())
-          At = static_cast<ptrdiff_t>(It->second);
-        if (auto It = BeforeByName.find(UpperCase(S.Name)); It != BeforeByName.end())
+        const String K = UpperCase(S.Name);
+        if (auto It = NowByName.find(K); It != NowByName.end()) N = &Now.Children[It->second];
+        if (auto It = BeforeByName.find(K); It != BeforeByName.end())
           B = &Before->Children[It->second];
+        if (!N) Elsewhere(K, N, B);
       } else {
-        At = NextUnnamed(Now.Children, NowUnnamed, S.ClassName);
-        if (Before)
-          if (const ptrdiff_t I = NextUnnamed(Before->Children, BeforeUnnamed, S.ClassName); I >= 0)
-            B = &Before->Children[static_cast<size_t>(I)];
+        N = NextUnnamed(Now.Children, NowUnnamed, S.ClassName);
+        if (Before) B = NextUnnamed(Before->Children, BeforeUnnamed, S.ClassName);
       }
-      if (At < 0 || !SameObject(S, Now.Children[static_cast<size_t>(At)])) continue;
-      Done[static_cast<size_t>(At)] = true;
+      if (N && SameObject(S, *N)) Pair(S, B, *N);
+    }
+  }
+
+  // The object named K where the writer puts it now, with what it was at the
+  // read, when it stands inside the same object in both.
+  void Elsewhere(const String& K, const TFormObject*& N, const TFormObject*& B) {
+    if (!FIndexed) {  // rare, so the trees are indexed only when it happens
+      Index(*FNowRoot, FNowPlaces);
+      Index(*FBeforeRoot, FBeforePlaces);
+      FIndexed = true;
+    }
+    const auto Now = FNowPlaces.find(K);
+    const auto Then = FBeforePlaces.find(K);
+    if (Now == FNowPlaces.end() || Then == FBeforePlaces.end() || !Now->second.Unique ||
+        !Then->second.Unique || !SameText(Now->second.Parent->Name, Then->second.Parent->Name))
+      return;
+    if (FPaired.count(Now->second.Object)) return;  // written where the file has it already
+    N = Now->second.Object;
+    B = Then->second.Object;
+  }
+
+  // Children keep their order and their bytes; a new one (made, pasted or
+  // renamed since) goes after the child the writer puts before it.
+  void Children(const TFormObject& Src, const TFormObject& Now, int Inner) {
+    std::vector<TChunk> Chunks;
+    const TFormObject* const First = Now.Children.data();
+    for (const TFormObject& S : Src.Children) {
+      const auto It = FPairs.find(&S);
+      if (It == FPairs.end()) continue;  // gone since the read
+      const TFormObject* N = It->second.Now;
+      const bool Here = N >= First && N < First + Now.Children.size();
       String Saved = std::move(FOut);
       FOut.clear();
-      Object(S, B, Now.Children[static_cast<size_t>(At)]);
-      Chunks.push_back({std::move(FOut), At});
+      Object(S, It->second.Before, *N);
+      Chunks.push_back({std::move(FOut), Here ? N - First : -1});
       FOut = std::move(Saved);
     }
     for (size_t I = 0; I < Now.Children.size(); ++I)
-      if (!Done[I])
+      if (!FPaired.count(&Now.Children[I]))
         Insert(Chunks,
                {RenderFormObject(Now.Children[I], Inner, FLayout), static_cast<ptrdiff_t>(I)});
     for (const TChunk& C : Chunks) FOut += C.Text;
@@ -138,26 +231,31 @@ class TRewriter {
 
   void Properties(const std::vector<TFormProperty>& Src, const std::vector<TFormProperty>* Before,
                   const std::vector<TFormProperty>& Now, int Indent) {
-    const auto NowByName = IndexByName(Now);
-    const auto BeforeByName = Before ? IndexByName(*Before) : std::unordered_map<String, size_t>();
+    const TByName NowByName(&Now), BeforeByName(Before), SrcByName(&Src);
+    std::unordered_map<String, bool> Unchanged;  // names stored again, by whether they changed
     if (!Src.empty()) Indent = IndentOf(Src.front().Span);
     std::vector<TChunk> Chunks;
     std::vector<bool> Done(Now.size());
-    for (const TFormProperty& S : Src) {
+    for (size_t I = 0; I < Src.size(); ++I) {
+      const TFormProperty& S = Src[I];
       const String K = Key(S.Path);
-      const auto NIt = NowByName.find(K);
-      const auto BIt = BeforeByName.find(K);
-      const TFormProperty* B = BIt == BeforeByName.end() ? nullptr : &(*Before)[BIt->second];
-      if (NIt == NowByName.end()) {
-        // Not written at the read either (a default the file states, or
-        // something the writer does not model) stays; written at the read
-        // and not now is back to its default and goes.
-        if (!B) Chunks.push_back({String(Bytes(S.Span)), -1});
+      const size_t NI = NowByName.Find(K, SrcByName.Later(I));
+      const size_t BI = BeforeByName.Find(K, SrcByName.Later(I));
+      const TFormProperty* B = BI == None ? nullptr : &(*Before)[BI];
+      if (NI == None) {
+        // Not written at the read either (a default the file states, an
+        // earlier value the file stores again, something the writer does
+        // not model) stays while its name holds what it held; written at
+        // the read and not now is back to its default and goes.
+        if (B) continue;
+        auto [It, New] = Unchanged.try_emplace(K, false);
+        if (New) It->second = Holds(K, NowByName, Now, BeforeByName, Before);
+        if (It->second) Chunks.push_back({String(Bytes(S.Span)), -1});
         continue;
       }
-      Done[NIt->second] = true;
-      const TFormProperty& N = Now[NIt->second];
-      const auto At = static_cast<ptrdiff_t>(NIt->second);
+      Done[NI] = true;
+      const TFormProperty& N = Now[NI];
+      const auto At = static_cast<ptrdiff_t>(NI);
       if (B && B->Value.SameAs(N.Value)) {
         Chunks.push_back({String(Bytes(S.Span)), At});
       } else if (B && S.Value.Kind == fvCollection && N.Value.Kind == fvCollection &&
@@ -176,12 +274,23 @@ class TRewriter {
     // the read (one the class works out itself) stays unstated.
     for (size_t I = 0; I < Now.size(); ++I) {
       if (Done[I]) continue;
-      if (auto B = BeforeByName.find(Key(Now[I].Path));
-          B != BeforeByName.end() && (*Before)[B->second].Value.SameAs(Now[I].Value))
+      if (const size_t BI = BeforeByName.Find(Key(Now[I].Path), NowByName.Later(I));
+          BI != None && (*Before)[BI].Value.SameAs(Now[I].Value))
         continue;
       Insert(Chunks, {Fresh(Now[I], Indent), static_cast<ptrdiff_t>(I)});
     }
     for (const TChunk& C : Chunks) FOut += C.Text;
+  }
+
+  // Whether the occurrences of K hold what they held at the read.
+  static bool Holds(const String& K, const TByName& NowByName,
+                    const std::vector<TFormProperty>& Now, const TByName& BeforeByName,
+                    const std::vector<TFormProperty>* Before) {
+    for (size_t R = 0;; ++R) {
+      const size_t NI = NowByName.Find(K, R), BI = BeforeByName.Find(K, R);
+      if (NI == None || BI == None) return NI == BI;
+      if (!(*Before)[BI].Value.SameAs(Now[NI].Value)) return false;
+    }
   }
 
   String Fresh(const TFormProperty& P, int Indent) const {
@@ -211,6 +320,16 @@ class TRewriter {
   const String& FText;
   TFormLayout FLayout;
   String FOut;
+  struct TPair {
+    const TFormObject* Now;
+    const TFormObject* Before;
+  };
+  std::unordered_map<const TFormObject*, TPair> FPairs;  // the file's objects, paired
+  std::unordered_set<const TFormObject*> FPaired;        // the writer's objects, paired
+  const TFormObject* FNowRoot = nullptr;
+  const TFormObject* FBeforeRoot = nullptr;
+  bool FIndexed = false;
+  TPlaces FNowPlaces, FBeforePlaces;
 };
 
 }  // namespace

@@ -14,11 +14,15 @@ std::map<String, std::string_view>& Table() {
 }  // namespace
 
 TResourceRegistration::TResourceRegistration(const char* Name, const char* Data, size_t Size)
-    : FName(Name) {
+    : FData(Data) {
   Table()[UpperCase(Name)] = std::string_view(Data, Size);
 }
 
-TResourceRegistration::~TResourceRegistration() { Table().erase(UpperCase(FName)); }
+// Found by its bytes, which needs no memory (a static destructor must not
+// fail), and leaves a resource of the same name from another library alone.
+TResourceRegistration::~TResourceRegistration() {
+  std::erase_if(Table(), [this](const auto& E) { return E.second.data() == FData; });
+}
 
 bool FindResource(const String& Name, std::string_view& Data) {
   auto It = Table().find(UpperCase(Name));

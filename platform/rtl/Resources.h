@@ -14,7 +14,7 @@ class TResourceRegistration {
   TResourceRegistration& operator=(const TResourceRegistration&) = delete;
 
  private:
-  const char* FName;
+  const char* FData;
 };
 
 // The resource's bytes, or false when no loaded library holds it.

@@ -34,6 +34,18 @@
 constexpr int MaxFormNesting = 64;  // objects, collections and lists inside each other
 constexpr size_t MaxFormString = size_t{1} << 20;   // bytes in one string value
 constexpr size_t MaxFormBinary = size_t{64} << 20;  // bytes in one binary value
+// The memory the model of one form may cost (its parse, the components made
+// from it, the values kept for classes that cannot take them): at most this
+// many times the size of what was read (counted as at least
+// MinFormCostBase bytes, so a small form may make a few components of any
+// size), and at most MaxFormMemory() in all. A read that would pass either
+// stops with "NAME is too large to open: N components, M values (at most
+// ...)" before the memory is spent.
+constexpr size_t MaxFormCostFactor = 32;
+constexpr size_t MinFormCostBase = size_t{64} << 10;
+constexpr size_t DefaultMaxFormMemory = size_t{2} << 30;
+size_t MaxFormMemory();
+void SetMaxFormMemory(size_t Bytes);
 
 // Handed to TPersistent::DefineProperties: lets an object stream data that is
 // not a published property. The reader calls Read when the stream holds the

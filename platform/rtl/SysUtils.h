@@ -38,6 +38,8 @@ RTL_EXCEPTION(EInvalidGraphic, Exception);
 RTL_EXCEPTION(EDatabaseError, Exception);
 RTL_EXCEPTION(EPropertyError, Exception);
 RTL_EXCEPTION(EPackageError, Exception);
+// An allocation failed: "not enough memory to open schedule.dfm".
+RTL_EXCEPTION(EOutOfMemory, Exception);
 
 #undef RTL_EXCEPTION
 

@@ -1,5 +1,6 @@
 #include "vcl/Forms.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -7,7 +8,9 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+
 #include <iostream>
+#include <new>
 
 #include "rtl/Streaming.h"
 #include "vcl/QtBridge.h"
@@ -54,7 +57,14 @@ void GuardQtEntry(const std::function<void()>& Fn) {
   try {
     Fn();
   } catch (...) {
-    if (Application) Application->HandleException(Application);
+    try {
+      if (Application) Application->HandleException(Application);
+    } catch (...) {
+      // Reporting failed too (most likely for want of memory): nothing may
+      // reach Qt, so the one thing left is a line that needs no memory.
+      static const char Line[] = "designer: a failure could not be reported\n";
+      (void)!::write(2, Line, sizeof Line - 1);
+    }
   }
 }
 
@@ -352,6 +362,8 @@ void TApplication::HandleException(TObject* Sender) {
     throw;
   } catch (const Exception& E) {
     Report(E);
+  } catch (const std::bad_alloc&) {
+    Report(EOutOfMemory("not enough memory to finish the action"));
   } catch (const std::exception& E) {
     Report(Exception(E.what()));
   } catch (...) {

@@ -4,6 +4,8 @@
 //   FIXTURE_REQUIRES        its required packages, as string literals
 //   FIXTURE_START_THROWS    its unit's start-up fails after registering a class
 //   FIXTURE_REGISTER_THROWS its Register fails after one registration
+//   FIXTURE_WRITES_MARKER   its static constructor appends a line to the file
+//                           named by $PD_PACKAGE_MARKER, which outlives the process
 // The counters let a test that keeps the library mapped see what the loader did.
 // A static constructor leaves a mark in the environment, PD_MAPPED_<name>,
 // which says whether the library's code ran and whether its required
@@ -11,6 +13,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 
 #include "designide/DesignEditors.h"
@@ -69,15 +72,25 @@ namespace {
 
 constexpr const char* Requires[] = {FIXTURE_REQUIRES};
 
-// Runs when the library is mapped, before any of its entry points.
-const bool Marked = [] {
-  bool AllThere = true;
-  for (const char* Req : Requires) {
-    void* H = dlopen((String(Req) + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    AllThere = AllThere && H;
-    if (H) dlclose(H);
+// Runs when the library is mapped, before any of its entry points. Nothing
+// may escape it (the dynamic loader would end the process), not even a
+// failure for want of memory.
+const bool Marked = []() noexcept {
+  try {
+    bool AllThere = true;
+    for (const char* Req : Requires) {
+      void* H = dlopen((String(Req) + ".so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+      AllThere = AllThere && H;
+      if (H) dlclose(H);
+    }
+    setenv("PD_MAPPED_" FIXTURE_NAME, AllThere ? "after its required packages" : "too early", 1);
+#ifdef FIXTURE_WRITES_MARKER
+    if (const char* Marker = std::getenv("PD_PACKAGE_MARKER"))
+      std::ofstream(Marker, std::ios::app) << FIXTURE_NAME " ran\n";
+#endif
+  } catch (...) {
+    // The mark is missing; the test that looks for it says so.
   }
-  setenv("PD_MAPPED_" FIXTURE_NAME, AllThere ? "after its required packages" : "too early", 1);
   return true;
 }();
 

@@ -1,7 +1,14 @@
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "designide/DesignIntf.h"
 #include "ide/packages/PackageLoader.h"
@@ -94,6 +101,135 @@ TEST(LoaderTest, ARequiredPackageOutsideBothFoldersIsMissing) {
   TPackageLoader Loader(PD_FIXTURE_DIR);
   EXPECT_THROW_MSG(Loader.Load(Fixture("fixture_good")), EPackageError,
                    "required package \"rtl230\" not found");
+}
+
+// What the tests below make of fixture_marker: its bytes, and the ELF
+// headers in them, changed in place.
+struct TLibraryBytes {
+  std::string Bytes;
+  Elf64_Ehdr& Header() { return *reinterpret_cast<Elf64_Ehdr*>(Bytes.data()); }
+  Elf64_Phdr& LastLoad() {
+    Elf64_Phdr* Last = nullptr;
+    for (int I = 0; I < Header().e_phnum; ++I) {
+      auto* P = reinterpret_cast<Elf64_Phdr*>(Bytes.data() + Header().e_phoff) + I;
+      if (P->p_type == PT_LOAD) Last = P;
+    }
+    return *Last;
+  }
+  Elf64_Shdr& Section(int I) {
+    return reinterpret_cast<Elf64_Shdr*>(Bytes.data() + Header().e_shoff)[I];
+  }
+  // Replaces a required package's name in the package note (not in the
+  // exported table, which is only read once the library is mapped).
+  void RenameRequired(const std::string& From, const std::string& To) {
+    ASSERT_EQ(From.size(), To.size());
+    const size_t Note = Bytes.find(std::string("Package\0", 8));
+    ASSERT_NE(Note, std::string::npos);
+    const size_t At = Bytes.find(From + '\0', Note);
+    ASSERT_NE(At, std::string::npos);
+    Bytes.replace(At, From.size(), To);
+  }
+};
+
+struct TForgedCase {
+  const char* Name;
+  std::function<void(TLibraryBytes&)> Change;                    // on the bytes
+  std::function<void(const std::filesystem::path& File)> Place;  // on the file, once written
+  const char* Fault;
+};
+
+// A cut or forged copy of a package is refused, naming the fault, before the
+// dynamic loader sees it: its static constructor (which leaves a mark in a
+// file) never runs, and a cut file does not kill the process. The copy as it
+// was made loads and leaves the mark, so the mark is seen when it is made.
+TEST(LoaderTest, CutAndForgedPackagesAreRefusedBeforeAnyOfTheirCode) {
+  namespace fs = std::filesystem;
+  std::ifstream In(Fixture("fixture_marker"), std::ios::binary);
+  const std::string Original(std::istreambuf_iterator<char>(In), {});
+  ASSERT_GT(Original.size(), sizeof(Elf64_Ehdr));
+  const auto Chmod = [](fs::perms P) {
+    return [P](const fs::path& F) { fs::permissions(F, P, fs::perm_options::add); };
+  };
+  const TForgedCase Cases[] = {
+      {"cut_in_its_last_segment",
+       [](TLibraryBytes& L) {
+         const Elf64_Phdr& P = L.LastLoad();
+         L.Bytes.resize(P.p_offset + P.p_filesz / 2);
+       },
+       nullptr, "is cut short or damaged: a loadable segment lies past its end"},
+      {"cut_before_its_section_table", [](TLibraryBytes& L) { L.Bytes.resize(L.Header().e_shoff); },
+       nullptr, "does not end with its section table"},
+      {"bytes_after_its_section_table", [](TLibraryBytes& L) { L.Bytes += "trailing"; }, nullptr,
+       "does not end with its section table"},
+      {"segment_claiming_more_than_the_file",
+       [](TLibraryBytes& L) { L.LastLoad().p_filesz += 1 << 20; }, nullptr,
+       "a loadable segment lies past its end"},
+      {"section_claiming_more_than_the_file",
+       [](TLibraryBytes& L) { L.Section(L.Header().e_shnum - 1).sh_size += 1 << 20; }, nullptr,
+       "a section lies past its end"},
+      {"required_name_with_a_folder",
+       [](TLibraryBytes& L) { L.RenameRequired("designide230", "/x/designide"); }, nullptr,
+       "required package name \"/x/designide\" is not a plain name"},
+      {"required_name_going_up",
+       [](TLibraryBytes& L) { L.RenameRequired("designide230", "../designide"); }, nullptr,
+       "required package name \"../designide\" is not a plain name"},
+      {"required_name_with_a_leading_dot",
+       [](TLibraryBytes& L) { L.RenameRequired("designide230", ".designide23"); }, nullptr,
+       "required package name \".designide23\" is not a plain name"},
+      {"file_others_may_write", nullptr, Chmod(fs::perms::others_write),
+       "fixture_marker.so may be written by other users"},
+      {"folder_others_may_write", nullptr,
+       [](const fs::path& F) {
+         fs::permissions(F.parent_path(), fs::perms::others_write, fs::perm_options::add);
+       },
+       "may be written by other users"},
+      {"symbolic_link_loop", nullptr,
+       [](const fs::path& F) {
+         fs::remove(F);
+         fs::create_symlink("loop.so", F);
+         fs::create_symlink(F.filename(), F.parent_path() / "loop.so");
+       },
+       "is a symbolic link loop"},
+  };
+  char Template[] = "/tmp/forged_packages.XXXXXX";
+  ASSERT_NE(mkdtemp(Template), nullptr);
+  const fs::path Root = Template;
+  const fs::path Marker = Root / "marker";
+  setenv("PD_PACKAGE_MARKER", Marker.c_str(), 1);
+  auto Make = [&](const char* Name, const TForgedCase* C) {
+    const fs::path Folder = Root / Name;
+    fs::create_directory(Folder);
+    fs::permissions(Folder, fs::perms::owner_all);
+    TLibraryBytes L{Original};
+    if (C && C->Change) C->Change(L);
+    const fs::path File = Folder / "fixture_marker.so";
+    std::ofstream(File, std::ios::binary) << L.Bytes;
+    fs::permissions(File, fs::perms::owner_all);
+    if (C && C->Place) C->Place(File);
+    return File;
+  };
+  for (const TForgedCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const fs::path File = Make(C.Name, &C);
+    TPackageLoader Loader;
+    try {
+      Loader.Load(File.string());
+      ADD_FAILURE() << "loaded " << File;
+    } catch (const EPackageError& E) {
+      EXPECT_NE(E.Message.find(C.Fault), String::npos) << E.Message;
+    }
+    EXPECT_TRUE(Loader.Packages().empty());
+    EXPECT_FALSE(fs::exists(Marker)) << "its code ran";
+    fs::remove(Marker);
+  }
+  // Last: once mapped, a library of the same name would be taken for it.
+  {
+    TPackageLoader Loader;
+    Loader.Unload(Loader.Load(Make("as_made", nullptr).string()));
+  }
+  EXPECT_TRUE(fs::exists(Marker)) << "the copy as made left no mark";
+  unsetenv("PD_PACKAGE_MARKER");
+  fs::remove_all(Root);
 }
 
 }  // namespace

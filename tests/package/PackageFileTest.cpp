@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"CutInTheProgramHeaders", [](std::string& B) { B.resize(80); },
                     "its program headers are cut short"},
         TDamageCase{"CutInTheNote", [](std::string& B) { B.resize(DescriptorOffset(B)); },
-                    "a note segment lies outside the file"},
+                    "is cut short or damaged: a loadable segment lies past its end"},
         TDamageCase{"OtherFormat", [](std::string& B) { PutU32(B, DescriptorOffset(B), 2); },
                     "its package information note is damaged"},
         // The count of required packages, after format, flags and two versions.

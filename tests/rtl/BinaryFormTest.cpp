@@ -174,6 +174,9 @@ TEST_F(BinaryForm, EveryValueTypeBecomesItsText) {
   EXPECT_EQ(static_cast<TTestTask*>(W->GetItems()->Items(0))->Subject, "Task");
   // Saved as text, unchanged: the text it was read as.
   EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), EveryValueTypeText);
+  // And that text, saved again, stays as it is.
+  TFormFile Resaved = ReadForm(EveryValueTypeText, "bin.dfm");
+  EXPECT_EQ(WriteForm(Resaved.Root.get(), Resaved.Source.get()), EveryValueTypeText);
 }
 
 TEST_F(BinaryForm, CutFilesAreRefused) {

@@ -67,6 +67,59 @@ TEST_F(FormFile, RealShapedFormsWriteBackByteForByte) {
   }
 }
 
+// A form file saved unchanged gives its own bytes, and so does the saved
+// file when it is saved again: whatever the layout, nothing grows.
+TEST_F(FormFile, UnchangedSavesGiveTheFileItsOwnBytesEveryTime) {
+  const struct {
+    const char* Name;
+    const char* Text;
+  } Cases[] = {
+      {"unknown_property_stored_twice",
+       "object Form1: TTestForm\n  Left = 440\n  Foo = 1\n  Foo = 2\nend\n"},
+      {"known_property_stored_twice", "object Form1: TTestForm\n  Left = 1\n  Left = 2\nend\n"},
+      {"stored_twice_in_an_item",
+       "object Form1: TTestForm\n  Items = <\n    item\n      Subject = 'a'\n      Subject = "
+       "'b'\n      Bar = 1\n      Bar = 1\n    end>\nend\n"},
+      {"end_on_the_property_line_of_an_unnamed_object", "object m\n object B\n  t=k end\nend\n"},
+      {"control_inside_a_component_that_cannot_hold_it",
+       "object Form1: TTestForm\n  object Timer2: TTestTimer\n    object Button1: TTestWidget\n"
+       "      Left = 8\n    end\n  end\n  object Panel1: TTestWidget\n  end\nend\n"},
+      {"inherited_block_stated_twice",
+       "inherited Form1: TTestForm\n  inherited Panel1: TTestWidget\n    Left = 1\n  end\n"
+       "  inherited Panel1: TTestWidget\n    Left = 2\n  end\nend\n"},
+      {"unnamed_known_objects",
+       "object Form1: TTestForm\n  object TTestWidget\n    Left=3 end\n"
+       "  object TTestWidget\n    Left = 4\n  end\nend\n"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFormFile File = ReadForm(C.Text, "case.dfm");
+    const String Saved = WriteForm(File.Root.get(), File.Source.get());
+    EXPECT_EQ(Saved, C.Text);
+    TFormFile Again = ReadForm(Saved, "case.dfm");
+    EXPECT_EQ(WriteForm(Again.Root.get(), Again.Source.get()), Saved);
+  }
+}
+
+// A property the file stores more than once holds its last value; a change
+// is written once, where that last value was, and the earlier ones go.
+TEST_F(FormFile, AChangedPropertyStoredTwiceIsWrittenOnce) {
+  const String Text = "object Form1: TTestForm\n  Left = 1\n  Caption = 'x'\n  Left = 2\nend\n";
+  for (const Integer Left : {7, 0}) {
+    SCOPED_TRACE(Left);
+    TFormFile File = ReadForm(Text, "twice.dfm");
+    auto* Form = dynamic_cast<TTestForm*>(File.Root.get());
+    ASSERT_NE(Form, nullptr);
+    ASSERT_EQ(Form->Left, 2);
+    Form->Left = Left;
+    const String Saved = WriteForm(Form, File.Source.get());
+    EXPECT_EQ(Saved, Left ? "object Form1: TTestForm\n  Caption = 'x'\n  Left = 7\nend\n"
+                          : "object Form1: TTestForm\n  Caption = 'x'\nend\n");
+    TFormFile Again = ReadForm(Saved, "twice.dfm");
+    EXPECT_EQ(dynamic_cast<TTestForm*>(Again.Root.get())->Left, Left);
+  }
+}
+
 struct TChangeCase {
   const char* Name;
   const char* File;
@@ -79,6 +132,19 @@ TTestWidget* Widget(TComponent* Root, const char* Name) {
   auto* W = dynamic_cast<TTestWidget*>(Root->FindComponent(Name));
   EXPECT_NE(W, nullptr) << Name;
   return W;
+}
+
+// A component kept where the file has it while it stays where it was at
+// the read, and written at its new place once it is moved.
+TEST_F(FormFile, AMovedComponentIsWrittenWhereItIsNow) {
+  const String Text =
+      "object Form1: TTestForm\n  object Panel1: TTestWidget\n    object Button1: TTestWidget\n"
+      "    end\n  end\n  object Panel2: TTestWidget\n  end\nend\n";
+  TFormFile File = ReadForm(Text, "moved.dfm");
+  Widget(File.Root.get(), "Button1")->SetParentComponent(Widget(File.Root.get(), "Panel2"));
+  TFormFile Again = ReadForm(WriteForm(File.Root.get(), File.Source.get()), "moved.dfm");
+  EXPECT_EQ(Widget(Again.Root.get(), "Button1")->GetParentComponent(),
+            Widget(Again.Root.get(), "Panel2"));
 }
 
 class OneChange : public FormFile, public ::testing::WithParamInterface<TChangeCase> {};
@@ -456,8 +522,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "f.dfm(2:17): index expected but 'a' found"},
         TSyntaxError{"half_a_character", "  T = #55357'x'",
                      "f.dfm(2:13): character code #55357 is not a character"},
-        TSyntaxError{"missing_equals", "  inline X: TX\n  end\n  T 1",
-                     "f.dfm(4:5): '=' expected but '1' found"}),
+        TSyntaxError{"missing_equals", "  inline X: TX\n    T 1\n  end",
+                     "f.dfm(3:7): '=' expected but '1' found"},
+        TSyntaxError{"property_after_an_object", "  object X: TX\n  end\n  T = 1",
+                     "f.dfm(4:3): property T after the objects inside its block"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 // The clipboard's text goes through the same reader as a file.

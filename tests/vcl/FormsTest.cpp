@@ -22,6 +22,7 @@
 #include "vcl/ExtDlgs.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
+#include "vcl/QtEntry.h"
 #include "vcl/StdCtrls.h"
 
 // The form of VclTestForm.dfm: one control of every kind, one handler of
@@ -331,6 +332,18 @@ TEST(ShowModal, AnExceptionInAHandlerIsReportedAndTheFormStaysOpen) {
   EXPECT_TRUE(StillOpen);
   EXPECT_EQ(R, mrOk);
   EXPECT_EQ(F->Edit1->Text(), "x");
+}
+
+// A failed allocation at a Qt entry is reported as such, and a report that
+// fails as well ends at the guard rather than unwinding into Qt.
+TEST(QtEntry, WantOfMemoryIsReportedAndNeverCrossesTheGuard) {
+  std::vector<String> Reported;
+  Application->OnException = [&](TObject*, const Exception& E) { Reported.push_back(E.Message); };
+  EXPECT_NO_THROW(GuardQtEntry([] { throw std::bad_alloc(); }));
+  EXPECT_EQ(Reported, std::vector<String>{"not enough memory to finish the action"});
+  Application->OnException = [](TObject*, const Exception&) { throw std::bad_alloc(); };
+  EXPECT_NO_THROW(GuardQtEntry([] { throw EInvalidOperation("refused"); }));
+  Application->OnException = TExceptionEvent();
 }
 
 TEST(ShowModal, AShowingFormCannotBeMadeModal) {

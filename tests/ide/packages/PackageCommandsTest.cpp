@@ -40,6 +40,31 @@ TEST(PackageCommandsTest, InfoPrintsTheIdentityInStoredOrder) {
             "  IWWebPlannerDE           none\n");
 }
 
+// A note's texts reach the terminal only as text: sequences that would set
+// colours, the title or clear the screen are shown as escapes.
+TEST(PackageCommandsTest, InfoShowsControlCharactersEscaped) {
+  TPackageIdentity Id;
+  Id.Name = "evil\x1b[2J";
+  Id.Description =
+      "\x1b]0;owned\x07 caf\xC3\xA9 \xC2\x9B"
+      "31m \xFF back\\slash\r";
+  Id.Requires = {"a\nb"};
+  Id.Contains = {{"Unit\x7F", 0}, {"Other", 0}};
+  std::ostringstream Out;
+  WriteIdentity(Id, Out);
+  EXPECT_EQ(Out.str(),
+            "Name: evil\\x1b[2J\n"
+            "Description: \\x1b]0;owned\\x07 caf\xC3\xA9 \\xc2\\x9b31m \\xff back\\\\slash\\x0d\n"
+            "Kind: package\n"
+            "File version: 0.0.0.0\n"
+            "Product version: 0.0.0.0\n"
+            "Requires:\n"
+            "  a\\x0ab\n"
+            "Contains:\n"
+            "  Unit\\x7f  none\n"
+            "  Other     none\n");
+}
+
 TEST(PackageCommandsTest, RegistrationsListsWhatThePackageMadeAndUnloadsIt) {
   const String Out = RunCommand(TPackageCommand::Registrations, PD_PACKAGE_FILE);
   std::istringstream Lines(Out);

@@ -15,6 +15,7 @@
 #include "ide/app/ProgramIdentity.h"
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
+#include "ide/app/Translations.h"
 #include "ide/document/RecoveryStore.h"
 #include "ide/packages/PackageLoader.h"
 #include "ide/window/DesignerWindow.h"
@@ -31,7 +32,8 @@ class TReporter {
   void operator()(const String& Message) const {
     std::cerr << PD_PROGRAM_NAME << ": " << Message << "\n";
     if (FInteractive)
-      QMessageBox::critical(nullptr, QStringLiteral("Designer"), QString::fromStdString(Message));
+      QMessageBox::critical(nullptr, TDesignerWindow::tr("Designer"),
+                            QString::fromStdString(Message));
   }
 
  private:
@@ -200,6 +202,7 @@ int RunWithPackages(const TCommandLine& Line) {
   TQtArguments Arguments(Line.QtArguments);
   QApplication App(Arguments.Count, Arguments.Values());
   SetProgramIdentity();
+  const TTranslations Translations(QLocale(), TranslationsFolder());
   const TReporter Report(Line.Mode == TMode::Window);
   TPackageLoader Loader;
   // Without its packages the designer still opens forms, their classes as

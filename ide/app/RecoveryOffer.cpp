@@ -8,17 +8,18 @@
 
 bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
   for (const TRecoveryStore::TCopy& Copy : Store.Orphans()) {
-    const QString Form = Copy.FormFile.empty() ? QStringLiteral("a new form")
+    const QString Form = Copy.FormFile.empty() ? TDesignerWindow::tr("a new form")
                                                : QString::fromStdString(Copy.FormFile);
-    QMessageBox Box(QMessageBox::Warning, QStringLiteral("Designer"),
-                    QStringLiteral("The designer ended without saving %1.\n\n"
-                                   "Restore the unsaved changes?")
+    QMessageBox Box(QMessageBox::Warning, TDesignerWindow::tr("Designer"),
+                    TDesignerWindow::tr("The designer ended without saving %1.\n\n"
+                                        "Restore the unsaved changes?")
                         .arg(Form),
                     QMessageBox::NoButton, &Window);
     Box.setObjectName(QStringLiteral("RecoveryOffer"));
-    QPushButton* Restore = Box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
-    QPushButton* Discard = Box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-    Box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
+    QPushButton* Restore = Box.addButton(TDesignerWindow::tr("&Restore"), QMessageBox::AcceptRole);
+    QPushButton* Discard =
+        Box.addButton(TDesignerWindow::tr("&Discard"), QMessageBox::DestructiveRole);
+    Box.addButton(TDesignerWindow::tr("&Later"), QMessageBox::RejectRole);
     Box.setDefaultButton(Restore);
     Box.exec();
     if (Box.clickedButton() == Discard) {
@@ -28,9 +29,9 @@ bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
         Window.RestoreForm(Copy.FormFile, Copy.Text);
       } catch (const std::exception& E) {
         // The copy stays: nothing of it is lost by a failed attempt.
-        QMessageBox::warning(
-            &Window, QStringLiteral("Designer"),
-            QStringLiteral("%1 could not be restored: %2").arg(Form, QString::fromUtf8(E.what())));
+        QMessageBox::warning(&Window, TDesignerWindow::tr("Designer"),
+                             TDesignerWindow::tr("%1 could not be restored: %2")
+                                 .arg(Form, QString::fromUtf8(E.what())));
         continue;
       }
       TRecoveryStore::Discard(Copy);

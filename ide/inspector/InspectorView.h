@@ -15,6 +15,7 @@
 // named after the property's path ("Header.Color").
 #pragma once
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ class QToolButton;
 class TValueCombo;
 
 class TInspectorView : public QTreeWidget {
+  Q_DECLARE_TR_FUNCTIONS(TInspectorView)
+
  public:
   static constexpr int RowRole = Qt::UserRole;
 

@@ -39,8 +39,8 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Splitter->setStretchFactor(2, 3);
   auto* SurfaceArea = new QScrollArea;
   SurfaceArea->setWidget(FSurface);
-  SurfaceArea->setAccessibleName(QStringLiteral("Form"));
-  SurfaceArea->setAccessibleDescription(QStringLiteral("The design surface of the open form."));
+  SurfaceArea->setAccessibleName(tr("Form"));
+  SurfaceArea->setAccessibleDescription(tr("The design surface of the open form."));
   SurfaceArea->setBackgroundRole(QPalette::Dark);
   auto* Sides = new QSplitter(Qt::Horizontal);
   Sides->addWidget(Splitter);
@@ -50,20 +50,19 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   setCentralWidget(Sides);
   FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
-  statusBar()->setAccessibleName(QStringLiteral("Status"));
-  statusBar()->setAccessibleDescription(
-      QStringLiteral("What the last action did, or why it failed."));
+  statusBar()->setAccessibleName(tr("Status"));
+  statusBar()->setAccessibleDescription(tr("What the last action did, or why it failed."));
   CreateMenus();
 
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
-    FReports->Report(QStringLiteral("Object Inspector"), Message);
+    FReports->Report(tr("Object Inspector"), Message);
   });
   FitToScreen(this, QSize(1000, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
-    FReports->Report(QStringLiteral("Designer"), QString::fromStdString(E.Message));
+    FReports->Report(tr("Designer"), QString::fromStdString(E.Message));
   };
 }
 
@@ -73,36 +72,34 @@ TDesignerWindow::~TDesignerWindow() {
 }
 
 void TDesignerWindow::CreateMenus() {
-  QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
-  File->addAction(QStringLiteral("&New"), QKeySequence::New, this, Guarded([this] {
+  QMenu* File = menuBar()->addMenu(tr("&File"));
+  File->addAction(tr("&New"), QKeySequence::New, this, Guarded([this] {
                     if (MayDiscard()) NewForm();
                   }));
-  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
-                  Guarded([this] { FileOpen(); }));
-  FRecentMenu = File->addMenu(QStringLiteral("Open &Recent"));
+  File->addAction(tr("&Open..."), QKeySequence::Open, this, Guarded([this] { FileOpen(); }));
+  FRecentMenu = File->addMenu(tr("Open &Recent"));
   FRecentMenu->setObjectName(QStringLiteral("RecentMenu"));
-  FSave = File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
-                          Guarded([this] { SaveForm(); }));
-  FSaveAs = File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, this,
+  FSave = File->addAction(tr("&Save"), QKeySequence::Save, this, Guarded([this] { SaveForm(); }));
+  FSaveAs = File->addAction(tr("Save &As..."), QKeySequence::SaveAs, this,
                             Guarded([this] { FileSaveAs(); }));
   File->addSeparator();
-  FRefreshData = File->addAction(QStringLiteral("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
+  FRefreshData = File->addAction(tr("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
                                  Guarded([this] { RefreshData(); }));
   File->addSeparator();
-  FPreviewAction = File->addAction(QStringLiteral("Preview in &Browser"), QKeySequence(Qt::Key_F9),
-                                   this, Guarded([this] { PreviewInBrowser(); }));
+  FPreviewAction = File->addAction(tr("Preview in &Browser"), QKeySequence(Qt::Key_F9), this,
+                                   Guarded([this] { PreviewInBrowser(); }));
   File->addSeparator();
-  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
-  QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  File->addAction(tr("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
+  QMenu* Edit = menuBar()->addMenu(tr("&Edit"));
   FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {
     try {
       Fn();
     } catch (const std::exception& E) {
-      ReportError(QStringLiteral("Undo"), E);
+      ReportError(tr("Undo"), E);
     }
   });
-  QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
-  Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
+  QMenu* Component = menuBar()->addMenu(tr("&Component"));
+  Component->addAction(tr("&Packages..."), this, Guarded([this] { ShowPackages(); }));
   UpdateRecentMenu();
   UpdateFileActions();
 }
@@ -139,8 +136,7 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
   L.ShowMethod = [this](TPersistent*, const String& EventName) {
     statusBar()->showMessage(
-        QStringLiteral("Event %1 has no code to show here").arg(QString::fromStdString(EventName)),
-        5000);
+        tr("Event %1 has no code to show here").arg(QString::fromStdString(EventName)), 5000);
   };
   FDocument->SetListener(std::move(L));
   if (FRecoveryStore)
@@ -179,16 +175,15 @@ void TDesignerWindow::CloseForm() {
 
 void TDesignerWindow::UpdateTitle() {
   if (!FDocument) {
-    setWindowTitle(QStringLiteral("Designer"));
+    setWindowTitle(tr("Designer"));
     setWindowModified(false);
     return;
   }
   const QString Name = FDocument->FileName().empty()
-                           ? QStringLiteral("Untitled")
+                           ? tr("Untitled")
                            : QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
-  setWindowTitle(FDocument->WasBinary()
-                     ? QStringLiteral("%1 (binary, saved as text)[*] - Designer").arg(Name)
-                     : QStringLiteral("%1[*] - Designer").arg(Name));
+  setWindowTitle(FDocument->WasBinary() ? tr("%1 (binary, saved as text)[*] - Designer").arg(Name)
+                                        : tr("%1[*] - Designer").arg(Name));
   setWindowModified(FDocument->IsModified());
 }
 
@@ -201,11 +196,10 @@ bool TDesignerWindow::SaveForm() {
   try {
     FDocument->Save();
   } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Save"), E);
+    ReportError(tr("Save"), E);
     return false;
   }
-  statusBar()->showMessage(
-      QStringLiteral("Saved %1").arg(QString::fromStdString(FDocument->FileName())), 5000);
+  statusBar()->showMessage(tr("Saved %1").arg(QString::fromStdString(FDocument->FileName())), 5000);
   return true;
 }
 
@@ -214,7 +208,7 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   try {
     FDocument->SaveAs(FileName);
   } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Save As"), E);
+    ReportError(tr("Save As"), E);
     return false;
   }
   FRecent.Add(QString::fromStdString(FileName));
@@ -222,35 +216,34 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   UpdateTitle();
   // Relative database names may point elsewhere from the new folder.
   FSurface->Refresh();
-  statusBar()->showMessage(QStringLiteral("Saved %1").arg(QString::fromStdString(FileName)), 5000);
+  statusBar()->showMessage(tr("Saved %1").arg(QString::fromStdString(FileName)), 5000);
   ShowDataMessages(false);
   return true;
 }
 
 void TDesignerWindow::FileOpen() {
   if (!MayDiscard()) return;
-  const QString Name =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), FRecent.LastFolder(),
-                                   QStringLiteral("Form files (*.dfm);;All files (*)"));
+  const QString Name = QFileDialog::getOpenFileName(this, tr("Open Form"), FRecent.LastFolder(),
+                                                    tr("Form files (*.dfm);;All files (*)"));
   if (Name.isEmpty()) return;
   try {
     OpenForm(Name.toStdString());
   } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Open"), E);
+    ReportError(tr("Open"), E);
   }
 }
 
 bool TDesignerWindow::MayDiscard() {
   if (!FDocument || !FDocument->IsModified()) return true;
   const QString Name = FDocument->FileName().empty()
-                           ? QStringLiteral("Untitled")
+                           ? tr("Untitled")
                            : QString::fromStdString(FDocument->FileName());
-  QMessageBox Box(QMessageBox::Question, QStringLiteral("Designer"),
-                  QStringLiteral("Save changes to %1?").arg(Name), QMessageBox::NoButton, this);
+  QMessageBox Box(QMessageBox::Question, tr("Designer"), tr("Save changes to %1?").arg(Name),
+                  QMessageBox::NoButton, this);
   Box.setObjectName(QStringLiteral("SaveChangesPrompt"));
-  QPushButton* Save = Box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
-  QPushButton* Discard = Box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-  QPushButton* Cancel = Box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+  QPushButton* Save = Box.addButton(tr("&Save"), QMessageBox::AcceptRole);
+  QPushButton* Discard = Box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
+  QPushButton* Cancel = Box.addButton(tr("&Cancel"), QMessageBox::RejectRole);
   Box.setDefaultButton(Save);
   Box.setEscapeButton(Cancel);
   Box.exec();

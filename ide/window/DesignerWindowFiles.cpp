@@ -28,12 +28,11 @@ void TDesignerWindow::FileSaveAs() {
   if (!FDocument) return;
   const QString Start =
       FDocument->FileName().empty()
-          ? FRecent.LastFolder() + QStringLiteral("/Untitled.dfm")
+          ? FRecent.LastFolder() + QLatin1Char('/') + tr("Untitled.dfm")
           : FRecent.LastFolder() + QLatin1Char('/') +
                 QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
-  const QString Name =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Save Form As"), Start,
-                                   QStringLiteral("Form files (*.dfm);;All files (*)"));
+  const QString Name = QFileDialog::getSaveFileName(this, tr("Save Form As"), Start,
+                                                    tr("Form files (*.dfm);;All files (*)"));
   if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
 }
 
@@ -45,7 +44,7 @@ void TDesignerWindow::OpenRecent(const QString& File) {
     // A file that cannot be opened any more leaves the list.
     FRecent.Remove(File);
     UpdateRecentMenu();
-    ReportError(QStringLiteral("Open"), E);
+    ReportError(tr("Open"), E);
   }
 }
 
@@ -90,7 +89,7 @@ void TDesignerWindow::ShowDataMessages(bool Always) {
   if (!Text.isEmpty())
     statusBar()->showMessage(Text, 10000);
   else if (Always)
-    statusBar()->showMessage(QStringLiteral("Data read again"), 5000);
+    statusBar()->showMessage(tr("Data read again"), 5000);
 }
 
 void TDesignerWindow::PreviewInBrowser() {
@@ -103,7 +102,7 @@ void TDesignerWindow::PreviewInBrowser() {
       throw EInOutError("No browser could be started to show " + Page +
                         "; the desktop has no program set for web pages");
   } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Preview in Browser"), E);
+    ReportError(tr("Preview in Browser"), E);
   }
 }
 

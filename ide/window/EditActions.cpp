@@ -8,10 +8,10 @@
 
 TEditActions::TEditActions(QMenu* Menu, std::function<void(const std::function<void()>&)> Run)
     : FRun(std::move(Run)) {
-  FUndo = Menu->addAction(QStringLiteral("&Undo"));
+  FUndo = Menu->addAction(tr("&Undo"));
   FUndo->setObjectName(QStringLiteral("EditUndo"));
   FUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-  FRedo = Menu->addAction(QStringLiteral("&Redo"));
+  FRedo = Menu->addAction(tr("&Redo"));
   FRedo->setObjectName(QStringLiteral("EditRedo"));
   FRedo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -42,8 +42,6 @@ void TEditActions::Update() {
   const bool CanRedo = Stack && Stack->canRedo();
   FUndo->setEnabled(CanUndo);
   FRedo->setEnabled(CanRedo);
-  FUndo->setText(CanUndo ? QStringLiteral("&Undo %1").arg(Stack->undoText())
-                         : QStringLiteral("&Undo"));
-  FRedo->setText(CanRedo ? QStringLiteral("&Redo %1").arg(Stack->redoText())
-                         : QStringLiteral("&Redo"));
+  FUndo->setText(CanUndo ? tr("&Undo %1").arg(Stack->undoText()) : tr("&Undo"));
+  FRedo->setText(CanRedo ? tr("&Redo %1").arg(Stack->redoText()) : tr("&Redo"));
 }

@@ -3,6 +3,7 @@
 // one, with Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <functional>
 
@@ -11,6 +12,8 @@ class QMenu;
 class TFormDocument;
 
 class TEditActions {
+  Q_DECLARE_TR_FUNCTIONS(TEditActions)
+
  public:
   // Adds the actions to Menu. Undo and Redo run through Run, which reports
   // what fails (a state that no longer reads, say).

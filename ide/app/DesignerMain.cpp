@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "ide/app/CommandLine.h"
 #include "ide/app/FirstPaint.h"
@@ -202,7 +203,10 @@ int RunWithPackages(const TCommandLine& Line) {
   TQtArguments Arguments(Line.QtArguments);
   QApplication App(Arguments.Count, Arguments.Values());
   SetProgramIdentity();
-  const TTranslations Translations(QLocale(), TranslationsFolder());
+  // The window speaks the user's language; commands print for scripts, as
+  // they are written.
+  std::optional<TTranslations> Translations;
+  if (Line.Mode != TMode::Command) Translations.emplace(QLocale(), TranslationsFolder());
   const TReporter Report(Line.Mode == TMode::Window);
   TPackageLoader Loader;
   // Without its packages the designer still opens forms, their classes as

@@ -16,8 +16,10 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "ide/app/RecoveryOffer.h"
 #include "ide/app/Translations.h"
 #include "ide/dialogs/CollectionEditor.h"
+#include "ide/document/RecoveryStore.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/surface/DesignSurface.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
@@ -114,6 +116,22 @@ TEST_F(PseudoTranslation, NoTextOfTheWindowItsMenusOrItsDialogsIsLeftUntranslate
       static_cast<TCollection*>(Planner->ClassType()->FindProperty("Items")->GetObj(Planner));
   auto* Editor = new TCollectionEditor(*Window->Document(), Items, "Items", Window.get());
   Texts.AddWindow(QStringLiteral("collection editor"), Editor);
+
+  // The offer of changes a designer that ended left unsaved, answered Later.
+  const String State = Dir.filePath(QStringLiteral("state")).toStdString();
+  { TRecoveryStore(State, "1").Write(File.string(), "object Ended: TDataModule\nend\n"); }
+  TRecoveryStore Store(State, "2");
+  bool Offered = false;
+  QTimer::singleShot(0, [&] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(Box, nullptr);
+    Offered = true;
+    Texts.AddWindow(QStringLiteral("recovery offer"), Box);
+    for (QAbstractButton* B : Box->buttons())
+      if (Box->buttonRole(B) == QMessageBox::RejectRole) B->click();
+  });
+  EXPECT_FALSE(OfferRecovery(*Window, Store));
+  EXPECT_TRUE(Offered);
 
   // The question before unsaved changes are dropped, from inside its loop.
   ASSERT_TRUE(

@@ -81,6 +81,8 @@ constexpr TWindowOption WindowOptions[] = {
     {"screenshot", "DIR",
      "write pictures of the window, the design surface and the editors into DIR, then end"},
     {"first-paint", "", "print \"painted\" once the window is first painted, then end"},
+    {"max-form-memory", "MIB",
+     "open no form whose model would take more than MIB mebibytes of memory (default 2048)"},
 };
 
 // "  -h, --help   display..." with the summary in a column of its own,
@@ -144,6 +146,14 @@ TParsedCommandLine ParseCommandLine(const std::vector<String>& Arguments) {
   const QString FirstPaint = QStringLiteral("first-paint");
   Line.Package = Parser.value(QStringLiteral("package")).toStdString();
   Line.ScreenshotDir = Parser.value(Screenshot).toStdString();
+  if (const QString Memory = QStringLiteral("max-form-memory"); Parser.isSet(Memory)) {
+    bool Number = false;
+    const qulonglong MiB = Parser.value(Memory).toULongLong(&Number);
+    if (!Number || MiB == 0 || MiB > (qulonglong{1} << 24))
+      return Refuse("--max-form-memory needs a number of mebibytes from 1 to 16777216, not '" +
+                    Parser.value(Memory).toStdString() + "'");
+    Line.MaxFormMemory = static_cast<size_t>(MiB) << 20;
+  }
   for (const QString& File : Parser.positionalArguments()) Line.Files.push_back(File.toStdString());
   for (const TBatchCommand& C : BatchCommands()) {
     if (!Parser.isSet(QString::fromLatin1(C.Name))) continue;

@@ -20,6 +20,7 @@
 #include "ide/document/RecoveryStore.h"
 #include "ide/packages/PackageLoader.h"
 #include "ide/window/DesignerWindow.h"
+#include "rtl/Streaming.h"
 
 namespace fs = std::filesystem;
 
@@ -242,6 +243,7 @@ int RunDesigner(int argc, char** argv) {
     std::cout << VersionText();
     return 0;
   }
+  if (Line.MaxFormMemory) SetMaxFormMemory(Line.MaxFormMemory);
   if (Line.Mode == TMode::Command && !Line.Command->LoadsPackages)
     return RunCommand(Line, TReporter(false));
   // A file-size limit makes a save fail with "File too large", which the

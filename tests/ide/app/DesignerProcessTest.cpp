@@ -165,6 +165,11 @@ TEST_P(CommandLine, Row) {
   const TCommandLineRow& Row = GetParam();
   QTemporaryDir Dir;
   WriteFile(Dir.filePath("-odd.dfm"), "object Form1: TForm1\n  Caption = 'odd'\nend\n");
+  // A form of 1.2 MB of kept text: well inside the limit its size gives it,
+  // over a limit of 1 MiB in all.
+  QByteArray Big = "object Form1: TForm1\n  Notes.Strings = (\n";
+  for (int I = 0; I < 2000; ++I) Big += "    '" + QByteArray(600, 'a') + "'\n";
+  WriteFile(Dir.filePath("big.dfm"), Big + "  )\nend\n");
   QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
   for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) Env.remove(Name);
   QStringList Args = Row.Args;
@@ -285,6 +290,22 @@ INSTANTIATE_TEST_SUITE_P(
                         1,
                         "1 form file checked, 1 failed\n",
                         "--help: error: Cannot open form file[^\n]*\n"},
+        TCommandLineRow{"FormWithinItsMemory",
+                        {"--check", "big.dfm"},
+                        0,
+                        "1 form file checked, all good\n",
+                        ""},
+        TCommandLineRow{"FormOverTheMemoryGiven",
+                        {"--max-form-memory", "1", "--check", "big.dfm"},
+                        1,
+                        "1 form file checked, 1 failed\n",
+                        "big\\.dfm[^\n]*too large to open[^\n]*at most 1 MiB in all\\)\n"},
+        TCommandLineRow{"FormMemoryNotANumber",
+                        {"--max-form-memory", "lots", "--check", "big.dfm"},
+                        2,
+                        "",
+                        "planner-designer: --max-form-memory needs a number of mebibytes from 1 "
+                        "to 16777216, not 'lots'" PD_TRY},
         TCommandLineRow{"QtOptionsAreNotOurs",
                         {"-style", "fusion", "--check", "%form"},
                         0,

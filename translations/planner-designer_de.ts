@@ -122,22 +122,27 @@
 <context>
     <name>TDesignerWindow</name>
     <message>
-        <location filename="../ide/app/DesignerMain.cpp" line="+35"/>
-        <location filename="../ide/app/RecoveryOffer.cpp" line="+13"/>
+        <location filename="../ide/app/DesignerMain.cpp" line="+37"/>
+        <location filename="../ide/app/RecoveryOffer.cpp" line="+40"/>
         <location line="+19"/>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+65"/>
-        <location line="+113"/>
-        <location line="+63"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+79"/>
+        <location line="+126"/>
+        <location line="+58"/>
         <source>Designer</source>
         <translation>Designer</translation>
     </message>
     <message>
-        <location filename="../ide/app/RecoveryOffer.cpp" line="-21"/>
+        <location filename="../ide/app/RecoveryOffer.cpp" line="-29"/>
         <source>a new form</source>
         <translation>ein neues Formular</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
+        <source>the new form %1</source>
+        <translation>das neue Formular %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>The designer ended without saving %1.
 
 Restore the unsaved changes?</source>
@@ -167,7 +172,12 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1 konnte nicht wiederhergestellt werden: %2</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindow.cpp" line="-203"/>
+        <location line="+10"/>
+        <source>Unsaved changes of %1 are kept: start the designer without a form to restore them</source>
+        <translation>Ungespeicherte Änderungen an %1 bleiben erhalten: Starten Sie den Designer ohne Formular, um sie wiederherzustellen</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/DesignerWindow.cpp" line="-221"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -188,6 +198,16 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+5"/>
+        <source>&lt;opened&gt;</source>
+        <translation>&lt;geöffnet&gt;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Undo History</source>
+        <translation>Änderungsverlauf</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Object Inspector</source>
         <translation>Objektinspektor</translation>
     </message>
@@ -212,18 +232,18 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>&amp;Zuletzt geöffnet</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <location line="+162"/>
+        <location line="+4"/>
+        <location line="+168"/>
         <source>&amp;Save</source>
         <translation>&amp;Speichern</translation>
     </message>
     <message>
-        <location line="-161"/>
+        <location line="-167"/>
         <source>Save &amp;As...</source>
         <translation>Speichern &amp;unter...</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Re&amp;fresh Data</source>
         <translation>Daten neu &amp;lesen</translation>
     </message>
@@ -238,17 +258,17 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>B&amp;eenden</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
-        <location line="+5"/>
-        <source>Undo</source>
-        <translation>Rückgängig</translation>
+        <location line="+9"/>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
         <source>&amp;Component</source>
         <translation>&amp;Komponente</translation>
     </message>
@@ -258,18 +278,17 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>&amp;Packages...</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+41"/>
         <source>Event %1 has no code to show here</source>
         <translation>Zum Ereignis %1 gibt es hier keinen Code zu zeigen</translation>
     </message>
     <message>
-        <location line="+44"/>
-        <location line="+56"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+45"/>
         <source>Untitled</source>
         <translation>Unbenannt</translation>
     </message>
     <message>
-        <location line="-54"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+46"/>
         <source>%1 (binary, saved as text)[*] - Designer</source>
         <translation>%1 (binär, wird als Text gespeichert)[*] - Designer</translation>
     </message>
@@ -301,7 +320,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+35"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+11"/>
         <source>Form files (*.dfm);;All files (*)</source>
         <translation>Formulardateien (*.dfm);;Alle Dateien (*)</translation>
     </message>
@@ -312,27 +331,22 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+7"/>
         <source>Save changes to %1?</source>
         <translation>Änderungen an %1 speichern?</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-16"/>
-        <source>Untitled.dfm</source>
-        <translation>Unbenannt.dfm</translation>
-    </message>
-    <message>
-        <location line="+3"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-13"/>
         <source>Save Form As</source>
         <translation>Formular speichern unter</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+63"/>
         <source>Data read again</source>
         <translation>Daten neu gelesen</translation>
     </message>
@@ -345,19 +359,79 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
 <context>
     <name>TEditActions</name>
     <message>
-        <location filename="../ide/window/EditActions.cpp" line="+11"/>
-        <location line="+34"/>
+        <location filename="../ide/window/EditActions.cpp" line="+19"/>
+        <location line="+53"/>
         <source>&amp;Undo</source>
         <translation>&amp;Rückgängig</translation>
     </message>
     <message>
-        <location line="-31"/>
-        <location line="+32"/>
+        <location line="-53"/>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+52"/>
         <source>&amp;Redo</source>
         <translation>&amp;Wiederholen</translation>
     </message>
     <message>
-        <location line="-1"/>
+        <location line="-50"/>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Select &amp;All</source>
+        <translation>Alles a&amp;uswählen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <location line="+34"/>
         <source>&amp;Undo %1</source>
         <translation>&amp;Rückgängig: %1</translation>
     </message>
@@ -370,8 +444,8 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
 <context>
     <name>TInspectorView</name>
     <message>
-        <location filename="../ide/inspector/InspectorEditing.cpp" line="+78"/>
-        <location filename="../ide/inspector/InspectorView.cpp" line="+248"/>
+        <location filename="../ide/inspector/InspectorEditing.cpp" line="+101"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="+269"/>
         <source>Value of %1</source>
         <translation>Wert von %1</translation>
     </message>
@@ -396,7 +470,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Öffnet den Editor der Eigenschaft, wie Strg+Eingabe.</translation>
     </message>
     <message>
-        <location filename="../ide/inspector/InspectorView.cpp" line="-227"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="-248"/>
         <source>Property %1</source>
         <translation>Eigenschaft %1</translation>
     </message>
@@ -432,12 +506,12 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+265"/>
+        <location line="+286"/>
         <source>Object Inspector</source>
         <translation>Objektinspektor</translation>
     </message>
     <message>
-        <location line="-263"/>
+        <location line="-284"/>
         <source>The properties of the selection, a row each with its name and value. F2, Enter or typing edits a value, Enter commits it and Escape takes it back; Alt+Down opens its list, Ctrl+Enter its editor; Right and Left expand and collapse.</source>
         <translation>Die Eigenschaften der Auswahl, je eine Zeile mit Name und Wert. F2, Eingabe oder Tippen bearbeitet einen Wert, Eingabe übernimmt ihn und Esc nimmt ihn zurück; Alt+Unten öffnet seine Liste, Strg+Eingabe seinen Editor; Rechts und Links klappen auf und zu.</translation>
     </message>

@@ -23,9 +23,19 @@ String FolderOf(const String& FileName) {
   return std::filesystem::absolute(FileName).parent_path().string();
 }
 
+namespace {
+
+// A form keeps its file by its whole path: the name it was given may be
+// relative to a folder the process is no longer in when it saves or asks.
+String AbsoluteName(const String& FileName) {
+  return FileName.empty() ? FileName : std::filesystem::absolute(FileName).string();
+}
+
+}  // namespace
+
 TFormDocument::TFormDocument(String FileName, TFormFile File,
                              std::shared_ptr<const TFormSource> Read)
-    : FFileName(std::move(FileName)),
+    : FFileName(AbsoluteName(FileName)),
       FRoot(std::move(File.Root)),
       FSource(std::move(File.Source)),
       FWasBinary(File.Binary),
@@ -88,7 +98,7 @@ void TFormDocument::Save() {
 void TFormDocument::SaveAs(const String& FileName) {
   const String Text = FormText();
   SaveFormFile(FileName, Text);
-  FFileName = FileName;
+  FFileName = AbsoluteName(FileName);
   Written(Text);
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
   ReloadAllDesignData(FRoot.get());

@@ -40,7 +40,12 @@ class TFormDocument : public IDesigner {
   static std::unique_ptr<TFormDocument> CreateEmpty();
   ~TFormDocument() override;
 
+  // The form's file, as an absolute path; empty for a form with none yet.
   const String& FileName() const { return FFileName; }
+  // The name a form with no file yet goes by ("Untitled2": in the title, the
+  // save prompt, its recovery copy), given by whoever made it.
+  const String& UntitledName() const { return FUntitledName; }
+  void SetUntitledName(String Name) { FUntitledName = std::move(Name); }
   // The file was a binary form file; it is saved as text.
   bool WasBinary() const { return FWasBinary; }
   // The text Save would write now: unchanged parts keep the bytes of the
@@ -100,6 +105,9 @@ class TFormDocument : public IDesigner {
   String UniqueName(const String& Base) const;
   // The selection's components of the form, the root left out.
   std::vector<TComponent*> SelectedComponents() const;
+  // Selects every component of the form (Select All); the form itself when
+  // it has none.
+  void SelectAll();
 
   // IDesigner
   void Modified() override;
@@ -120,10 +128,13 @@ class TFormDocument : public IDesigner {
   void Written(const String& Text);
   void WatchHistory();
   void Step(bool Back);
+  void NoteFailedStep();
+  void HistoryMoved(const String& Error);
   void Reselect();
   void Note(const TFormHistory::TTouched& Touched);
   void Notify();
   String FFileName;
+  String FUntitledName;
   std::unique_ptr<TComponent> FRoot;
   std::shared_ptr<const TFormSource> FSource;
   bool FWasBinary = false;

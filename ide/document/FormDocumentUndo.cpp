@@ -1,5 +1,6 @@
 // The document's side of undo: the modified mark follows the history's saved
-// point, and the selection survives objects being put back.
+// point, the selection survives objects being put back, and components that
+// come back become the selection.
 #include <QObject>
 
 #include "db/SQLiteDataSet.h"
@@ -24,6 +25,7 @@ void TFormDocument::WatchHistory() {
     FSelection.clear();
     FReselecting = true;
   };
+  FHistory->MovedElsewhere = [this](const String& Error) { HistoryMoved(Error); };
   FHistory->Recorded = [this](const TFormHistory::TTouched& Touched) { Note(Touched); };
   FHistory->Applied = [this](bool ComponentsMade, const TFormHistory::TTouched& Touched) {
     // A data set back from deletion resolves its database beside the form
@@ -31,6 +33,12 @@ void TFormDocument::WatchHistory() {
     if (ComponentsMade && !FFileName.empty())
       SetFormBaseDirectory(FRoot.get(), FolderOf(FFileName));
     Reselect();
+    // What comes back onto the form is what the user looks for next, as
+    // after placing or pasting it.
+    if (!Touched.Came.empty()) {
+      FSelection.assign(Touched.Came.begin(), Touched.Came.end());
+      FPending.Note(fuSelection);
+    }
     Note(Touched);
   };
 }
@@ -63,15 +71,26 @@ void TFormDocument::Step(bool Back) {
   try {
     Back ? FHistory->Undo() : FHistory->Redo();
   } catch (...) {
-    if (FReselecting) {
-      Reselect();
-      FPending.Note(fuProperties, {FRoot.get()});
-      FPending.Note(fuComponents);
-    }
+    NoteFailedStep();
     Notify();
     throw;
   }
   Notify();
+}
+
+void TFormDocument::NoteFailedStep() {
+  if (!FReselecting) return;
+  Reselect();
+  FPending.Note(fuProperties, {FRoot.get()});
+  FPending.Note(fuComponents);
+}
+
+// The history's list (a click on an entry) moved the stack by itself, over
+// one command or several: told like an undo.
+void TFormDocument::HistoryMoved(const String& Error) {
+  if (!Error.empty()) NoteFailedStep();
+  Notify();
+  if (!Error.empty()) throw EComponentError(Error);
 }
 
 void TFormDocument::Undo() { Step(true); }

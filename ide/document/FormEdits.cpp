@@ -42,6 +42,13 @@ std::vector<TComponent*> TFormDocument::SelectedComponents() const {
   return Result;
 }
 
+void TFormDocument::SelectAll() {
+  std::vector<TPersistent*> All;
+  for (int I = 0; I < FRoot->ComponentCount(); ++I) All.push_back(FRoot->Components(I));
+  if (All.empty()) All.push_back(FRoot.get());
+  SetSelection(std::move(All));
+}
+
 void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) {
   std::vector<TPersistent*> Scope;
   bool Sized = false;

@@ -8,6 +8,7 @@
 #include "ide/document/ComponentState.h"
 #include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
+#include "vcl/QtEntry.h"
 
 namespace {
 
@@ -69,6 +70,14 @@ class TSnapshotCommand : public QUndoCommand {
 TFormHistory::TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> Read)
     : FForm(Form) {
   FStack.setUndoLimit(0);
+  QObject::connect(&FStack, &QUndoStack::indexChanged, &FStack, [this] {
+    GuardQtEntry([this] {
+      if (FOwnMove || !MovedElsewhere) return;
+      const String Error = std::move(FError);
+      FError.clear();
+      MovedElsewhere(Error);
+    });
+  });
   if (Read)
     Base(std::move(Read));
   else
@@ -224,7 +233,9 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
   if (Steps.empty()) return;
   const String Name = Label.empty() ? DescribeSteps(Steps) : Label;
   const TTouched Touched = TouchedBy(Steps, false);
+  FOwnMove = true;
   FStack.push(new TSnapshotCommand(*this, Name, MergeKey, std::move(Steps)));
+  FOwnMove = false;
   if (Recorded) Recorded(Touched);
 }
 
@@ -239,8 +250,14 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
     if (S.Root)
       T.Root = true;
     else if (Has)
-      if (TComponent* C = ComponentNamed(FForm, To.Name, To.Index)) T.Components.push_back(C);
+      if (TComponent* C = ComponentNamed(FForm, To.Name, To.Index)) {
+        T.Components.push_back(C);
+        if (!(ToBefore ? S.HasAfter : S.HadBefore)) T.Came.push_back(C);
+      }
   }
+  std::sort(T.Came.begin(), T.Came.end(), [](const TComponent* A, const TComponent* B) {
+    return A->ComponentIndex() < B->ComponentIndex();
+  });
   return T;
 }
 
@@ -318,7 +335,9 @@ void TFormHistory::Redo() { Step(false); }
 void TFormHistory::Step(bool Back) {
   if (FDepth > 0) throw EInvalidOperation("A change is still open");
   FError.clear();
+  FOwnMove = true;
   Back ? FStack.undo() : FStack.redo();
+  FOwnMove = false;
   if (!FError.empty()) {
     const String Message = std::move(FError);
     FError.clear();

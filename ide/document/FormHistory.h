@@ -85,6 +85,9 @@ class TFormHistory {
   // whether components came, went, were renamed or moved in the form's list.
   struct TTouched {
     std::vector<TComponent*> Components;
+    // Those of them that the step brought onto the form (back from deletion,
+    // say), in the form's order.
+    std::vector<TComponent*> Came;
     bool Root = false;
     bool Membership = false;
   };
@@ -97,6 +100,10 @@ class TFormHistory {
   // it is opened) and what it changed.
   std::function<void()> BeforeApply;
   std::function<void(bool ComponentsMade, const TTouched& Touched)> Applied;
+  // Told when someone other than Undo and Redo moved the stack (a click in
+  // a list of the history), once it has moved, with what failed on the way
+  // (empty when nothing did).
+  std::function<void(const String& Error)> MovedElsewhere;
 
   // The state of one component, as a command stores it.
   struct TState {
@@ -161,5 +168,6 @@ class TFormHistory {
   int FDepth = 0;
   String FLabel, FMergeKey;
   bool FApplying = false;
+  bool FOwnMove = false;  // Undo, Redo or a recording is moving the stack
   String FError;
 };

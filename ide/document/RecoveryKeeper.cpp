@@ -27,11 +27,15 @@ void TRecoveryKeeper::WriteNow() {
   FTimer.stop();
   if (!FDocument.IsModified()) return;
   try {
-    const String& Name = FDocument.FileName();
-    FStore.Write(Name, FDocument.FormText());
+    const String Name = FDocument.FileName();
+    const String Untitled = Name.empty() ? FDocument.UntitledName() : String();
+    FStore.Write(Name, FDocument.FormText(), Untitled);
     // Save As moved the form: the copy under its old name is stale.
-    if (!FWrittenFor.empty() && FWrittenFor != Name) FStore.Remove(FWrittenFor);
+    if (FWritten && (FWrittenFor != Name || FWrittenUntitled != Untitled))
+      FStore.Remove(FWrittenFor, FWrittenUntitled);
+    FWritten = true;
     FWrittenFor = Name;
+    FWrittenUntitled = Untitled;
     FFailing = false;
   } catch (const Exception& E) {
     if (!FFailing && FOnError) FOnError("The recovery copy could not be written: " + E.Message);
@@ -39,8 +43,11 @@ void TRecoveryKeeper::WriteNow() {
   }
 }
 
+// A form with no file has a copy too: what it was written for may be empty.
 void TRecoveryKeeper::RemoveCopy() {
-  if (FWrittenFor.empty()) return;
-  FStore.Remove(FWrittenFor);
+  if (!FWritten) return;
+  FStore.Remove(FWrittenFor, FWrittenUntitled);
+  FWritten = false;
   FWrittenFor.clear();
+  FWrittenUntitled.clear();
 }

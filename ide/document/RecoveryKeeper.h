@@ -34,6 +34,9 @@ class TRecoveryKeeper {
   TRecoveryStore& FStore;
   std::function<void(const String&)> FOnError;
   QTimer FTimer;
-  String FWrittenFor;  // the form file the current copy belongs to
+  // What the current copy was written for: the form file, or the untitled
+  // name of a form with none.
+  bool FWritten = false;
+  String FWrittenFor, FWrittenUntitled;
   bool FFailing = false;
 };

@@ -56,10 +56,13 @@ String KeyOf(const String& FormFile) {
 }
 
 // A copy is the magic line, the form's file name as its length and its
-// bytes (a name may hold any byte but NUL), and the form's text.
+// bytes (a name may hold any byte but NUL), and the form's text. A form with
+// no file has its untitled name there, which no absolute file name can be.
 String CopyContent(const String& FormFile, const String& Text) {
   return Magic + std::to_string(FormFile.size()) + "\n" + FormFile + "\n" + Text;
 }
+
+constexpr const char* UntitledPrefix = "Untitled";
 
 bool ParseCopy(const String& Content, TRecoveryStore::TCopy& Copy) {
   const size_t MagicSize = std::strlen(Magic);
@@ -73,7 +76,12 @@ bool ParseCopy(const String& Content, TRecoveryStore::TCopy& Copy) {
   }
   if (End + 1 + Length >= Content.size() || Content[End + 1 + Length] != '\n') return false;
   Copy.FormFile = Content.substr(End + 1, Length);
-  if (!Copy.FormFile.empty() && Copy.FormFile.front() != '/') return false;
+  if (IsUntitledName(Copy.FormFile)) {
+    Copy.Untitled = std::move(Copy.FormFile);
+    Copy.FormFile.clear();
+  } else if (!Copy.FormFile.empty() && Copy.FormFile.front() != '/') {
+    return false;
+  }
   Copy.Text = Content.substr(End + 2 + Length);
   return true;
 }
@@ -92,6 +100,16 @@ bool SplitCopyName(const String& Name, String& Stem, String& Session) {
 }
 
 }  // namespace
+
+String UntitledName(int Number) { return UntitledPrefix + std::to_string(Number); }
+
+bool IsUntitledName(const String& Name) {
+  const size_t Prefix = std::strlen(UntitledPrefix);
+  return Name.size() > Prefix && Name.size() <= Prefix + 9 &&
+         Name.compare(0, Prefix, UntitledPrefix) == 0 &&
+         std::all_of(Name.begin() + Prefix, Name.end(),
+                     [](char C) { return C >= '0' && C <= '9'; });
+}
 
 String DefaultRecoveryFolder() { return StateFolder() + "/recovery"; }
 
@@ -126,16 +144,34 @@ TRecoveryStore::~TRecoveryStore() {
   close(FLock);
 }
 
-String TRecoveryStore::CopyFileOf(const String& FormFile) const {
-  return FFolder + "/" + NameOf(FormFile) + "-" + FSession + CopySuffix;
+// An untitled form's copy is named after it, so that the names in use show
+// in the folder's listing.
+String TRecoveryStore::CopyFileOf(const String& FormFile, const String& Untitled) const {
+  const String Base = FormFile.empty() && IsUntitledName(Untitled) ? Untitled : NameOf(FormFile);
+  return FFolder + "/" + Base + "-" + FSession + CopySuffix;
 }
 
-void TRecoveryStore::Write(const String& FormFile, const String& Text) {
+void TRecoveryStore::Write(const String& FormFile, const String& Text, const String& Untitled) {
   const String Absolute = KeyOf(FormFile);
-  WriteWholeFile(CopyFileOf(Absolute), CopyContent(Absolute, Text), "recovery copy", 0600, true);
+  const String Kept = Absolute.empty() && IsUntitledName(Untitled) ? Untitled : Absolute;
+  WriteWholeFile(CopyFileOf(Absolute, Untitled), CopyContent(Kept, Text), "recovery copy", 0600,
+                 true);
 }
 
-void TRecoveryStore::Remove(const String& FormFile) { unlink(CopyFileOf(KeyOf(FormFile)).c_str()); }
+void TRecoveryStore::Remove(const String& FormFile, const String& Untitled) {
+  unlink(CopyFileOf(KeyOf(FormFile), Untitled).c_str());
+}
+
+bool TRecoveryStore::UntitledNameTaken(const String& Name) const {
+  std::error_code Error;
+  for (const auto& Entry : fs::directory_iterator(FFolder, Error)) {
+    const String File = Entry.path().filename().string();
+    if (File.size() > Name.size() && File.compare(0, Name.size(), Name) == 0 &&
+        File[Name.size()] == '-')
+      return true;
+  }
+  return false;
+}
 
 std::vector<TRecoveryStore::TCopy> TRecoveryStore::Orphans() const {
   std::vector<std::pair<fs::file_time_type, TCopy>> Found;

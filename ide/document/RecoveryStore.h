@@ -17,11 +17,16 @@
 // not absolute. EInOutError without a home.
 String DefaultRecoveryFolder();
 
+// The names untitled forms go by: "Untitled" and a number from 1.
+String UntitledName(int Number);
+bool IsUntitledName(const String& Name);
+
 class TRecoveryStore {
  public:
   struct TCopy {
     String CopyFile;  // the recovery copy itself
     String FormFile;  // the form it belongs to; empty for one not saved yet
+    String Untitled;  // the name of a form not saved yet (empty from older copies)
     String Text;      // the form's text when the copy was written
   };
 
@@ -34,11 +39,16 @@ class TRecoveryStore {
   TRecoveryStore& operator=(const TRecoveryStore&) = delete;
 
   const String& Folder() const { return FFolder; }
-  // This session's copy of FormFile, replaced atomically. EFCreateError on
-  // failure, the previous copy kept.
-  void Write(const String& FormFile, const String& Text);
-  // Removes this session's copy of FormFile, if any.
-  void Remove(const String& FormFile);
+  // This session's copy of FormFile, replaced atomically; a form with no file
+  // yet (FormFile empty) is kept by its Untitled name (IsUntitledName).
+  // EFCreateError on failure, the previous copy kept.
+  void Write(const String& FormFile, const String& Text, const String& Untitled = String());
+  // Removes this session's copy of FormFile (or of Untitled), if any.
+  void Remove(const String& FormFile, const String& Untitled = String());
+  // Whether a copy in the folder, of any session, is kept under the untitled
+  // name Name: a new form is given a name no copy has, so that the forms
+  // offered back are told apart.
+  bool UntitledNameTaken(const String& Name) const;
   // The copies whose sessions ended without removing them, newest first.
   // A copy that cannot be read is skipped.
   std::vector<TCopy> Orphans() const;
@@ -52,7 +62,7 @@ class TRecoveryStore {
   size_t AdoptOrphans(const String& OldFolder);
 
  private:
-  String CopyFileOf(const String& FormFile) const;
+  String CopyFileOf(const String& FormFile, const String& Untitled) const;
   String FFolder;
   String FSession;
   int FLock = -1;

@@ -22,9 +22,32 @@ bool IsAltDown(const QKeyEvent* E) {
   return E->key() == Qt::Key_Down && (E->modifiers() & Qt::AltModifier) != 0;
 }
 
+bool IsUndoOrRedo(QKeyEvent* E) {
+  return E->matches(QKeySequence::Undo) || E->matches(QKeySequence::Redo) ||
+         QKeySequence(E->keyCombination()) == QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
 }  // namespace
 
+bool TInspectorView::FieldIsClean() const {
+  return !FLineEdit || FEditorRow < 0 || FEditorRow >= FModel.RowCount() ||
+         FLineEdit->text() == Q(FModel.Row(FEditorRow).Value);
+}
+
 QComboBox* TInspectorView::ValueList() const { return FCombo; }
+
+// A long value shows from its start until the user edits it. In a field the
+// user is typing in, a committed value leaves the caret at its end, so typing
+// goes on from there; in a field with a list the entry is selected, as a
+// drop-down selects the entry it takes, so typing replaces it.
+void TInspectorView::PlaceCaret() {
+  if (!FLineEdit->hasFocus())
+    FLineEdit->setCursorPosition(0);
+  else if (FCombo)
+    FLineEdit->selectAll();
+  else
+    FLineEdit->end(false);
+}
 
 void TInspectorView::CloseInPlaceEditor() {
   // Qt deletes the widget it was given once control is back in the event
@@ -273,6 +296,14 @@ bool TInspectorView::eventFilter(QObject* Watched, QEvent* Event) {
         if (Watched == FLineEdit &&
             static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason)
           CommitTyped(true);
+        break;
+      case QEvent::ShortcutOverride:
+        // Undo and redo are the form's while the field holds the value as
+        // committed: the field has nothing of the user's to take back.
+        if (IsUndoOrRedo(static_cast<QKeyEvent*>(Event)) && FieldIsClean()) {
+          Event->ignore();
+          Taken = true;
+        }
         break;
       case QEvent::MouseButtonDblClick:
         LaterOnRow(FEditorRow, [this](int R) { StepValue(R); });

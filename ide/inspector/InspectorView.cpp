@@ -143,8 +143,15 @@ void TInspectorView::AfterAction() {
       FPendingObjects.clear();
       FDocument = FPendingDocument;
       ++FReads;
+      // The objects shown until now may be gone: their key was taken when
+      // they came.
+      TPlace Place = this->Place();
+      if (!FSelectionKey.isEmpty()) FPlaces[FSelectionKey] = Place;
       FModel.Inspect(std::move(Objects), FDocument);
-      Rebuild();
+      FSelectionKey = SelectionKey();
+      if (const auto Kept = FPlaces.find(FSelectionKey); Kept != FPlaces.end())
+        Place = Kept->second;
+      Rebuild(Place);
       return;
     }
     if (FRefreshPending) {
@@ -216,17 +223,31 @@ void TInspectorView::UpdateTexts() {
     } else if (FLineEdit) {
       FLineEdit->setText(Value);
     }
-    // A long value shows from its start until the user edits it.
-    if (FLineEdit) FLineEdit->setCursorPosition(0);
+    if (FLineEdit) PlaceCaret();
   }
   viewport()->update();
 }
 
-void TInspectorView::Rebuild() {
-  const QTreeWidgetItem* Old = currentItem();
-  const QString CurrentPath = Old ? Old->data(1, RowRole).toString() : QString();
+TInspectorView::TPlace TInspectorView::Place() const {
+  const QTreeWidgetItem* Item = currentItem();
+  return {Item ? Item->data(1, RowRole).toString() : QString(), verticalScrollBar()->value()};
+}
+
+// Selections are told apart by their classes: a planner selected again finds
+// the row it was left on, though another planner or the item source was
+// selected meanwhile.
+QString TInspectorView::SelectionKey() const {
+  QString Key;
+  for (const TPersistent* P : FModel.Objects()) Key += Q(P->ClassName()) + QLatin1Char(' ');
+  return Key;
+}
+
+void TInspectorView::Rebuild() { Rebuild(Place()); }
+
+void TInspectorView::Rebuild(const TPlace& Place) {
+  const QString& CurrentPath = Place.Path;
   const bool HadFocus = hasFocus() || (FEditorHost && FEditorHost->isAncestorOf(focusWidget()));
-  const int Scroll = verticalScrollBar()->value();
+  const int Scroll = Place.Scroll;
   CloseInPlaceEditor();
   const QSignalBlocker Block(this);
   clear();

@@ -9,15 +9,19 @@
 // a typed character starts editing the value; Enter or leaving the field
 // commits, Escape takes back what was typed, Tab and Shift+Tab commit and
 // move to the next or previous value; Alt+Down opens the drop-down;
-// Ctrl+Enter runs the editor's Edit (the ellipsis). A double-click on a value
+// Ctrl+Enter runs the editor's Edit (the ellipsis); Ctrl+Z and Ctrl+Y are the
+// field's own while it holds typed text, else the form's. A double-click on a value
 // runs Edit for a dialog property and steps to the next entry of a list.
 // Every change made through the view is one undoable change of the form
-// named after the property's path ("Header.Color").
+// named after the property's path ("Header.Color"). The rows stay where the
+// user left them: what was expanded, the current row and the scroll position
+// come back after an undo, a redo or selecting the component again.
 #pragma once
 
 #include <QCoreApplication>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -105,7 +109,15 @@ class TInspectorView : public QTreeWidget {
  private:
   class TBusy;
   void AfterAction();
+  // Where the user is in the rows: the current row's path and the scroll.
+  struct TPlace {
+    QString Path;
+    int Scroll = 0;
+  };
+  TPlace Place() const;
+  QString SelectionKey() const;
   void Rebuild();
+  void Rebuild(const TPlace& Place);
   void UpdateTexts();
   void Synchronise();
   void CurrentItemChanged();
@@ -113,6 +125,9 @@ class TInspectorView : public QTreeWidget {
   void CloseInPlaceEditor();
   bool FillValueList(TValueCombo& Combo, int Row);
   bool EditorKey(QKeyEvent* Event);
+  // The current row's field holds nothing but the row's value.
+  bool FieldIsClean() const;
+  void PlaceCaret();
   void CommitTyped(bool Leaving);
   void MoveAfterCommit(const String& Path, const QString& Text, int Delta);
   TInspectorResult Act(const String& Label, const std::function<TInspectorResult()>& Fn);
@@ -136,6 +151,9 @@ class TInspectorView : public QTreeWidget {
   mutable String FCanvasFontName;
   mutable Integer FCanvasFontHeight = 0;
   std::vector<QTreeWidgetItem*> FItems;  // by model row
+  // Where each kind of selection was left (SelectionKey).
+  std::map<QString, TPlace> FPlaces;
+  QString FSelectionKey;  // of the objects shown
   std::function<void(const QString&)> FErrorHandler;
   QWidget* FEditorHost = nullptr;
   QLineEdit* FLineEdit = nullptr;

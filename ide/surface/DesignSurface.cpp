@@ -1,7 +1,6 @@
 #include "ide/surface/DesignSurface.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -471,10 +470,6 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
     Nudge(DX, DY, Shift, Alt);
     return true;
   }
-  if (Key == Qt::Key_Delete && !Ctrl && !Shift) {
-    FDocument->DeleteComponents(FDocument->SelectedComponents());
-    return true;
-  }
   if (Key == Qt::Key_Escape) {
     if (FPlacement)
       EndPlacement();
@@ -483,19 +478,6 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
       update();
     } else
       FDocument->SelectComponent(FDocument->GetRoot());
-    return true;
-  }
-  if (!Ctrl || Shift || Alt) return false;
-  if (Key == Qt::Key_C || Key == Qt::Key_X) {
-    const std::vector<TComponent*> Selected = FDocument->SelectedComponents();
-    if (Selected.empty()) return true;
-    QApplication::clipboard()->setText(QString::fromStdString(FDocument->CopyComponents(Selected)));
-    if (Key == Qt::Key_X) FDocument->DeleteComponents(Selected);
-    return true;
-  }
-  if (Key == Qt::Key_V) {
-    const String Text = QApplication::clipboard()->text().toStdString();
-    if (!Text.empty()) FDocument->PasteComponents(Text);
     return true;
   }
   return false;

@@ -8,9 +8,8 @@
 // control moves the selection, dragging a handle resizes, both on an
 // 8-pixel grid unless Alt is held. Keyboard: Ctrl+arrows move the selected
 // controls by a grid step and Shift+arrows resize them (one pixel with
-// Alt), Delete removes the selection, Ctrl+C, Ctrl+X and Ctrl+V copy, cut
-// and paste it as form text, Escape drops the palette's choice or selects
-// the form. Undo and redo are the window's Edit menu's.
+// Alt), Escape drops the palette's choice or selects the form. Undo, redo,
+// cut, copy, paste, delete and select all are the window's Edit menu's.
 #pragma once
 
 #include <QImage>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -10,10 +11,12 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QUndoView>
 
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/dialogs/ScreenFit.h"
 #include "ide/document/RecoveryKeeper.h"
+#include "ide/document/RecoveryStore.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
@@ -21,6 +24,7 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
+#include "ide/window/WarningBox.h"
 #include "vcl/QtEntry.h"
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
@@ -52,6 +56,16 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
   statusBar()->setAccessibleName(tr("Status"));
   statusBar()->setAccessibleDescription(tr("What the last action did, or why it failed."));
+  // The undo history, one entry per change; a click on one takes the form
+  // back or forward to it.
+  FUndoView = new QUndoView;
+  FUndoView->setObjectName(QStringLiteral("UndoHistory"));
+  FUndoView->setEmptyLabel(tr("<opened>"));
+  FUndoDock = new QDockWidget(tr("Undo History"), this);
+  FUndoDock->setObjectName(QStringLiteral("UndoHistoryDock"));
+  FUndoDock->setWidget(FUndoView);
+  addDockWidget(Qt::RightDockWidgetArea, FUndoDock);
+  FUndoDock->hide();
   CreateMenus();
 
   FInspector->SetErrorHandler([this](const QString& Message) {
@@ -79,9 +93,12 @@ void TDesignerWindow::CreateMenus() {
   File->addAction(tr("&Open..."), QKeySequence::Open, this, Guarded([this] { FileOpen(); }));
   FRecentMenu = File->addMenu(tr("Open &Recent"));
   FRecentMenu->setObjectName(QStringLiteral("RecentMenu"));
+  // Each entry's full path shows when the pointer rests on it.
+  FRecentMenu->setToolTipsVisible(true);
   FSave = File->addAction(tr("&Save"), QKeySequence::Save, this, Guarded([this] { SaveForm(); }));
-  FSaveAs = File->addAction(tr("Save &As..."), QKeySequence::SaveAs, this,
-                            Guarded([this] { FileSaveAs(); }));
+  FSaveAs = File->addAction(tr("Save &As..."), this, Guarded([this] { FileSaveAs(); }));
+  FSaveAs->setShortcuts(
+      StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
   File->addSeparator();
   FRefreshData = File->addAction(tr("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
                                  Guarded([this] { RefreshData(); }));
@@ -89,15 +106,19 @@ void TDesignerWindow::CreateMenus() {
   FPreviewAction = File->addAction(tr("Preview in &Browser"), QKeySequence(Qt::Key_F9), this,
                                    Guarded([this] { PreviewInBrowser(); }));
   File->addSeparator();
-  File->addAction(tr("E&xit"), QKeySequence::Quit, this, Guarded([this] { close(); }));
+  QAction* Exit = File->addAction(tr("E&xit"), this, Guarded([this] { close(); }));
+  Exit->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
   QMenu* Edit = menuBar()->addMenu(tr("&Edit"));
-  FEdit = std::make_unique<TEditActions>(Edit, [this](const std::function<void()>& Fn) {
-    try {
-      Fn();
-    } catch (const std::exception& E) {
-      ReportError(tr("Undo"), E);
-    }
-  });
+  FEdit = std::make_unique<TEditActions>(
+      Edit, [this](const QString& What, const std::function<void()>& Fn) {
+        try {
+          Fn();
+        } catch (const std::exception& E) {
+          ReportError(What, E);
+        }
+      });
+  QMenu* View = menuBar()->addMenu(tr("&View"));
+  View->addAction(FUndoDock->toggleViewAction());
   QMenu* Component = menuBar()->addMenu(tr("&Component"));
   Component->addAction(tr("&Packages..."), this, Guarded([this] { ShowPackages(); }));
   UpdateRecentMenu();
@@ -110,8 +131,12 @@ void TDesignerWindow::OpenForm(const String& FileName) {
   UpdateRecentMenu();
 }
 
-void TDesignerWindow::RestoreForm(const String& FileName, const String& Text) {
-  AttachDocument(TFormDocument::Restore(FileName, Text));
+void TDesignerWindow::RestoreForm(const String& FileName, const String& Text,
+                                  const String& Untitled) {
+  std::unique_ptr<TFormDocument> Doc = TFormDocument::Restore(FileName, Text);
+  if (FileName.empty())
+    Doc->SetUntitledName(IsUntitledName(Untitled) ? Untitled : NextUntitledName());
+  AttachDocument(std::move(Doc));
   if (FRecovery) FRecovery->WriteNow();
 }
 
@@ -145,6 +170,7 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
           statusBar()->showMessage(QString::fromStdString(Message), 10000);
         });
   FEdit->Bind(FDocument.get());
+  FUndoView->setStack(&FDocument->History().Stack());
   FTree->SetDocument(FDocument.get());
   FSurface->SetDocument(FDocument.get());
   FInspector->Inspect(FDocument->Selection(), FDocument.get());
@@ -168,6 +194,7 @@ void TDesignerWindow::CloseForm() {
   FSurface->SetDocument(nullptr);
   FTree->SetDocument(nullptr);
   if (FEdit) FEdit->Bind(nullptr);
+  FUndoView->setStack(nullptr);
   FDocument.reset();
   UpdateTitle();
   UpdateFileActions();
@@ -179,9 +206,7 @@ void TDesignerWindow::UpdateTitle() {
     setWindowModified(false);
     return;
   }
-  const QString Name = FDocument->FileName().empty()
-                           ? tr("Untitled")
-                           : QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  const QString Name = FormName(false);
   setWindowTitle(FDocument->WasBinary() ? tr("%1 (binary, saved as text)[*] - Designer").arg(Name)
                                         : tr("%1[*] - Designer").arg(Name));
   setWindowModified(FDocument->IsModified());
@@ -235,11 +260,8 @@ void TDesignerWindow::FileOpen() {
 
 bool TDesignerWindow::MayDiscard() {
   if (!FDocument || !FDocument->IsModified()) return true;
-  const QString Name = FDocument->FileName().empty()
-                           ? tr("Untitled")
-                           : QString::fromStdString(FDocument->FileName());
-  QMessageBox Box(QMessageBox::Question, tr("Designer"), tr("Save changes to %1?").arg(Name),
-                  QMessageBox::NoButton, this);
+  QMessageBox Box(QMessageBox::Question, tr("Designer"),
+                  tr("Save changes to %1?").arg(FormName(true)), QMessageBox::NoButton, this);
   Box.setObjectName(QStringLiteral("SaveChangesPrompt"));
   QPushButton* Save = Box.addButton(tr("&Save"), QMessageBox::AcceptRole);
   QPushButton* Discard = Box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
@@ -262,7 +284,7 @@ void TDesignerWindow::closeEvent(QCloseEvent* Event) {
 
 void TDesignerWindow::ReportError(const QString& What, const std::exception& E) {
   statusBar()->showMessage(QString::fromUtf8(E.what()), 10000);
-  QMessageBox::warning(this, What, QString::fromUtf8(E.what()));
+  ShowWarning(this, What, QString::fromUtf8(E.what()));
 }
 
 TCollectionEditor* TDesignerWindow::CollectionEditorFor(const TCollection* Collection) const {
@@ -277,6 +299,8 @@ void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String
     Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
+    // Its own window: Ctrl+Z and Ctrl+Y reach the form's undo there too.
+    Editor->addActions({FEdit->Undo(), FEdit->Redo()});
     PlaceBeside(Editor, this, FInspector);
   }
   Editor->show();

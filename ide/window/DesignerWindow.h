@@ -1,6 +1,6 @@
 // The designer's main window: the component palette, the component tree of
-// the open form and the Object Inspector beside the design surface, the File
-// and Component menus.
+// the open form and the Object Inspector beside the design surface, the undo
+// history docked beside them, the File, Edit, View and Component menus.
 #pragma once
 
 #include <QCoreApplication>
@@ -26,7 +26,9 @@ class TDesignSurface;
 class TComponentPalette;
 class TEditActions;
 class QAction;
+class QDockWidget;
 class QMenu;
+class QUndoView;
 
 // While the window exists, errors that handlers raise during the user's
 // input (in an editor's dialog, say) are shown in a message box over the
@@ -42,12 +44,15 @@ class TDesignerWindow : public QMainWindow {
   // and leaves the open form as it was.
   void OpenForm(const String& FileName);
   // Opens the form of FileName as a recovery copy's Text has it, with its
-  // unsaved changes (and a fresh recovery copy of them at once).
-  void RestoreForm(const String& FileName, const String& Text);
+  // unsaved changes (and a fresh recovery copy of them at once); a form with
+  // no file keeps the untitled name it had, Untitled (older copies had none).
+  void RestoreForm(const String& FileName, const String& Text, const String& Untitled = String());
   // Where the open form's recovery copies go; null (the default) keeps none.
   // The store outlives the window.
   void SetRecoveryStore(TRecoveryStore* Store);
-  // Replaces the open form by an empty one with no file yet (File > New).
+  // Replaces the open form by an empty one with no file yet (File > New),
+  // named "Untitled" and a number that neither this window nor a recovery
+  // copy uses.
   void NewForm();
   // Closes the open form without asking.
   void CloseForm();
@@ -64,8 +69,11 @@ class TDesignerWindow : public QMainWindow {
   // The collection editor open on Collection, or null.
   TCollectionEditor* CollectionEditorFor(const TCollection* Collection) const;
   void ShowPackages();
-  // The Edit menu's Undo and Redo, and File's Save and Recent.
+  // The Edit menu, and File's Save and Recent.
   const TEditActions& EditActions() const { return *FEdit; }
+  // The undo history's list, docked beside the surface (View > Undo History).
+  QUndoView* UndoHistory() const { return FUndoView; }
+  QDockWidget* UndoHistoryDock() const { return FUndoDock; }
   QAction* SaveAction() const { return FSave; }
   QAction* SaveAsAction() const { return FSaveAs; }
   // File > Refresh Data (F5): every component's design data read again.
@@ -97,6 +105,10 @@ class TDesignerWindow : public QMainWindow {
   // when it is news or when Always.
   void ShowDataMessages(bool Always);
   bool MayDiscard();
+  String NextUntitledName();
+  // The open form as the user knows it: its file's name (Full: its path), or
+  // its untitled name.
+  QString FormName(bool Full) const;
   void ReportError(const QString& What, const std::exception& E);
   TPackageLoader& FLoader;
   // Registered while the window lives, before any form is inspected.
@@ -111,6 +123,8 @@ class TDesignerWindow : public QMainWindow {
   TComponentPalette* FPalette;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
   std::unique_ptr<TEditActions> FEdit;
+  QUndoView* FUndoView = nullptr;
+  QDockWidget* FUndoDock = nullptr;
   QAction* FSave = nullptr;
   QAction* FSaveAs = nullptr;
   QAction* FRefreshData = nullptr;
@@ -120,6 +134,7 @@ class TDesignerWindow : public QMainWindow {
   std::unique_ptr<TPagePreview> FPreview;
   QMenu* FRecentMenu = nullptr;
   TRecentFiles FRecent;
+  int FUntitledCount = 0;  // untitled names given so far
   // The application's error reporter before this window put its own in.
   TExceptionEvent FPreviousOnException;
 };

@@ -15,22 +15,43 @@
 #include "ide/document/DesignData.h"
 #include "ide/document/PagePreview.h"
 #include "ide/document/RecoveryKeeper.h"
+#include "ide/document/RecoveryStore.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
+#include "ide/window/EditActions.h"
+#include "ide/window/RecentLabels.h"
 #include "iwcolor/IWForm.h"
 #include "vcl/QtEntry.h"
 
-void TDesignerWindow::NewForm() { AttachDocument(TFormDocument::CreateEmpty()); }
+void TDesignerWindow::NewForm() {
+  std::unique_ptr<TFormDocument> Doc = TFormDocument::CreateEmpty();
+  Doc->SetUntitledName(NextUntitledName());
+  AttachDocument(std::move(Doc));
+}
+
+String TDesignerWindow::NextUntitledName() {
+  String Name;
+  do Name = UntitledName(++FUntitledCount);
+  while (FRecoveryStore && FRecoveryStore->UntitledNameTaken(Name));
+  return Name;
+}
+
+QString TDesignerWindow::FormName(bool Full) const {
+  if (!FDocument) return QString();
+  if (FDocument->FileName().empty()) {
+    const String& Untitled = FDocument->UntitledName();
+    return Untitled.empty() ? tr("Untitled") : QString::fromStdString(Untitled);
+  }
+  const QFileInfo File(QString::fromStdString(FDocument->FileName()));
+  return Full ? File.absoluteFilePath() : File.fileName();
+}
 
 void TDesignerWindow::FileSaveAs() {
   if (!FDocument) return;
-  const QString Start =
-      FDocument->FileName().empty()
-          ? FRecent.LastFolder() + QLatin1Char('/') + tr("Untitled.dfm")
-          : FRecent.LastFolder() + QLatin1Char('/') +
-                QFileInfo(QString::fromStdString(FDocument->FileName())).fileName();
+  const QString Start = FRecent.LastFolder() + QLatin1Char('/') + FormName(false) +
+                        (FDocument->FileName().empty() ? QStringLiteral(".dfm") : QString());
   const QString Name = QFileDialog::getSaveFileName(this, tr("Save Form As"), Start,
                                                     tr("Form files (*.dfm);;All files (*)"));
   if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
@@ -51,12 +72,17 @@ void TDesignerWindow::OpenRecent(const QString& File) {
 void TDesignerWindow::UpdateRecentMenu() {
   FRecentMenu->clear();
   const QStringList Files = FRecent.Files();
+  const QStringList Labels = RecentLabels(Files);
   for (int I = 0; I < Files.size(); ++I) {
-    // Numbered 1 to 8, each number its entry's mnemonic.
-    const QString Text = QStringLiteral("&%1 %2").arg(I + 1).arg(QFileInfo(Files[I]).fileName());
+    // Numbered 1 to 8, each number its entry's mnemonic; an ampersand of a
+    // name is shown, not taken for one.
+    QString Label = Labels[I];
+    const QString Text =
+        QStringLiteral("&%1 %2").arg(I + 1).arg(Label.replace('&', QStringLiteral("&&")));
     QAction* A =
         FRecentMenu->addAction(Text, this, Guarded([this, F = Files[I]] { OpenRecent(F); }));
     A->setToolTip(Files[I]);
+    A->setStatusTip(Files[I]);
     A->setData(Files[I]);
   }
   FRecentMenu->setEnabled(!Files.isEmpty());
@@ -110,6 +136,7 @@ void TDesignerWindow::PreviewInBrowser() {
 // it shows of the change, and an Items editor whose collection went with its
 // component closes.
 void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
+  FEdit->Update();
   const bool Content = Update.Has(fuProperties) || Update.Has(fuComponents) || Update.Has(fuBounds);
   if (Content && FRecovery) FRecovery->Changed();
   FTree->DocumentChanged(Update);

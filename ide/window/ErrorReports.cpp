@@ -1,9 +1,9 @@
 #include "ide/window/ErrorReports.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
+#include "ide/window/WarningBox.h"
 #include "vcl/QtEntry.h"
 
 TErrorReports::TErrorReports(QWidget* Window) : FWindow(Window) { qApp->installEventFilter(this); }
@@ -27,7 +27,7 @@ void TErrorReports::ShowPending() {
     FPending.erase(FPending.begin());
     FShowing = R.Message;
     QWidget* Over = QApplication::activeModalWidget();
-    QMessageBox::warning(Over ? Over : FWindow.data(), R.Title, R.Message);
+    ShowWarning(Over ? Over : FWindow.data(), R.Title, R.Message);
     FShowing.clear();
     FLastShown = R.Message;
     FInputSinceLast = false;

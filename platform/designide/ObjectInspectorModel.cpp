@@ -68,7 +68,6 @@ void TObjectInspector::Inspect(std::vector<TPersistent*> Objects, IDesigner* Des
   FObjects = std::move(Objects);
   FDesigner = Designer;
   FKinds = Kinds;
-  FExpanded.clear();
   Refresh();
 }
 

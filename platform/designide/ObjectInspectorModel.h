@@ -62,7 +62,9 @@ class TObjectInspector {
   TObjectInspector& operator=(const TObjectInspector&) = delete;
 
   // Shows the properties of kinds Kinds that every object of Objects has,
-  // edited on behalf of Designer. Rows start collapsed.
+  // edited on behalf of Designer. A row is expanded when the row of its path
+  // was left expanded, whichever objects it showed then: the user finds
+  // Header open again on reselecting the planner, and after undo.
   void Inspect(std::vector<TPersistent*> Objects, IDesigner* Designer,
                TTypeKinds Kinds = PropertyTypeKinds());
   // Reads every row again (after a change made elsewhere), keeping what is
@@ -121,5 +123,5 @@ class TObjectInspector {
   std::vector<TInspectorRow> FRows;
   // One per row, null where the editor could not be kept.
   std::vector<std::unique_ptr<TPropertyEditor>> FEditors;
-  std::set<String> FExpanded;  // upper-case paths
+  std::set<String> FExpanded;  // upper-case paths, kept across selections
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ide/document/FormClipboard.h"
 #include "ide/packages/PackageLoader.h"
 #include "plannerrt/IWDBWebPlanner.h"
 #include "rtl/Placeholder.h"
@@ -19,6 +20,7 @@
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/Properties.h"
 #include "vcl/Forms.h"
+#include "vcl/QtEntry.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +76,13 @@ struct TOpenForm {
   void Key(int K, Qt::KeyboardModifiers M = Qt::NoModifier) {
     QKeyEvent E(QEvent::KeyPress, K, M);
     QApplication::sendEvent(&Surface, &E);
+  }
+  // The Edit menu's commands, as the window runs them for whichever pane
+  // has the focus; what they raise is reported.
+  void Delete() { Doc->DeleteComponents(Doc->SelectedComponents()); }
+  void Copy() { CopySelection(*Doc, false); }
+  void Paste() {
+    GuardQtEntry([this] { PasteClipboard(*Doc); });
   }
 
   std::unique_ptr<TFormDocument> Doc;
@@ -217,12 +226,12 @@ TEST_F(DesignSurface, DeleteRemovesTheSelectionAndTheReferencesToIt) {
   auto* P = static_cast<TORXIWWebPlanner*>(Form->Component("Planner1"));
   ASSERT_NE(P->GetItemSource(), nullptr);
   Form->Click(Form->OnIcon("ItemSource1"));
-  Form->Key(Qt::Key_Delete);
+  Form->Delete();
   EXPECT_EQ(Form->Component("ItemSource1"), nullptr);
   EXPECT_EQ(P->GetItemSource(), nullptr);
   EXPECT_EQ(Form->SelectedNames(), std::vector<String>{"ScheduleForm"});
   EXPECT_EQ(Form->Surface.Layout().Icons().size(), 2u);
-  Form->Key(Qt::Key_Delete);
+  Form->Delete();
   EXPECT_EQ(Form->Doc->GetRoot()->ComponentCount(), 3) << "the form itself is never deleted";
 }
 
@@ -230,10 +239,10 @@ TEST_F(DesignSurface, CopyAndPasteIntoASecondFormKeepsEveryProperty) {
   const String Before = WriteComponent(Form->Doc->GetRoot());
   Form->Doc->SetSelection({Form->Component("Planner1"), Form->Component("ItemSource1"),
                            Form->Component("DataSource1"), Form->Component("Schedule")});
-  Form->Key(Qt::Key_C, Qt::ControlModifier);
+  Form->Copy();
   TOpenForm Other(
       WriteForm("other.dfm", "object Other: TIWWebForm\n  Width = 440\n  Height = 496\nend\n"));
-  Other.Key(Qt::Key_V, Qt::ControlModifier);
+  Other.Paste();
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   EXPECT_EQ(Other.SelectedNames(),
             (std::vector<String>{"Planner1", "ItemSource1", "DataSource1", "Schedule"}));
@@ -249,8 +258,8 @@ TEST_F(DesignSurface, CopyAndPasteIntoASecondFormKeepsEveryProperty) {
 
 TEST_F(DesignSurface, PasteIntoTheSameFormRenamesAndFollowsTheRenaming) {
   Form->Doc->SetSelection({Form->Component("Planner1"), Form->Component("ItemSource1")});
-  Form->Key(Qt::Key_C, Qt::ControlModifier);
-  Form->Key(Qt::Key_V, Qt::ControlModifier);
+  Form->Copy();
+  Form->Paste();
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   EXPECT_EQ(Form->SelectedNames(), (std::vector<String>{"Planner2", "ItemSource2"}));
   auto* Copy = static_cast<TORXIWWebPlanner*>(Form->Component("Planner2"));
@@ -264,9 +273,9 @@ TEST_F(DesignSurface, PasteIntoTheSameFormRenamesAndFollowsTheRenaming) {
 
 TEST_F(DesignSurface, PasteDropsReferencesTheFormCannotResolve) {
   Form->Click(Form->OnPage(100, 200));
-  Form->Key(Qt::Key_C, Qt::ControlModifier);
+  Form->Copy();
   TOpenForm Other(WriteForm("other.dfm", "object Other: TIWWebForm\nend\n"));
-  Other.Key(Qt::Key_V, Qt::ControlModifier);
+  Other.Paste();
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   auto* Copy = static_cast<TORXIWWebPlanner*>(Other.Component("Planner1"));
   ASSERT_NE(Copy, nullptr);
@@ -285,7 +294,7 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
         String("object F: TField\nend\n")}) {
     Errors.clear();
     QApplication::clipboard()->setText(QString::fromStdString(Text));
-    Form->Key(Qt::Key_V, Qt::ControlModifier);
+    Form->Paste();
     EXPECT_EQ(Errors.size(), 1u) << Text.substr(0, 60);
     EXPECT_EQ(WriteComponent(Form->Doc->GetRoot()), Before) << Text.substr(0, 60);
   }
@@ -294,7 +303,7 @@ TEST_F(DesignSurface, RefusedPasteLeavesTheFormAsItWas) {
 
 TEST_F(DesignSurface, PastedClassesTheDesignerLacksArePlaceholders) {
   QApplication::clipboard()->setText("object Nothing: TNoSuchClass\n  Caption = 'kept'\nend\n");
-  Form->Key(Qt::Key_V, Qt::ControlModifier);
+  Form->Paste();
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   auto* P = dynamic_cast<TPlaceholder*>(Form->Component("Nothing"));
   ASSERT_NE(P, nullptr);
@@ -348,7 +357,7 @@ TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {
   ASSERT_EQ(Module.Surface.Layout().Icons().size(), 2u);
   Module.Click(Module.OnIcon("Planner1"));
   EXPECT_EQ(Module.SelectedNames(), std::vector<String>{"Planner1"});
-  Module.Key(Qt::Key_Delete);
+  Module.Delete();
   EXPECT_EQ(Module.Component("Planner1"), nullptr);
   EXPECT_EQ(Module.Surface.Layout().Icons().size(), 1u);
 }
@@ -403,13 +412,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TOpenForm& F) {
                                   F.Click(F.OnPage(100, 200));
                                   F.Click(F.OnIcon("ItemSource1"), Qt::ShiftModifier);
-                                  F.Key(Qt::Key_Delete);
+                                  F.Delete();
                                 }},
                       TUndoCase{"Paste",
                                 [](TOpenForm& F) {
                                   F.Click(F.OnIcon("DataSource1"));
-                                  F.Key(Qt::Key_C, Qt::ControlModifier);
-                                  F.Key(Qt::Key_V, Qt::ControlModifier);
+                                  F.Copy();
+                                  F.Paste();
                                 }},
                       TUndoCase{"Place",
                                 [](TOpenForm& F) {

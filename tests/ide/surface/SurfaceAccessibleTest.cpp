@@ -234,10 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    ClickPlanner,
                    {Told("Selection", Planner), Told("Focus", Planner)}},
-        TEventCase{"DeletingTellsTheNewListAndSelection",
-                   ClickPlanner,
-                   [](SurfaceAccessible& T) { T.Key(Qt::Key_Delete); },
-                   {"Reorder: Design surface", Told("Selection", Form)}}),
+        TEventCase{
+            "DeletingTellsTheNewListAndSelection",
+            ClickPlanner,
+            [](SurfaceAccessible& T) { T.Doc->DeleteComponents(T.Doc->SelectedComponents()); },
+            {"Reorder: Design surface", Told("Selection", Form)}}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 TEST_F(SurfaceAccessible, TheItemOfADeletedComponentGoesWithIt) {

@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                           D.CopyComponents({D.GetComponent("DataSource1")})));
                     },
                     [](TDesignerWindow& W) {
-                      QKeyEvent E(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-                      QApplication::sendEvent(W.Surface(), &E);
+                      W.EditActions().Paste()->trigger();
                       ASSERT_NE(W.Document()->GetComponent("DataSource2"), nullptr);
                     },
                     {1, 1, 1}},

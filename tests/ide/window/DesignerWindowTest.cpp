@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QImageReader>
@@ -25,6 +26,7 @@
 #include "ide/palette/ComponentPalette.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/DesignerWindow.h"
+#include "ide/window/EditActions.h"
 #include "iwcolor/IWColor.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
 #include "tests/support/EventLoop.h"
@@ -419,8 +421,7 @@ TEST_F(DesignerWindow, DeletingAPlannerClosesItsItemsEditor) {
                      Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Surface, &Double);
   ASSERT_NE(Window->CollectionEditorFor(Items), nullptr);
-  QKeyEvent Delete(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-  QApplication::sendEvent(Surface, &Delete);
+  Window->EditActions().Delete()->trigger();
   EXPECT_EQ(Component("Planner1"), nullptr);
   EXPECT_EQ(Window->CollectionEditorFor(Items), nullptr);
   EXPECT_EQ(TreeItem("Planner1"), nullptr);

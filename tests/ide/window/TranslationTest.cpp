@@ -60,6 +60,8 @@ class TTexts {
     Add(Where + " title", Window->windowTitle().remove(QStringLiteral("[*]")));
     for (QWidget* W : Window->findChildren<QWidget*>()) {
       const QString Name = Where + " " + W->metaObject()->className();
+      // Qt's own parts of a widget, named by Qt's translations.
+      if (Name.endsWith(QStringLiteral("QDockWidgetTitleButton"))) continue;
       if (auto* B = qobject_cast<QAbstractButton*>(W)) {
         auto* Box = qobject_cast<QDialogButtonBox*>(B->parentWidget());
         if (!Box || Box->standardButton(B) == QDialogButtonBox::NoButton) Add(Name, B->text());

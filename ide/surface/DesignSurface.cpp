@@ -84,6 +84,7 @@ String IconLetters(const TComponent* C) {
 
 TDesignSurface::TDesignSurface(QWidget* Parent)
     : QWidget(Parent), FLayout(std::make_unique<TSurfaceLayout>(nullptr)) {
+  FAccessibility = std::make_unique<TSurfaceAccessibility>(*this);
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
   Draw();
@@ -105,6 +106,7 @@ void TDesignSurface::Refresh() {
   setFixedSize(FLayout->Size());
   Draw();
   update();
+  FAccessibility->LayoutChanged();
 }
 
 void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
@@ -113,6 +115,7 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
   } else if (Update.Has(fuSelection)) {
     Draw();
     update();
+    FAccessibility->SelectionChanged();
   }
 }
 

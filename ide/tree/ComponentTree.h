@@ -6,11 +6,14 @@
 // component's editor.
 #pragma once
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include "ide/document/FormDocument.h"
 
 class TComponentTree : public QTreeWidget {
+  Q_DECLARE_TR_FUNCTIONS(TComponentTree)
+
  public:
   explicit TComponentTree(QWidget* Parent = nullptr);
 

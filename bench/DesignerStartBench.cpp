@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
   // A start must have opened the recovery store, as an interactive start
   // does, before its time means anything.
   if (Launch("'" PD_DESIGNER_FILE "' --first-paint").Wall < 0 ||
-      !std::filesystem::is_directory(Home.Dir() / "XDG_STATE_HOME" / "designer" / "recovery")) {
+      !std::filesystem::is_directory(Home.Dir() / "XDG_STATE_HOME" / PD_PROGRAM_NAME /
+                                     "recovery")) {
     std::printf("the designer did not start as an interactive start does\n");
     return PrintUnmeasured(Ratio);
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "ide/app/CommandLine.h"
 #include "ide/app/FirstPaint.h"
@@ -15,6 +16,7 @@
 #include "ide/app/ProgramIdentity.h"
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
+#include "ide/app/Translations.h"
 #include "ide/document/FormHistory.h"
 #include "ide/document/RecoveryStore.h"
 #include "ide/packages/PackageLoader.h"
@@ -33,7 +35,8 @@ class TReporter {
   void operator()(const String& Message) const {
     std::cerr << PD_PROGRAM_NAME << ": " << Message << "\n";
     if (FInteractive)
-      QMessageBox::critical(nullptr, QStringLiteral("Designer"), QString::fromStdString(Message));
+      QMessageBox::critical(nullptr, TDesignerWindow::tr("Designer"),
+                            QString::fromStdString(Message));
   }
 
  private:
@@ -202,6 +205,10 @@ int RunWithPackages(const TCommandLine& Line) {
   TQtArguments Arguments(Line.QtArguments);
   QApplication App(Arguments.Count, Arguments.Values());
   SetProgramIdentity();
+  // The window speaks the user's language; commands print for scripts, as
+  // they are written.
+  std::optional<TTranslations> Translations;
+  if (Line.Mode != TMode::Command) Translations.emplace(QLocale(), TranslationsFolder());
   const TReporter Report(Line.Mode == TMode::Window);
   TPackageLoader Loader;
   // Without its packages the designer still opens forms, their classes as

@@ -27,9 +27,9 @@ bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
   for (const TRecoveryStore::TCopy& Copy : Store.Orphans()) {
     const QString Form =
         Copy.FormFile.empty()
-            ? (Copy.Untitled.empty()
-                   ? QStringLiteral("a new form")
-                   : QStringLiteral("the new form %1").arg(QString::fromStdString(Copy.Untitled)))
+            ? (Copy.Untitled.empty() ? TDesignerWindow::tr("a new form")
+                                     : TDesignerWindow::tr("the new form %1")
+                                           .arg(QString::fromStdString(Copy.Untitled)))
             : QString::fromStdString(Copy.FormFile);
     // A form the user asked for is open: only its own copy may take its
     // place; the others wait for a start that has room for them.
@@ -37,15 +37,16 @@ bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
       Kept.append(Form);
       continue;
     }
-    QMessageBox Box(QMessageBox::Warning, QStringLiteral("Designer"),
-                    QStringLiteral("The designer ended without saving %1.\n\n"
-                                   "Restore the unsaved changes?")
+    QMessageBox Box(QMessageBox::Warning, TDesignerWindow::tr("Designer"),
+                    TDesignerWindow::tr("The designer ended without saving %1.\n\n"
+                                        "Restore the unsaved changes?")
                         .arg(Form),
                     QMessageBox::NoButton, &Window);
     Box.setObjectName(QStringLiteral("RecoveryOffer"));
-    QPushButton* Restore = Box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
-    QPushButton* Discard = Box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-    Box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
+    QPushButton* Restore = Box.addButton(TDesignerWindow::tr("&Restore"), QMessageBox::AcceptRole);
+    QPushButton* Discard =
+        Box.addButton(TDesignerWindow::tr("&Discard"), QMessageBox::DestructiveRole);
+    Box.addButton(TDesignerWindow::tr("&Later"), QMessageBox::RejectRole);
     Box.setDefaultButton(Restore);
     Box.exec();
     if (Box.clickedButton() == Discard) {
@@ -55,9 +56,9 @@ bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
         Window.RestoreForm(Copy.FormFile, Copy.Text, Copy.Untitled);
       } catch (const std::exception& E) {
         // The copy stays: nothing of it is lost by a failed attempt.
-        QMessageBox::warning(
-            &Window, QStringLiteral("Designer"),
-            QStringLiteral("%1 could not be restored: %2").arg(Form, QString::fromUtf8(E.what())));
+        QMessageBox::warning(&Window, TDesignerWindow::tr("Designer"),
+                             TDesignerWindow::tr("%1 could not be restored: %2")
+                                 .arg(Form, QString::fromUtf8(E.what())));
         continue;
       }
       TRecoveryStore::Discard(Copy);
@@ -66,8 +67,8 @@ bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
   }
   if (!Kept.isEmpty())
     Window.statusBar()->showMessage(
-        QStringLiteral("Unsaved changes of %1 are kept: start the designer without a form to "
-                       "restore them")
+        TDesignerWindow::tr("Unsaved changes of %1 are kept: start the designer without a form to "
+                            "restore them")
             .arg(Kept.join(QStringLiteral(", "))));
   return false;
 }

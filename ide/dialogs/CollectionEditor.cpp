@@ -13,13 +13,17 @@
 TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Collection,
                                      const String& PropertyPath, QWidget* Parent)
     : QDialog(Parent), FDocument(Document), FCollection(Collection), FPath(PropertyPath) {
-  setWindowTitle(QStringLiteral("Editing %1").arg(QString::fromStdString(PropertyPath)));
+  setWindowTitle(tr("Editing %1").arg(QString::fromStdString(PropertyPath)));
   setObjectName(QStringLiteral("CollectionEditor"));
   FList = new QListWidget(this);
-  FAdd = new QPushButton(QStringLiteral("&Add"), this);
-  FDelete = new QPushButton(QStringLiteral("&Delete"), this);
-  FUp = new QPushButton(QStringLiteral("Move &Up"), this);
-  FDown = new QPushButton(QStringLiteral("Move Do&wn"), this);
+  FList->setAccessibleName(tr("Items of %1").arg(QString::fromStdString(PropertyPath)));
+  FList->setAccessibleDescription(
+      tr("The collection's items in order; the selected one is shown in the Object "
+         "Inspector. Insert adds an item and Delete removes the selected one."));
+  FAdd = new QPushButton(tr("&Add"), this);
+  FDelete = new QPushButton(tr("&Delete"), this);
+  FUp = new QPushButton(tr("Move &Up"), this);
+  FDown = new QPushButton(tr("Move Do&wn"), this);
   auto* Buttons = new QHBoxLayout;
   for (QPushButton* B : {FAdd, FDelete, FUp, FDown}) {
     B->setAutoDefault(false);

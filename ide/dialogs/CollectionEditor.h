@@ -4,6 +4,7 @@
 // Inspector shows it.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "ide/document/FormDocument.h"
@@ -12,6 +13,8 @@ class QListWidget;
 class QPushButton;
 
 class TCollectionEditor : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(TCollectionEditor)
+
  public:
   TCollectionEditor(TFormDocument& Document, TCollection* Collection, const String& PropertyPath,
                     QWidget* Parent = nullptr);

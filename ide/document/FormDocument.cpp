@@ -80,11 +80,14 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
   return Doc;
 }
 
-String TFormDocument::FormText() const { return WriteForm(FRoot.get(), FSource.get()); }
+String TFormDocument::FormText() const { return WriteForm(FRoot.get(), FSource.get(), FEarlier); }
 
-// The file now holds Text: the next save compares against it.
+// The file now holds Text: the next save compares against it, and against
+// what was saved before for what that held and Text lacks.
 void TFormDocument::Written(const String& Text) {
-  FSource = MakeFormSource(Text, FRoot.get(), FFileName);
+  std::shared_ptr<const TFormSource> Now = MakeFormSource(Text, FRoot.get(), FFileName);
+  if (FSource && HoldsBlocksMissingFrom(*FSource, *Now)) FEarlier.push_back(std::move(FSource));
+  FSource = std::move(Now);
 }
 
 void TFormDocument::Save() {

@@ -139,6 +139,9 @@ class TFormDocument : public IDesigner {
   String FUntitledName;
   std::unique_ptr<TComponent> FRoot;
   std::shared_ptr<const TFormSource> FSource;
+  // Texts saved before, oldest first, each holding blocks a later one lacks:
+  // a deleted component that undo brings back is written as it was there.
+  std::vector<std::shared_ptr<const TFormSource>> FEarlier;
   bool FWasBinary = false;
   std::unique_ptr<TFormHistory> FHistory;  // refers to FRoot, so goes first
   // The selection while undo works: each object's path and where its

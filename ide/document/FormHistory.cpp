@@ -3,6 +3,7 @@
 #include <QUndoCommand>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "ide/document/ComponentState.h"
@@ -494,14 +495,6 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     }
     if (W.Live->GetName() != W.To->Name) W.Live->SetName(W.To->Name);
   }
-  for (const TWork& W : Work) {
-    auto K = FKnown.find(W.Live);
-    if (K == FKnown.end())
-      RestoreComponent(W.Live, W.To->Text, FForm);
-    else
-      RestoreComponentFrom(W.Live, TextOf(K->second), W.To->Text, FForm);
-    FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text, W.To->Holder};
-  }
   std::vector<TWork> ByIndex = Work;
   std::sort(ByIndex.begin(), ByIndex.end(),
             [](const TWork& A, const TWork& B) { return A.To->Index < B.To->Index; });
@@ -511,17 +504,43 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     W.Live->SetComponentIndex(W.To->Index);
   }
   // Made again, each goes back inside the component that stored it, once
-  // all are in their places in the form's list.
+  // all are in their places in the form's list, and among what that one
+  // stores at the place its own place in the list gives it.
+  std::unordered_map<const TComponent*, int> Place;
   for (const TWork& W : Work) {
     if (!Made || W.To->Holder.empty() || HolderName(W.Live) == W.To->Holder) continue;
     TComponent* Holder =
         SameText(W.To->Holder, FForm->GetName()) ? FForm : ComponentNamed(FForm, W.To->Holder, -1);
     if (!Holder) continue;
-    if (auto* P = dynamic_cast<TPlaceholder*>(Holder))
+    if (auto* P = dynamic_cast<TPlaceholder*>(Holder)) {
       P->InsertStoredChild(W.Live);
-    else
+    } else {
       W.Live->SetParentComponent(Holder);
-    FKnown[W.Live].Holder = W.To->Holder;
+      if (Place.empty())
+        for (int I = 0; I < FForm->ComponentCount(); ++I) Place[FForm->Components(I)] = I;
+      const auto Mine = Place.find(W.Live);
+      int Order = 0;
+      Holder->GetChildren(
+          [&](TComponent* C) {
+            const auto It = Place.find(C);
+            if (C != W.Live && It != Place.end() && Mine != Place.end() &&
+                It->second < Mine->second)
+              ++Order;
+          },
+          FForm);
+      Holder->SetChildOrder(W.Live, Order);
+    }
+  }
+  // States go back once every component stands where it did, so a value
+  // that names one of its children (a page control's active page) finds it
+  // there.
+  for (const TWork& W : Work) {
+    auto K = FKnown.find(W.Live);
+    if (K == FKnown.end())
+      RestoreComponent(W.Live, W.To->Text, FForm);
+    else
+      RestoreComponentFrom(W.Live, TextOf(K->second), W.To->Text, FForm);
+    FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text, W.To->Holder};
   }
   if (Moved) {
     FOrder.clear();

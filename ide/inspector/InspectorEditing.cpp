@@ -98,6 +98,7 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
   FEditorHost = new QWidget;
   FEditorHost->setObjectName(QStringLiteral("InPlaceEditor"));
   FEditorHost->setFixedHeight(RowHeight());
+  const QString ValueName = tr("Value of %1").arg(Q(R.Path));
   auto* Layout = new QHBoxLayout(FEditorHost);
   Layout->setContentsMargins(0, 0, 0, 0);
   Layout->setSpacing(0);
@@ -108,6 +109,9 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
       return Now >= 0 && FillValueList(Combo, Now);
     });
     FCombo->setObjectName(QStringLiteral("ValueList"));
+    FCombo->setAccessibleName(ValueName);
+    FCombo->setAccessibleDescription(
+        tr("Value of %1; Alt+Down opens the list of values.").arg(Q(R.Path)));
     FCombo->setEditable(!R.ReadOnly());
     FCombo->setInsertPolicy(QComboBox::NoInsert);
     FCombo->setFrame(false);
@@ -137,6 +141,9 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
     Layout->addStretch(1);
   }
   if (FLineEdit) {
+    FLineEdit->setAccessibleName(ValueName);
+    FLineEdit->setAccessibleDescription(
+        tr("Enter commits the value, Escape takes back what was typed."));
     // A long value shows from its start until the user edits it.
     FLineEdit->setCursorPosition(0);
     connect(FLineEdit, &QLineEdit::returnPressed, this,
@@ -147,6 +154,8 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
     FEllipsis = new QToolButton;
     FEllipsis->setObjectName(QStringLiteral("Ellipsis"));
     FEllipsis->setText(QStringLiteral("..."));
+    FEllipsis->setAccessibleName(tr("Edit %1").arg(Q(R.Path)));
+    FEllipsis->setAccessibleDescription(tr("Opens the property's editor, as Ctrl+Enter does."));
     FEllipsis->setFocusPolicy(Qt::NoFocus);
     connect(FEllipsis, &QToolButton::clicked, this,
             [this, Row] { GuardQtEntry([&] { LaterOnRow(Row, [this](int R) { EditRow(R); }); }); });

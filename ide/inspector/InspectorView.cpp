@@ -15,6 +15,17 @@ namespace {
 
 QString Q(const String& S) { return QString::fromStdString(S); }
 
+// What assistive technology tells of a row besides its name: the property's
+// path and what its value offers.
+QString RowDescription(const TInspectorRow& R) {
+  QStringList Parts{TInspectorView::tr("Property %1").arg(Q(R.Path))};
+  if (R.ReadOnly()) Parts << TInspectorView::tr("read-only");
+  if (R.HasValueList()) Parts << TInspectorView::tr("a list of values (Alt+Down)");
+  if (R.HasEllipsis()) Parts << TInspectorView::tr("an editor (Ctrl+Enter)");
+  if (R.Expandable()) Parts << TInspectorView::tr("sub-properties (Right)");
+  return Parts.join(QStringLiteral(", "));
+}
+
 constexpr int NameColumnWidth = 160;  // in a view wide enough for it
 
 }  // namespace
@@ -36,7 +47,13 @@ class TInspectorView::TBusy {
 TInspectorView::TInspectorView(QWidget* Parent) : QTreeWidget(Parent) {
   setObjectName(QStringLiteral("ObjectInspector"));
   setColumnCount(2);
-  setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+  setHeaderLabels({tr("Property"), tr("Value")});
+  setAccessibleName(tr("Object Inspector"));
+  setAccessibleDescription(
+      tr("The properties of the selection, a row each with its name and value. F2, "
+         "Enter or typing edits a value, Enter commits it and Escape takes it back; "
+         "Alt+Down opens its list, Ctrl+Enter its editor; Right and Left expand and "
+         "collapse."));
   header()->setSectionResizeMode(0, QHeaderView::Interactive);
   header()->setStretchLastSection(true);
   header()->resizeSection(0, NameColumnWidth);
@@ -248,6 +265,8 @@ void TInspectorView::Rebuild(const TPlace& Place) {
     Item->setToolTip(1, Q(R.Hint));
     Item->setData(0, RowRole, I);
     Item->setData(1, RowRole, Q(R.Path));
+    Item->setData(0, Qt::AccessibleDescriptionRole, RowDescription(R));
+    Item->setData(1, Qt::AccessibleDescriptionRole, tr("Value of %1").arg(Q(R.Path)));
     Item->setChildIndicatorPolicy(R.Expandable() ? QTreeWidgetItem::ShowIndicator
                                                  : QTreeWidgetItem::DontShowIndicator);
     FItems.push_back(Item);
@@ -315,7 +334,7 @@ void TInspectorView::Report(const String& Message) {
   if (FErrorHandler)
     FErrorHandler(Q(Message));
   else
-    QMessageBox::warning(this, QStringLiteral("Object Inspector"), Q(Message));
+    QMessageBox::warning(this, tr("Object Inspector"), Q(Message));
 }
 
 void TInspectorView::PrepareCanvas(TCanvas& Canvas, bool Selected, bool ListEntry) const {

@@ -18,6 +18,7 @@
 // come back after an undo, a redo or selecting the component again.
 #pragma once
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 #include <functional>
 #include <map>
@@ -33,6 +34,8 @@ class QToolButton;
 class TValueCombo;
 
 class TInspectorView : public QTreeWidget {
+  Q_DECLARE_TR_FUNCTIONS(TInspectorView)
+
  public:
   static constexpr int RowRole = Qt::UserRole;
 

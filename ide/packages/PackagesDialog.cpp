@@ -13,13 +13,15 @@
 
 TPackagesDialog::TPackagesDialog(const TPackageLoader& Loader, QWidget* Parent)
     : QDialog(Parent), FLoader(Loader) {
-  setWindowTitle(QStringLiteral("Installed Packages"));
+  setWindowTitle(tr("Installed Packages"));
   setObjectName(QStringLiteral("PackagesDialog"));
   FList = new QTreeWidget(this);
   FList->setColumnCount(3);
-  FList->setHeaderLabels(
-      {QStringLiteral("Package"), QStringLiteral("Description"), QStringLiteral("File")});
+  FList->setHeaderLabels({tr("Package"), tr("Description"), tr("File")});
   FList->setRootIsDecorated(false);
+  FList->setAccessibleName(tr("Installed packages"));
+  FList->setAccessibleDescription(
+      tr("The packages loaded into the designer: name, description and file."));
   for (const auto& P : Loader.Packages()) {
     auto* Item = new QTreeWidgetItem(FList);
     Item->setText(0, QString::fromStdString(P->Identity().Name));
@@ -29,6 +31,10 @@ TPackagesDialog::TPackagesDialog(const TPackageLoader& Loader, QWidget* Parent)
   FList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   FDetails = new QPlainTextEdit(this);
   FDetails->setReadOnly(true);
+  FDetails->setAccessibleName(tr("Package information"));
+  FDetails->setAccessibleDescription(
+      tr("What the selected package says of itself: its name, description, flags, "
+         "required packages and units."));
   FDetails->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

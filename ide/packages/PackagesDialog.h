@@ -2,6 +2,7 @@
 // identity each states about itself.
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include "ide/packages/PackageLoader.h"
@@ -10,6 +11,8 @@ class QTreeWidget;
 class QPlainTextEdit;
 
 class TPackagesDialog : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(TPackagesDialog)
+
  public:
   explicit TPackagesDialog(const TPackageLoader& Loader, QWidget* Parent = nullptr);
 

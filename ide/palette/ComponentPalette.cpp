@@ -27,7 +27,12 @@ String PackageOfClass(TClass Class) {
 
 TComponentPalette::TComponentPalette(QWidget* Parent) : QTreeWidget(Parent) {
   setObjectName(QStringLiteral("ComponentPalette"));
-  setHeaderLabel(QStringLiteral("Palette"));
+  setHeaderLabel(tr("Palette"));
+  setAccessibleName(tr("Component palette"));
+  setAccessibleDescription(
+      tr("The components the loaded packages offer, grouped by "
+         "package. Choose one, then click on the form where it "
+         "goes."));
   setRootIsDecorated(true);
   connect(this, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* Item) { GuardQtEntry([&] { Choose(Item); }); });

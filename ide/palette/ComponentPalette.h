@@ -4,12 +4,15 @@
 // choice is dropped once the surface has placed it.
 #pragma once
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 #include <functional>
 
 #include "rtl/Classes.h"
 
 class TComponentPalette : public QTreeWidget {
+  Q_DECLARE_TR_FUNCTIONS(TComponentPalette)
+
  public:
   explicit TComponentPalette(QWidget* Parent = nullptr);
 

@@ -70,23 +70,6 @@ void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) 
   Canvas.Brush()->SetStyle(bsSolid);
 }
 
-// A control of the toolkit (a form file's button, label or page control):
-// a box at its bounds with a solid outline and its name and class. Its own
-// widget is not asked to draw, which would make it lay itself out anew and
-// change what the form stores.
-void DrawToolkitControl(TCanvas& Canvas, const TControl* C, const TRect& R) {
-  Canvas.Brush()->SetStyle(bsSolid);
-  Canvas.Brush()->SetColor(ColorToRGB(clBtnFace));
-  Canvas.FillRect(R);
-  Canvas.Brush()->SetColor(UnknownLine);
-  Canvas.FrameRect(R);
-  Canvas.Brush()->SetStyle(bsClear);
-  Canvas.Font()->SetColor(clBlack);
-  const TRect Inner = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
-  Canvas.TextRect(Inner, Inner.Left + 3, Inner.Top + 2, C->GetName() + ": " + C->ClassName());
-  Canvas.Brush()->SetStyle(bsSolid);
-}
-
 // Two letters that tell icons apart: the class name's first capitals after
 // its leading T.
 String IconLetters(const TComponent* C) {
@@ -101,6 +84,7 @@ String IconLetters(const TComponent* C) {
 
 TDesignSurface::TDesignSurface(QWidget* Parent)
     : QWidget(Parent), FLayout(std::make_unique<TSurfaceLayout>(nullptr)) {
+  FAccessibility = std::make_unique<TSurfaceAccessibility>(*this);
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
   Draw();
@@ -122,6 +106,7 @@ void TDesignSurface::Refresh() {
   setFixedSize(FLayout->Size());
   Draw();
   update();
+  FAccessibility->LayoutChanged();
 }
 
 void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
@@ -130,6 +115,7 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
   } else if (Update.Has(fuSelection)) {
     Draw();
     update();
+    FAccessibility->SelectionChanged();
   }
 }
 
@@ -184,7 +170,7 @@ void TDesignSurface::Draw() {
       if (const auto* Web = dynamic_cast<const TIWControl*>(C))
         Web->PaintDesign(&Canvas, R);
       else if (const auto* Toolkit = dynamic_cast<const TControl*>(C))
-        DrawToolkitControl(Canvas, Toolkit, R);
+        Toolkit->PaintDesign(&Canvas, R);
       else if (const auto* Unknown = dynamic_cast<const TPlaceholder*>(C))
         DrawUnknownControl(Canvas, Unknown, R);
     }

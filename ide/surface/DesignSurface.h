@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ide/document/FormDocument.h"
+#include "ide/surface/SurfaceAccessible.h"
 #include "ide/surface/SurfaceGeometry.h"
 
 class TDesignSurface : public QWidget {
@@ -28,6 +29,7 @@ class TDesignSurface : public QWidget {
 
   // Shows Doc (null: nothing); the surface never owns it.
   void SetDocument(TFormDocument* Doc);
+  TFormDocument* Document() const { return FDocument; }
   // What changed in the document: components, properties or bounds lay the
   // surface out and draw it again, a new selection draws its handles.
   void DocumentChanged(const TFormUpdate& Update);
@@ -44,6 +46,8 @@ class TDesignSurface : public QWidget {
   // What the surface shows, drag outlines aside.
   const QImage& Image() const { return FImage; }
   const TSurfaceLayout& Layout() const { return *FLayout; }
+  // What assistive technology is told of the components (SurfaceAccessible.h).
+  TSurfaceAccessibility* Accessibility() const { return FAccessibility.get(); }
   QSize sizeHint() const override;
 
  protected:
@@ -71,6 +75,7 @@ class TDesignSurface : public QWidget {
 
   TFormDocument* FDocument = nullptr;
   std::unique_ptr<TSurfaceLayout> FLayout;
+  std::unique_ptr<TSurfaceAccessibility> FAccessibility;
   QImage FImage;
   TClass FPlacement = nullptr;
   int FDraws = 0;

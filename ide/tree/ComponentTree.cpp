@@ -13,7 +13,7 @@ constexpr int ObjectRole = Qt::UserRole;
 
 QString ComponentText(TComponent* C) {
   if (auto* P = dynamic_cast<TPlaceholder*>(C))
-    return QStringLiteral("%1: %2 (not loaded)")
+    return TComponentTree::tr("%1: %2 (not loaded)")
         .arg(QString::fromStdString(C->GetName()), QString::fromStdString(P->FormClassName()));
   return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
                                       QString::fromStdString(C->ClassName()));
@@ -33,7 +33,12 @@ QTreeWidgetItem* ItemFor(TComponent* C) {
 
 TComponentTree::TComponentTree(QWidget* Parent) : QTreeWidget(Parent) {
   setObjectName(QStringLiteral("ComponentTree"));
-  setHeaderLabel(QStringLiteral("Components"));
+  setHeaderLabel(tr("Components"));
+  setAccessibleName(tr("Components"));
+  setAccessibleDescription(
+      tr("The form and its components. Selecting one here "
+         "selects it on the form; a double-click opens its "
+         "editor."));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   connect(this, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { ItemsSelected(); }));
   connect(this, &QTreeWidget::itemDoubleClicked, this, Guarded([this](QTreeWidgetItem* Item) {

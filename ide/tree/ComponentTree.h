@@ -6,12 +6,15 @@
 // component's editor.
 #pragma once
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 #include <unordered_map>
 
 #include "ide/document/FormDocument.h"
 
 class TComponentTree : public QTreeWidget {
+  Q_DECLARE_TR_FUNCTIONS(TComponentTree)
+
  public:
   explicit TComponentTree(QWidget* Parent = nullptr);
 

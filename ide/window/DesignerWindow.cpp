@@ -43,6 +43,8 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Splitter->setStretchFactor(2, 3);
   auto* SurfaceArea = new QScrollArea;
   SurfaceArea->setWidget(FSurface);
+  SurfaceArea->setAccessibleName(tr("Form"));
+  SurfaceArea->setAccessibleDescription(tr("The design surface of the open form."));
   SurfaceArea->setBackgroundRole(QPalette::Dark);
   auto* Sides = new QSplitter(Qt::Horizontal);
   Sides->addWidget(Splitter);
@@ -52,13 +54,14 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   setCentralWidget(Sides);
   FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
   FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
-  statusBar();
+  statusBar()->setAccessibleName(tr("Status"));
+  statusBar()->setAccessibleDescription(tr("What the last action did, or why it failed."));
   // The undo history, one entry per change; a click on one takes the form
   // back or forward to it.
   FUndoView = new QUndoView;
   FUndoView->setObjectName(QStringLiteral("UndoHistory"));
-  FUndoView->setEmptyLabel(QStringLiteral("<opened>"));
-  FUndoDock = new QDockWidget(QStringLiteral("Undo History"), this);
+  FUndoView->setEmptyLabel(tr("<opened>"));
+  FUndoDock = new QDockWidget(tr("Undo History"), this);
   FUndoDock->setObjectName(QStringLiteral("UndoHistoryDock"));
   FUndoDock->setWidget(FUndoView);
   addDockWidget(Qt::RightDockWidgetArea, FUndoDock);
@@ -67,13 +70,13 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
 
   FInspector->SetErrorHandler([this](const QString& Message) {
     statusBar()->showMessage(Message, 10000);
-    FReports->Report(QStringLiteral("Object Inspector"), Message);
+    FReports->Report(tr("Object Inspector"), Message);
   });
   FitToScreen(this, QSize(1000, 720));
   UpdateTitle();
   FPreviousOnException = Application->OnException;
   Application->OnException = [this](TObject*, const Exception& E) {
-    FReports->Report(QStringLiteral("Designer"), QString::fromStdString(E.Message));
+    FReports->Report(tr("Designer"), QString::fromStdString(E.Message));
   };
 }
 
@@ -83,31 +86,29 @@ TDesignerWindow::~TDesignerWindow() {
 }
 
 void TDesignerWindow::CreateMenus() {
-  QMenu* File = menuBar()->addMenu(QStringLiteral("&File"));
-  File->addAction(QStringLiteral("&New"), QKeySequence::New, this, Guarded([this] {
+  QMenu* File = menuBar()->addMenu(tr("&File"));
+  File->addAction(tr("&New"), QKeySequence::New, this, Guarded([this] {
                     if (MayDiscard()) NewForm();
                   }));
-  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, this,
-                  Guarded([this] { FileOpen(); }));
-  FRecentMenu = File->addMenu(QStringLiteral("Open &Recent"));
+  File->addAction(tr("&Open..."), QKeySequence::Open, this, Guarded([this] { FileOpen(); }));
+  FRecentMenu = File->addMenu(tr("Open &Recent"));
   FRecentMenu->setObjectName(QStringLiteral("RecentMenu"));
   // Each entry's full path shows when the pointer rests on it.
   FRecentMenu->setToolTipsVisible(true);
-  FSave = File->addAction(QStringLiteral("&Save"), QKeySequence::Save, this,
-                          Guarded([this] { SaveForm(); }));
-  FSaveAs = File->addAction(QStringLiteral("Save &As..."), this, Guarded([this] { FileSaveAs(); }));
+  FSave = File->addAction(tr("&Save"), QKeySequence::Save, this, Guarded([this] { SaveForm(); }));
+  FSaveAs = File->addAction(tr("Save &As..."), this, Guarded([this] { FileSaveAs(); }));
   FSaveAs->setShortcuts(
       StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
   File->addSeparator();
-  FRefreshData = File->addAction(QStringLiteral("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
+  FRefreshData = File->addAction(tr("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
                                  Guarded([this] { RefreshData(); }));
   File->addSeparator();
-  FPreviewAction = File->addAction(QStringLiteral("Preview in &Browser"), QKeySequence(Qt::Key_F9),
-                                   this, Guarded([this] { PreviewInBrowser(); }));
+  FPreviewAction = File->addAction(tr("Preview in &Browser"), QKeySequence(Qt::Key_F9), this,
+                                   Guarded([this] { PreviewInBrowser(); }));
   File->addSeparator();
-  QAction* Exit = File->addAction(QStringLiteral("E&xit"), this, Guarded([this] { close(); }));
+  QAction* Exit = File->addAction(tr("E&xit"), this, Guarded([this] { close(); }));
   Exit->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
-  QMenu* Edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  QMenu* Edit = menuBar()->addMenu(tr("&Edit"));
   FEdit = std::make_unique<TEditActions>(
       Edit, [this](const QString& What, const std::function<void()>& Fn) {
         try {
@@ -116,10 +117,10 @@ void TDesignerWindow::CreateMenus() {
           ReportError(What, E);
         }
       });
-  QMenu* View = menuBar()->addMenu(QStringLiteral("&View"));
+  QMenu* View = menuBar()->addMenu(tr("&View"));
   View->addAction(FUndoDock->toggleViewAction());
-  QMenu* Component = menuBar()->addMenu(QStringLiteral("&Component"));
-  Component->addAction(QStringLiteral("&Packages..."), this, Guarded([this] { ShowPackages(); }));
+  QMenu* Component = menuBar()->addMenu(tr("&Component"));
+  Component->addAction(tr("&Packages..."), this, Guarded([this] { ShowPackages(); }));
   UpdateRecentMenu();
   UpdateFileActions();
 }
@@ -160,8 +161,7 @@ void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
   L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
   L.ShowMethod = [this](TPersistent*, const String& EventName) {
     statusBar()->showMessage(
-        QStringLiteral("Event %1 has no code to show here").arg(QString::fromStdString(EventName)),
-        5000);
+        tr("Event %1 has no code to show here").arg(QString::fromStdString(EventName)), 5000);
   };
   FDocument->SetListener(std::move(L));
   if (FRecoveryStore)
@@ -202,14 +202,13 @@ void TDesignerWindow::CloseForm() {
 
 void TDesignerWindow::UpdateTitle() {
   if (!FDocument) {
-    setWindowTitle(QStringLiteral("Designer"));
+    setWindowTitle(tr("Designer"));
     setWindowModified(false);
     return;
   }
   const QString Name = FormName(false);
-  setWindowTitle(FDocument->WasBinary()
-                     ? QStringLiteral("%1 (binary, saved as text)[*] - Designer").arg(Name)
-                     : QStringLiteral("%1[*] - Designer").arg(Name));
+  setWindowTitle(FDocument->WasBinary() ? tr("%1 (binary, saved as text)[*] - Designer").arg(Name)
+                                        : tr("%1[*] - Designer").arg(Name));
   setWindowModified(FDocument->IsModified());
 }
 
@@ -222,11 +221,10 @@ bool TDesignerWindow::SaveForm() {
   try {
     FDocument->Save();
   } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Save"), E);
+    ReportError(tr("Save"), E);
     return false;
   }
-  statusBar()->showMessage(
-      QStringLiteral("Saved %1").arg(QString::fromStdString(FDocument->FileName())), 5000);
+  statusBar()->showMessage(tr("Saved %1").arg(QString::fromStdString(FDocument->FileName())), 5000);
   return true;
 }
 
@@ -235,7 +233,7 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   try {
     FDocument->SaveAs(FileName);
   } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Save As"), E);
+    ReportError(tr("Save As"), E);
     return false;
   }
   FRecent.Add(QString::fromStdString(FileName));
@@ -243,33 +241,31 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   UpdateTitle();
   // Relative database names may point elsewhere from the new folder.
   FSurface->Refresh();
-  statusBar()->showMessage(QStringLiteral("Saved %1").arg(QString::fromStdString(FileName)), 5000);
+  statusBar()->showMessage(tr("Saved %1").arg(QString::fromStdString(FileName)), 5000);
   ShowDataMessages(false);
   return true;
 }
 
 void TDesignerWindow::FileOpen() {
   if (!MayDiscard()) return;
-  const QString Name =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Open Form"), FRecent.LastFolder(),
-                                   QStringLiteral("Form files (*.dfm);;All files (*)"));
+  const QString Name = QFileDialog::getOpenFileName(this, tr("Open Form"), FRecent.LastFolder(),
+                                                    tr("Form files (*.dfm);;All files (*)"));
   if (Name.isEmpty()) return;
   try {
     OpenForm(Name.toStdString());
   } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Open"), E);
+    ReportError(tr("Open"), E);
   }
 }
 
 bool TDesignerWindow::MayDiscard() {
   if (!FDocument || !FDocument->IsModified()) return true;
-  QMessageBox Box(QMessageBox::Question, QStringLiteral("Designer"),
-                  QStringLiteral("Save changes to %1?").arg(FormName(true)), QMessageBox::NoButton,
-                  this);
+  QMessageBox Box(QMessageBox::Question, tr("Designer"),
+                  tr("Save changes to %1?").arg(FormName(true)), QMessageBox::NoButton, this);
   Box.setObjectName(QStringLiteral("SaveChangesPrompt"));
-  QPushButton* Save = Box.addButton(QStringLiteral("&Save"), QMessageBox::AcceptRole);
-  QPushButton* Discard = Box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-  QPushButton* Cancel = Box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+  QPushButton* Save = Box.addButton(tr("&Save"), QMessageBox::AcceptRole);
+  QPushButton* Discard = Box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
+  QPushButton* Cancel = Box.addButton(tr("&Cancel"), QMessageBox::RejectRole);
   Box.setDefaultButton(Save);
   Box.setEscapeButton(Cancel);
   Box.exec();

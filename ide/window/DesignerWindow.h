@@ -3,6 +3,7 @@
 // history docked beside them, the File, Edit, View and Component menus.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -33,6 +34,8 @@ class QUndoView;
 // input (in an editor's dialog, say) are shown in a message box over the
 // window or the dialog that was in use.
 class TDesignerWindow : public QMainWindow {
+  Q_DECLARE_TR_FUNCTIONS(TDesignerWindow)
+
  public:
   explicit TDesignerWindow(TPackageLoader& Loader, QWidget* Parent = nullptr);
   ~TDesignerWindow() override;

@@ -42,7 +42,7 @@ QString TDesignerWindow::FormName(bool Full) const {
   if (!FDocument) return QString();
   if (FDocument->FileName().empty()) {
     const String& Untitled = FDocument->UntitledName();
-    return Untitled.empty() ? QStringLiteral("Untitled") : QString::fromStdString(Untitled);
+    return Untitled.empty() ? tr("Untitled") : QString::fromStdString(Untitled);
   }
   const QFileInfo File(QString::fromStdString(FDocument->FileName()));
   return Full ? File.absoluteFilePath() : File.fileName();
@@ -52,9 +52,8 @@ void TDesignerWindow::FileSaveAs() {
   if (!FDocument) return;
   const QString Start = FRecent.LastFolder() + QLatin1Char('/') + FormName(false) +
                         (FDocument->FileName().empty() ? QStringLiteral(".dfm") : QString());
-  const QString Name =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Save Form As"), Start,
-                                   QStringLiteral("Form files (*.dfm);;All files (*)"));
+  const QString Name = QFileDialog::getSaveFileName(this, tr("Save Form As"), Start,
+                                                    tr("Form files (*.dfm);;All files (*)"));
   if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
 }
 
@@ -66,7 +65,7 @@ void TDesignerWindow::OpenRecent(const QString& File) {
     // A file that cannot be opened any more leaves the list.
     FRecent.Remove(File);
     UpdateRecentMenu();
-    ReportError(QStringLiteral("Open"), E);
+    ReportError(tr("Open"), E);
   }
 }
 
@@ -116,7 +115,7 @@ void TDesignerWindow::ShowDataMessages(bool Always) {
   if (!Text.isEmpty())
     statusBar()->showMessage(Text, 10000);
   else if (Always)
-    statusBar()->showMessage(QStringLiteral("Data read again"), 5000);
+    statusBar()->showMessage(tr("Data read again"), 5000);
 }
 
 void TDesignerWindow::PreviewInBrowser() {
@@ -129,7 +128,7 @@ void TDesignerWindow::PreviewInBrowser() {
       throw EInOutError("No browser could be started to show " + Page +
                         "; the desktop has no program set for web pages");
   } catch (const std::exception& E) {
-    ReportError(QStringLiteral("Preview in Browser"), E);
+    ReportError(tr("Preview in Browser"), E);
   }
 }
 

@@ -16,28 +16,26 @@ QList<QKeySequence> StandardKeys(QKeySequence::StandardKey Standard,
 }
 
 TEditActions::TEditActions(QMenu* Menu, TRun Run) : FRun(std::move(Run)) {
-  FUndo = Add(Menu, QStringLiteral("&Undo"), "EditUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)},
-              QStringLiteral("Undo"), [](TFormDocument& D) { D.Undo(); });
-  FRedo = Add(Menu, QStringLiteral("&Redo"), "EditRedo",
+  FUndo = Add(Menu, tr("&Undo"), "EditUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, tr("Undo"),
+              [](TFormDocument& D) { D.Undo(); });
+  FRedo = Add(Menu, tr("&Redo"), "EditRedo",
               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-              QStringLiteral("Redo"), [](TFormDocument& D) { D.Redo(); });
+              tr("Redo"), [](TFormDocument& D) { D.Redo(); });
   Menu->addSeparator();
-  FCut = Add(Menu, QStringLiteral("Cu&t"), "EditCut",
-             StandardKeys(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}),
-             QStringLiteral("Cut"), [](TFormDocument& D) { CopySelection(D, true); });
-  FCopy = Add(Menu, QStringLiteral("&Copy"), "EditCopy",
+  FCut = Add(Menu, tr("Cu&t"), "EditCut",
+             StandardKeys(QKeySequence::Cut, {QKeySequence(Qt::SHIFT | Qt::Key_Delete)}), tr("Cut"),
+             [](TFormDocument& D) { CopySelection(D, true); });
+  FCopy = Add(Menu, tr("&Copy"), "EditCopy",
               StandardKeys(QKeySequence::Copy, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}),
-              QStringLiteral("Copy"), [](TFormDocument& D) { CopySelection(D, false); });
-  FPaste = Add(Menu, QStringLiteral("&Paste"), "EditPaste",
+              tr("Copy"), [](TFormDocument& D) { CopySelection(D, false); });
+  FPaste = Add(Menu, tr("&Paste"), "EditPaste",
                StandardKeys(QKeySequence::Paste, {QKeySequence(Qt::SHIFT | Qt::Key_Insert)}),
-               QStringLiteral("Paste"), [](TFormDocument& D) { PasteClipboard(D); });
-  FDelete = Add(Menu, QStringLiteral("&Delete"), "EditDelete", StandardKeys(QKeySequence::Delete),
-                QStringLiteral("Delete"),
+               tr("Paste"), [](TFormDocument& D) { PasteClipboard(D); });
+  FDelete = Add(Menu, tr("&Delete"), "EditDelete", StandardKeys(QKeySequence::Delete), tr("Delete"),
                 [](TFormDocument& D) { D.DeleteComponents(D.SelectedComponents()); });
   Menu->addSeparator();
-  FSelectAll = Add(Menu, QStringLiteral("Select &All"), "EditSelectAll",
-                   StandardKeys(QKeySequence::SelectAll), QStringLiteral("Select All"),
-                   [](TFormDocument& D) { D.SelectAll(); });
+  FSelectAll = Add(Menu, tr("Select &All"), "EditSelectAll", StandardKeys(QKeySequence::SelectAll),
+                   tr("Select All"), [](TFormDocument& D) { D.SelectAll(); });
   Update();
 }
 
@@ -71,10 +69,8 @@ void TEditActions::Update() {
   const bool CanRedo = Stack && Stack->canRedo();
   FUndo->setEnabled(CanUndo);
   FRedo->setEnabled(CanRedo);
-  FUndo->setText(CanUndo ? QStringLiteral("&Undo %1").arg(Stack->undoText())
-                         : QStringLiteral("&Undo"));
-  FRedo->setText(CanRedo ? QStringLiteral("&Redo %1").arg(Stack->redoText())
-                         : QStringLiteral("&Redo"));
+  FUndo->setText(CanUndo ? tr("&Undo %1").arg(Stack->undoText()) : tr("&Undo"));
+  FRedo->setText(CanRedo ? tr("&Redo %1").arg(Stack->redoText()) : tr("&Redo"));
   const bool Selected = FDocument && !FDocument->SelectedComponents().empty();
   FCut->setEnabled(Selected);
   FCopy->setEnabled(Selected);

@@ -7,6 +7,7 @@
 // Each is enabled when it has something to work on.
 #pragma once
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
@@ -23,6 +24,8 @@ QList<QKeySequence> StandardKeys(QKeySequence::StandardKey Standard,
                                  const QList<QKeySequence>& Extra = {});
 
 class TEditActions {
+  Q_DECLARE_TR_FUNCTIONS(TEditActions)
+
  public:
   // Adds the actions to Menu. Each runs through Run, which reports what
   // fails (a state that no longer reads, a refused paste) under What.

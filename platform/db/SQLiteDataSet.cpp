@@ -71,13 +71,13 @@ void TSQLiteDataSet::InitFieldDefs() {
   // Compiled only: the statement is never stepped, so nothing it says is done.
   const TSQLiteQuery Query = CompileQuery(*this, false);
   sqlite3_stmt* Stmt = Query.Stmt.get();
-  const int Columns = SQLite().column_count(Stmt);
+  const int Columns = sqlite3_column_count(Stmt);
   std::vector<std::pair<String, TFieldType>> Defs;
   Defs.reserve(Columns);
   for (int I = 0; I < Columns; ++I) {
-    const char* Name = SQLite().column_name(Stmt, I);
-    if (!Name) QueryError(*this, Query.Path, SQLite().errstr(SQLITE_NOMEM));
-    Defs.emplace_back(Name, FieldTypeOfDeclaration(SQLite().column_decltype(Stmt, I)));
+    const char* Name = sqlite3_column_name(Stmt, I);
+    if (!Name) QueryError(*this, Query.Path, sqlite3_errstr(SQLITE_NOMEM));
+    Defs.emplace_back(Name, FieldTypeOfDeclaration(sqlite3_column_decltype(Stmt, I)));
   }
   for (const auto& [Name, Type] : Defs) FieldDefs()->Add(Name, Type);
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "db/SQLiteLibrary.h"
+#include <sqlite3.h>
 
 namespace {
 
@@ -174,7 +174,7 @@ int CurrentTimeInt64(sqlite3_vfs* Vfs, sqlite3_int64* Now) {
 }
 
 sqlite3_vfs* Register() {
-  sqlite3_vfs* Default = SQLite().vfs_find(nullptr);
+  sqlite3_vfs* Default = sqlite3_vfs_find(nullptr);
   if (!Default) return nullptr;
   static sqlite3_vfs Vfs = {};
   Vfs.iVersion = 2;
@@ -195,7 +195,7 @@ sqlite3_vfs* Register() {
   Vfs.xCurrentTime = CurrentTime;
   Vfs.xGetLastError = GetLastError;
   Vfs.xCurrentTimeInt64 = CurrentTimeInt64;
-  if (SQLite().vfs_register(&Vfs, 0) != SQLITE_OK) return nullptr;
+  if (sqlite3_vfs_register(&Vfs, 0) != SQLITE_OK) return nullptr;
   return &Vfs;
 }
 

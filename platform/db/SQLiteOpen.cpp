@@ -37,7 +37,7 @@ TFileDescriptor::~TFileDescriptor() {
 }
 
 void TCloseDatabase::operator()(sqlite3* Db) const {
-  SQLite().close_v2(Db);
+  sqlite3_close_v2(Db);
   if (PrivateFolder.empty()) return;
   std::error_code Ignored;
   std::filesystem::remove_all(PrivateFolder, Ignored);
@@ -151,24 +151,24 @@ bool CheckCompanion(const String& Path, const TCompanion& C, TFileDescriptor& In
 
 String Configure(sqlite3* Db) {
   int Ignored = 0;
-  if (SQLite().db_config(Db, SQLITE_DBCONFIG_DEFENSIVE, 1, &Ignored) != SQLITE_OK ||
-      SQLite().db_config(Db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &Ignored) != SQLITE_OK ||
-      SQLite().db_config(Db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &Ignored) != SQLITE_OK)
-    return SQLite().errmsg(Db);
+  if (sqlite3_db_config(Db, SQLITE_DBCONFIG_DEFENSIVE, 1, &Ignored) != SQLITE_OK ||
+      sqlite3_db_config(Db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &Ignored) != SQLITE_OK ||
+      sqlite3_db_config(Db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &Ignored) != SQLITE_OK)
+    return sqlite3_errmsg(Db);
   for (int I = 0; I < UntrustedLimitCount; ++I)
-    SQLite().limit(Db, UntrustedLimits[I].Id, UntrustedLimits[I].Value);
+    sqlite3_limit(Db, UntrustedLimits[I].Id, UntrustedLimits[I].Value);
   // The untrusted schema is set above; memory mapping is refused on the file
   // itself, so that a file cut short while it is read cannot fault the
   // process; cell size checks, queries only and temporary tables in memory
   // have no setting but their pragmas, none of which reads the schema.
   sqlite3_int64 NoMapping = 0;
-  if (SQLite().file_control(Db, "main", SQLITE_FCNTL_MMAP_SIZE, &NoMapping) != SQLITE_OK)
-    return SQLite().errmsg(Db);
+  if (sqlite3_file_control(Db, "main", SQLITE_FCNTL_MMAP_SIZE, &NoMapping) != SQLITE_OK)
+    return sqlite3_errmsg(Db);
   char* Message = nullptr;
-  if (SQLite().exec(Db, "PRAGMA cell_size_check=ON; PRAGMA query_only=ON; PRAGMA temp_store=2",
-                    nullptr, nullptr, &Message) != SQLITE_OK) {
-    const String Reason = Message ? Message : SQLite().errmsg(Db);
-    SQLite().free(Message);
+  if (sqlite3_exec(Db, "PRAGMA cell_size_check=ON; PRAGMA query_only=ON; PRAGMA temp_store=2",
+                   nullptr, nullptr, &Message) != SQLITE_OK) {
+    const String Reason = Message ? Message : sqlite3_errmsg(Db);
+    sqlite3_free(Message);
     return Reason;
   }
   return String();
@@ -180,10 +180,10 @@ TDatabaseHandle OpenConfigured(const String& Name, int Flags, const char* Vfs,
   // A connection is used by the thread that opened it only, so it needs no
   // lock of its own around every call.
   const int Result =
-      SQLite().open_v2(Name.c_str(), &RawDb, Flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, Vfs);
+      sqlite3_open_v2(Name.c_str(), &RawDb, Flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, Vfs);
   TDatabaseHandle Db(RawDb, TCloseDatabase{PrivateFolder});
   if (Result != SQLITE_OK) {
-    Error = Db ? SQLite().errmsg(Db.get()) : SQLite().errstr(Result);
+    Error = Db ? sqlite3_errmsg(Db.get()) : sqlite3_errstr(Result);
     return nullptr;
   }
   Error = Configure(Db.get());
@@ -307,8 +307,7 @@ bool CheckDatabaseFile(const String& Path, TCheckedDatabase& Checked, String& Er
 }
 
 TDatabaseHandle OpenCheckedDatabase(TCheckedDatabase& Checked, String& Error) {
-  if (!LoadSQLite(Error)) return nullptr;
-  static const bool HeapLimited = (SQLite().hard_heap_limit64(UntrustedHeapLimit), true);
+  static const bool HeapLimited = (sqlite3_hard_heap_limit64(UntrustedHeapLimit), true);
   (void)HeapLimited;
   if (Checked.Log || Checked.Journal) return OpenPrivateCopy(Checked, Error);
   const char* Vfs = DescriptorVfsName();

@@ -1,9 +1,10 @@
 // Opening a database file that someone else made. Internal to vcldb230.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <memory>
 
-#include "db/SQLiteLibrary.h"
 #include "rtl/SysUtils.h"
 
 // Closes the connection, then removes the private folder a copy of the

@@ -63,16 +63,16 @@ TSQLiteQuery CompileQuery(const TSQLiteDataSet& DataSet, bool ReadingOnly) {
   Query.Db = OpenUntrustedDatabase(Query.Path, OpenError);
   if (!Query.Db) QueryError(DataSet, Query.Path, OpenError);
   sqlite3* Db = Query.Db.get();
-  if (ReadingOnly) SQLite().set_authorizer(Db, AuthorizeReading, nullptr);
+  if (ReadingOnly) sqlite3_set_authorizer(Db, AuthorizeReading, nullptr);
   sqlite3_stmt* RawStmt = nullptr;
   const int Result =
-      SQLite().prepare_v2(Db, Text.data(), static_cast<int>(Text.size()), &RawStmt, nullptr);
+      sqlite3_prepare_v2(Db, Text.data(), static_cast<int>(Text.size()), &RawStmt, nullptr);
   Query.Stmt.reset(RawStmt);
-  if (Result != SQLITE_OK) QueryError(DataSet, Query.Path, SQLite().errmsg(Db));
+  if (Result != SQLITE_OK) QueryError(DataSet, Query.Path, sqlite3_errmsg(Db));
   if (!Query.Stmt) QueryError(DataSet, Query.Path, "the SQL statement is empty");
-  if (SQLite().column_count(Query.Stmt.get()) == 0)
+  if (sqlite3_column_count(Query.Stmt.get()) == 0)
     QueryError(DataSet, Query.Path, "the SQL statement returns no rows");
-  if (ReadingOnly && !SQLite().stmt_readonly(Query.Stmt.get()))
+  if (ReadingOnly && !sqlite3_stmt_readonly(Query.Stmt.get()))
     QueryError(DataSet, Query.Path, "the SQL statement would change the database");
   return Query;
 }

@@ -8,7 +8,7 @@
 #include "db/SQLiteOpen.h"
 
 struct TFinalizeStatement {
-  void operator()(sqlite3_stmt* Stmt) const { SQLite().finalize(Stmt); }
+  void operator()(sqlite3_stmt* Stmt) const { sqlite3_finalize(Stmt); }
 };
 using TStatementHandle = std::unique_ptr<sqlite3_stmt, TFinalizeStatement>;
 

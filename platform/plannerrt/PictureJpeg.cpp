@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "plannerrt/IWWebPlanImg.h"
-#include "plannerrt/JpegLibrary.h"
 #include "plannerrt/PictureDecoding.h"
 #include "plannerrt/PictureOrientation.h"
 #include "rtl/SysUtils.h"
@@ -114,7 +113,6 @@ struct TJpegError {
 };
 
 struct TJpegJob {
-  const TJpegLibrary* Lib;
   jpeg_decompress_struct Info;
   TJpegError Error;
   void* (*AllocSmall)(j_common_ptr, int, size_t);
@@ -176,11 +174,11 @@ JBLOCKARRAY AllocBarray(j_common_ptr C, int Pool, JDIMENSION Width, JDIMENSION R
 // Creates the decompressor, reads the header and starts the decode, with
 // RGB output in QImage's RGB32 byte order (or CMYK, converted later).
 bool StartDecode(TJpegJob& J, const unsigned char* Data, size_t Size) {
-  J.Info.err = J.Lib->std_error(&J.Error.Pub);
+  J.Info.err = jpeg_std_error(&J.Error.Pub);
   J.Error.Pub.error_exit = ErrorExit;
   J.Error.Pub.emit_message = EmitMessage;
   if (setjmp(J.Error.Jump)) return false;
-  J.Lib->CreateDecompress(&J.Info, JPEG_LIB_VERSION, sizeof J.Info);
+  jpeg_CreateDecompress(&J.Info, JPEG_LIB_VERSION, sizeof J.Info);
   J.Info.client_data = &J;
   jpeg_memory_mgr& Mem = *J.Info.mem;
   J.AllocSmall = Mem.alloc_small;
@@ -194,11 +192,11 @@ bool StartDecode(TJpegJob& J, const unsigned char* Data, size_t Size) {
   // Enough for the coefficients of a progressive four-channel image at the
   // pixel limit, so that no image under the limit is refused for memory.
   Mem.max_memory_to_use = static_cast<long>(TIPicture::MaxPixels) * 4 * 2 + (64L << 20);
-  J.Lib->mem_src(&J.Info, Data, static_cast<unsigned long>(Size));
-  J.Lib->read_header(&J.Info, TRUE);
+  jpeg_mem_src(&J.Info, Data, static_cast<unsigned long>(Size));
+  jpeg_read_header(&J.Info, TRUE);
   const bool Cmyk = J.Info.jpeg_color_space == JCS_CMYK || J.Info.jpeg_color_space == JCS_YCCK;
   J.Info.out_color_space = Cmyk ? JCS_CMYK : JCS_EXT_BGRX;
-  J.Lib->start_decompress(&J.Info);
+  jpeg_start_decompress(&J.Info);
   return true;
 }
 
@@ -222,12 +220,12 @@ bool ReadRows(TJpegJob& J, unsigned char* Bits, size_t Stride, unsigned char* Cm
   while (J.Info.output_scanline < J.Info.output_height) {
     unsigned char* Line = Bits + Stride * J.Info.output_scanline;
     JSAMPROW Row = CmykRow ? CmykRow : Line;
-    J.Lib->read_scanlines(&J.Info, &Row, 1);
+    jpeg_read_scanlines(&J.Info, &Row, 1);
     if (CmykRow)
       CmykToRgb(CmykRow, reinterpret_cast<QRgb*>(Line), J.Info.output_width,
                 J.Info.saw_Adobe_marker);
   }
-  J.Lib->finish_decompress(&J.Info);
+  jpeg_finish_decompress(&J.Info);
   return true;
 }
 
@@ -243,20 +241,16 @@ bool ReadRows(TJpegJob& J, unsigned char* Bits, size_t Stride, unsigned char* Cm
 
 struct TJobGuard {
   TJpegJob& J;
-  ~TJobGuard() { J.Lib->destroy_decompress(&J.Info); }
+  ~TJobGuard() { jpeg_destroy_decompress(&J.Info); }
 };
 
 }  // namespace
 
 QImage DecodeJpeg(const String& Name, std::string_view B) {
   const TJpegLayout Layout = WalkJpeg(Name, B);
-  String Unavailable;
-  const TJpegLibrary* Lib = LoadJpeg(Unavailable);
-  if (!Lib) PictureFail(Name, Unavailable);
   auto Job = std::make_unique<TJpegJob>();
   TJpegJob& J = *Job;
   std::memset(&J, 0, sizeof J);
-  J.Lib = Lib;
   TJobGuard Guard{J};
   if (!StartDecode(J, reinterpret_cast<const unsigned char*>(B.data()), Layout.End))
     Refuse(Name, J.Error);

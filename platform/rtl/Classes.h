@@ -153,6 +153,9 @@ class TComponent : public TPersistent {
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual void SetParentComponent(TComponent* AParent);
   virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const;
+  // Moves Child, one of the components GetChildren lists, to Order among
+  // them (past the last when Order is larger). The default stores none.
+  virtual void SetChildOrder(TComponent* /*Child*/, int /*Order*/) {}
   void RemoveFreeNotification(TComponent* AComponent);
 
   // Design data: what a component shows while it is designed that it reads

@@ -1,8 +1,10 @@
 // Writing a form file over the text it was read from: what has not changed
 // since the read keeps its bytes, what has changed is laid out afresh in
 // the file's own line breaks and indentation.
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "rtl/FormParser.h"
 #include "rtl/FormSource.h"
@@ -64,9 +66,65 @@ std::unordered_map<String, size_t> ObjectsByName(const std::vector<TFormObject>&
   return Map;
 }
 
+// Where an object stands: the names of the blocks from the root's children
+// down to it (an unnamed block by its class), in upper case.
+String ChildPath(const String& Parent, const TFormObject& Child) {
+  return Parent + '/' + UpperCase(Child.Name.empty() ? ':' + Child.ClassName : Child.Name);
+}
+
+// Every block below Root with its path.
+template <class F>
+void WalkPaths(const TFormObject& Root, const String& Path, const F& Visit) {
+  for (const TFormObject& Child : Root.Children) {
+    const String Mine = ChildPath(Path, Child);
+    Visit(Mine, Child);
+    WalkPaths(Child, Mine, Visit);
+  }
+}
+
+// An earlier text of the form (one saved before a component was deleted),
+// its blocks and what the writer made of them then found by path, so a
+// component that comes back is written with the bytes it had there. The
+// paths are gathered when a block is first looked for.
+class TEarlierSource {
+ public:
+  explicit TEarlierSource(const TFormSource& S) : FSource(S) {}
+  const TFormSource& Source() const { return FSource; }
+
+  // The block at Path and the writer's node of it, or nulls.
+  std::pair<const TFormObject*, const TFormObject*> Find(const String& Path) {
+    if (!FBuilt) Build();
+    const auto It = FBlocks.find(Path);
+    return It == FBlocks.end() ? std::pair<const TFormObject*, const TFormObject*>() : It->second;
+  }
+
+ private:
+  void Build() {
+    FBuilt = true;
+    // A path two blocks share leads to neither.
+    WalkPaths(FSource.Tree, String(), [&](const String& Path, const TFormObject& O) {
+      auto [It, New] = FBlocks.emplace(Path, std::make_pair(&O, nullptr));
+      if (!New) It->second.first = nullptr;
+    });
+    WalkPaths(FSource.Written, String(), [&](const String& Path, const TFormObject& O) {
+      const auto It = FBlocks.find(Path);
+      if (It == FBlocks.end()) return;
+      if (It->second.second) It->second.first = nullptr;
+      It->second.second = &O;
+    });
+  }
+
+  const TFormSource& FSource;
+  bool FBuilt = false;
+  std::unordered_map<String, std::pair<const TFormObject*, const TFormObject*>> FBlocks;
+};
+
+using TEarlierSources = std::vector<std::unique_ptr<TEarlierSource>>;
+
 class TRewriter {
  public:
-  explicit TRewriter(const TFormSource& Source) : FText(Source.Text) {
+  TRewriter(const TFormSource& Source, TEarlierSources& Earlier)
+      : FText(Source.Text), FEarlier(Earlier) {
     const size_t Lf = FText.find('\n');
     if (Lf != String::npos && Lf > 0 && FText[Lf - 1] == '\r') FLayout.Eol = "\r\n";
     FLayout.Ascii = !IsUtf8Text(FText);
@@ -106,7 +164,7 @@ class TRewriter {
   void Object(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now) {
     Copy(Src.Head);
     const int Inner = IndentOf(Src.Head) + 2;
-    Properties(Src.Properties, Before ? &Before->Properties : nullptr, Now.Properties, Inner);
+    Properties(Src.Properties, Before ? &Before->Properties : nullptr, Now.Properties, Inner, true);
     Children(Src, Now, Inner);
     Copy(Src.Tail);
   }
@@ -207,15 +265,39 @@ class TRewriter {
       const bool Here = N >= First && N < First + Now.Children.size();
       String Saved = std::move(FOut);
       FOut.clear();
+      const String Path = std::exchange(FPath, ChildPath(FPath, S));
       Object(S, It->second.Before, *N);
+      FPath = Path;
       Chunks.push_back({std::move(FOut), Here ? N - First : -1});
       FOut = std::move(Saved);
     }
     for (size_t I = 0; I < Now.Children.size(); ++I)
       if (!FPaired.count(&Now.Children[I]))
-        Insert(Chunks,
-               {RenderFormObject(Now.Children[I], Inner, FLayout), static_cast<ptrdiff_t>(I)});
+        Insert(Chunks, {Returned(Now.Children[I], Inner), static_cast<ptrdiff_t>(I)});
     for (const TChunk& C : Chunks) FOut += C.Text;
+  }
+
+  // A block the text lacks: one that an earlier text of the form held at
+  // the same place, as the writer wrote it then, takes its bytes from there
+  // (a deleted component brought back after a save); anything else is laid
+  // out afresh.
+  String Returned(const TFormObject& Now, int Inner) {
+    const String Path = ChildPath(FPath, Now);
+    for (auto E = FEarlier.rbegin(); E != FEarlier.rend(); ++E) {
+      const auto [Block, Written] = (*E)->Find(Path);
+      if (!Block || !Written) continue;
+      TRewriter From((*E)->Source(), FEarlier);
+      if (!SameObject(*Block, Now) || From.IndentOf(Block->Head) != Inner ||
+          From.FLayout.Eol != FLayout.Eol || From.FLayout.Ascii != FLayout.Ascii)
+        continue;
+      From.FPath = Path;
+      From.FNowRoot = &Now;
+      From.FBeforeRoot = Written;
+      From.Pair(*Block, Written, Now);
+      From.Object(*Block, Written, Now);
+      return std::move(From.FOut);
+    }
+    return RenderFormObject(Now, Inner, FLayout);
   }
 
   // Puts New after the last chunk that writes something the writer puts before it.
@@ -229,8 +311,9 @@ class TRewriter {
     Chunks.insert(Chunks.begin() + static_cast<ptrdiff_t>(Pos), std::move(New));
   }
 
+  // OfObject: the properties are the block's own, not a collection item's.
   void Properties(const std::vector<TFormProperty>& Src, const std::vector<TFormProperty>* Before,
-                  const std::vector<TFormProperty>& Now, int Indent) {
+                  const std::vector<TFormProperty>& Now, int Indent, bool OfObject = false) {
     const TByName NowByName(&Now), BeforeByName(Before), SrcByName(&Src);
     std::unordered_map<String, bool> Unchanged;  // names stored again, by whether they changed
     if (!Src.empty()) Indent = IndentOf(Src.front().Span);
@@ -258,6 +341,8 @@ class TRewriter {
       const auto At = static_cast<ptrdiff_t>(NI);
       if (B && B->Value.SameAs(N.Value)) {
         Chunks.push_back({String(Bytes(S.Span)), At});
+      } else if (OfObject && UnstatedEarlier(N)) {
+        // Back to a value an earlier text left unstated: the line goes again.
       } else if (B && S.Value.Kind == fvCollection && N.Value.Kind == fvCollection &&
                  B->Value.Kind == fvCollection && S.Value.Items.size() == N.Value.Items.size() &&
                  B->Value.Items.size() == N.Value.Items.size()) {
@@ -271,12 +356,14 @@ class TRewriter {
     }
     // New lines go after the line of the property the writer puts before
     // them. A value the file did not state and that has not changed since
-    // the read (one the class works out itself) stays unstated.
+    // the read (one the class works out itself) stays unstated, and so does
+    // one an earlier text left unstated when it was the same.
     for (size_t I = 0; I < Now.size(); ++I) {
       if (Done[I]) continue;
       if (const size_t BI = BeforeByName.Find(Key(Now[I].Path), NowByName.Later(I));
           BI != None && (*Before)[BI].Value.SameAs(Now[I].Value))
         continue;
+      if (OfObject && UnstatedEarlier(Now[I])) continue;
       Insert(Chunks, {Fresh(Now[I], Indent), static_cast<ptrdiff_t>(I)});
     }
     for (const TChunk& C : Chunks) FOut += C.Text;
@@ -291,6 +378,27 @@ class TRewriter {
       if (NI == None || BI == None) return NI == BI;
       if (!(*Before)[BI].Value.SameAs(Now[NI].Value)) return false;
     }
+  }
+
+  // Whether an earlier text held the block being written without stating
+  // P while the writer had P's value for it then (one the class works out
+  // itself, as a page's index), so that P is not stated now either.
+  bool UnstatedEarlier(const TFormProperty& P) {
+    if (FPath.empty()) return false;
+    const String K = Key(P.Path);
+    auto Find = [&](const std::vector<TFormProperty>& List) -> const TFormProperty* {
+      for (auto It = List.rbegin(); It != List.rend(); ++It)
+        if (Key(It->Path) == K) return &*It;
+      return nullptr;
+    };
+    for (const auto& E : FEarlier) {
+      const auto [Block, Written] = E->Find(FPath);
+      if (!Block || !Written || Find(Block->Properties)) continue;
+      if (const TFormProperty* Then = Find(Written->Properties);
+          Then && Then->Value.SameAs(P.Value))
+        return true;
+    }
+    return false;
   }
 
   String Fresh(const TFormProperty& P, int Indent) const {
@@ -318,8 +426,10 @@ class TRewriter {
   }
 
   const String& FText;
+  TEarlierSources& FEarlier;
   TFormLayout FLayout;
   String FOut;
+  String FPath;  // of the block being written
   struct TPair {
     const TFormObject* Now;
     const TFormObject* Before;
@@ -334,8 +444,23 @@ class TRewriter {
 
 }  // namespace
 
-String WriteForm(TComponent* Root, const TFormSource* Source) {
+String WriteForm(TComponent* Root, const TFormSource* Source,
+                 const std::vector<std::shared_ptr<const TFormSource>>& Earlier) {
   const TFormObject Now = BuildFormTree(Root);
   if (!Source) return RenderFormTree(Now);
-  return TRewriter(*Source).Write(Source->Tree, Source->Written, Now);
+  TEarlierSources Sources;
+  for (const auto& E : Earlier)
+    if (E) Sources.push_back(std::make_unique<TEarlierSource>(*E));
+  return TRewriter(*Source, Sources).Write(Source->Tree, Source->Written, Now);
+}
+
+bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later) {
+  std::unordered_set<String> Paths;
+  WalkPaths(Later.Tree, String(),
+            [&](const String& Path, const TFormObject&) { Paths.insert(Path); });
+  bool Missing = false;
+  WalkPaths(Earlier.Tree, String(), [&](const String& Path, const TFormObject&) {
+    Missing = Missing || !Paths.count(Path);
+  });
+  return Missing;
 }

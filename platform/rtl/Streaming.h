@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "rtl/Classes.h"
 
@@ -118,8 +119,14 @@ std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
 // not changed since is written with the file's own bytes (line breaks,
 // spellings of numbers and strings, continued strings, binary layout, order),
 // and a change rewrites only the lines of what changed, in the file's line
-// breaks; without a Source it writes as WriteComponent does.
-String WriteForm(TComponent* Root, const TFormSource* Source);
+// breaks; without a Source it writes as WriteComponent does. A block Source
+// lacks that one of the Earlier texts of the form (oldest first) held at the
+// same place is written with its bytes from there, as far as it is unchanged
+// since (a component deleted, the form saved, and the component brought back).
+String WriteForm(TComponent* Root, const TFormSource* Source,
+                 const std::vector<std::shared_ptr<const TFormSource>>& Earlier = {});
+// Whether Earlier holds a block that Later, a later text of the form, lacks.
+bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later);
 
 // Reads form text as the clipboard holds it (one or more object blocks, or a
 // whole form) into Owner, each block a new component owned by Owner and

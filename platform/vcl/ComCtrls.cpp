@@ -1,10 +1,18 @@
 #include "vcl/ComCtrls.h"
 
+#include <QApplication>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QStyleOptionTab>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <algorithm>
+
+#include "vcl/DesignPaint.h"
 
 #include "vcl/PageWidget.h"
 #include "vcl/QtBridge.h"
@@ -171,12 +179,27 @@ void TPageControl::InsertControl(TControl* AControl) {
   auto* Page = dynamic_cast<TTabSheet*>(AControl);
   if (!Page) return;
   FPages.push_back(Page);
+  // Before a page's own controls are read, so they align in its real area.
+  const TRect D = DisplayRect();
+  Page->SetBounds(D.Left, D.Top, D.Width(), D.Height());
   {
     const QSignalBlocker Block(Tabs());
     Tabs()->addTab(Page->Widget(), ToQString(Page->FCaption));
   }
   if (Page->FStreamedPageIndex >= 0) MovePage(Page, Page->FStreamedPageIndex);
   Page->FStreamedPageIndex = -1;
+}
+
+TRect TPageControl::DisplayRect() const {
+  constexpr Integer Frame = 4;
+  constexpr Integer Tabs = 24;
+  return Rect(Frame, Tabs, std::max(Frame, Width() - Frame), std::max(Tabs, Height() - Frame));
+}
+
+void TPageControl::Resized() {
+  const TRect D = DisplayRect();
+  for (TTabSheet* Page : FPages) Page->SetBounds(D.Left, D.Top, D.Width(), D.Height());
+  TWinControl::Resized();
 }
 
 void TPageControl::RemoveControl(TControl* AControl) {
@@ -262,4 +285,99 @@ void TStatusBar::ShowText() {
     Bar()->showMessage(ToQString(FSimpleText));
   else
     Bar()->clearMessage();
+}
+
+void TTrackBar::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
+    const QPalette Palette = DesignPalette(Color(), Font()->Color(), Enabled());
+    P.fillRect(R, Palette.color(QPalette::Window));
+    QStyleOptionSlider Option;
+    Option.rect = R;
+    Option.palette = Palette;
+    Option.orientation = FOrientation == trVertical ? Qt::Vertical : Qt::Horizontal;
+    Option.minimum = FMin;
+    Option.maximum = FMax;
+    Option.sliderPosition = Option.sliderValue = FPosition;
+    Option.tickInterval = FFrequency;
+    Option.tickPosition = QSlider::TicksBelow;
+    Option.subControls =
+        QStyle::SC_SliderGroove | QStyle::SC_SliderHandle | QStyle::SC_SliderTickmarks;
+    Option.state = QStyle::State_Horizontal;
+    if (FOrientation == trVertical) Option.state = QStyle::State_None;
+    if (Enabled()) Option.state |= QStyle::State_Enabled;
+    QApplication::style()->drawComplexControl(QStyle::CC_Slider, &Option, &P);
+  });
+}
+
+void TTabSheet::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(ColorToRGB(Color()));
+  Canvas->FillRect(Bounds);
+}
+
+void TPageControl::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
+    QStyle* Style = QApplication::style();
+    const QPalette Palette = DesignPalette(clBtnFace, Font()->Color(), Enabled());
+    P.fillRect(R.adjusted(0, DesignTabHeight - 2, 0, 0), Palette.color(QPalette::Window));
+    QStyleOptionTabWidgetFrame Pane;
+    Pane.rect = R.adjusted(0, DesignTabHeight - 2, 0, 0);
+    Pane.palette = Palette;
+    Pane.shape = QTabBar::RoundedNorth;
+    Pane.state = Enabled() ? QStyle::State_Enabled : QStyle::State_None;
+    Pane.lineWidth = Style->pixelMetric(QStyle::PM_DefaultFrameWidth, &Pane);
+    Style->drawPrimitive(QStyle::PE_FrameTabWidget, &Pane, &P);
+    const QFontMetrics Metrics(P.font());
+    const int Active = ActivePageIndex();
+    // The tabs left to right; the active one, drawn last, stands in front.
+    std::vector<QStyleOptionTab> Tabs(FPages.size());
+    int X = 2;
+    for (size_t I = 0; I < FPages.size(); ++I) {
+      QStyleOptionTab& Tab = Tabs[I];
+      Tab.text = ToQString(FPages[I]->Caption());
+      Tab.shape = QTabBar::RoundedNorth;
+      Tab.palette = Palette;
+      Tab.fontMetrics = Metrics;
+      const QSize Text(Metrics.horizontalAdvance(QString(Tab.text).remove('&')) +
+                           Style->pixelMetric(QStyle::PM_TabBarTabHSpace, &Tab),
+                       DesignTabHeight);
+      const int W = Style->sizeFromContents(QStyle::CT_TabBarTab, &Tab, Text).width();
+      Tab.rect = QRect(X, 0, W, DesignTabHeight);
+      Tab.position = FPages.size() == 1       ? QStyleOptionTab::OnlyOneTab
+                     : I == 0                 ? QStyleOptionTab::Beginning
+                     : I + 1 == FPages.size() ? QStyleOptionTab::End
+                                              : QStyleOptionTab::Middle;
+      Tab.state = Enabled() ? QStyle::State_Enabled : QStyle::State_None;
+      if (static_cast<int>(I) == Active)
+        Tab.state |= QStyle::State_Selected;
+      else
+        Tab.rect.adjust(0, 2, 0, -2);
+      X += W;
+    }
+    for (size_t I = 0; I < Tabs.size(); ++I)
+      if (static_cast<int>(I) != Active) Style->drawControl(QStyle::CE_TabBarTab, &Tabs[I], &P);
+    if (Active >= 0)
+      Style->drawControl(QStyle::CE_TabBarTab, &Tabs[static_cast<size_t>(Active)], &P);
+  });
+}
+
+void TStatusBar::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
+    QStyle* Style = QApplication::style();
+    const QPalette Palette = DesignPalette(Color(), Font()->Color(), Enabled());
+    P.fillRect(R, Palette.color(QPalette::Window));
+    QStyleOption Option;
+    Option.rect = R;
+    Option.palette = Palette;
+    Option.state = QStyle::State_Enabled;
+    Style->drawPrimitive(QStyle::PE_PanelStatusBar, &Option, &P);
+    const int Grip = std::min(R.height(), 16);
+    Option.rect = QRect(R.right() - Grip + 1, R.bottom() - Grip + 1, Grip, Grip);
+    Style->drawControl(QStyle::CE_SizeGrip, &Option, &P);
+    if (FSimplePanel) {
+      P.setPen(Palette.color(QPalette::WindowText));
+      P.drawText(R.adjusted(4, 0, -Grip, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                 ToQString(FSimpleText));
+    }
+  });
 }

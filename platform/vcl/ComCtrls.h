@@ -31,6 +31,8 @@ class TTrackBar : public TWinControl {
   // Held within Min..Max; a change raises OnChange before the write returns.
   Integer Position() const { return FPosition; }
   void SetPosition(Integer Value);
+  // The style's slider: its groove, its ticks and its thumb at Position.
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
   TNotifyEvent OnChange;
 
@@ -62,6 +64,8 @@ class TTabSheet : public TWinControl {
   // The page's place among its page control's pages, or -1 outside one.
   Integer PageIndex() const;
   void SetPageIndex(Integer Value);
+  // The page's face (a designer draws the active page below its tabs).
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
  private:
   friend class TPageControl;
@@ -83,6 +87,11 @@ class TPageControl : public TWinControl {
   void SetActivePage(TTabSheet* Value);
   Integer ActivePageIndex() const;
   void SetActivePageIndex(Integer Value);
+  // How high a designer draws the tabs, above the pages.
+  static constexpr Integer DesignTabHeight = 22;
+  // The tabs with the pages' captions, the active one in front, over the
+  // frame of the pane the pages stand in.
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
   // Raised when the user brings another page to the front.
   TNotifyEvent OnChange;
@@ -90,9 +99,15 @@ class TPageControl : public TWinControl {
  protected:
   void InsertControl(TControl* AControl) override;
   void RemoveControl(TControl* AControl) override;
+  // The pages take the new display area before their own controls align.
+  void Resized() override;
 
  private:
   friend class TTabSheet;
+  // Where the pages stand, in the page control's client coordinates: inside
+  // the tabs and the pane's frame. A form file's pages state no bounds of
+  // their own; their controls were laid out in this area.
+  TRect DisplayRect() const;
   QTabWidget* Tabs() const;
   void MovePage(TTabSheet* Page, int Index);
   std::vector<TTabSheet*> FPages;
@@ -108,6 +123,8 @@ class TStatusBar : public TWinControl {
   void SetSimplePanel(bool Value);
   const String& SimpleText() const { return FSimpleText; }
   void SetSimpleText(const String& Value);
+  // The bar in its color, with SimpleText when SimplePanel, and a size grip.
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
  private:
   QStatusBar* Bar() const;

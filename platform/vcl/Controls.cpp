@@ -253,6 +253,19 @@ void TControl::SetParent(TWinControl* AParent) {
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
 
+void TControl::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(ColorToRGB(clBtnFace));
+  Canvas->FillRect(Bounds);
+  Canvas->Brush()->SetColor(clGray);
+  Canvas->FrameRect(Bounds);
+  Canvas->Brush()->SetStyle(bsClear);
+  Canvas->Font()->SetColor(clBlack);
+  const TRect Inner = Rect(Bounds.Left + 1, Bounds.Top + 1, Bounds.Right - 1, Bounds.Bottom - 1);
+  Canvas->TextRect(Inner, Inner.Left + 3, Inner.Top + 2, GetName() + ": " + ClassName());
+  Canvas->Brush()->SetStyle(bsSolid);
+}
+
 void TControl::SetParentComponent(TComponent* AParent) {
   if (AParent && !AParent->Is<TWinControl>())
     throw EInvalidOperation(AParent->GetName() + " of class " + AParent->ClassName() +
@@ -540,8 +553,23 @@ TWinControl::~TWinControl() {
   FControls.clear();
 }
 
-void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent*) const {
-  for (TControl* C : FControls) Proc(C);
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc,
+                              TComponent* Root) const {
+  for (TControl* C : FControls)
+    if (C->Owner() == Root) Proc(C);
+}
+
+void TWinControl::SetChildOrder(TComponent* Child, int Order) {
+  auto It = std::find(FControls.begin(), FControls.end(), Child);
+  if (It == FControls.end()) return;
+  TControl* C = *It;
+  FControls.erase(It);
+  const auto At = static_cast<size_t>(std::clamp(Order, 0, ControlCount()));
+  FControls.insert(FControls.begin() + static_cast<ptrdiff_t>(At), C);
+  // Later children stand in front of earlier ones, as they were made.
+  for (TControl* Each : FControls)
+    if (Each->Widget()) Each->Widget()->raise();
+  UpdateTabOrder();
 }
 
 void TWinControl::InsertControl(TControl* AControl) {

@@ -139,6 +139,11 @@ class TControl : public TComponent {
   void Refresh() { Repaint(); }
   // What a click does: raises OnClick.
   virtual void Click();
+  // Draws the control as it shows into Bounds of Canvas (its rectangle
+  // there), for a form designer, from its properties alone: its widget is
+  // not asked, which would lay it out anew. The default draws a framed box
+  // with the control's name and class.
+  virtual void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const;
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -219,8 +224,10 @@ class TWinControl : public TControl {
 
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int Index) const { return FControls.at(Index); }
-  // The child controls, in the order they were given this parent.
+  // The child controls Root owns (those stored with it), in the order they
+  // were given this parent.
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
+  void SetChildOrder(TComponent* Child, int Order) override;
 
   // The position in the parent's tab chain; siblings are visited in
   // ascending TabOrder, equal values in the order they were added.

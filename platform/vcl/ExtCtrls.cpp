@@ -1,6 +1,9 @@
 #include "vcl/ExtCtrls.h"
 
+#include <QPainter>
+
 #include "vcl/BackedWidget.h"
+#include "vcl/DesignPaint.h"
 #include "vcl/QtBridge.h"
 
 namespace {
@@ -85,3 +88,10 @@ void TPaintBox::Paint() { OnPaint(this); }
 void TPaintBox::Repaint() { Surface()->RepaintNow(); }
 
 void TPaintBox::Invalidate() { Surface()->Invalidate(); }
+
+void TPaintBox::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWithStyle(Canvas, Bounds, nullptr, [](QPainter& P, const QRect& R) {
+    P.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    P.drawRect(R.adjusted(0, 0, -1, -1));
+  });
+}

@@ -26,6 +26,8 @@ class TPaintBox : public TGraphicControl {
   // that precedes each paint leaves it out (an image just made for a new size
   // is filled whole); empty (the default) for none.
   void SetOpaqueArea(const TRect& Area) { FOpaqueArea = Area; }
+  // A dashed outline: what the box shows is the program's to draw.
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
   TNotifyEvent OnPaint;
 

@@ -4,7 +4,28 @@
 #include <algorithm>
 
 #include "vcl/BackedWidget.h"
+#include "vcl/DesignPaint.h"
 #include "vcl/QtBridge.h"
+
+namespace {
+
+// The two-pixel sunken border of a grid W by H pixels.
+void PaintSunkenFrame(QPainter& P, int W, int H) {
+  auto Line = [&](TColor C, int X1, int Y1, int X2, int Y2) {
+    P.setPen(QColor(ColorToQRgb(C)));
+    P.drawLine(X1, Y1, X2, Y2);
+  };
+  Line(clBtnShadow, 0, 0, W - 1, 0);
+  Line(clBtnShadow, 0, 0, 0, H - 1);
+  Line(cl3DDkShadow, 1, 1, W - 2, 1);
+  Line(cl3DDkShadow, 1, 1, 1, H - 2);
+  Line(clBtnHighlight, 0, H - 1, W - 1, H - 1);
+  Line(clBtnHighlight, W - 1, 0, W - 1, H - 1);
+  Line(cl3DLight, 1, H - 2, W - 2, H - 2);
+  Line(cl3DLight, W - 2, 1, W - 2, H - 2);
+}
+
+}  // namespace
 
 namespace {
 
@@ -85,20 +106,7 @@ TDrawGrid::TDrawGrid(TComponent* AOwner)
   S->PaintAll = [this] { PaintAll(); };
   S->FocusChanged = [this] { RedrawCell(FCol, FRow); };
   S->PaintFrame = [this](QPainter& P) {
-    if (FBorderStyle != bsSingle) return;
-    const int W = Surface()->width(), H = Surface()->height();
-    auto Line = [&](TColor C, int X1, int Y1, int X2, int Y2) {
-      P.setPen(QColor(ColorToQRgb(C)));
-      P.drawLine(X1, Y1, X2, Y2);
-    };
-    Line(clBtnShadow, 0, 0, W - 1, 0);
-    Line(clBtnShadow, 0, 0, 0, H - 1);
-    Line(cl3DDkShadow, 1, 1, W - 2, 1);
-    Line(cl3DDkShadow, 1, 1, 1, H - 2);
-    Line(clBtnHighlight, 0, H - 1, W - 1, H - 1);
-    Line(clBtnHighlight, W - 1, 0, W - 1, H - 1);
-    Line(cl3DLight, 1, H - 2, W - 2, H - 2);
-    Line(cl3DLight, W - 2, 1, W - 2, H - 2);
+    if (FBorderStyle == bsSingle) PaintSunkenFrame(P, Surface()->width(), Surface()->height());
   };
   SetColor(clWindow);
   SetBounds(0, 0, 320, 120);
@@ -351,4 +359,37 @@ void TDrawGrid::KeyDown(Word& Key, TShiftState Shift) {
   }
   Key = 0;
   MoveCurrent(C, R, false);
+}
+
+void TDrawGrid::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
+    const TPoint O = ClientOrigin();
+    const TRect Client = ClientRect();
+    P.setClipRect(O.X, O.Y, Client.Width(), Client.Height());
+    auto Fill = [&](const TRect& Cell, TColor C) {
+      P.fillRect(O.X + Cell.Left, O.Y + Cell.Top, Cell.Width(), Cell.Height(),
+                 QColor(ColorToQRgb(C)));
+    };
+    Fill(Client, Color());
+    // The cells as the grid draws them before the program does: the fixed
+    // ones in their color, the lines right of and below each cell.
+    for (Integer Row = 0; Row < FRowCount; ++Row)
+      for (Integer Col = 0; Col < FColCount; ++Col) {
+        const TRect Cell = CellRect(Col, Row);
+        if (Cell.Left >= Client.Right || Cell.Top >= Client.Bottom) continue;
+        const bool Fixed = Col < FFixedCols || Row < FFixedRows;
+        const bool VLine = FOptions.Contains(Fixed ? goFixedVertLine : goVertLine);
+        const bool HLine = FOptions.Contains(Fixed ? goFixedHorzLine : goHorzLine);
+        const TColor Line = Fixed ? clBlack : clBtnFace;
+        if (LineX())
+          Fill(Rect(Cell.Right, Cell.Top, Cell.Right + 1, Cell.Bottom + LineY()),
+               VLine ? Line : Color());
+        if (LineY())
+          Fill(Rect(Cell.Left, Cell.Bottom, Cell.Right + LineX(), Cell.Bottom + 1),
+               HLine ? Line : Color());
+        if (Fixed) Fill(Cell, FFixedColor);
+      }
+    P.setClipping(false);
+    if (FBorderStyle == bsSingle) PaintSunkenFrame(P, R.width(), R.height());
+  });
 }

@@ -102,6 +102,9 @@ class TDrawGrid : public TWinControl {
   void MouseToCell(Integer X, Integer Y, Integer& ACol, Integer& ARow) const;
   void Repaint() override;
   void Invalidate() override;
+  // The cells with their fixed ones and grid lines, in the border, as the
+  // grid draws them before OnDrawCell (which a designer does not run).
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
   TDrawCellEvent OnDrawCell;
   TSelectCellEvent OnSelectCell;

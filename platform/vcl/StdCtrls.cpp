@@ -1,11 +1,17 @@
 #include "vcl/StdCtrls.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 
+#include "vcl/DesignPaint.h"
 #include "vcl/Forms.h"
 #include "vcl/QtBridge.h"
 
@@ -159,4 +165,47 @@ void TEdit::ColorChanged() {
   QPalette P = Edit()->palette();
   P.setColor(QPalette::Base, QColor(ColorToQRgb(Color())));
   Edit()->setPalette(P);
+}
+
+void TLabel::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
+    if (!ParentColor()) P.fillRect(R, QColor::fromRgb(ColorToQRgb(Color())));
+    const QPalette Palette = DesignPalette(Color(), Font()->Color(), Enabled());
+    QApplication::style()->drawItemText(&P, R, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                                        Palette, Enabled(), ToQString(FCaption),
+                                        QPalette::WindowText);
+  });
+}
+
+void TButton::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
+    QStyleOptionButton Option;
+    Option.rect = R;
+    Option.text = ToQString(FCaption);
+    Option.palette = DesignPalette(clBtnFace, Font()->Color(), Enabled());
+    Option.fontMetrics = QFontMetrics(P.font());
+    Option.state = QStyle::State_Raised;
+    if (Enabled()) Option.state |= QStyle::State_Enabled;
+    if (FDefault) Option.features |= QStyleOptionButton::DefaultButton;
+    QApplication::style()->drawControl(QStyle::CE_PushButton, &Option, &P);
+  });
+}
+
+void TEdit::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
+  PaintWithStyle(Canvas, Bounds, Font(), [this](QPainter& P, const QRect& R) {
+    QStyle* Style = QApplication::style();
+    QStyleOptionFrame Option;
+    Option.rect = R;
+    Option.palette = DesignPalette(clBtnFace, Font()->Color(), Enabled());
+    Option.palette.setColor(QPalette::Base, QColor::fromRgb(ColorToQRgb(Color())));
+    Option.state = QStyle::State_Sunken;
+    if (Enabled()) Option.state |= QStyle::State_Enabled;
+    Option.lineWidth = Style->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option);
+    Option.midLineWidth = 0;
+    Style->drawPrimitive(QStyle::PE_PanelLineEdit, &Option, &P);
+    const QRect Text = Style->subElementRect(QStyle::SE_LineEditContents, &Option);
+    P.setPen(Option.palette.color(QPalette::Text));
+    P.drawText(Text.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               ToQString(FText));
+  });
 }

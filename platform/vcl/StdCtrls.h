@@ -17,6 +17,8 @@ class TLabel : public TGraphicControl {
   // When true the label takes the size of its text whenever text or font change.
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool Value);
+  // Its caption in its font, over its parent unless it has a color of its own.
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
  protected:
   void FontChanged() override;
@@ -50,6 +52,8 @@ class TButton : public TWinControl {
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
   // Sets the form's modal result, then raises OnClick.
   void Click() override;
+  // A raised push button with its caption, framed when it is the default.
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
  protected:
   bool ClicksOnMouseUp() const override { return false; }
@@ -77,6 +81,8 @@ class TEdit : public TWinControl {
   // 0: no limit.
   Integer MaxLength() const { return FMaxLength; }
   void SetMaxLength(Integer Value);
+  // A sunken field in its color with its text.
+  void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 
   // Raised after every change of the text, typed or written.
   TNotifyEvent OnChange;

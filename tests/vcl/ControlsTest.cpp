@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -546,5 +547,123 @@ TEST_F(GridTest, AnExceptionInASelectHandlerIsReportedAndTheCellStays) {
   EXPECT_EQ(Reported, "'bad' is not a valid integer value");
   EXPECT_EQ(Grid->Col(), 0);
 }
+
+// Each control drawn for a designer draws something within its bounds and
+// the canvas's clip and nothing outside them, and leaves the control and its
+// widget as they were.
+struct TDesignPaintCase {
+  const char* Name;
+  std::function<TControl*(TForm*)> Make;
+};
+
+class DesignPaint : public ControlsTest, public ::testing::WithParamInterface<TDesignPaintCase> {};
+
+TEST_P(DesignPaint, DrawsWithinItsBoundsAndTheClipOnly) {
+  TControl* C = GetParam().Make(Form.get());
+  C->SetBounds(4, 6, 120, 40);
+  Form->Show();
+  const QRect Geometry = C->Widget()->geometry();
+  const TRect Stored = C->BoundsRect();
+  constexpr TColor Marker = 0xFF00FF;
+  TBitmapCanvas Canvas(200, 100);
+  Canvas.Brush()->SetColor(Marker);
+  Canvas.FillRect(Rect(0, 0, 200, 100));
+  const TRect Bounds = Rect(30, 20, 150, 60);
+  const TRect Clip = Rect(30, 20, 100, 60);
+  Canvas.SetClipRect(Clip);
+  C->PaintDesign(&Canvas, Bounds);
+  int Drawn = 0, Outside = 0;
+  for (int Y = 0; Y < 100; ++Y)
+    for (int X = 0; X < 200; ++X) {
+      const bool Changed = QRgbToColor(Canvas.Bitmap().pixel(X, Y)) != Marker;
+      if (!Changed) continue;
+      Clip.Contains(Point(X, Y)) ? ++Drawn : ++Outside;
+    }
+  EXPECT_GT(Drawn, 20);
+  EXPECT_EQ(Outside, 0);
+  EXPECT_EQ(C->Widget()->geometry(), Geometry);
+  EXPECT_EQ(C->BoundsRect(), Stored);
+
+  // Far larger than the canvas (a file may say so), it draws within the
+  // clip alone, through an image no larger than what shows.
+  Canvas.SetClipRect(TRect{});
+  Canvas.FillRect(Rect(0, 0, 200, 100));
+  Canvas.SetClipRect(Clip);
+  C->PaintDesign(&Canvas, Rect(-40000, -40000, 40000, 40000));
+  Outside = 0;
+  for (int Y = 0; Y < 100; ++Y)
+    for (int X = 0; X < 200; ++X)
+      Outside += !Clip.Contains(Point(X, Y)) && QRgbToColor(Canvas.Bitmap().pixel(X, Y)) != Marker;
+  EXPECT_EQ(Outside, 0);
+}
+
+// A disabled control's text is drawn greyed, as the style shows it.
+TEST_F(ControlsTest, ADisabledControlIsDrawnGreyed) {
+  auto* Button = Make<TButton>();
+  Button->SetCaption("&Disabled");
+  auto* Edit = Make<TEdit>();
+  Edit->SetText("Disabled");
+  for (TControl* C : std::initializer_list<TControl*>{Button, Edit}) {
+    SCOPED_TRACE(C->ClassName());
+    C->SetBounds(0, 0, 100, 24);
+    auto TextPixels = [&] {
+      TBitmapCanvas Canvas(100, 24);
+      C->PaintDesign(&Canvas, Rect(0, 0, 100, 24));
+      int Count = 0;
+      for (int Y = 0; Y < 24; ++Y)
+        for (int X = 0; X < 100; ++X)
+          Count += QRgbToColor(Canvas.Bitmap().pixel(X, Y)) == ColorToRGB(clWindowText);
+      return Count;
+    };
+    EXPECT_GT(TextPixels(), 20);
+    C->SetEnabled(false);
+    EXPECT_EQ(TextPixels(), 0);
+  }
+}
+
+template <class C>
+TControl* Made(TForm* Form, const std::function<void(C*)>& Set = {}) {
+  C* Control = new C(Form);
+  Control->SetParent(Form);
+  if (Set) Set(Control);
+  return Control;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, DesignPaint,
+    ::testing::Values(
+        TDesignPaintCase{"Label",
+                         [](TForm* F) {
+                           return Made<TLabel>(F, [](TLabel* L) {
+                             L->SetAutoSize(false);
+                             L->SetCaption("&Name:");
+                           });
+                         }},
+        TDesignPaintCase{
+            "Button",
+            [](TForm* F) { return Made<TButton>(F, [](TButton* B) { B->SetCaption("&OK"); }); }},
+        TDesignPaintCase{
+            "Edit", [](TForm* F) { return Made<TEdit>(F, [](TEdit* E) { E->SetText("x"); }); }},
+        TDesignPaintCase{"TrackBar", [](TForm* F) { return Made<TTrackBar>(F); }},
+        TDesignPaintCase{"PageControl",
+                         [](TForm* F) {
+                           return Made<TPageControl>(F, [F](TPageControl* P) {
+                             for (const char* Caption : {"One", "Two"}) {
+                               auto* Sheet = new TTabSheet(F);
+                               Sheet->SetPageControl(P);
+                               Sheet->SetCaption(Caption);
+                             }
+                           });
+                         }},
+        TDesignPaintCase{"StatusBar",
+                         [](TForm* F) {
+                           return Made<TStatusBar>(F, [](TStatusBar* S) {
+                             S->SetSimplePanel(true);
+                             S->SetSimpleText("Ready");
+                           });
+                         }},
+        TDesignPaintCase{"PaintBox", [](TForm* F) { return Made<TPaintBox>(F); }},
+        TDesignPaintCase{"DrawGrid", [](TForm* F) { return Made<TDrawGrid>(F); }}),
+    [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Rows.h"
 #include "tests/support/ThrowMessage.h"
+#include "vcl/Controls.h"
 
 namespace fs = std::filesystem;
 
@@ -291,3 +292,19 @@ TEST_F(FormDocument, BinaryFormFileIsSavedAsText) {
 }
 
 }  // namespace
+
+// A page states no bounds of its own: it stands in its page control's
+// display area, and a control aligned to fill it takes that width.
+// Regression: pages kept a made-up 200 by 150, so the grid came out a
+// quarter of its width.
+TEST(FormDocumentPages, APageStandsInItsPageControlsDisplayArea) {
+  auto Doc =
+      TFormDocument::Open(String(std::getenv("PD_SOURCE_DIR")) + "/tests/forms/MainWindow.dfm");
+  auto* Page = dynamic_cast<TControl*>(Doc->GetComponent("tsOrders"));
+  auto* Grid = dynamic_cast<TControl*>(Doc->GetComponent("grdOrders"));
+  ASSERT_NE(Page, nullptr);
+  ASSERT_NE(Grid, nullptr);
+  EXPECT_EQ((std::vector<int>{Page->Left(), Page->Top(), Page->Width(), Page->Height()}),
+            (std::vector<int>{4, 24, 776, 473}));
+  EXPECT_EQ(Grid->Width(), 776);
+}

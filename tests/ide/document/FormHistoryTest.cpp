@@ -426,6 +426,55 @@ TEST(FormHistoryKept, ADeletedComponentComesBackWithWhatItKept) {
   EXPECT_EQ(Doc->FormText(), Bytes);
 }
 
+// A component deleted from a form file and brought back by undo is written
+// where and as the file had it, among the others its holder stores, also
+// when the form was saved without it in between.
+struct TComebackCase {
+  const char* Name;
+  const char* File;  // below the source folder
+  const char* Deleted;
+};
+
+class DeletedAndUndone : public ::testing::TestWithParam<TComebackCase> {};
+
+TEST_P(DeletedAndUndone, ComesBackAsTheFileHadIt) {
+  QTemporaryDir Dir;
+  const fs::path Source = fs::path(std::getenv("PD_SOURCE_DIR")) / GetParam().File;
+  const fs::path File = fs::path(Dir.path().toStdString()) / Source.filename();
+  fs::copy_file(Source, File);
+  const String Bytes = ReadFileText(File);
+  auto Doc = TFormDocument::Open(File.string());
+  TComponent* Deleted = Doc->GetComponent(GetParam().Deleted);
+  ASSERT_NE(Deleted, nullptr);
+  Doc->DeleteComponents({Deleted});
+  ASSERT_EQ(Doc->GetComponent(GetParam().Deleted), nullptr);
+  Doc->Undo();
+  EXPECT_EQ(Doc->FormText(), Bytes);
+  Doc->Redo();
+  EXPECT_EQ(Doc->GetComponent(GetParam().Deleted), nullptr);
+  Doc->Undo();
+  EXPECT_EQ(Doc->FormText(), Bytes);
+
+  // Saved while it was gone, it still comes back with the file's bytes.
+  Doc->DeleteComponents({Doc->GetComponent(GetParam().Deleted)});
+  Doc->Save();
+  ASSERT_NE(ReadFileText(File), Bytes);
+  Doc->Undo();
+  Doc->Save();
+  EXPECT_EQ(ReadFileText(File), Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DeletedAndUndone,
+    ::testing::Values(
+        // A page of a page control, before another.
+        TComebackCase{"PageBeforeAnother", "tests/forms/MainWindow.dfm", "tsOrders"},
+        // An unknown group box in a page, after a known grid.
+        TComebackCase{"UnknownAfterAKnownSibling", "tests/forms/MainWindow.dfm", "gbDetails"},
+        // An unknown panel holding known and unknown controls.
+        TComebackCase{"UnknownPanel", "tests/rtl/forms/MainForm.dfm", "pnlTop"}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
 // Putting a component's state back from another, both ways, wherever in its
 // text the two differ: at the first or last property, inside one line only,
 // in several places, in a line one side leaves out, or inside an item.

@@ -242,6 +242,76 @@ TEST_F(FormWindow, SurfaceDrawsUnknownControlsAtTheirBoundsInsideTheirHolders) {
   EXPECT_NE(Surface->Layout().HitTest(Point(Holder.Right + 20, Moved.Top + 5)), Address);
 }
 
+// The pixels of R in Image that are Color, and the smallest rectangle
+// holding them (empty when there are none).
+int CountColor(const QImage& Image, const TRect& R, TColor Color, TRect* Extent = nullptr) {
+  int Count = 0;
+  TRect E{R.Right, R.Bottom, R.Left, R.Top};
+  for (Integer Y = R.Top; Y < R.Bottom; ++Y)
+    for (Integer X = R.Left; X < R.Right; ++X)
+      if (QRgbToColor(Image.pixel(X, Y)) == Color) {
+        ++Count;
+        E = Rect(std::min(E.Left, X), std::min(E.Top, Y), std::max(E.Right, X + 1),
+                 std::max(E.Bottom, Y + 1));
+      }
+  if (Extent) *Extent = Count ? E : TRect{};
+  return Count;
+}
+
+// Known controls are drawn as they show, from their properties: a button
+// with its caption in its middle inside its frame, a label's caption in its
+// font color, an entry field's text on its color inside a frame, a page
+// control's tabs, a grid's fixed cells and lines inside its border. Drawing
+// them changes nothing the form stores.
+TEST_F(FormWindow, SurfaceDrawsKnownControlsAsTheyShow) {
+  Open("MainWindow.dfm");
+  const QByteArray Original = ReadBytes(File);
+  TFormDocument* Doc = Window->Document();
+  TDesignSurface* Surface = Window->Surface();
+  for (int I = 0; I < 3; ++I) {
+    Surface->Refresh();
+    Paint();
+  }
+  const TSurfaceLayout& L = Surface->Layout();
+  const QImage& Image = Surface->Image();
+  const TColor Text = ColorToRGB(clWindowText);
+  auto At = [&](const char* Name) { return L.ControlRect(Doc->GetComponent(Name)); };
+
+  const TRect Button = At("btnSave");
+  TRect Ink;
+  EXPECT_GT(CountColor(Image, Button, Text, &Ink), 10) << "the caption";
+  EXPECT_LE(std::abs((Ink.Left + Ink.Right) - (Button.Left + Button.Right)), 4) << "centred";
+  EXPECT_LE(std::abs((Ink.Top + Ink.Bottom) - (Button.Top + Button.Bottom)), 6) << "centred";
+  const Integer Mid = (Button.Top + Button.Bottom) / 2;
+  EXPECT_NE(Image.pixel(Button.Left, Mid), Image.pixel(Button.Left + 4, Mid)) << "the frame";
+  EXPECT_NE(Image.pixel(Button.Right - 1, Mid), Image.pixel(Button.Right - 5, Mid)) << "the frame";
+
+  EXPECT_GT(CountColor(Image, At("lblTitle"), ColorToRGB(clNavy)), 20) << "its bold navy caption";
+
+  const TRect Edit = At("edtStreet");
+  const Integer EditMid = (Edit.Top + Edit.Bottom) / 2;
+  EXPECT_EQ(QRgbToColor(Image.pixel(Edit.Right - 4, EditMid)), ColorToRGB(clWindow));
+  EXPECT_NE(QRgbToColor(Image.pixel(Edit.Right - 1, EditMid)), ColorToRGB(clWindow));
+  EXPECT_GT(CountColor(Image, Edit, Text, &Ink), 20) << "its text";
+  EXPECT_LT(Ink.Left - Edit.Left, 10) << "from the left";
+
+  const TRect Pages = At("PageControl1");
+  EXPECT_GT(CountColor(Image, Rect(Pages.Left, Pages.Top, Pages.Right, Pages.Top + 20), Text), 40)
+      << "the tabs' captions";
+
+  // The grid's border, then the line right of its first fixed cell.
+  const TRect Grid = At("grdOrders");
+  EXPECT_EQ(QRgbToColor(Image.pixel(Grid.Left, Grid.Top + 30)), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(QRgbToColor(Image.pixel(Grid.Left + 2 + 64, Grid.Top + 2 + 5)), clBlack);
+  EXPECT_EQ(QRgbToColor(Image.pixel(Grid.Left + 2 + 5, Grid.Top + 2 + 5)), ColorToRGB(clBtnFace));
+
+  EXPECT_FALSE(Doc->IsModified());
+  EXPECT_EQ(Doc->FormText(), Original.toStdString());
+  ASSERT_TRUE(Window->SaveForm());
+  EXPECT_EQ(ReadBytes(File), Original);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
 // A control of a class the designer lacks is moved on the surface with the
 // mouse and saved as its Left and Top lines alone, and the move is undone.
 TEST_F(FormWindow, UnknownControlsMoveUndoably) {

@@ -1,0 +1,562 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>TCollectionEditor</name>
+    <message>
+        <location filename="../ide/dialogs/CollectionEditor.cpp" line="+16"/>
+        <source>Editing %1</source>
+        <translation>%1 bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Items of %1</source>
+        <translation>Einträge von %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The collection&apos;s items in order; the selected one is shown in the Object Inspector. Insert adds an item and Delete removes the selected one.</source>
+        <translation>Die Einträge der Sammlung in ihrer Reihenfolge; der ausgewählte wird im Objektinspektor gezeigt. Einfg fügt einen Eintrag hinzu, Entf löscht den ausgewählten.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move Do&amp;wn</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+</context>
+<context>
+    <name>TComponentPalette</name>
+    <message>
+        <location filename="../ide/palette/ComponentPalette.cpp" line="+30"/>
+        <source>Palette</source>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Component palette</source>
+        <translation>Komponentenpalette</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The components the loaded packages offer, grouped by package. Choose one, then click on the form where it goes.</source>
+        <translation>Die Komponenten, die die geladenen Packages anbieten, nach Package gruppiert. Wählen Sie eine aus und klicken Sie dann auf das Formular, wo sie hin soll.</translation>
+    </message>
+</context>
+<context>
+    <name>TComponentTree</name>
+    <message>
+        <location filename="../ide/tree/ComponentTree.cpp" line="+13"/>
+        <source>%1: %2 (not loaded)</source>
+        <translation>%1: %2 (nicht geladen)</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+1"/>
+        <source>Components</source>
+        <translation>Komponenten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The form and its components. Selecting one here selects it on the form; a double-click opens its editor.</source>
+        <translation>Das Formular und seine Komponenten. Was hier ausgewählt wird, ist auch auf dem Formular ausgewählt; ein Doppelklick öffnet den Editor der Komponente.</translation>
+    </message>
+</context>
+<context>
+    <name>TDesignSurface</name>
+    <message>
+        <location filename="../ide/surface/SurfaceAccessible.cpp" line="+66"/>
+        <source>%1: %2 (not loaded)</source>
+        <translation>%1: %2 (nicht geladen)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The form: its page and title bar.</source>
+        <translation>Das Formular: seine Seite und Titelleiste.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The data module.</source>
+        <translation>Das Datenmodul.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A control on the page.</source>
+        <translation>Ein Steuerelement auf der Seite.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A component without a place on the page, in the tray.</source>
+        <translation>Eine Komponente ohne Platz auf der Seite, in der Ablage.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The designer has no code for its class; the properties its file states are kept as they are.</source>
+        <translation>Der Designer hat keinen Code für ihre Klasse; die Eigenschaften, die ihre Datei angibt, bleiben, wie sie sind.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Design surface</source>
+        <translation>Entwurfsfläche</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The form as it will look, with a list item for each of its components. Ctrl+arrow keys move the selected controls, Shift+arrow keys resize them, Delete removes the selection.</source>
+        <translation>Das Formular, wie es aussehen wird, mit einem Listeneintrag für jede seiner Komponenten. Strg+Pfeiltasten verschieben die ausgewählten Steuerelemente, Umschalt+Pfeiltasten ändern ihre Größe, Entf entfernt die Auswahl.</translation>
+    </message>
+</context>
+<context>
+    <name>TDesignerWindow</name>
+    <message>
+        <location filename="../ide/app/DesignerMain.cpp" line="+37"/>
+        <location filename="../ide/app/RecoveryOffer.cpp" line="+40"/>
+        <location line="+19"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+79"/>
+        <location line="+126"/>
+        <location line="+58"/>
+        <source>Designer</source>
+        <translation>Designer</translation>
+    </message>
+    <message>
+        <location filename="../ide/app/RecoveryOffer.cpp" line="-29"/>
+        <source>a new form</source>
+        <translation>ein neues Formular</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the new form %1</source>
+        <translation>das neue Formular %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The designer ended without saving %1.
+
+Restore the unsaved changes?</source>
+        <translation>Der Designer wurde beendet, ohne %1 zu speichern.
+
+Die ungespeicherten Änderungen wiederherstellen?</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+4"/>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Later</source>
+        <translation>&amp;Später</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>%1 could not be restored: %2</source>
+        <translation>%1 konnte nicht wiederhergestellt werden: %2</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Unsaved changes of %1 are kept: start the designer without a form to restore them</source>
+        <translation>Ungespeicherte Änderungen an %1 bleiben erhalten: Starten Sie den Designer ohne Formular, um sie wiederherzustellen</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/DesignerWindow.cpp" line="-221"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The design surface of the open form.</source>
+        <translation>Die Entwurfsfläche des geöffneten Formulars.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>What the last action did, or why it failed.</source>
+        <translation>Was die letzte Aktion getan hat oder warum sie fehlschlug.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&lt;opened&gt;</source>
+        <translation>&lt;geöffnet&gt;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Undo History</source>
+        <translation>Änderungsverlauf</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Object Inspector</source>
+        <translation>Objektinspektor</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;New</source>
+        <translation>&amp;Neu</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+168"/>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <location line="-167"/>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Re&amp;fresh Data</source>
+        <translation>Daten neu &amp;lesen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preview in &amp;Browser</source>
+        <translation>Vorschau im &amp;Browser</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>E&amp;xit</source>
+        <translation>B&amp;eenden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Component</source>
+        <translation>&amp;Komponente</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Packages...</source>
+        <translation>&amp;Packages...</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Event %1 has no code to show here</source>
+        <translation>Zum Ereignis %1 gibt es hier keinen Code zu zeigen</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+45"/>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+46"/>
+        <source>%1 (binary, saved as text)[*] - Designer</source>
+        <translation>%1 (binär, wird als Text gespeichert)[*] - Designer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1[*] - Designer</source>
+        <translation>%1[*] - Designer</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+17"/>
+        <source>Saved %1</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <location line="-8"/>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Open Form</source>
+        <translation>Formular öffnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+11"/>
+        <source>Form files (*.dfm);;All files (*)</source>
+        <translation>Formulardateien (*.dfm);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+12"/>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Save changes to %1?</source>
+        <translation>Änderungen an %1 speichern?</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-13"/>
+        <source>Save Form As</source>
+        <translation>Formular speichern unter</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>Data read again</source>
+        <translation>Daten neu gelesen</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Preview in Browser</source>
+        <translation>Vorschau im Browser</translation>
+    </message>
+</context>
+<context>
+    <name>TEditActions</name>
+    <message>
+        <location filename="../ide/window/EditActions.cpp" line="+19"/>
+        <location line="+53"/>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <location line="-53"/>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+52"/>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <location line="-50"/>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Select &amp;All</source>
+        <translation>Alles a&amp;uswählen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TInspectorView</name>
+    <message>
+        <location filename="../ide/inspector/InspectorEditing.cpp" line="+101"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="+269"/>
+        <source>Value of %1</source>
+        <translation>Wert von %1</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Value of %1; Alt+Down opens the list of values.</source>
+        <translation>Wert von %1; Alt+Unten öffnet die Werteliste.</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Enter commits the value, Escape takes back what was typed.</source>
+        <translation>Eingabe übernimmt den Wert, Esc nimmt das Getippte zurück.</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Edit %1</source>
+        <translation>%1 bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Opens the property&apos;s editor, as Ctrl+Enter does.</source>
+        <translation>Öffnet den Editor der Eigenschaft, wie Strg+Eingabe.</translation>
+    </message>
+    <message>
+        <location filename="../ide/inspector/InspectorView.cpp" line="-248"/>
+        <source>Property %1</source>
+        <translation>Eigenschaft %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>read-only</source>
+        <translation>schreibgeschützt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>a list of values (Alt+Down)</source>
+        <translation>eine Werteliste (Alt+Unten)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>an editor (Ctrl+Enter)</source>
+        <translation>ein Editor (Strg+Eingabe)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>sub-properties (Right)</source>
+        <translation>Untereigenschaften (Rechts)</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Property</source>
+        <translation>Eigenschaft</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+286"/>
+        <source>Object Inspector</source>
+        <translation>Objektinspektor</translation>
+    </message>
+    <message>
+        <location line="-284"/>
+        <source>The properties of the selection, a row each with its name and value. F2, Enter or typing edits a value, Enter commits it and Escape takes it back; Alt+Down opens its list, Ctrl+Enter its editor; Right and Left expand and collapse.</source>
+        <translation>Die Eigenschaften der Auswahl, je eine Zeile mit Name und Wert. F2, Eingabe oder Tippen bearbeitet einen Wert, Eingabe übernimmt ihn und Esc nimmt ihn zurück; Alt+Unten öffnet seine Liste, Strg+Eingabe seinen Editor; Rechts und Links klappen auf und zu.</translation>
+    </message>
+</context>
+<context>
+    <name>TPackagesDialog</name>
+    <message>
+        <location filename="../ide/packages/PackagesDialog.cpp" line="+16"/>
+        <source>Installed Packages</source>
+        <translation>Installierte Packages</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Package</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Installed packages</source>
+        <translation>Installierte Packages</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The packages loaded into the designer: name, description and file.</source>
+        <translation>Die in den Designer geladenen Packages: Name, Beschreibung und Datei.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Package information</source>
+        <translation>Package-Informationen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>What the selected package says of itself: its name, description, flags, required packages and units.</source>
+        <translation>Was das ausgewählte Package über sich sagt: Name, Beschreibung, Flags, benötigte Packages und Units.</translation>
+    </message>
+</context>
+</TS>

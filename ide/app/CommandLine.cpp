@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -83,6 +84,9 @@ constexpr TWindowOption WindowOptions[] = {
     {"first-paint", "", "print \"painted\" once the window is first painted, then end"},
     {"max-form-memory", "MIB",
      "open no form whose model would take more than MIB mebibytes of memory (default 2048)"},
+    {"max-undo-memory", "MIB",
+     "forget a form's oldest changes once its undo history takes more than MIB mebibytes "
+     "(default 256)"},
 };
 
 // "  -h, --help   display..." with the summary in a column of its own,
@@ -146,13 +150,16 @@ TParsedCommandLine ParseCommandLine(const std::vector<String>& Arguments) {
   const QString FirstPaint = QStringLiteral("first-paint");
   Line.Package = Parser.value(QStringLiteral("package")).toStdString();
   Line.ScreenshotDir = Parser.value(Screenshot).toStdString();
-  if (const QString Memory = QStringLiteral("max-form-memory"); Parser.isSet(Memory)) {
+  for (const auto& [Name, Bytes] : {std::pair{"max-form-memory", &Line.MaxFormMemory},
+                                    std::pair{"max-undo-memory", &Line.MaxUndoMemory}}) {
+    const QString Memory = QString::fromLatin1(Name);
+    if (!Parser.isSet(Memory)) continue;
     bool Number = false;
     const qulonglong MiB = Parser.value(Memory).toULongLong(&Number);
     if (!Number || MiB == 0 || MiB > (qulonglong{1} << 24))
-      return Refuse("--max-form-memory needs a number of mebibytes from 1 to 16777216, not '" +
+      return Refuse("--" + String(Name) + " needs a number of mebibytes from 1 to 16777216, not '" +
                     Parser.value(Memory).toStdString() + "'");
-    Line.MaxFormMemory = static_cast<size_t>(MiB) << 20;
+    *Bytes = static_cast<size_t>(MiB) << 20;
   }
   for (const QString& File : Parser.positionalArguments()) Line.Files.push_back(File.toStdString());
   for (const TBatchCommand& C : BatchCommands()) {

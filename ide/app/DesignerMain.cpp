@@ -17,6 +17,7 @@
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Screenshots.h"
 #include "ide/app/Translations.h"
+#include "ide/document/FormHistory.h"
 #include "ide/document/RecoveryStore.h"
 #include "ide/packages/PackageLoader.h"
 #include "ide/window/DesignerWindow.h"
@@ -244,6 +245,7 @@ int RunDesigner(int argc, char** argv) {
     return 0;
   }
   if (Line.MaxFormMemory) SetMaxFormMemory(Line.MaxFormMemory);
+  if (Line.MaxUndoMemory) SetUndoMemory(Line.MaxUndoMemory);
   if (Line.Mode == TMode::Command && !Line.Command->LoadsPackages)
     return RunCommand(Line, TReporter(false));
   // A file-size limit makes a save fail with "File too large", which the

@@ -153,10 +153,12 @@ void TFormDocument::SetModified(bool Value) {
 
 // Inside a change the history waits for its end; outside it records now.
 // Either way the views hear of it once no change is open.
-void TFormDocument::Modified() {
+void TFormDocument::Modified() { Modified(FSelection); }
+
+void TFormDocument::Modified(const std::vector<TPersistent*>& Objects) {
   if (FHistory->IsApplying()) return;
-  FPending.Note(fuProperties, FSelection);
-  FHistory->Changed(FSelection);
+  FPending.Note(fuProperties, Objects);
+  FHistory->Changed(Objects);
   Notify();
 }
 

@@ -125,6 +125,8 @@ class TFormDocument : public IDesigner {
   static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
                                                  bool Modified);
   void SetModified(bool Value);
+  // Modified for an edit of the designer's own that knows what it changed.
+  void Modified(const std::vector<TPersistent*>& Objects);
   void Written(const String& Text);
   void WatchHistory();
   void Step(bool Back);

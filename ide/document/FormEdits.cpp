@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "db/DB.h"
@@ -61,7 +62,7 @@ void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) 
   const TFormChange Change(*this, Sized ? "Size" : "Move", Scope);
   for (const TBoundsChange& C : Changes) SetComponentBounds(C.Control, C.Bounds);
   FPending.Note(fuBounds, Scope);
-  Modified();
+  Modified(Scope);
 }
 
 void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components) {
@@ -110,17 +111,20 @@ TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {
 
 namespace {
 
-// The block of the component named Name in a tree the writer made.
-const TFormObject* FindBlock(const TFormObject& Node, const String& Name) {
+// The blocks of a tree the writer made by their names (letter case ignored),
+// the first of a name in the tree's order where frames repeat one.
+using TBlockIndex = std::unordered_map<String, const TFormObject*>;
+void IndexBlocks(const TFormObject& Node, TBlockIndex& Index) {
   for (const TFormObject& Child : Node.Children) {
-    if (SameText(Child.Name, Name)) return &Child;
-    if (const TFormObject* Inner = FindBlock(Child, Name)) return Inner;
+    Index.emplace(UpperCase(Child.Name), &Child);
+    IndexBlocks(Child, Index);
   }
-  return nullptr;
 }
 
 }  // namespace
 
+// Each chosen component is written once; the tree that components storing
+// others are written from is built once, with an index of its blocks.
 String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components) const {
   TComponent* Root = FRoot.get();
   const TFormStructure Structure(Root);
@@ -128,6 +132,7 @@ String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components)
   // A component that stores others is copied with them, as the form file
   // has it; one inside another that is copied too comes with that one.
   std::unique_ptr<TFormObject> Tree;
+  TBlockIndex Blocks;
   String Text;
   for (TComponent* C : Components) {
     if (!C || C == Root || C->Owner() != Root) continue;
@@ -139,9 +144,12 @@ String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components)
       Text += WriteComponentState(C, Root);
       continue;
     }
-    if (!Tree) Tree = std::make_unique<TFormObject>(BuildFormTree(Root));
-    if (const TFormObject* Block = FindBlock(*Tree, C->GetName()))
-      Text += RenderFormObject(*Block, 0, TFormLayout());
+    if (!Tree) {
+      Tree = std::make_unique<TFormObject>(BuildFormTree(Root));
+      IndexBlocks(*Tree, Blocks);
+    }
+    if (const auto Block = Blocks.find(UpperCase(C->GetName())); Block != Blocks.end())
+      Text += RenderFormObject(*Block->second, 0, TFormLayout());
   }
   return Text;
 }

@@ -34,8 +34,25 @@ class TSnapshotCommand : public QUndoCommand {
     if (FPushed) Run(false);
     FPushed = true;
   }
+  // The memory its states take.
+  size_t Bytes() const {
+    size_t Sum = sizeof(*this);
+    for (const TFormHistory::TStep& S : FSteps)
+      for (const TFormHistory::TState* State : {&S.Before, &S.After})
+        Sum += sizeof(TFormHistory::TStep) / 2 + State->Name.capacity() +
+               State->ClassName.capacity() + State->Text.capacity() + State->Holder.capacity();
+    return Sum;
+  }
+  // A command of the same change, taking this one's states.
+  TSnapshotCommand* MovedOut() {
+    auto* C = new TSnapshotCommand(FHistory, text().toStdString(), std::move(FMergeKey),
+                                   std::move(FSteps));
+    C->FPushed = true;
+    return C;
+  }
   // Commands with a merge key merge with the next one of the same key.
-  int id() const override { return FMergeKey.empty() ? -1 : MergeableId; }
+  // Commands kept while the oldest are forgotten stay apart as they were.
+  int id() const override { return FMergeKey.empty() || FHistory.IsTrimming() ? -1 : MergeableId; }
   // Takes Other's after side when both touched the same components.
   bool mergeWith(const QUndoCommand* Other) override {
     const auto* O = static_cast<const TSnapshotCommand*>(Other);
@@ -54,6 +71,7 @@ class TSnapshotCommand : public QUndoCommand {
 
  private:
   void Run(bool ToBefore) {
+    if (FHistory.IsTrimming()) return;
     try {
       FHistory.Apply(FSteps, ToBefore);
     } catch (const Exception& E) {
@@ -64,6 +82,28 @@ class TSnapshotCommand : public QUndoCommand {
   String FMergeKey;
   std::vector<TFormHistory::TStep> FSteps;
   bool FPushed = false;
+};
+
+}  // namespace
+
+namespace {
+
+// Where components stand in the form's list. Asking a component is a search
+// of the list, so for more than one the list is read once.
+class TFormIndexes {
+ public:
+  TFormIndexes(const TComponent* Form, size_t Asked) {
+    if (Asked > 1)
+      for (int I = 0; I < Form->ComponentCount(); ++I) FIndexes.emplace(Form->Components(I), I);
+  }
+  int Of(const TComponent* C) const {
+    if (FIndexes.empty()) return C->ComponentIndex();
+    const auto It = FIndexes.find(C);
+    return It == FIndexes.end() ? C->ComponentIndex() : It->second;
+  }
+
+ private:
+  std::unordered_map<const TComponent*, int> FIndexes;
 };
 
 }  // namespace
@@ -186,7 +226,8 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
   bool Full = MembershipChanged();
   if (!Full) {
     if (FRootInScope) CompareRoot(Steps);
-    for (TComponent* C : FScope) CompareOne(C, C->ComponentIndex(), Steps);
+    const TFormIndexes Indexes(FForm, FScope.size());
+    for (TComponent* C : FScope) CompareOne(C, Indexes.Of(C), Steps);
     Full = Steps.empty();
   }
   FScope.clear();
@@ -236,8 +277,63 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
   const TTouched Touched = TouchedBy(Steps, false);
   FOwnMove = true;
   FStack.push(new TSnapshotCommand(*this, Name, MergeKey, std::move(Steps)));
+  Trim();
   FOwnMove = false;
   if (Recorded) Recorded(Touched);
+}
+
+namespace {
+
+size_t UndoBudget = DefaultUndoMemory;
+
+}  // namespace
+
+size_t UndoMemory() { return UndoBudget; }
+void SetUndoMemory(size_t Bytes) { UndoBudget = Bytes; }
+
+// Over the budget, the oldest commands go until the rest take three quarters
+// of it (so that the next few changes do not each start this again); the
+// newest always stays. A stack cannot drop its oldest commands, so the ones
+// kept move into it afresh, with their saved point where it was, or none
+// when it went with the dropped ones; they do nothing while they are
+// stepped into place, and the stack's watchers hear nothing, as the state
+// they show (the modified mark, what Undo names) is the same.
+size_t TFormHistory::Memory() const {
+  size_t Total = 0;
+  for (int I = 0; I < FStack.count(); ++I)
+    Total += static_cast<const TSnapshotCommand*>(FStack.command(I))->Bytes();
+  return Total;
+}
+
+void TFormHistory::Trim() {
+  const size_t Budget = UndoMemory();
+  size_t Total = Memory();
+  const int Count = FStack.count();
+  if (Total <= Budget || Count < 2) return;
+  int Dropped = 0;
+  while (Dropped < Count - 1 && Total > Budget / 4 * 3)
+    Total -= static_cast<const TSnapshotCommand*>(FStack.command(Dropped++))->Bytes();
+  const int Index = FStack.index(), Clean = FStack.cleanIndex();
+  std::vector<TSnapshotCommand*> Kept;
+  for (int I = Dropped; I < Count; ++I)
+    Kept.push_back(
+        static_cast<TSnapshotCommand*>(const_cast<QUndoCommand*>(FStack.command(I)))->MovedOut());
+  {
+    const QSignalBlocker Quiet(&FStack);
+    FTrimming = true;
+    FStack.clear();
+    for (TSnapshotCommand* C : Kept) FStack.push(C);
+    if (Clean >= Dropped) {
+      FStack.setIndex(Clean - Dropped);
+      FStack.setClean();
+    } else {
+      FStack.resetClean();
+    }
+    FStack.setIndex(Index - Dropped);
+    FTrimming = false;
+  }
+  // A list of the history shows the commands kept.
+  emit FStack.indexChanged(FStack.index());
 }
 
 TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
@@ -256,8 +352,9 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
         if (!(ToBefore ? S.HasAfter : S.HadBefore)) T.Came.push_back(C);
       }
   }
-  std::sort(T.Came.begin(), T.Came.end(), [](const TComponent* A, const TComponent* B) {
-    return A->ComponentIndex() < B->ComponentIndex();
+  const TFormIndexes Indexes(FForm, T.Came.size());
+  std::sort(T.Came.begin(), T.Came.end(), [&Indexes](const TComponent* A, const TComponent* B) {
+    return Indexes.Of(A) < Indexes.Of(B);
   });
   return T;
 }

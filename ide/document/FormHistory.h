@@ -46,6 +46,13 @@
 struct TFormObject;  // rtl/FormParser.h
 struct TFormSource;  // rtl/FormSource.h
 
+// The memory a form's undo history may take (256 MiB unless set): beyond it
+// the oldest changes are forgotten, and a saved point among them with them,
+// so the form stays modified however far it is undone.
+constexpr size_t DefaultUndoMemory = size_t{256} << 20;
+size_t UndoMemory();
+void SetUndoMemory(size_t Bytes);
+
 class TFormHistory {
  public:
   // Read, when given, is what the reader made of Form just now (ReadForm's
@@ -57,6 +64,8 @@ class TFormHistory {
   TFormHistory& operator=(const TFormHistory&) = delete;
 
   QUndoStack& Stack() { return FStack; }
+  // The memory the commands' states take.
+  size_t Memory() const;
   TComponent* Form() const { return FForm; }
 
   // Opens a change named Label that expects to touch Scope (components of the
@@ -79,6 +88,9 @@ class TFormHistory {
   // True while undo or redo puts states back: changes reported meanwhile
   // are that work, not new changes (the lock).
   bool IsApplying() const { return FApplying; }
+  // True while the oldest commands are being forgotten (UndoMemory): the
+  // commands kept are stepped into place without putting anything back.
+  bool IsTrimming() const { return FTrimming; }
 
   // What one recorded or applied command changed: the components (live
   // now) whose state differs, whether the root's own state does, and
@@ -133,6 +145,7 @@ class TFormHistory {
 
  private:
   void Record(const String& Label, const String& MergeKey);
+  void Trim();
   void Step(bool Back);
   void CollectScope(const std::vector<TPersistent*>& Scope);
   bool MembershipChanged() const;
@@ -168,6 +181,7 @@ class TFormHistory {
   int FDepth = 0;
   String FLabel, FMergeKey;
   bool FApplying = false;
+  bool FTrimming = false;
   bool FOwnMove = false;  // Undo, Redo or a recording is moving the stack
   String FError;
 };

@@ -4,6 +4,7 @@
 // shows.
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include "rtl/Classes.h"
@@ -28,4 +29,9 @@ struct TFormUpdate {
   bool Touches(const TPersistent* Object) const;
   // Adds Part, and Changed to Objects unless it is there.
   void Note(TFormUpdatePart Part, const std::vector<TPersistent*>& Changed = {});
+
+ private:
+  // Objects as a set, so that noting and asking cost the same for a change of
+  // every component of a large form as for one.
+  std::unordered_set<const TPersistent*> FIndex;
 };

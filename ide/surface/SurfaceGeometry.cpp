@@ -62,7 +62,10 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root) : FRoot(Root) {
     if (FHasPage) AddControls(Root, Structure, FPage, 0);
     // The tray holds what the form itself stores and the page does not show.
     for (TComponent* C : Structure.Children(Root))
-      if (!FPlaces.count(C)) FIcons.push_back(C);
+      if (!FPlaces.count(C)) {
+        FIconIndex.emplace(C, static_cast<int>(FIcons.size()));
+        FIcons.push_back(C);
+      }
   }
   FTrayColumns = std::max(1, (Width - SurfaceMargin) / SurfaceTrayCellWidth);
   const int Rows = (static_cast<int>(FIcons.size()) + FTrayColumns - 1) / FTrayColumns;
@@ -117,9 +120,9 @@ TPoint TSurfaceLayout::Origin(const TComponent* Control) const {
   return Point(R.Left - B.Left, R.Top - B.Top);
 }
 TRect TSurfaceLayout::IconCell(const TComponent* Component) const {
-  const auto It = std::find(FIcons.begin(), FIcons.end(), Component);
-  if (It == FIcons.end()) return TRect{};
-  const int I = static_cast<int>(It - FIcons.begin());
+  const auto It = FIconIndex.find(Component);
+  if (It == FIconIndex.end()) return TRect{};
+  const int I = It->second;
   const Integer L = FTray.Left + (I % FTrayColumns) * SurfaceTrayCellWidth;
   const Integer T = FTray.Top + (I / FTrayColumns) * SurfaceTrayCellHeight;
   return Rect(L, T, L + SurfaceTrayCellWidth, T + SurfaceTrayCellHeight);
@@ -136,8 +139,12 @@ TComponent* TSurfaceLayout::HitTest(TPoint P) const {
   if (FPage.Contains(P))
     for (auto It = FControls.rbegin(); It != FControls.rend(); ++It)
       if (Intersection(ControlRect(*It), ClipRect(*It)).Contains(P)) return *It;
-  for (TComponent* C : FIcons)
-    if (IconCell(C).Contains(P)) return C;
+  // The tray's cells tile it in component order, row by row.
+  if (FTray.Contains(P)) {
+    const size_t I = static_cast<size_t>((P.Y - FTray.Top) / SurfaceTrayCellHeight * FTrayColumns +
+                                         (P.X - FTray.Left) / SurfaceTrayCellWidth);
+    if (I < FIcons.size()) return FIcons[I];
+  }
   if (FPage.Contains(P) || FTitle.Contains(P)) return FRoot;
   return nullptr;
 }

@@ -43,6 +43,8 @@ class TSurfaceLayout {
   // The visual controls, each after the one it is stored inside.
   const std::vector<TComponent*>& Controls() const { return FControls; }
   const std::vector<TComponent*>& Icons() const { return FIcons; }
+  // The tray's cells, row by row; empty without icons.
+  TRect TrayRect() const { return FTray; }
   // A control's rectangle in surface coordinates; empty for a component
   // that is not one of Controls().
   TRect ControlRect(const TComponent* Control) const;
@@ -80,6 +82,7 @@ class TSurfaceLayout {
   std::vector<TComponent*> FControls;
   std::unordered_map<const TComponent*, TPlace> FPlaces;
   std::vector<TComponent*> FIcons;
+  std::unordered_map<const TComponent*, int> FIconIndex;  // each icon's place in FIcons
   QSize FSize;
 };
 

@@ -1,5 +1,8 @@
 #include "ide/tree/ComponentTree.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "ide/document/FormStructure.h"
 #include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
@@ -57,7 +60,7 @@ void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
     for (int I = 0; Same && I < Root->ComponentCount(); ++I)
       Same = FShown[static_cast<size_t>(I)] == Root->Components(I);
     if (Same)
-      Relabel();
+      Relabel(Update.Objects);
     else
       Fill();
   } else if (Update.Has(fuSelection)) {
@@ -71,6 +74,7 @@ void TComponentTree::Fill() {
   const QSignalBlocker Block(this);
   clear();
   FShown.clear();
+  FItems.clear();
   FShownRoot = nullptr;
   if (!FDocument) return;
   TComponent* Root = FDocument->GetRoot();
@@ -79,6 +83,7 @@ void TComponentTree::Fill() {
   // Each component under the one it is stored inside, in stored order.
   const TFormStructure Structure(Root);
   QTreeWidgetItem* RootItem = ItemFor(Root);
+  FItems.emplace(Root, RootItem);
   std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
   while (!Open.empty()) {
     auto [C, Item] = Open.back();
@@ -86,6 +91,7 @@ void TComponentTree::Fill() {
     QList<QTreeWidgetItem*> Items;
     for (TComponent* Child : Structure.Children(C)) {
       Items.append(ItemFor(Child));
+      FItems.emplace(Child, Items.back());
       Open.emplace_back(Child, Items.back());
     }
     Item->addChildren(Items);
@@ -95,23 +101,41 @@ void TComponentTree::Fill() {
   ShowSelection();
 }
 
-void TComponentTree::Relabel() {
+// Only the changed components can have a new name.
+void TComponentTree::Relabel(const std::vector<TPersistent*>& Changed) {
   ++FUpdates;
-  for (QTreeWidgetItemIterator It(this); *It; ++It)
-    (*It)->setText(0, ComponentText(ComponentOf(*It)));
+  for (TPersistent* P : Changed)
+    if (const auto It = FItems.find(P); It != FItems.end())
+      if (const QString Text = ComponentText(ComponentOf(It->second)); It->second->text(0) != Text)
+        It->second->setText(0, Text);
   ShowSelection();
 }
 
 // A selection made elsewhere (the surface, an editor, the collection editor)
-// shows in the tree when it is made of components.
+// shows in the tree when it is made of components. It is handed to the view
+// as one selection of ranges, each run of neighbouring siblings one range, so
+// its cost follows the selection's size, not the form's.
 void TComponentTree::ShowSelection() {
   if (FSelecting || !FDocument) return;
-  const std::vector<TPersistent*>& Objects = FDocument->Selection();
+  // The selected rows under each parent item.
+  std::unordered_map<const QTreeWidgetItem*, std::vector<QModelIndex>> Rows;
+  for (TPersistent* P : FDocument->Selection())
+    if (const auto It = FItems.find(P); It != FItems.end())
+      Rows[It->second->parent()].push_back(indexFromItem(It->second));
+  QItemSelection Items;
+  for (auto& [Parent, Indexes] : Rows) {
+    std::sort(Indexes.begin(), Indexes.end(),
+              [](const QModelIndex& A, const QModelIndex& B) { return A.row() < B.row(); });
+    for (size_t I = 0; I < Indexes.size(); ++I) {
+      if (I > 0 && Indexes[I].row() == Indexes[I - 1].row()) continue;  // selected twice
+      if (I > 0 && Indexes[I].row() == Indexes[I - 1].row() + 1)
+        Items.last() = QItemSelectionRange(Items.last().topLeft(), Indexes[I]);
+      else
+        Items.append(QItemSelectionRange(Indexes[I]));
+    }
+  }
   const QSignalBlocker Block(this);
-  clearSelection();
-  for (QTreeWidgetItemIterator It(this); *It; ++It)
-    if (std::find(Objects.begin(), Objects.end(), ComponentOf(*It)) != Objects.end())
-      (*It)->setSelected(true);
+  selectionModel()->select(Items, QItemSelectionModel::ClearAndSelect);
 }
 
 void TComponentTree::ItemsSelected() {

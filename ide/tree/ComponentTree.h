@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTreeWidget>
+#include <unordered_map>
 
 #include "ide/document/FormDocument.h"
 
@@ -28,13 +29,14 @@ class TComponentTree : public QTreeWidget {
 
  private:
   void Fill();
-  void Relabel();
+  void Relabel(const std::vector<TPersistent*>& Changed);
   void ShowSelection();
   void ItemsSelected();
   TFormDocument* FDocument = nullptr;
   // The form's components, in its order, as the items were made for them.
   TComponent* FShownRoot = nullptr;
   std::vector<TComponent*> FShown;
+  std::unordered_map<const TPersistent*, QTreeWidgetItem*> FItems;  // each component's item
   bool FSelecting = false;  // the tree itself is telling the document
   int FUpdates = 0;
 };

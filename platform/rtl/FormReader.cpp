@@ -287,17 +287,22 @@ class TFormReader {
   }
 
   // A free name for a pasted component: its own, or its stem with the next
-  // free number ("Button1" becomes "Button2").
-  String FreeName(const String& Name) const {
+  // free number ("Button1" becomes "Button2"). Names are only taken while a
+  // paste reads, so the search for a stem goes on where its last one stopped.
+  String FreeName(const String& Name) {
     auto Taken = [this](const String& N) {
       return SameText(N, FRoot->GetName()) || ScopeOwner()->FindComponent(N);
     };
     if (Name.empty() || !Taken(Name)) return Name;
     size_t Stem = Name.size();
     while (Stem > 1 && Name[Stem - 1] >= '0' && Name[Stem - 1] <= '9') --Stem;
-    for (int I = 1;; ++I) {
+    int& Next = FNextNumber[ScopeOwner()][UpperCase(Name.substr(0, Stem))];
+    for (int I = std::max(Next, 1);; ++I) {
       const String Candidate = Name.substr(0, Stem) + IntToStr(I);
-      if (!Taken(Candidate)) return Candidate;
+      if (!Taken(Candidate)) {
+        Next = I + 1;
+        return Candidate;
+      }
     }
   }
 
@@ -676,6 +681,9 @@ class TFormReader {
   TFormBudget& FBudget;
   bool FRename = false;
   std::unordered_map<String, TComponent*> FRenamed;  // pasted components by their names in the text
+  // Per name scope and stem (in upper case), the first number FreeName has
+  // not yet found taken.
+  std::unordered_map<const TComponent*, std::unordered_map<String, int>> FNextNumber;
   std::vector<TComponent*> FCreated;
   // The block line of the root (for a whole read), then of each created component.
   std::vector<std::pair<int, int>> FLoadLines;

@@ -552,6 +552,22 @@ TEST_F(FormFile, PastedTextIsReadIntoTheFormWithFreeNames) {
   EXPECT_EQ(Form.ComponentCount(), 4);
 }
 
+// Each renamed block takes the smallest number of its stem that no
+// component has, counting those pasted before it, whatever their letter case.
+TEST_F(FormFile, PastedBlocksTakeTheSmallestFreeNumbers) {
+  TTestForm Form(nullptr);
+  Form.SetName("Form1");
+  for (const char* Name : {"Button1", "Button3"}) (new TTestWidget(&Form))->SetName(Name);
+  String Text;
+  for (const char* Name : {"Button1", "Button1", "Button2", "BUTTON3", "Button6", "Form1"})
+    Text += "object " + String(Name) + ": TTestWidget\nend\n";
+  std::vector<String> Names;
+  for (TComponent* C : ReadFormText(Text, &Form, nullptr, "clipboard"))
+    Names.push_back(C->GetName());
+  EXPECT_EQ(Names,
+            (std::vector<String>{"Button2", "Button4", "Button5", "BUTTON6", "Button7", "Form2"}));
+}
+
 TEST_F(FormFile, PastedTextBeyondTheLimitsLeavesNothing) {
   TTestForm Form(nullptr);
   String Deep;

@@ -306,6 +306,12 @@ INSTANTIATE_TEST_SUITE_P(
                         "",
                         "planner-designer: --max-form-memory needs a number of mebibytes from 1 "
                         "to 16777216, not 'lots'" PD_TRY},
+        TCommandLineRow{"UndoMemoryOfNone",
+                        {"--max-undo-memory", "0", "--check", "%form"},
+                        2,
+                        "",
+                        "planner-designer: --max-undo-memory needs a number of mebibytes from 1 "
+                        "to 16777216, not '0'" PD_TRY},
         TCommandLineRow{"QtOptionsAreNotOurs",
                         {"-style", "fusion", "--check", "%form"},
                         0,

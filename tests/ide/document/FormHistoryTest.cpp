@@ -307,6 +307,48 @@ TEST_F(FormHistory, UndoBackToTheSavedPointClearsTheMark) {
   EXPECT_TRUE(Doc->IsModified());
 }
 
+// Past the undo history's memory the oldest steps go: the newest stay
+// undoable and redoable, and the modified mark clears only at the saved
+// point, which is forgotten when its step goes.
+TEST_F(FormHistory, PastItsMemoryTheHistoryForgetsTheOldestSteps) {
+  struct TBudget {
+    ~TBudget() { SetUndoMemory(DefaultUndoMemory); }
+  } Restore;
+  Doc->SetSelection({Planner()});
+  std::vector<String> Texts{Text()};
+  auto Change = [&](int Positions) {
+    SetOrd(Planner(), "Positions", Positions);
+    Doc->Modified();
+    Texts.push_back(Text());
+  };
+  Change(1);
+  // Room for about four steps like this one.
+  SetUndoMemory(Doc->History().Memory() * 9 / 2);
+  for (const bool SaveOnTheWay : {false, true}) {
+    SCOPED_TRACE(SaveOnTheWay ? "saved among the kept steps" : "saved point forgotten");
+    for (int P = 2; P <= 10; ++P) {
+      Change(P);
+      if (SaveOnTheWay && P == 8) Doc->Save();
+    }
+    const int Kept = Doc->History().Stack().count();
+    EXPECT_GE(Kept, 2);
+    EXPECT_LE(Kept, 4);
+    EXPECT_LE(Doc->History().Memory(), UndoMemory());
+    const size_t Last = Texts.size() - 1;
+    for (int I = 1; I <= Kept; ++I) {
+      Doc->Undo();
+      EXPECT_EQ(Text(), Texts[Last - I]) << I;
+      EXPECT_EQ(Doc->IsModified(), !(SaveOnTheWay && Last - I == Texts.size() - 3)) << I;
+    }
+    EXPECT_FALSE(Doc->History().Stack().canUndo());
+    for (int I = Kept - 1; I >= 0; --I) {
+      Doc->Redo();
+      EXPECT_EQ(Text(), Texts[Last - I]) << I;
+    }
+    EXPECT_TRUE(Doc->IsModified());
+  }
+}
+
 // A data set made again by undo finds its database beside the form, as the
 // one read from the file did.
 TEST_F(FormHistory, ADataSetBackFromDeletionResolvesItsDatabaseBesideTheForm) {

@@ -63,23 +63,10 @@ BENCHMARK(BM_Add100)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  const TBenchRatio Ratio{"items_step_100k", "BM_Add100000", "BM_Add100", "2.0", TBenchClock::Real};
-  const TScratchHome Home;
-  std::unique_ptr<TLargeFormWindow> W;
-  try {
-    W = std::make_unique<TLargeFormWindow>();
-  } catch (const std::exception& E) {
-    std::printf("%s\n", E.what());
-    return PrintUnmeasured(Ratio);
-  }
-  Window = W.get();
-  TRatioReporter Reporter(Ratio.Clock);
-  Reporter.RunSpecified();
-  std::printf("items_step_100k: adding to 100,000 items takes %.2f ms\n",
-              Reporter.Time("BM_Add100000"));
-  const int Result = PrintRatio(Reporter, Ratio);
-  W.reset();
-  return Result;
+  return RunInLargeFormWindow(
+      argc, argv, {"items_step_100k", "BM_Add100000", "BM_Add100", "2.0", TBenchClock::Real},
+      Window, 1, [](const TRatioReporter& Reporter) {
+        std::printf("items_step_100k: adding to 100,000 items takes %.2f ms\n",
+                    Reporter.Time("BM_Add100000"));
+      });
 }

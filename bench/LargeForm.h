@@ -6,16 +6,20 @@
 // until it has painted.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
+#include "bench/RatioReporter.h"
 #include "bench/ScratchFolder.h"
 #include "ide/app/FirstPaint.h"
 #include "ide/packages/PackageLoader.h"
@@ -105,3 +109,29 @@ class TLargeFormWindow {
   std::unique_ptr<TDesignerWindow> Window;
   std::string FOpen;
 };
+
+// The main of a benchmark program in the large-form window: the window is
+// made (its package loaded, settings in a scratch home) before any run,
+// Window points at it while the registered benchmarks run, and the ratio is
+// printed from their times divided by Units, after Note's line when given.
+inline int RunInLargeFormWindow(int argc, char** argv, const TBenchRatio& Ratio,
+                                TLargeFormWindow*& Window, double Units = 1,
+                                const std::function<void(const TRatioReporter&)>& Note = {}) {
+  QApplication App(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  const TScratchHome Home;
+  std::unique_ptr<TLargeFormWindow> W;
+  try {
+    W = std::make_unique<TLargeFormWindow>();
+  } catch (const std::exception& E) {
+    std::printf("%s\n", E.what());
+    return PrintUnmeasured(Ratio);
+  }
+  Window = W.get();
+  TRatioReporter Reporter(Ratio.Clock);
+  Reporter.RunSpecified();
+  if (Note) Note(Reporter);
+  const int Result = PrintRatio(Reporter, Ratio, Units);
+  Window = nullptr;
+  return Result;
+}

@@ -52,21 +52,7 @@ BENCHMARK(BM_Paste1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  const TBenchRatio Ratio{"paste_scale", "BM_Paste10000", "BM_Paste1000", "1.3", TBenchClock::Real};
-  const TScratchHome Home;
-  std::unique_ptr<TLargeFormWindow> W;
-  try {
-    W = std::make_unique<TLargeFormWindow>();
-  } catch (const std::exception& E) {
-    std::printf("%s\n", E.what());
-    return PrintUnmeasured(Ratio);
-  }
-  Window = W.get();
-  TRatioReporter Reporter(Ratio.Clock);
-  Reporter.RunSpecified();
-  const int Result = PrintRatio(Reporter, Ratio, 10);
-  W.reset();
-  return Result;
+  return RunInLargeFormWindow(
+      argc, argv, {"paste_scale", "BM_Paste10000", "BM_Paste1000", "1.3", TBenchClock::Real},
+      Window, 10);
 }

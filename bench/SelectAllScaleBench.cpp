@@ -40,22 +40,8 @@ BENCHMARK(BM_SelectAll1000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  const TBenchRatio Ratio{"select_all_scale", "BM_SelectAll10000", "BM_SelectAll1000", "1.3",
-                          TBenchClock::Real};
-  const TScratchHome Home;
-  std::unique_ptr<TLargeFormWindow> W;
-  try {
-    W = std::make_unique<TLargeFormWindow>();
-  } catch (const std::exception& E) {
-    std::printf("%s\n", E.what());
-    return PrintUnmeasured(Ratio);
-  }
-  Window = W.get();
-  TRatioReporter Reporter(Ratio.Clock);
-  Reporter.RunSpecified();
-  const int Result = PrintRatio(Reporter, Ratio, 10);
-  W.reset();
-  return Result;
+  return RunInLargeFormWindow(
+      argc, argv,
+      {"select_all_scale", "BM_SelectAll10000", "BM_SelectAll1000", "1.3", TBenchClock::Real},
+      Window, 10);
 }

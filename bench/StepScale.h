@@ -36,19 +36,8 @@ struct TStep {
 };
 
 inline int RunStepScale(int argc, char** argv, const TStep& Step) {
-  QApplication App(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  const TBenchRatio Ratio{Step.RatioName, "BM_Step10000", "BM_Step100", "2.0", TBenchClock::Real};
-  const TScratchHome Home;
-  std::unique_ptr<TLargeFormWindow> W;
-  try {
-    W = std::make_unique<TLargeFormWindow>();
-  } catch (const std::exception& E) {
-    std::printf("%s\n", E.what());
-    return PrintUnmeasured(Ratio);
-  }
-  TLargeFormWindow* Window = W.get();
-  const auto Run = [Window, &Step](benchmark::State& State, int Count) {
+  TLargeFormWindow* Window = nullptr;
+  const auto Run = [&Step, &Window](benchmark::State& State, int Count) {
     try {
       Window->Open(Count);
       int Round = 0;
@@ -75,13 +64,12 @@ inline int RunStepScale(int argc, char** argv, const TStep& Step) {
   benchmark::RegisterBenchmark("BM_Step100", [&Run](benchmark::State& S) {
     Run(S, 100);
   })->Unit(benchmark::kMillisecond);
-  TRatioReporter Reporter(Ratio.Clock);
-  Reporter.RunSpecified();
-  std::printf("%s: the 10,000-component step takes %.2f ms\n", Step.RatioName,
-              Reporter.Time("BM_Step10000"));
-  const int Result = PrintRatio(Reporter, Ratio);
-  W.reset();
-  return Result;
+  return RunInLargeFormWindow(
+      argc, argv, {Step.RatioName, "BM_Step10000", "BM_Step100", "2.0", TBenchClock::Real}, Window,
+      1, [&Step](const TRatioReporter& Reporter) {
+        std::printf("%s: the 10,000-component step takes %.2f ms\n", Step.RatioName,
+                    Reporter.Time("BM_Step10000"));
+      });
 }
 
 // The middle planner selected and its Positions row in the inspector.

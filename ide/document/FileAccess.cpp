@@ -14,31 +14,11 @@
 #include <filesystem>
 #include <random>
 
+#include "rtl/FileDescriptor.h"
+
 namespace {
 
 String Reason(int Error) { return std::strerror(Error); }
-
-// Closes the descriptor on every way out.
-class TFd {
- public:
-  explicit TFd(int Fd) : FFd(Fd) {}
-  ~TFd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-  // Closes now, so that a failure of close (a late write error on some file
-  // systems) is seen; the system's error number, or 0.
-  int Close() {
-    const int Result = ::close(FFd);
-    FFd = -1;
-    return Result == 0 ? 0 : errno;
-  }
-
- private:
-  int FFd;
-};
 
 String SizeText(size_t Bytes) {
   if (Bytes % (size_t{1} << 20) == 0) return std::to_string(Bytes >> 20) + " MiB";
@@ -97,7 +77,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& Folder) {
   while (const dirent* E = readdir(D)) {
     const pid_t Pid = WriterOf(E->d_name);
     if (Pid <= 0 || Pid == getpid() || kill(Pid, 0) == 0 || errno != ESRCH) continue;
-    TFd Fd(::openat(dirfd(D), E->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    TFileDescriptor Fd(
+        ::openat(dirfd(D), E->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat S;
     if (Fd.Get() < 0 || fstat(Fd.Get(), &S) != 0 || !S_ISREG(S.st_mode) || S.st_uid != geteuid() ||
         flock(Fd.Get(), LOCK_EX | LOCK_NB) != 0)
@@ -113,7 +94,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& Folder) {
 // may also be a symbolic link, which the rename replaces. Existing tells
 // whether there is a file to replace, and Identity which one.
 String TargetRefusal(const String& Target, bool Private, bool& Existing, struct stat& Identity) {
-  TFd Fd(::open(Target.c_str(), O_PATH | O_CLOEXEC | (Private ? O_NOFOLLOW : 0)));
+  TFileDescriptor Fd(::open(Target.c_str(), O_PATH | O_CLOEXEC | (Private ? O_NOFOLLOW : 0)));
   Existing = Fd.Get() >= 0;
   if (!Existing) return errno == ENOENT ? String() : Reason(errno);
   if (fstat(Fd.Get(), &Identity) != 0) return Reason(errno);
@@ -140,7 +121,7 @@ String ReadWhole(const String& FileName, const TReadRules& Rules) {
   // refused; for a regular file the flag changes nothing.
   int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   if (!Rules.FollowLinks) Flags |= O_NOFOLLOW;
-  TFd Fd(::open(FileName.c_str(), Flags));
+  TFileDescriptor Fd(::open(FileName.c_str(), Flags));
   if (Fd.Get() < 0) {
     if (errno == ELOOP && !Rules.FollowLinks)
       throw EFOpenError("Cannot open " + Name + ": it is a symbolic link");
@@ -208,7 +189,8 @@ void WriteWholeFile(const String& FileName, const String& Text, const String& Wh
   // the umask, which open applies.
   const mode_t Mode = Private ? 0600 : Existing ? (S.st_mode & 07777) : NewMode;
   const String Temporary = TemporaryNameBeside(Target);
-  TFd Fd(::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode));
+  TFileDescriptor Fd(
+      ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, Mode));
   if (Fd.Get() < 0) Fail(errno);
   auto RefuseAndRemove = [&](const String& Why) {
     ::unlink(Temporary.c_str());

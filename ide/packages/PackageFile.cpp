@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "rtl/FileDescriptor.h"
 #include "rtl/PackageNote.h"
 
 namespace fs = std::filesystem;
@@ -69,21 +70,6 @@ class TDescriptorReader {
 
 String PackageOf(const String& FileName) { return fs::path(FileName).stem().string(); }
 
-// Closes the descriptor on every way out.
-class TFd {
- public:
-  explicit TFd(int Fd) : FFd(Fd) {}
-  ~TFd() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
-
 bool ReadAt(int Fd, uint64_t Offset, void* Into, size_t Size) {
   auto* To = static_cast<char*>(Into);
   while (Size > 0) {
@@ -126,8 +112,8 @@ struct TCheckedLibrary {
 // the file, which ends with its section table. A file cut short would
 // otherwise be mapped past its end, and the first touch of the missing pages
 // kills the process.
-TCheckedLibrary CheckLibrary(const TFd& Fd, const String& FileName, const String& Package,
-                             const String& Prefix, bool Mapping) {
+TCheckedLibrary CheckLibrary(const TFileDescriptor& Fd, const String& FileName,
+                             const String& Package, const String& Prefix, bool Mapping) {
   auto Refuse = [&](const String& What) { Fail(Package, Prefix + What); };
   if (Fd.Get() < 0) {
     if (errno == ENOENT) Refuse("file " + FileName + " does not exist");
@@ -255,7 +241,7 @@ std::optional<TPackageIdentity> DecodePackageNote(std::string_view Descriptor) {
 }
 
 void CheckLibraryFile(const String& FileName, const String& Package, const String& Prefix) {
-  const TFd Fd(OpenLibrary(FileName));
+  const TFileDescriptor Fd(OpenLibrary(FileName));
   CheckLibrary(Fd, FileName, Package, Prefix, true);
 }
 
@@ -270,7 +256,7 @@ bool IsPlainPackageName(std::string_view Name) {
 
 TPackageIdentity ReadPackageIdentity(const String& FileName) {
   const String Package = PackageOf(FileName);
-  const TFd Fd(OpenLibrary(FileName));
+  const TFileDescriptor Fd(OpenLibrary(FileName));
   const TCheckedLibrary L = CheckLibrary(Fd, FileName, Package, {}, false);
   const String NotAPackage = FileName + " is not a package: ";
   for (const Elf64_Phdr& S : L.Segments) {

@@ -23,19 +23,6 @@ const TUntrustedLimit UntrustedLimits[] = {
 };
 const int UntrustedLimitCount = sizeof(UntrustedLimits) / sizeof(UntrustedLimits[0]);
 
-TFileDescriptor& TFileDescriptor::operator=(TFileDescriptor&& Other) noexcept {
-  if (this != &Other) {
-    if (FFd >= 0) ::close(FFd);
-    FFd = Other.FFd;
-    Other.FFd = -1;
-  }
-  return *this;
-}
-
-TFileDescriptor::~TFileDescriptor() {
-  if (FFd >= 0) ::close(FFd);
-}
-
 void TCloseDatabase::operator()(sqlite3* Db) const {
   sqlite3_close_v2(Db);
   if (PrivateFolder.empty()) return;

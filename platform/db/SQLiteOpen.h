@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "rtl/FileDescriptor.h"
 #include "rtl/SysUtils.h"
 
 // Closes the connection, then removes the private folder a copy of the
@@ -33,21 +34,6 @@ constexpr Int64 UntrustedHeapLimit = Int64{128} << 20;
 // The most a database and its log or journal may hold together to be read
 // through a private copy (see OpenCheckedDatabase).
 constexpr Int64 MaxCopiedDatabase = Int64{256} << 20;
-
-// An open descriptor of a file; closed with the object.
-class TFileDescriptor {
- public:
-  TFileDescriptor() = default;
-  explicit TFileDescriptor(int Fd) : FFd(Fd) {}
-  TFileDescriptor(TFileDescriptor&& Other) noexcept : FFd(Other.FFd) { Other.FFd = -1; }
-  TFileDescriptor& operator=(TFileDescriptor&& Other) noexcept;
-  ~TFileDescriptor();
-  int Get() const { return FFd; }
-  explicit operator bool() const { return FFd >= 0; }
-
- private:
-  int FFd = -1;
-};
 
 // A database file opened and checked to be a regular file, with what lies
 // beside it: a write-ahead log with content, a rollback journal with an

@@ -13,6 +13,7 @@
 #include "plannerrt/PictureGif.h"
 #include "plannerrt/PictureJpeg.h"
 #include "rtl/ClassBuilder.h"
+#include "rtl/FileDescriptor.h"
 #include "rtl/Streaming.h"
 #include "rtl/SysUtils.h"
 
@@ -58,12 +59,6 @@ TDecoded Decode(const String& Name, std::string_view B) {
               "the file is too large (more than " + IntToStr(TIPicture::MaxFileSize) + " bytes)");
 }
 
-// Closes the descriptor on every way out.
-struct TFileDescriptor {
-  int Fd;
-  ~TFileDescriptor() { ::close(Fd); }
-};
-
 // The whole file, read once into a buffer of its size. It is opened without
 // blocking and its type is taken from the open descriptor, so that a pipe,
 // a device or a folder (or a file swapped for one meanwhile) is refused by
@@ -74,7 +69,7 @@ std::string ReadFileBytes(const String& FileName) {
     if (errno == ENOENT) FailOpen(FileName, "the file does not exist");
     FailOpen(FileName, String("the file cannot be read (") + std::strerror(errno) + ")");
   }
-  const TFileDescriptor Closer{Fd};
+  const TFileDescriptor Closer(Fd);
   struct stat Status {};
   if (::fstat(Fd, &Status) != 0)
     FailOpen(FileName, String("the file cannot be read (") + std::strerror(errno) + ")");

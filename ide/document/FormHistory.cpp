@@ -533,7 +533,10 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   }
   // States go back once every component stands where it did, so a value
   // that names one of its children (a page control's active page) finds it
-  // there.
+  // there. Placeholders go first: an aligned one takes its share of its
+  // parent before a known sibling is aligned beside it.
+  std::stable_partition(Work.begin(), Work.end(),
+                        [](const TWork& W) { return W.Live->Is<TPlaceholder>(); });
   for (const TWork& W : Work) {
     auto K = FKnown.find(W.Live);
     if (K == FKnown.end())

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "ide/document/ComponentState.h"
+#include "ide/document/DocumentText.h"
 #include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
@@ -431,7 +432,7 @@ void TFormHistory::Undo() { Step(true); }
 void TFormHistory::Redo() { Step(false); }
 
 void TFormHistory::Step(bool Back) {
-  if (FDepth > 0) throw EInvalidOperation("A change is still open");
+  if (FDepth > 0) throw EInvalidOperation(FillText(TDocumentText::tr("A change is still open")));
   FError.clear();
   FOwnMove = true;
   Back ? FStack.undo() : FStack.redo();
@@ -467,7 +468,9 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     const TState* To =
         ToBefore ? (S.HadBefore ? &S.Before : nullptr) : (S.HasAfter ? &S.After : nullptr);
     TComponent* Live = From ? ComponentNamed(FForm, From->Name, From->Index) : nullptr;
-    if (From && !Live) throw EComponentError(From->Name + " is no longer on the form");
+    if (From && !Live)
+      throw EComponentError(
+          FillText(TDocumentText::tr("%1 is no longer on the form"), {From->Name}));
     if (Live && (!To || Live->ClassName() != To->ClassName)) {
       Deleted.push_back(Live);
       Live = nullptr;
@@ -487,10 +490,13 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
                              ? TPlaceholder::StaticClass()
                              : GetClass(W.To->ClassName);
       if (!Cls || !Cls->Factory)
-        throw EClassNotFound("Class " + W.To->ClassName + " of " + W.To->Name + " not found");
+        throw EClassNotFound(
+            FillText(TDocumentText::tr("Class %1 of %2 not found"), {W.To->ClassName, W.To->Name}));
       std::unique_ptr<TObject> Made(Cls->Factory(FForm));
       W.Live = dynamic_cast<TComponent*>(Made.get());
-      if (!W.Live) throw EComponentError(W.To->ClassName + " is not a component class");
+      if (!W.Live)
+        throw EComponentError(
+            FillText(TDocumentText::tr("%1 is not a component class"), {W.To->ClassName}));
       Made.release();
     }
     if (W.Live->GetName() != W.To->Name) W.Live->SetName(W.To->Name);

@@ -145,7 +145,9 @@ void TDesignerWindow::changeEvent(QEvent* Event) {
   QMainWindow::changeEvent(Event);
   if (Event->type() != QEvent::ActivationChange) return;
   if (!isActiveWindow()) {
-    FLeftForPrompt = QApplication::activeModalWidget() != nullptr;
+    // The box takes the activation before it counts as the modal widget.
+    const QWidget* Now = QApplication::activeWindow();
+    FLeftForPrompt = Now && Now->windowModality() != Qt::NonModal;
     return;
   }
   if (FLeftForPrompt) {

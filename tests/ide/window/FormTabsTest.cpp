@@ -288,7 +288,8 @@ TEST_F(FormTabs, SavingOverAFileChangedOnDiskAsks) {
     Asked.clear();
     Answer(QString::fromLatin1(Row.Answer));
     Press(Qt::Key_S, Qt::ControlModifier);
-    Settle();
+    // The user comes back to the window from the box.
+    Activate(Window.get());
     StopAnswering();
     ASSERT_EQ(Asked.size(), 1u) << "one question, none on coming back from it";
     EXPECT_EQ(Asked[0], "OverwritePrompt: " + File.string() +

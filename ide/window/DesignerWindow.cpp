@@ -79,7 +79,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
 
 TDesignerWindow::~TDesignerWindow() {
   Application->OnException = FPreviousOnException;
-  while (!FForms.empty()) CloseForm();
+  while (!FForms.empty()) CloseTab(*FForms.back());
 }
 
 void TDesignerWindow::CreateMenus() {
@@ -171,6 +171,10 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   TFormTab* Tab = Current();
   if (!Tab) return false;
   try {
+    // One file, one tab: two would each overwrite what the other saved.
+    const TFormTab* Open = TabOfFile(FileName);
+    if (Open && Open != Tab)
+      throw EFCreateError(FileName + " is open in another tab; close it there first");
     Tab->Document->SaveAs(FileName);
   } catch (const std::exception& E) {
     ReportError(tr("Save As"), E);

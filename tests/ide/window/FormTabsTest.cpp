@@ -196,6 +196,16 @@ TEST_F(FormTabs, AFormAlreadyOpenIsSwitchedToAndAnUntouchedNewFormMakesWay) {
   Window->NewForm();
   Window->OpenForm(Other.string());
   EXPECT_EQ(Window->FormCount(), 3) << "a second form never takes another's place";
+
+  // Save As onto a file open in another tab is refused, with the reason.
+  Window->NewForm();
+  Answer("OK");
+  EXPECT_FALSE(Window->SaveFormAs(File.string()));
+  StopAnswering();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_NE(Asked[0].find("is open in another tab"), String::npos) << Asked[0];
+  EXPECT_EQ(ReadBytes(File), Original);
+  EXPECT_TRUE(Window->Document()->FileName().empty());
 }
 
 // Ctrl+W closes the current form, asking first when it has changes; the

@@ -205,6 +205,29 @@ class TComponent : public TPersistent {
 using TComponentClass = TClass;
 
 class TCollection;
+class TCollectionItem;
+
+// Hears of every change to the items of any collection while it is set: a
+// designer that records its changes as they happen (its undo) sets one for
+// the length of a change. Each call comes with the collection as the call
+// describes it.
+class TCollectionWatcher {
+ public:
+  virtual ~TCollectionWatcher() = default;
+  // An item has just joined the end of Collection; the item's own class has
+  // not been constructed yet.
+  virtual void ItemAdded(TCollection* Collection) = 0;
+  // TCollection::Delete is about to free Item, which is still whole.
+  virtual void ItemDeleting(TCollectionItem* Item) = 0;
+  // An item has left Collection from Index; what it was is gone.
+  virtual void ItemRemoved(TCollection* Collection, int Index) = 0;
+  // The item at From is now at To.
+  virtual void ItemMoved(TCollection* Collection, int From, int To) = 0;
+  // Every item of Collection is about to go (Clear, Assign).
+  virtual void Clearing(TCollection* Collection) = 0;
+};
+// Sets the watcher (null for none) and returns the one set before.
+TCollectionWatcher* SetCollectionWatcher(TCollectionWatcher* Watcher);
 
 class TCollectionItem : public TPersistent {
  public:
@@ -252,6 +275,7 @@ class TCollection : public TPersistent {
  private:
   friend class TCollectionItem;
   void Changed();
+  void FreeItems();
   void Renumber(int From, int To);
   TClass FItemClass;
   TPersistent* FOwner;

@@ -159,6 +159,14 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
 // ...) puts it back.
 String WriteOwnState(TComponent* Root);
 
+// One item of a collection of a designed component, as WriteComponentState
+// lays it out inside the component's state: a line break, "item" at Indent
+// spaces, its properties, and "end" at Indent (the collection's closing ">"
+// and the next item's line break are the collection's). False, Out
+// untouched, when the item holds what only the form writer's tree lays out
+// (values kept from a form file, nesting past the limit).
+bool WriteItemState(TCollectionItem* Item, TComponent* Form, int Indent, String& Out);
+
 // Loads the form resource named after AClass (its class name in upper case)
 // into Root; false when no loaded library links such a resource. The form
 // classes call this from their constructors.

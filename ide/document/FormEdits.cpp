@@ -82,7 +82,7 @@ void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components)
   const TFormChange Change(*this, "Delete",
                            std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   SelectComponent(Root);
-  for (TComponent* C : Doomed) delete C;
+  Root->FreeComponents(Doomed);
   Modified();
 }
 

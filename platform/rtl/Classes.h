@@ -5,6 +5,7 @@
 #include <memory>
 #include <memory_resource>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "rtl/ClassBuilder.h"
@@ -131,6 +132,13 @@ class TComponent : public TPersistent {
   void ReserveComponents(int Count);
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
+  // Frees Doomed, in their order. Those this one owns leave its list at
+  // once, and the components that remain are told of them together
+  // (ComponentsRemoved) instead of each being told of each, so freeing many
+  // of a large form's components costs what they and the form hold, not
+  // their product. Free-notification links are told of each as it goes.
+  // None of Doomed may be owned by one that comes before it.
+  void FreeComponents(const std::vector<TComponent*>& Doomed);
 
   TComponentState ComponentState() const { return FComponentState; }
   void SetDesigning(bool Value, bool SetChildren = true);
@@ -179,6 +187,13 @@ class TComponent : public TPersistent {
   // Overrides clear their references to AComponent on opRemove and call the
   // inherited one.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Told by the owner (this one, or its owner) once it has freed several of
+  // its components together (FreeComponents), Removed being them: already
+  // freed, so only to compare with. What held a free-notification link to
+  // one of them has been told by then. Overrides drop what they keep of
+  // them without a link and call the inherited one, which tells the
+  // components this one owns.
+  virtual void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed);
 
  private:
   String FName;
@@ -200,6 +215,8 @@ class TComponent : public TPersistent {
   std::unique_ptr<TNameTable> FNames;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
+  // While FreeComponents works: the components it frees, out of the list.
+  const std::unordered_set<const TComponent*>* FFreeing = nullptr;
 };
 
 using TComponentClass = TClass;

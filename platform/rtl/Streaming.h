@@ -135,9 +135,12 @@ bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later
 // one of its stem ("Button1" becomes "Button2"), references among the
 // blocks follow, and a reference to a component Owner does not have is
 // dropped. Events bind to Owner's methods. Returns the top-level components
-// made; on failure nothing is left in Owner.
-std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
-                                      const String& SourceName);
+// made; on failure nothing is left in Owner. Check, when given, sees the
+// blocks as parsed before anything is made, and may refuse them by raising.
+struct TFormObject;  // rtl/FormParser.h
+std::vector<TComponent*> ReadFormText(
+    std::string_view Text, TComponent* Owner, TComponent* Parent, const String& SourceName,
+    const std::function<void(const std::vector<TFormObject>& Blocks)>& Check = {});
 
 // Whether Bytes start with the signature of a binary form file.
 bool IsBinaryForm(std::string_view Bytes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -84,7 +85,7 @@ void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components)
   const TFormChange Change(*this, FillText(TDocumentText::tr("Delete")),
                            std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   SelectComponent(Root);
-  for (TComponent* C : Doomed) delete C;
+  Root->FreeComponents(Doomed);
   Modified();
 }
 
@@ -162,25 +163,29 @@ std::vector<TComponent*> TFormDocument::PasteComponents(const String& Text) {
     throw EReadError(
         FillText(TDocumentText::tr("The clipboard holds %1 bytes, more than a form file may (%2)"),
                  {IntToStr(Int64(Text.size())), IntToStr(Int64(MaxFormFileSize))}));
-  // The blocks as the reader sees them: their names tell which ones the
-  // reader renames, and a class the designer has is refused when it cannot
-  // stand on a form.
-  const String Clipboard = FillText(TDocumentText::tr("the clipboard"));
-  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, Clipboard);
-  for (const TFormObject& B : Blocks)
-    if (const TClass Class = GetClass(B.ClassName); Class && !IsPlaceableClass(Class))
-      throw EReadError(
-          FillText(TDocumentText::tr("A %1 cannot be pasted into a form"), {Class->ClassName}));
-  if (Blocks.empty())
-    throw EReadError(FillText(TDocumentText::tr("The clipboard holds no components")));
-
-  const TFormChange Change(*this, FillText(TDocumentText::tr("Paste")));
-  const std::vector<TComponent*> Pasted = ReadFormText(Text, FRoot.get(), nullptr, Clipboard);
+  // The blocks as the reader sees them, read once: their names tell which
+  // ones the reader renames, and a class the designer has is refused when it
+  // cannot stand on a form, before the change opens.
+  std::vector<String> Names;
+  std::optional<TFormChange> Change;
+  const std::vector<TComponent*> Pasted = ReadFormText(
+      Text, FRoot.get(), nullptr, FillText(TDocumentText::tr("the clipboard")),
+      [&](const std::vector<TFormObject>& Blocks) {
+        for (const TFormObject& B : Blocks)
+          if (const TClass Class = GetClass(B.ClassName); Class && !IsPlaceableClass(Class))
+            throw EReadError(FillText(TDocumentText::tr("A %1 cannot be pasted into a form"),
+                                      {Class->ClassName}));
+        if (Blocks.empty())
+          throw EReadError(FillText(TDocumentText::tr("The clipboard holds no components")));
+        Names.reserve(Blocks.size());
+        for (const TFormObject& B : Blocks) Names.push_back(B.Name);
+        Change.emplace(*this, FillText(TDocumentText::tr("Paste")));
+      });
   for (size_t I = 0; I < Pasted.size(); ++I) {
     TComponent* C = Pasted[I];
     C->SetDesigning(true);
     auto* Control = dynamic_cast<TIWControl*>(C);
-    const bool Renamed = I < Blocks.size() && !SameText(Blocks[I].Name, C->GetName());
+    const bool Renamed = I < Names.size() && !SameText(Names[I], C->GetName());
     if (Control && Renamed)
       Control->SetBounds(Control->GetLeft() + DesignGrid, Control->GetTop() + DesignGrid,
                          Control->GetWidth(), Control->GetHeight());

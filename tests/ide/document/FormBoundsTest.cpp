@@ -49,6 +49,14 @@ const TBoundsCase BoundsCases[] = {
     {"tests/forms/Inventory.dfm", "bvGroups", {150, 50, 4, 282}},
     {"tests/forms/Inventory.dfm", "lbDetails", {442, 50, 150, 282}},
     {"tests/forms/Inventory.dfm", "grdStock", {154, 50, 288, 282}},
+    // Hidden controls take their space as every control does while it is
+    // designed: a grid between a tool panel and a hidden status panel above
+    // a hidden status bar.
+    {"tests/forms/Journal.dfm", "tsEntries", {4, 24, 632, 452}},
+    {"tests/forms/Journal.dfm", "pnlTools", {0, 0, 632, 30}},
+    {"tests/forms/Journal.dfm", "grdEntries", {0, 30, 632, 378}},
+    {"tests/forms/Journal.dfm", "pnlStatus", {0, 408, 632, 25}},
+    {"tests/forms/Journal.dfm", "sbEntries", {0, 433, 632, 19}},
 };
 
 TEST(FormBounds, AlignedControlsBesidePlaceholdersStandWhereTheFileHasThem) {

@@ -52,7 +52,7 @@ struct TOpenForm {
     const TRect R = Surface.Layout().IconRect(Component(Name));
     return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   }
-  TColor Pixel(QPoint P) const { return QRgbToColor(Surface.Image().pixel(P)); }
+  TColor Pixel(QPoint P) const { return QRgbToColor(Surface.Picture().pixel(P)); }
 
   void Mouse(QEvent::Type Type, QPoint P, Qt::MouseButtons Buttons, Qt::KeyboardModifiers M) {
     QMouseEvent E(Type, QPointF(P), Surface.mapToGlobal(QPointF(P)), Qt::LeftButton, Buttons, M);

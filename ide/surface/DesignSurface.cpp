@@ -30,6 +30,39 @@ TRect Offset(const TRect& R, TPoint By) {
 // wide, along the rectangle's edges.
 QRect OutlineArea(const QRect& R) { return R.adjusted(-2, -2, 2, 2); }
 
+qint64 AreaOf(const QRect& R) { return qint64(R.width()) * R.height(); }
+
+// The parts of Region drawn one at a time: rectangles close together (a
+// control's handles, where it was and where it is) go into one, so that
+// what stands under them is drawn once rather than once for each.
+std::vector<QRect> PaintParts(const QRegion& Region) {
+  constexpr qint64 Slack = 4096;
+  constexpr int MaxRects = 64;
+  if (Region.rectCount() > MaxRects) return {Region.boundingRect()};
+  std::vector<QRect> Parts;
+  std::vector<qint64> Areas;  // of the region within each part
+  for (const QRect& R : Region) {
+    Parts.push_back(R);
+    Areas.push_back(AreaOf(R));
+    // A part that grew may now take in others.
+    for (bool Merged = true; Merged;) {
+      Merged = false;
+      for (size_t I = 0; I + 1 < Parts.size() && !Merged; ++I) {
+        const QRect U = Parts[I].united(Parts.back());
+        if (AreaOf(U) > 2 * (Areas[I] + Areas.back()) + Slack) continue;
+        Parts[I] = U;
+        Areas[I] += Areas.back();
+        Parts.pop_back();
+        Areas.pop_back();
+        std::swap(Parts[I], Parts.back());
+        std::swap(Areas[I], Areas.back());
+        Merged = true;
+      }
+    }
+  }
+  return Parts;
+}
+
 }  // namespace
 
 TDesignSurface::TDesignSurface(QWidget* Parent)
@@ -198,9 +231,9 @@ void TDesignSurface::paintEvent(QPaintEvent* Event) {
     QPainter P(this);
     const qreal Ratio = devicePixelRatioF();
     const TSurfaceFrame Frame{*FLayout, FSelected, FHandles, FZoom, FGrid};
-    for (const QRect& R : Event->region()) {
+    for (const QRect& R : PaintParts(Event->region())) {
       const TSurfaceTile Tile = PaintSurface(Frame, R, Ratio, FPainted.Controls);
-      FPainted.Area += qint64(R.width()) * R.height();
+      FPainted.Area += AreaOf(R);
       P.drawImage(QPointF(Tile.Origin) / Ratio, Tile.Image);
     }
     P.setBrush(Qt::NoBrush);

@@ -132,8 +132,10 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
       for (TComponent* C : FLayout->Controls())
         if (Reads(C)) Changed.push_back(C);
     }
-    std::vector<TRect> Damaged;
+    // The components may have changed under a drag; it ends here.
+    DamageOutlines();
     EndDrag();
+    std::vector<TRect> Damaged;
     if (!FLayout->Replace(Changed, Damaged)) return Refresh();
     ++FDraws;
     for (const TRect& R : Damaged) Damage(R);

@@ -14,8 +14,6 @@ namespace {
 constexpr Integer BucketSize = 128;
 constexpr Integer MaxSurfaceExtent = 16384;
 
-TRect Intersection(const TRect& A, const TRect& B) { return IntersectionOf(A, B); }
-
 // The size of the window a form of a class the designer lacks stands for.
 bool PlaceholderPage(const TComponent* Root, Integer& Width, Integer& Height) {
   if (!Root->Is<TPlaceholder>()) return false;
@@ -129,7 +127,7 @@ bool TSurfaceLayout::PlaceControl(TComponent* Parent, TComponent* C, TPoint At,
   }
   const TRect R = Rect(At.X + B.Left, At.Y + B.Top, At.X + B.Right, At.Y + B.Bottom);
   Out.push_back({C, R, Clip, Depth});
-  PlaceChildren(C, Point(R.Left, R.Top), R, Intersection(Clip, R), Depth + 1, Out);
+  PlaceChildren(C, Point(R.Left, R.Top), R, IntersectionOf(Clip, R), Depth + 1, Out);
   return true;
 }
 
@@ -169,7 +167,7 @@ std::vector<int> TSurfaceLayout::ControlsIn(const TRect& Area) const {
 
 std::vector<TComponent*> TSurfaceLayout::IconsIn(const TRect& Area) const {
   std::vector<TComponent*> Found;
-  const TRect In = Intersection(Area, FTray);
+  const TRect In = IntersectionOf(Area, FTray);
   if (In.Width() <= 0 || In.Height() <= 0) return Found;
   const int C0 = (In.Left - FTray.Left) / SurfaceTrayCellWidth;
   const int C1 = (In.Right - 1 - FTray.Left) / SurfaceTrayCellWidth;
@@ -233,10 +231,10 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
     for (size_t I = 0; I < Places.size(); ++I) {
       const int Index = First + static_cast<int>(I);
       TPlace& Place = FPlaces[Places[I].Control];
-      IndexControl(Index, Intersection(Place.Rect, Place.Clip), false);
+      IndexControl(Index, IntersectionOf(Place.Rect, Place.Clip), false);
       Place.Rect = Places[I].Rect;
       Place.Clip = Places[I].Clip;
-      IndexControl(Index, Intersection(Place.Rect, Place.Clip), true);
+      IndexControl(Index, IntersectionOf(Place.Rect, Place.Clip), true);
     }
     Damage.push_back(ShownRect(FControls[static_cast<size_t>(First)]));
   }
@@ -256,7 +254,7 @@ TRect TSurfaceLayout::ClipRect(const TComponent* Control) const {
 
 TRect TSurfaceLayout::ShownRect(const TComponent* Control) const {
   auto It = FPlaces.find(Control);
-  return It == FPlaces.end() ? TRect{} : Intersection(It->second.Rect, It->second.Clip);
+  return It == FPlaces.end() ? TRect{} : IntersectionOf(It->second.Rect, It->second.Clip);
 }
 
 TPoint TSurfaceLayout::Origin(const TComponent* Control) const {

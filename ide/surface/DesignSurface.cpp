@@ -1,9 +1,11 @@
 #include "ide/surface/DesignSurface.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -264,8 +266,19 @@ void TDesignSurface::wheelEvent(QWheelEvent* E) {
   if (!(E->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(E);
   GuardQtEntry([&] {
     const int Delta = E->angleDelta().y();
+    const QPointF At = E->position();
+    const QPointF Form = At * (100.0 / FZoom);
+    const int Was = FZoom;
     if (Delta > 0) ZoomIn();
     if (Delta < 0) ZoomOut();
+    // The form's point under the pointer stays under it, as far as the
+    // scroll bars of the pane showing the surface reach.
+    auto* Pane = parentWidget() ? qobject_cast<QAbstractScrollArea*>(parentWidget()->parentWidget())
+                                : nullptr;
+    if (!Pane || FZoom == Was) return;
+    const QPointF Moved = Form * (FZoom / 100.0) - At;
+    Pane->horizontalScrollBar()->setValue(Pane->horizontalScrollBar()->value() + qRound(Moved.x()));
+    Pane->verticalScrollBar()->setValue(Pane->verticalScrollBar()->value() + qRound(Moved.y()));
   });
   E->accept();
 }

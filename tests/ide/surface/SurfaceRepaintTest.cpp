@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
 #include <filesystem>
@@ -234,6 +235,24 @@ TEST_F(SurfaceRepaintFixture, GridDotsAreOneDevicePixelAtEveryZoom) {
     for (QPoint Next : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
       EXPECT_EQ(Shown.pixel(Dot + Next), PageColor) << Zoom;
   }
+}
+
+TEST_F(SurfaceRepaintFixture, CtrlWheelKeepsTheFormPointUnderThePointer) {
+  TShownForm& F = *Form;
+  F.Scroll(40, 60);
+  Settle();
+  const QPoint Pointer(150, 120);  // in the pane's viewport
+  for (int Delta : {120, 120, -120}) {
+    const QPointF At = F.Surface->mapFrom(F.Area.viewport(), QPointF(Pointer));
+    const TPoint Under = F.Surface->ToLayout(At);
+    QWheelEvent E(At, F.Surface->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                  Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(F.Surface, &E);
+    Settle();
+    const TPoint Now = F.Surface->ToLayout(F.Surface->mapFrom(F.Area.viewport(), QPointF(Pointer)));
+    EXPECT_LE(std::abs(Now.X - Under.X) + std::abs(Now.Y - Under.Y), 2) << F.Surface->Zoom();
+  }
+  EXPECT_EQ(F.Surface->Zoom(), 125);
 }
 
 // A web form of Count panels of a class the designer lacks, 40 to a row.

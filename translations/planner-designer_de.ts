@@ -910,4 +910,22 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Was das ausgewählte Package über sich sagt: Name, Beschreibung, Flags, benötigte Packages und Units.</translation>
     </message>
 </context>
+<context>
+    <name>TZoomActions</name>
+    <message>
+        <location filename="../ide/window/ZoomActions.cpp" line="+28"/>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
+    </message>
+</context>
 </TS>

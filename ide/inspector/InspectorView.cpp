@@ -124,6 +124,12 @@ void TInspectorView::DocumentChanged(const TFormUpdate& Update) {
   if (Touched) Refresh();
 }
 
+void TInspectorView::SetFilter(const QString& Text) {
+  FFilterPending = true;
+  FPendingFilter = Text;
+  if (FBusy == 0) AfterAction();
+}
+
 void TInspectorView::Refresh() {
   FRefreshPending = true;
   if (FBusy == 0) AfterAction();
@@ -148,11 +154,17 @@ void TInspectorView::AfterAction() {
       TPlace Place = this->Place();
       if (!FSelectionKey.isEmpty()) FPlaces[FSelectionKey] = Place;
       FModel.Inspect(std::move(Objects), FDocument);
+      if (FFilterPending) FModel.SetFilter(FPendingFilter.toStdString());
+      FFilterPending = false;
       FSelectionKey = SelectionKey();
       if (const auto Kept = FPlaces.find(FSelectionKey); Kept != FPlaces.end())
         Place = Kept->second;
       Rebuild(Place);
       return;
+    }
+    if (FFilterPending) {
+      FFilterPending = false;
+      FModel.SetFilter(FPendingFilter.toStdString());
     }
     if (FRefreshPending) {
       FRefreshPending = false;

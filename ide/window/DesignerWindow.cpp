@@ -17,6 +17,7 @@
 #include "ide/dialogs/ScreenFit.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/document/RecoveryStore.h"
+#include "ide/inspector/InspectorPane.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
@@ -37,7 +38,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   auto* Splitter = new QSplitter(Qt::Vertical);
   Splitter->addWidget(FPalette);
   Splitter->addWidget(FTree);
-  Splitter->addWidget(FInspector);
+  Splitter->addWidget(new TInspectorPane(FInspector));
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 1);
   Splitter->setStretchFactor(2, 3);

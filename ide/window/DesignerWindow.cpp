@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,6 +24,7 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
+#include "ide/window/FormFileDialog.h"
 #include "ide/window/WarningBox.h"
 #include "vcl/QtEntry.h"
 
@@ -249,8 +249,8 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
 
 void TDesignerWindow::FileOpen() {
   if (!MayDiscard()) return;
-  const QString Name = QFileDialog::getOpenFileName(this, tr("Open Form"), FRecent.LastFolder(),
-                                                    tr("Form files (*.dfm);;All files (*)"));
+  const QString Name = AskFormFileToOpen(this, tr("Open Form"), FRecent.LastFolder(),
+                                         tr("Form files (*.dfm);;All files (*)"));
   if (Name.isEmpty()) return;
   try {
     OpenForm(Name.toStdString());

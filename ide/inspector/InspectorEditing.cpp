@@ -342,7 +342,8 @@ void TInspectorView::keyPressEvent(QKeyEvent* Event) {
         EditRow(Row);
     } else if (Event->key() == Qt::Key_Delete && HasCtrl(Event)) {
       if (FModel.CanResetToDefault(Row)) ResetRow(Row);
-    } else if (Event->key() == Qt::Key_F10 && (Event->modifiers() & Qt::ShiftModifier)) {
+    } else if (Event->key() == Qt::Key_Menu ||
+               (Event->key() == Qt::Key_F10 && (Event->modifiers() & Qt::ShiftModifier))) {
       ShowRowMenu(currentItem(),
                   viewport()->mapToGlobal(visualItemRect(currentItem()).bottomLeft()));
     } else if (Event->key() == Qt::Key_Right && R.Expandable() && !R.Expanded) {

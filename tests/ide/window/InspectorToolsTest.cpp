@@ -225,7 +225,7 @@ TEST_F(InspectorTools, TheFilterStaysAcrossAnEditUndoRedoAndReselection) {
 struct TResetCase {
   const char* Path;
   const char* Line;  // in the form text before, gone after
-  bool ByMenu;
+  enum { ClickMenu, MenuKey, ShiftF10, CtrlDelete } How;
 };
 
 class ResetRows : public InspectorTools, public ::testing::WithParamInterface<TResetCase> {};
@@ -234,16 +234,27 @@ TEST_P(ResetRows, GiveTheDeclaredDefaultAsOneUndoableChange) {
   Select("Planner1");
   const String Before = Text();
   ASSERT_NE(Before.find(GetParam().Line), String::npos);
-  if (GetParam().ByMenu) {
-    RowMenu(GetParam().Path, [](QMenu& M) {
-      ASSERT_NE(ResetEntry(M), nullptr);
-      EXPECT_TRUE(ResetEntry(M)->isEnabled());
-      QTest::keyClick(&M, Qt::Key_R);
-    });
+  const auto Pick = [](QMenu& M) {
+    ASSERT_NE(ResetEntry(M), nullptr);
+    EXPECT_TRUE(ResetEntry(M)->isEnabled());
+    QTest::keyClick(&M, Qt::Key_R);
+  };
+  if (GetParam().How == TResetCase::ClickMenu) {
+    RowMenu(GetParam().Path, Pick);
   } else {
     Inspector().SetCurrentRow(Inspector().FindRow(GetParam().Path));
     Inspector().setFocus();
-    Press(Qt::Key_Delete, Qt::ControlModifier);
+    if (GetParam().How == TResetCase::CtrlDelete) {
+      Press(Qt::Key_Delete, Qt::ControlModifier);
+    } else {
+      WhenMenu(Pick);
+      if (GetParam().How == TResetCase::MenuKey)
+        Press(Qt::Key_Menu);
+      else
+        Press(Qt::Key_F10, Qt::ShiftModifier);
+      QApplication::setActiveWindow(Window.get());
+      Settle();
+    }
   }
   ASSERT_TRUE(Errors.empty()) << Errors.front();
   const String After = Text();
@@ -261,15 +272,20 @@ TEST_P(ResetRows, GiveTheDeclaredDefaultAsOneUndoableChange) {
 }
 
 const TResetCase ResetCases[] = {
-    {"Color", "    Color = clWebLavender\n", true},
-    {"Header.Color", "    Header.Color = clWebSteelBlue\n", true},
-    {"Display.Bands.Show", "    Display.Bands.Show = True\n", false},
-    {"Positions", "    Positions = 3\n", false},
+    {"Color", "    Color = clWebLavender\n", TResetCase::ClickMenu},
+    {"Header.Color", "    Header.Color = clWebSteelBlue\n", TResetCase::ClickMenu},
+    {"Header.FontColor", "    Header.FontColor = clWebWhite\n", TResetCase::MenuKey},
+    {"Display.DisplayEnd", "    Display.DisplayEnd = 37\n", TResetCase::ShiftF10},
+    {"Display.Bands.Show", "    Display.Bands.Show = True\n", TResetCase::CtrlDelete},
+    {"Positions", "    Positions = 3\n", TResetCase::CtrlDelete},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rows, ResetRows, ::testing::ValuesIn(ResetCases), [](const auto& Info) {
-  return RowName(String(Info.param.Path) + (Info.param.ByMenu ? " by menu" : " by key"));
-});
+std::string ResetCaseName(const ::testing::TestParamInfo<TResetCase>& Info) {
+  const char* How[] = {" by a click", " by the menu key", " by Shift+F10", " by Ctrl+Delete"};
+  return RowName(String(Info.param.Path) + How[Info.param.How]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ResetRows, ::testing::ValuesIn(ResetCases), ResetCaseName);
 
 // Where there is nothing to reset the entry is off and the key does nothing:
 // a property without a declared default, one holding it, a name.

@@ -287,6 +287,12 @@ void TInspectorView::Rebuild(const TPlace& Place) {
   }
   for (int I = 0; I < FModel.RowCount(); ++I)
     if (FModel.Row(I).Expanded) FItems[I]->setExpanded(true);
+  // A row no longer shown (a filter cleared, its parent collapsed) leaves
+  // the nearest row above it current.
+  for (QString Path = CurrentPath; !Current && Path.contains(QLatin1Char('.'));) {
+    Path.truncate(Path.lastIndexOf(QLatin1Char('.')));
+    Current = ItemOfRow(FModel.FindRow(Path.toStdString()));
+  }
   if (!Current && !FItems.empty()) Current = FItems.front();
   // The name column is current, so that making a row current never scrolls
   // the names out of sight sideways.

@@ -187,12 +187,15 @@ TEST_F(InspectorTools, TheFilterBoxIsReachedAndLeftByKeysAndEscapeClearsIt) {
   Press(Qt::Key_Up);
   Press(Qt::Key_Left);
   EXPECT_EQ(VisibleRows(), "Header SideBar SideBar.Visible");
+  // From a value being edited as well.
+  ClickValue("SideBar.Visible");
+  ASSERT_EQ(Focus()->objectName(), "ValueList");
   Press(Qt::Key_F, Qt::ControlModifier);
   ASSERT_EQ(Focus(), FilterBox());
   Press(Qt::Key_Escape);
   EXPECT_EQ(FilterBox()->text(), "");
   EXPECT_EQ(VisibleRows(), All);
-  EXPECT_EQ(CurrentPath(), "Header") << "the current row stays";
+  EXPECT_EQ(CurrentPath(), "SideBar") << "the row the user was on, or the row it was under";
 }
 
 TEST_F(InspectorTools, TheFilterStaysAcrossAnEditUndoRedoAndReselection) {

@@ -13,13 +13,13 @@ namespace {
 // and date at the usual font; less on a small screen.
 constexpr QSize DialogSize(860, 520);
 
-QString Ask(QWidget* Parent, const QString& Caption, const QString& Folder, const QString& Name,
-            const QString& Filter, bool Save) {
+QStringList Ask(QWidget* Parent, const QString& Caption, const QString& Folder, const QString& Name,
+                const QString& Filter, bool Save) {
   QFileDialog Dialog(Parent, Caption, Folder, Filter);
   if (!Name.isEmpty()) Dialog.selectFile(Name);
   Dialog.setObjectName(Save ? QStringLiteral("SaveFormDialog") : QStringLiteral("OpenFormDialog"));
   Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  Dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  Dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
   Dialog.setViewMode(QFileDialog::Detail);
   // Qt's own dialog keeps the columns at the widths it last had, which cut
   // the type and the date short: the name takes the room left over, the
@@ -31,19 +31,21 @@ QString Ask(QWidget* Parent, const QString& Caption, const QString& Folder, cons
     Header->setSectionResizeMode(0, QHeaderView::Stretch);
     FitToScreen(&Dialog, DialogSize);
   }
-  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return QString();
-  return Dialog.selectedFiles().constFirst();
+  if (Dialog.exec() != QDialog::Accepted) return {};
+  return Dialog.selectedFiles();
 }
 
 }  // namespace
 
-QString AskFormFileToOpen(QWidget* Parent, const QString& Caption, const QString& Folder,
-                          const QString& Filter) {
+QStringList AskFormFilesToOpen(QWidget* Parent, const QString& Caption, const QString& Folder,
+                               const QString& Filter) {
   return Ask(Parent, Caption, Folder, QString(), Filter, false);
 }
 
 QString AskFormFileToSave(QWidget* Parent, const QString& Caption, const QString& Start,
                           const QString& Filter) {
   const QFileInfo File(Start);
-  return Ask(Parent, Caption, File.absolutePath(), File.fileName(), Filter, true);
+  const QStringList Chosen =
+      Ask(Parent, Caption, File.absolutePath(), File.fileName(), Filter, true);
+  return Chosen.isEmpty() ? QString() : Chosen.constFirst();
 }

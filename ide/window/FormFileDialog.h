@@ -4,13 +4,14 @@
 // whole.
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 class QWidget;
 
-// The file chosen, or empty when the user cancelled. Filter as
-// QFileDialog takes it; saving starts at Start, a folder and a file name.
-QString AskFormFileToOpen(QWidget* Parent, const QString& Caption, const QString& Folder,
-                          const QString& Filter);
+// The files chosen (one or more to open, one to save as), or none when the
+// user cancelled. Filter as QFileDialog takes it; saving starts at Start, a
+// folder and a file name.
+QStringList AskFormFilesToOpen(QWidget* Parent, const QString& Caption, const QString& Folder,
+                               const QString& Filter);
 QString AskFormFileToSave(QWidget* Parent, const QString& Caption, const QString& Start,
                           const QString& Filter);

@@ -17,8 +17,6 @@ class TInspectorPane : public QWidget {
   // Takes View into the pane, below the box.
   explicit TInspectorPane(TInspectorView* View, QWidget* Parent = nullptr);
 
-  QLineEdit* FilterBox() const { return FFilterBox; }
-
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 

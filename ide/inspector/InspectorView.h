@@ -86,7 +86,6 @@ class TInspectorView : public QTreeWidget {
   // Shows only the rows whose name, or a sub-property's, holds Text (see
   // TObjectInspector::SetFilter); kept across selections, undo and redo.
   void SetFilter(const QString& Text);
-  QString Filter() const { return QString::fromStdString(FModel.Filter()); }
   // Puts the keyboard in the current row's field, its text replaced by Typed
   // when given, else all selected.
   void BeginEditing(const QString& Typed = QString());

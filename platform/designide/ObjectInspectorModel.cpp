@@ -371,7 +371,7 @@ bool TObjectInspector::CanResetToDefault(int Index) const {
 
 TInspectorResult TObjectInspector::ResetToDefault(int Index) {
   if (!CanResetToDefault(Index))
-    return {false, "Property " + Row(Index).Path + " has no default value to reset to"};
+    return {false, "Property " + Row(Index).Path + " holds its default already or has none"};
   return Run(Index, true, [](const IProperty& Prop) {
     dynamic_cast<const TPropertyEditor&>(Prop).ResetToDefault();
   });

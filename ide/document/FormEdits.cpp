@@ -113,6 +113,16 @@ TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {
   return Placed;
 }
 
+TComponent* TFormDocument::PlaceComponent(TClass Class, const TRect& Bounds) {
+  const TFormChange Change(*this, "Place " + (Class ? Class->ClassName : String()));
+  TComponent* Placed = PlaceComponent(Class, Point(Bounds.Left, Bounds.Top));
+  if (TRect Was; GetComponentBounds(Placed, Was) && !(Was == Bounds)) {
+    SetComponentBounds(Placed, Bounds);
+    Modified();
+  }
+  return Placed;
+}
+
 namespace {
 
 // The blocks of a tree the writer made by their names (letter case ignored),

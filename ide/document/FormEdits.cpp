@@ -35,6 +35,20 @@ String TFormDocument::UniqueName(const String& Base) const {
   }
 }
 
+void TFormDocument::RenameComponent(TComponent* Component, const String& NewName) {
+  if (!Component || (Component != FRoot.get() && Component->Owner() != FRoot.get()))
+    throw EComponentError("Only the form and its components can be renamed");
+  if (NewName == Component->GetName()) return;
+  // The component checks the spelling itself; an empty name it would take.
+  if (NewName.empty()) throw EComponentError("'' is not a valid component name");
+  if (const TComponent* Other = GetComponent(NewName); Other && Other != Component)
+    throw EComponentError("A component named " + NewName + " already exists");
+  const TFormChange Change(*this, "Rename " + Component->GetName(), {Component});
+  Component->SetName(NewName);
+  FPending.Note(fuComponents);
+  Modified({Component});
+}
+
 std::vector<TComponent*> TFormDocument::SelectedComponents() const {
   std::vector<TComponent*> Result;
   for (TPersistent* P : FSelection)

@@ -3,14 +3,20 @@
 // the designer has no code for), each under the component it is stored
 // inside, in stored order. Selecting items selects the components (in
 // the tree's order, so the first one is predictable); a double-click runs the
-// component's editor.
+// component's editor. F2, or a second click on a selected item, renames it
+// in place (Enter commits, Escape cancels); dragging items moves their
+// components among the ones beside them, or into a component that stores
+// controls (a panel, a group box, a page, the form). Each is one change of
+// the document's.
 #pragma once
 
 #include <QCoreApplication>
 #include <QTreeWidget>
+#include <memory>
 #include <unordered_map>
 
 #include "ide/document/FormDocument.h"
+#include "ide/document/FormStructure.h"
 
 class TComponentTree : public QTreeWidget {
   Q_DECLARE_TR_FUNCTIONS(TComponentTree)
@@ -27,7 +33,25 @@ class TComponentTree : public QTreeWidget {
   // change that it shows.
   int Updates() const { return FUpdates; }
 
+  // Renames the component Item stands for (the in-place editor's commit).
+  void Rename(QTreeWidgetItem* Item, const QString& Name);
+
+ protected:
+  void startDrag(Qt::DropActions Actions) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
  private:
+  // Where a drop at the drop indicator would put the dragged components:
+  // into Holder, before Anchor (null: last); no Holder when it cannot.
+  struct TDropTarget {
+    TComponent* Holder = nullptr;
+    TComponent* Anchor = nullptr;
+  };
+  TDropTarget DropTarget(const QPoint& At) const;
+  std::vector<TComponent*> Dragged() const;
+  bool StructureChanged(const TFormUpdate& Update) const;
   void Fill();
   void Relabel(const std::vector<TPersistent*>& Changed);
   void ShowSelection();
@@ -38,5 +62,8 @@ class TComponentTree : public QTreeWidget {
   std::vector<TComponent*> FShown;
   std::unordered_map<const TPersistent*, QTreeWidgetItem*> FItems;  // each component's item
   bool FSelecting = false;  // the tree itself is telling the document
+  // The form's hierarchy while items are dragged; the form stays as it is
+  // until the drop.
+  std::unique_ptr<TFormStructure> FDragStructure;
   int FUpdates = 0;
 };

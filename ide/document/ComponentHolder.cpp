@@ -17,15 +17,16 @@ namespace {
 // The toolkit's classes that hold controls, as a form file names them when
 // the designer has no code for them.
 constexpr std::array<std::string_view, 11> ContainerClasses = {
-    "TPanel",    "TGroupBox", "TScrollBox",     "TTabSheet", "TFrame",   "TForm",
+    "TPanel",    "TGroupBox",  "TScrollBox", "TTabSheet",      "TFrame",  "TForm",
     "TIWRegion", "TFlowPanel", "TGridPanel", "TCategoryPanel", "TToolBar"};
 
 bool IsContainer(const TComponent* C, const TComponent* Root) {
   if (C == Root) return true;
   if (const auto* P = dynamic_cast<const TPlaceholder*>(C)) {
     if (!P->StoredChildren().empty() || P->FormKind() == foInline) return true;
-    return std::any_of(ContainerClasses.begin(), ContainerClasses.end(),
-                       [&](std::string_view Name) { return SameText(P->FormClassName(), String(Name)); });
+    return std::any_of(
+        ContainerClasses.begin(), ContainerClasses.end(),
+        [&](std::string_view Name) { return SameText(P->FormClassName(), String(Name)); });
   }
   return C->Is<TTabSheet>() || C->Is<TForm>();
 }
@@ -56,9 +57,13 @@ bool CanStore(const TFormStructure& Structure, const TComponent* Holder, const T
 
 void PutInHolder(TComponent* C, TComponent* Holder, TComponent* Root,
                  const std::function<int(const TComponent*)>& IndexOf) {
-  if (TComponent* Old = StoredIn(C, Root); Old != Holder) {
-    if (auto* P = dynamic_cast<TPlaceholder*>(Old)) P->RemoveStoredChild(C);
-    if (auto* P = dynamic_cast<TPlaceholder*>(Holder)) {
+  // A component made again is stored nowhere yet, not even in a root that
+  // stores its components.
+  auto* Keeper = dynamic_cast<TPlaceholder*>(Holder);
+  const bool Inside = Keeper ? TPlaceholder::HolderOf(C) == Keeper : StoredIn(C, Root) == Holder;
+  if (!Inside) {
+    if (TPlaceholder* Old = TPlaceholder::HolderOf(C)) Old->RemoveStoredChild(C);
+    if (auto* P = Keeper) {
       // The reader sets a placeholder's parent as well; a control's stays
       // empty inside a component it cannot know.
       if (C->Is<TControl>())
@@ -94,7 +99,8 @@ void KeepHeldOrder(TComponent* Holder, const std::vector<TComponent*>& Moved, TC
     if (It == At.end()) continue;
     const size_t I = It->second;
     const int Mine = IndexOf(C);
-    if ((I > 0 && IndexOf(Kids[I - 1]) > Mine) || (I + 1 < Kids.size() && IndexOf(Kids[I + 1]) < Mine))
+    if ((I > 0 && IndexOf(Kids[I - 1]) > Mine) ||
+        (I + 1 < Kids.size() && IndexOf(Kids[I + 1]) < Mine))
       Astray.push_back(C);
   }
   for (TComponent* C : Astray) PutInHolder(C, Holder, Root, IndexOf);

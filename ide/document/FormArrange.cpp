@@ -86,13 +86,19 @@ void TFormDocument::MoveComponent(TComponent* Component, TComponent* Holder, int
   if (Visual) {
     const TPoint Old = OriginOf(Structure, From), New = OriginOf(Structure, Holder);
     const Integer DX = Old.X - New.X, DY = Old.Y - New.Y;
-    Bounds = Rect(Bounds.Left + DX, Bounds.Top + DY, Bounds.Right + DX, Bounds.Bottom + DY);
+    Integer L = Bounds.Left + DX, T = Bounds.Top + DY;
+    // Outside the new holder it would not show at all: it comes inside.
+    if (TRect Room; Holder != Root && GetComponentBounds(Holder, Room)) {
+      L = std::clamp(L, 0, std::max(0, Room.Width() - Bounds.Width()));
+      T = std::clamp(T, 0, std::max(0, Room.Height() - Bounds.Height()));
+    }
+    Bounds = Rect(L, T, L + Bounds.Width(), T + Bounds.Height());
   }
 
   const TFormChange Change(*this,
-                           From == Holder ? "Reorder " + Component->GetName()
-                                          : "Move " + Component->GetName() + " into " +
-                                                Holder->GetName(),
+                           From == Holder
+                               ? "Reorder " + Component->GetName()
+                               : "Move " + Component->GetName() + " into " + Holder->GetName(),
                            {Component});
   Component->SetComponentIndex(Index);
   std::unordered_map<const TComponent*, int> Place;

@@ -106,7 +106,8 @@ class TFormDocument : public IDesigner {
   // Moves Component to Order among the components Holder stores (the root,
   // or a component that stores controls: CanStore in ComponentHolder.h), as
   // one change; Order past the last puts it last. Moved into another
-  // holder, a control keeps its place on the screen. The form's list keeps
+  // holder, a control keeps its place on the screen, brought inside the
+  // holder where that place is outside it. The form's list keeps
   // what each component stores in the order it is written, so a saved form
   // has the component's block, and nothing else, in its new place. Raises
   // EInvalidOperation, changing nothing, for a holder that cannot store it.

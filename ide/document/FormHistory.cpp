@@ -503,12 +503,16 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   std::sort(ByIndex.begin(), ByIndex.end(),
             [](const TWork& A, const TWork& B) { return A.To->Index < B.To->Index; });
   bool Moved = !Deleted.empty() || Made;
+  // Those that come to another place than they had, whichever of the
+  // moves below takes them there.
   std::unordered_set<const TComponent*> Reordered;
+  {
+    const TFormIndexes Was(FForm, ByIndex.size());
+    for (const TWork& W : ByIndex)
+      if (Was.Of(W.Live) != W.To->Index) Reordered.insert(W.Live);
+  }
   for (const TWork& W : ByIndex) {
-    if (W.Live->ComponentIndex() != W.To->Index) {
-      Moved = true;
-      Reordered.insert(W.Live);
-    }
+    Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
     W.Live->SetComponentIndex(W.To->Index);
   }
   // Each goes back inside the component that stored it (made again, or

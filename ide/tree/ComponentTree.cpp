@@ -148,8 +148,7 @@ bool TComponentTree::StructureChanged(const TFormUpdate& Update) const {
     if (FShown[static_cast<size_t>(I)] != Root->Components(I)) return true;
   for (TPersistent* P : Update.Objects)
     if (const auto It = FItems.find(P); It != FItems.end() && It->second->parent())
-      if (ComponentOf(It->second->parent()) != StoredIn(ComponentOf(It->second), Root))
-        return true;
+      if (ComponentOf(It->second->parent()) != StoredIn(ComponentOf(It->second), Root)) return true;
   return false;
 }
 
@@ -295,9 +294,8 @@ void TComponentTree::dragEnterEvent(QDragEnterEvent* Event) {
 void TComponentTree::dragMoveEvent(QDragMoveEvent* Event) {
   if (Event->source() != this || !FDragStructure) return Event->ignore();
   QTreeWidget::dragMoveEvent(Event);
-  const bool Fits = GuardQtEntry(false, [&] {
-    return DropTarget(Event->position().toPoint()).Holder != nullptr;
-  });
+  const bool Fits = GuardQtEntry(
+      false, [&] { return DropTarget(Event->position().toPoint()).Holder != nullptr; });
   if (Fits)
     Event->acceptProposedAction();
   else

@@ -1,6 +1,7 @@
 // Writing a form file over the text it was read from: what has not changed
 // since the read keeps its bytes, what has changed is laid out afresh in
 // the file's own line breaks and indentation.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -132,6 +133,7 @@ class TRewriter {
 
   String Write(const TFormObject& Source, const TFormObject& Before, const TFormObject& Now) {
     if (!SameObject(Source, Now)) return RenderFormObject(Now, 0, FLayout);
+    FSourceRoot = &Source;
     FNowRoot = &Now;
     FBeforeRoot = &Before;
     Pair(Source, &Before, Now);
@@ -162,11 +164,24 @@ class TRewriter {
   }
 
   void Object(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now) {
-    Copy(Src.Head);
+    Head(Src, Now);
     const int Inner = IndentOf(Src.Head) + 2;
     Properties(Src.Properties, Before ? &Before->Properties : nullptr, Now.Properties, Inner, true);
     Children(Src, Now, Inner);
     Copy(Src.Tail);
+  }
+
+  // The block's first line, with the name the component goes by now.
+  void Head(const TFormObject& Src, const TFormObject& Now) {
+    const std::string_view H = Bytes(Src.Head);
+    const size_t Keyword = H.find_first_of(" \t", Lead(Src.Head).size());
+    const size_t At = Src.Name.empty() || Keyword == std::string_view::npos
+                          ? std::string_view::npos
+                          : H.find(Src.Name, Keyword);
+    if (Src.Name == Now.Name || At == std::string_view::npos) return Copy(Src.Head);
+    FOut += H.substr(0, At);
+    FOut += Now.Name;
+    FOut += H.substr(At + Src.Name.size());
   }
 
   // One chunk of output, and which element of the new list it writes.
@@ -233,16 +248,59 @@ class TRewriter {
       }
       if (N && SameObject(S, *N)) Pair(S, B, *N);
     }
+    PairRenamed(Src, Before, Now, BeforeByName);
+  }
+
+  // A component renamed since the read keeps its block: inside a pair, the
+  // one block of a class whose name the writer no longer uses anywhere
+  // pairs with the one object of that class whose name the file does not.
+  void PairRenamed(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now,
+                   const std::unordered_map<String, size_t>& BeforeByName) {
+    if (!FSourceRoot) return;
+    std::vector<const TFormObject*> Gone, Came;
+    for (const TFormObject& S : Src.Children)
+      if (!S.Name.empty() && !FPairs.count(&S)) Gone.push_back(&S);
+    if (Gone.empty()) return;
+    for (const TFormObject& N : Now.Children)
+      if (!N.Name.empty() && !FPaired.count(&N)) Came.push_back(&N);
+    if (Came.empty()) return;
+    IndexTrees();
+    auto Unused = [](const TPlaces& Places, const TFormObject* O) {
+      return !Places.count(UpperCase(O->Name));
+    };
+    std::unordered_map<String,
+                       std::pair<std::vector<const TFormObject*>, std::vector<const TFormObject*>>>
+        ByClass;
+    for (const TFormObject* S : Gone)
+      if (Unused(FNowPlaces, S)) ByClass[UpperCase(S->ClassName)].first.push_back(S);
+    for (const TFormObject* N : Came)
+      if (Unused(FSourcePlaces, N)) ByClass[UpperCase(N->ClassName)].second.push_back(N);
+    for (const auto& [Class, Pairs] : ByClass) {
+      if (Pairs.first.size() != 1 || Pairs.second.size() != 1) continue;
+      const TFormObject* B = nullptr;
+      if (const auto It = BeforeByName.find(UpperCase(Pairs.first.front()->Name));
+          Before && It != BeforeByName.end())
+        B = &Before->Children[It->second];
+      Pair(*Pairs.first.front(), B, *Pairs.second.front());
+    }
+  }
+
+  void IndexTrees() {
+    if (!FSourceIndexed && FSourceRoot) {
+      Index(*FSourceRoot, FSourcePlaces);
+      FSourceIndexed = true;
+    }
+    if (!FIndexed) {
+      Index(*FNowRoot, FNowPlaces);
+      Index(*FBeforeRoot, FBeforePlaces);
+      FIndexed = true;
+    }
   }
 
   // The object named K where the writer puts it now, with what it was at the
   // read, when it stands inside the same object in both.
   void Elsewhere(const String& K, const TFormObject*& N, const TFormObject*& B) {
-    if (!FIndexed) {  // rare, so the trees are indexed only when it happens
-      Index(*FNowRoot, FNowPlaces);
-      Index(*FBeforeRoot, FBeforePlaces);
-      FIndexed = true;
-    }
+    IndexTrees();  // rare, so the trees are indexed only when it happens
     const auto Now = FNowPlaces.find(K);
     const auto Then = FBeforePlaces.find(K);
     if (Now == FNowPlaces.end() || Then == FBeforePlaces.end() || !Now->second.Unique ||
@@ -253,14 +311,16 @@ class TRewriter {
     B = Then->second.Object;
   }
 
-  // Children keep their order and their bytes; a new one (made, pasted or
+  // Children keep their bytes, in the order the writer puts them (the
+  // file's, unless a component was moved among its neighbours since); one
+  // kept in the file's place stays there, and a new one (made, pasted or
   // renamed since) goes after the child the writer puts before it.
   void Children(const TFormObject& Src, const TFormObject& Now, int Inner) {
     std::vector<TChunk> Chunks;
     const TFormObject* const First = Now.Children.data();
     for (const TFormObject& S : Src.Children) {
       const auto It = FPairs.find(&S);
-      if (It == FPairs.end()) continue;  // gone since the read
+      if (It == FPairs.end() || FMoved.count(&S)) continue;  // gone since the read, or moved
       const TFormObject* N = It->second.Now;
       const bool Here = N >= First && N < First + Now.Children.size();
       String Saved = std::move(FOut);
@@ -271,6 +331,14 @@ class TRewriter {
       Chunks.push_back({std::move(FOut), Here ? N - First : -1});
       FOut = std::move(Saved);
     }
+    std::vector<TChunk*> Placed;
+    for (TChunk& C : Chunks)
+      if (C.Now >= 0) Placed.push_back(&C);
+    std::vector<TChunk> Ordered;
+    for (TChunk* C : Placed) Ordered.push_back(std::move(*C));
+    std::stable_sort(Ordered.begin(), Ordered.end(),
+                     [](const TChunk& A, const TChunk& B) { return A.Now < B.Now; });
+    for (size_t I = 0; I < Placed.size(); ++I) *Placed[I] = std::move(Ordered[I]);
     for (size_t I = 0; I < Now.Children.size(); ++I)
       if (!FPaired.count(&Now.Children[I]))
         Insert(Chunks, {Returned(Now.Children[I], Inner), static_cast<ptrdiff_t>(I)});
@@ -282,6 +350,7 @@ class TRewriter {
   // (a deleted component brought back after a save); anything else is laid
   // out afresh.
   String Returned(const TFormObject& Now, int Inner) {
+    if (String Text; MovedHere(Now, Inner, Text)) return Text;
     const String Path = ChildPath(FPath, Now);
     for (auto E = FEarlier.rbegin(); E != FEarlier.rend(); ++E) {
       const auto [Block, Written] = (*E)->Find(Path);
@@ -298,6 +367,56 @@ class TRewriter {
       return std::move(From.FOut);
     }
     return RenderFormObject(Now, Inner, FLayout);
+  }
+
+  // A component moved into another since the read takes its block with it:
+  // its bytes, indented for its new depth. Only a name the file and the
+  // writer's trees each use once is followed.
+  bool MovedHere(const TFormObject& Now, int Inner, String& Text) {
+    if (!FSourceRoot || Now.Name.empty()) return false;
+    IndexTrees();
+    const String K = UpperCase(Now.Name);
+    const auto Src = FSourcePlaces.find(K);
+    const auto Then = FBeforePlaces.find(K);
+    const auto Here = FNowPlaces.find(K);
+    if (Src == FSourcePlaces.end() || !Src->second.Unique || Here == FNowPlaces.end() ||
+        !Here->second.Unique || FPairs.count(Src->second.Object) ||
+        !SameObject(*Src->second.Object, Now))
+      return false;
+    const TFormObject& S = *Src->second.Object;
+    const TFormObject* B =
+        Then != FBeforePlaces.end() && Then->second.Unique ? Then->second.Object : nullptr;
+    Pair(S, B, Now);
+    FMoved.insert(&S);
+    String Saved = std::move(FOut);
+    FOut.clear();
+    const String Path = std::exchange(FPath, ChildPath(FPath, Now));
+    Object(S, B, Now);
+    FPath = Path;
+    Text = Reindented(FOut, Inner - IndentOf(S.Head));
+    FOut = std::move(Saved);
+    return true;
+  }
+
+  // Text with each line's indentation Delta columns deeper (or shallower).
+  static String Reindented(const String& Text, int Delta) {
+    if (Delta == 0) return Text;
+    String Out;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+      size_t End = Text.find('\n', Start);
+      End = End == String::npos ? Text.size() : End + 1;
+      const std::string_view Line(Text.data() + Start, End - Start);
+      if (Delta > 0 && Line.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        Out.append(static_cast<size_t>(Delta), ' ');
+      size_t Skip = 0;
+      while (Delta < 0 && Skip < static_cast<size_t>(-Delta) && Skip < Line.size() &&
+             Line[Skip] == ' ')
+        ++Skip;
+      Out.append(Line.substr(Skip));
+      Start = End;
+    }
+    return Out;
   }
 
   // Puts New after the last chunk that writes something the writer puts before it.
@@ -440,6 +559,11 @@ class TRewriter {
   const TFormObject* FBeforeRoot = nullptr;
   bool FIndexed = false;
   TPlaces FNowPlaces, FBeforePlaces;
+  // The file's blocks by name, for components moved into another since.
+  const TFormObject* FSourceRoot = nullptr;
+  bool FSourceIndexed = false;
+  TPlaces FSourcePlaces;
+  std::unordered_set<const TFormObject*> FMoved;  // written in their new place
 };
 
 }  // namespace

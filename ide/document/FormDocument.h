@@ -96,6 +96,9 @@ class TFormDocument : public IDesigner {
   void SetControlBounds(const std::vector<TBoundsChange>& Changes);
   void DeleteComponents(const std::vector<TComponent*>& Components);
   TComponent* PlaceComponent(TClass Class, TPoint At);
+  // Places one as PlaceComponent does, a visual control in the middle of
+  // the form's page; the same one change.
+  TComponent* PlaceComponentInMiddle(TClass Class);
   String CopyComponents(const std::vector<TComponent*>& Components) const;
   std::vector<TComponent*> PasteComponents(const String& Text);
   // Renames Component (a component of the form or the form itself) as one

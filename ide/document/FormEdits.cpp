@@ -28,6 +28,13 @@ bool IsPlaceableClass(TClass Class) {
          !Class->InheritsFrom(TDataModule::StaticClass());
 }
 
+String ClassInitials(const String& Name) {
+  String Letters;
+  for (size_t I = 1; I < Name.size() && Letters.size() < 2; ++I)
+    if (Name[I] >= 'A' && Name[I] <= 'Z') Letters += Name[I];
+  return Letters.empty() ? Name.substr(0, 2) : Letters;
+}
+
 String TFormDocument::UniqueName(const String& Base) const {
   for (int I = 1;; ++I) {
     const String Name = Base + IntToStr(I);

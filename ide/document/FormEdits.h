@@ -1,6 +1,7 @@
 // The edits the designer itself makes to a form (TFormDocument's
 // SetControlBounds, DeleteComponents, PlaceComponent, CopyComponents,
-// PasteComponents), and the rules they share with the palette.
+// PasteComponents, PlaceComponentInMiddle), and the rules they share with
+// the palette.
 //
 // SetControlBounds moves and resizes controls, whatever their class
 // (ComponentBounds.h); nothing happens when no bounds change. DeleteComponents frees components of
@@ -37,3 +38,7 @@ struct TBoundsChange {
 // nor one of the toolkit's own window controls, nor a data set's field
 // (which its data set makes).
 bool IsPlaceableClass(TClass Class);
+
+// Two letters that tell classes apart on an icon (the surface's tray, the
+// palette): the class name's first capitals after its leading T.
+String ClassInitials(const String& ClassName);

@@ -167,7 +167,7 @@ class TRewriter {
     Head(Src, Now);
     const int Inner = IndentOf(Src.Head) + 2;
     Properties(Src.Properties, Before ? &Before->Properties : nullptr, Now.Properties, Inner, true);
-    Children(Src, Now, Inner);
+    Children(Src, Before, Now, Inner);
     Copy(Src.Tail);
   }
 
@@ -311,34 +311,33 @@ class TRewriter {
     B = Then->second.Object;
   }
 
-  // Children keep their bytes, in the order the writer puts them (the
-  // file's, unless a component was moved among its neighbours since); one
-  // kept in the file's place stays there, and a new one (made, pasted or
-  // renamed since) goes after the child the writer puts before it.
-  void Children(const TFormObject& Src, const TFormObject& Now, int Inner) {
+  // Children keep their order and their bytes; one the writer now puts
+  // elsewhere among the others than it did at the read (a component moved
+  // among its neighbours) and a new one (made, pasted or moved in since)
+  // go after the child the writer puts before them.
+  void Children(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now,
+                int Inner) {
     std::vector<TChunk> Chunks;
+    std::vector<ptrdiff_t> Then;  // each chunk's place in the writer's tree of the read
     const TFormObject* const First = Now.Children.data();
     for (const TFormObject& S : Src.Children) {
       const auto It = FPairs.find(&S);
       if (It == FPairs.end() || FMoved.count(&S)) continue;  // gone since the read, or moved
       const TFormObject* N = It->second.Now;
+      const TFormObject* B = It->second.Before;
       const bool Here = N >= First && N < First + Now.Children.size();
+      const bool WasHere = Before && B >= Before->Children.data() &&
+                           B < Before->Children.data() + Before->Children.size();
       String Saved = std::move(FOut);
       FOut.clear();
       const String Path = std::exchange(FPath, ChildPath(FPath, S));
-      Object(S, It->second.Before, *N);
+      Object(S, B, *N);
       FPath = Path;
       Chunks.push_back({std::move(FOut), Here ? N - First : -1});
+      Then.push_back(Here && WasHere ? B - Before->Children.data() : -1);
       FOut = std::move(Saved);
     }
-    std::vector<TChunk*> Placed;
-    for (TChunk& C : Chunks)
-      if (C.Now >= 0) Placed.push_back(&C);
-    std::vector<TChunk> Ordered;
-    for (TChunk* C : Placed) Ordered.push_back(std::move(*C));
-    std::stable_sort(Ordered.begin(), Ordered.end(),
-                     [](const TChunk& A, const TChunk& B) { return A.Now < B.Now; });
-    for (size_t I = 0; I < Placed.size(); ++I) *Placed[I] = std::move(Ordered[I]);
+    for (TChunk& C : TakeMoved(Chunks, Then)) Insert(Chunks, std::move(C));
     for (size_t I = 0; I < Now.Children.size(); ++I)
       if (!FPaired.count(&Now.Children[I]))
         Insert(Chunks, {Returned(Now.Children[I], Inner), static_cast<ptrdiff_t>(I)});
@@ -417,6 +416,42 @@ class TRewriter {
       Start = End;
     }
     return Out;
+  }
+
+  // Takes out of Chunks those whose place among the others differs between
+  // the writer's trees of now and of the read: what is left is the longest
+  // run that stands in both in the same order.
+  static std::vector<TChunk> TakeMoved(std::vector<TChunk>& Chunks,
+                                       const std::vector<ptrdiff_t>& Then) {
+    std::vector<size_t> Known;  // the chunks the read placed, in its order
+    for (size_t I = 0; I < Chunks.size(); ++I)
+      if (Then[I] >= 0) Known.push_back(I);
+    std::sort(Known.begin(), Known.end(), [&](size_t A, size_t B) { return Then[A] < Then[B]; });
+    // The longest run of them whose places now increase too.
+    std::vector<size_t> Tails, Back(Known.size(), SIZE_MAX);
+    for (size_t K = 0; K < Known.size(); ++K) {
+      const ptrdiff_t V = Chunks[Known[K]].Now;
+      const auto At = std::lower_bound(Tails.begin(), Tails.end(), V, [&](size_t T, ptrdiff_t X) {
+        return Chunks[Known[T]].Now < X;
+      });
+      const size_t L = static_cast<size_t>(At - Tails.begin());
+      if (L > 0) Back[K] = Tails[L - 1];
+      if (At == Tails.end())
+        Tails.push_back(K);
+      else
+        *At = K;
+    }
+    std::vector<bool> Keep(Chunks.size(), true);
+    for (size_t K : Known) Keep[K] = false;
+    for (size_t K = Tails.empty() ? SIZE_MAX : Tails.back(); K != SIZE_MAX; K = Back[K])
+      Keep[Known[K]] = true;
+    std::vector<TChunk> Kept, Moved;
+    for (size_t I = 0; I < Chunks.size(); ++I)
+      (Keep[I] ? Kept : Moved).push_back(std::move(Chunks[I]));
+    Chunks = std::move(Kept);
+    std::sort(Moved.begin(), Moved.end(),
+              [](const TChunk& A, const TChunk& B) { return A.Now < B.Now; });
+    return Moved;
   }
 
   // Puts New after the last chunk that writes something the writer puts before it.

@@ -25,8 +25,10 @@
 
 #include "iwcolor/IWControl.h"
 
-// The step controls snap to on the surface, and the offset of a pasted copy.
+// The step controls snap to on the surface unless the user chose another
+// (within MinDesignGrid..MaxDesignGrid), and the offset of a pasted copy.
 constexpr Integer DesignGrid = 8;
+constexpr Integer MinDesignGrid = 2, MaxDesignGrid = 64;
 
 struct TBoundsChange {
   TComponent* Control;

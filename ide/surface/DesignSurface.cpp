@@ -400,7 +400,7 @@ void TDesignSurface::EndDrag() {
 }
 
 void TDesignSurface::Nudge(int DX, int DY, bool Resize, bool Free) {
-  const Integer Step = Free ? 1 : SurfaceGrid;
+  const Integer Step = Free ? 1 : SurfaceGridSize();
   std::vector<TBoundsChange> Changes;
   for (TComponent* C : SelectedControls()) {
     TRect R;

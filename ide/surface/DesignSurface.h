@@ -5,11 +5,11 @@
 //
 // Mouse: a click selects, Shift+click adds or removes, a drag on the empty
 // page or tray selects what the rubber band touches; dragging a selected
-// control moves the selection, dragging a handle resizes, both on an
-// 8-pixel grid unless Alt is held. Keyboard: Ctrl+arrows move the selected
-// controls by a grid step and Shift+arrows resize them (one pixel with
-// Alt), Escape drops the palette's choice or selects the form. Undo, redo,
-// cut, copy, paste, delete and select all are the window's Edit menu's.
+// control moves the selection, dragging a handle resizes, both on the
+// grid (SurfaceGridSize) unless Alt is held or snapping is off. Keyboard:
+// Ctrl+arrows move the selected controls by a grid step and Shift+arrows resize them (one pixel
+// with Alt), Escape drops the palette's choice or selects the form. Undo, redo, cut, copy, paste,
+// delete and select all are the window's Edit menu's.
 #pragma once
 
 #include <QImage>

@@ -159,7 +159,23 @@ TRect HandleRect(const TRect& R, THandle Handle) {
   return Rect(X, Y, X + H, Y + H);
 }
 
+namespace {
+
+Integer GridSize = DesignGrid;
+bool GridSnaps = true;
+
+}  // namespace
+
+Integer SurfaceGridSize() { return GridSize; }
+bool SurfaceSnapsToGrid() { return GridSnaps; }
+
+void SetSurfaceGrid(Integer Size, bool Snap) {
+  GridSize = std::clamp(Size, MinDesignGrid, MaxDesignGrid);
+  GridSnaps = Snap;
+}
+
 Integer SnapToGrid(Integer V) {
-  const Integer Down = (V >= 0 ? V : V - (SurfaceGrid - 1)) / SurfaceGrid * SurfaceGrid;
-  return V - Down < SurfaceGrid / 2 ? Down : Down + SurfaceGrid;
+  if (!GridSnaps) return V;
+  const Integer Down = (V >= 0 ? V : V - (GridSize - 1)) / GridSize * GridSize;
+  return V - Down < GridSize / 2 ? Down : Down + GridSize;
 }

@@ -18,7 +18,6 @@
 #include "iwcolor/IWControl.h"
 #include "vcl/ComCtrls.h"
 
-constexpr Integer SurfaceGrid = DesignGrid;
 constexpr Integer SurfaceMargin = 8;
 constexpr Integer SurfaceTitleHeight = 20;
 constexpr Integer SurfaceIconSize = 32;
@@ -91,5 +90,14 @@ class TSurfaceLayout {
 enum THandle { hTopLeft, hTop, hTopRight, hRight, hBottomRight, hBottom, hBottomLeft, hLeft };
 TRect HandleRect(const TRect& Control, THandle Handle);
 
-// Snaps V to the nearest multiple of the grid.
+// The grid of every design surface (the designer's preference): its step,
+// by which the keyboard moves and sizes controls, and whether the mouse
+// places, moves and sizes them on it.
+Integer SurfaceGridSize();
+bool SurfaceSnapsToGrid();
+// Size is held within MinDesignGrid..MaxDesignGrid.
+void SetSurfaceGrid(Integer Size, bool Snap);
+
+// Snaps V to the nearest multiple of the grid; V itself when the surface
+// does not snap.
 Integer SnapToGrid(Integer V);

@@ -20,6 +20,7 @@
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
+#include "ide/palette/PalettePane.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/EditActions.h"
@@ -35,7 +36,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FPalette = new TComponentPalette;
   FSurface = new TDesignSurface;
   auto* Splitter = new QSplitter(Qt::Vertical);
-  Splitter->addWidget(FPalette);
+  Splitter->addWidget(new TPalettePane(FPalette));
   Splitter->addWidget(FTree);
   Splitter->addWidget(FInspector);
   Splitter->setStretchFactor(0, 1);
@@ -52,8 +53,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Sides->setStretchFactor(1, 1);
   Sides->setSizes({400, 700});
   setCentralWidget(Sides);
-  FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
-  FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
+  ConnectPalette();
   statusBar()->setAccessibleName(tr("Status"));
   statusBar()->setAccessibleDescription(tr("What the last action did, or why it failed."));
   // The undo history, one entry per change; a click on one takes the form
@@ -121,6 +121,7 @@ void TDesignerWindow::CreateMenus() {
   View->addAction(FUndoDock->toggleViewAction());
   QMenu* Component = menuBar()->addMenu(tr("&Component"));
   Component->addAction(tr("&Packages..."), this, Guarded([this] { ShowPackages(); }));
+  AddPreferencesAction(menuBar()->addMenu(tr("&Tools")));
   UpdateRecentMenu();
   UpdateFileActions();
 }

@@ -1,6 +1,7 @@
 // The designer's main window: the component palette, the component tree of
 // the open form and the Object Inspector beside the design surface, the undo
-// history docked beside them, the File, Edit, View and Component menus.
+// history docked beside them, the File, Edit, View, Component and Tools
+// menus.
 #pragma once
 
 #include <QCoreApplication>
@@ -84,6 +85,9 @@ class TDesignerWindow : public QMainWindow {
   QAction* PreviewAction() const { return FPreviewAction; }
   void PreviewInBrowser();
   QMenu* RecentMenu() const { return FRecentMenu; }
+  // Tools > Options...: the grid and the undo memory (Preferences.h).
+  QAction* PreferencesAction() const { return FPreferencesAction; }
+  void ShowPreferences();
   TRecentFiles& RecentFiles() { return FRecent; }
 
  protected:
@@ -91,6 +95,8 @@ class TDesignerWindow : public QMainWindow {
 
  private:
   void CreateMenus();
+  void ConnectPalette();  // WindowPalette.cpp
+  void AddPreferencesAction(QMenu* Menu);
   void UpdateTitle();
   void OpenCollectionEditor(TCollection* Collection, const String& PropertyPath);
   void FileOpen();
@@ -130,6 +136,7 @@ class TDesignerWindow : public QMainWindow {
   QAction* FRefreshData = nullptr;
   QString FShownDataMessages;
   QAction* FPreviewAction = nullptr;
+  QAction* FPreferencesAction = nullptr;
   // The pages shown, removed with the window.
   std::unique_ptr<TPagePreview> FPreview;
   QMenu* FRecentMenu = nullptr;

@@ -159,8 +159,9 @@ void TComponentPalette::ClearChoice() {
 }
 
 void TComponentPalette::Disarm() {
+  const bool Armed = FChosen;
   ClearChoice();
-  if (OnChoose) OnChoose(nullptr);
+  if (Armed && OnChoose) OnChoose(nullptr);
 }
 
 void TComponentPalette::keyPressEvent(QKeyEvent* Event) {

@@ -26,7 +26,7 @@ class TComponentPalette : public QTreeWidget {
   // The class chosen for placing, or null.
   TClass Chosen() const { return FChosen; }
   void ClearChoice();
-  // Drops the choice as Escape does, telling OnChoose.
+  // Drops the choice as Escape does, telling OnChoose when there was one.
   void Disarm();
   // Told when the user chooses a class, and with null when Escape drops the
   // choice.

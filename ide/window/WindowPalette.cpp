@@ -1,6 +1,6 @@
-// The palette wired to the open form: a chosen class arms the surface, and
-// the status bar says so until it is placed or the choice is dropped; a
-// double-click places one in the middle of the form.
+// The palette wired to the current form: a chosen class arms its surface,
+// and the status bar says so until it is placed or the choice is dropped;
+// a double-click places one in the middle of the form.
 #include <QStatusBar>
 
 #include "ide/palette/ComponentPalette.h"
@@ -19,8 +19,9 @@ void TDesignerWindow::ConnectPalette() {
   FPalette->OnPlace = [this](TClass C) {
     if (TFormDocument* Doc = Document()) Doc->PlaceComponentInMiddle(C);
   };
-  FSurface->OnPlacementDone = [this] {
-    FPalette->ClearChoice();
-    statusBar()->clearMessage();
-  };
+}
+
+void TDesignerWindow::PlacementDone() {
+  FPalette->ClearChoice();
+  statusBar()->clearMessage();
 }

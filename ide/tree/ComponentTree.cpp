@@ -1,9 +1,9 @@
 #include "ide/tree/ComponentTree.h"
 
-#include <QDrag>
-#include <QDragMoveEvent>
+#include <QApplication>
 #include <QLineEdit>
-#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <optional>
@@ -30,15 +30,10 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
   return Item ? static_cast<TComponent*>(Item->data(0, ObjectRole).value<void*>()) : nullptr;
 }
 
-QTreeWidgetItem* ItemFor(TComponent* C, bool IsRoot) {
+QTreeWidgetItem* ItemFor(TComponent* C) {
   auto* Item = new QTreeWidgetItem({ComponentText(C)});
   Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
-  Qt::ItemFlags Flags = Item->flags() | Qt::ItemIsEditable | Qt::ItemIsDropEnabled;
-  if (IsRoot)
-    Flags &= ~Qt::ItemIsDragEnabled;
-  else
-    Flags |= Qt::ItemIsDragEnabled;
-  Item->setFlags(Flags);
+  Item->setFlags(Item->flags() | Qt::ItemIsEditable);
   return Item;
 }
 
@@ -77,10 +72,6 @@ TComponentTree::TComponentTree(QWidget* Parent) : QTreeWidget(Parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setItemDelegate(new TNameDelegate(this));
-  setDragEnabled(true);
-  setAcceptDrops(true);
-  setDropIndicatorShown(true);
-  setDragDropMode(QAbstractItemView::DragDrop);
   connect(this, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { ItemsSelected(); }));
   connect(this, &QTreeWidget::itemDoubleClicked, this, Guarded([this](QTreeWidgetItem* Item) {
             if (FDocument) FDocument->EditComponent(ComponentOf(Item));
@@ -119,7 +110,7 @@ void TComponentTree::Fill() {
   for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
   // Each component under the one it is stored inside, in stored order.
   const TFormStructure Structure(Root);
-  QTreeWidgetItem* RootItem = ItemFor(Root, true);
+  QTreeWidgetItem* RootItem = ItemFor(Root);
   FItems.emplace(Root, RootItem);
   std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
   while (!Open.empty()) {
@@ -127,7 +118,7 @@ void TComponentTree::Fill() {
     Open.pop_back();
     QList<QTreeWidgetItem*> Items;
     for (TComponent* Child : Structure.Children(C)) {
-      Items.append(ItemFor(Child, false));
+      Items.append(ItemFor(Child));
       FItems.emplace(Child, Items.back());
       Open.emplace_back(Child, Items.back());
     }
@@ -233,99 +224,121 @@ std::vector<TComponent*> TComponentTree::Dragged() const {
   return Result;
 }
 
-// The item under the pointer and the drop indicator's place beside it or on
-// it, as the view worked them out while the pointer moved.
+// The item under the pointer, and whether the point is near its top or its
+// bottom (beside it) or in its middle (into it); past the last item, the
+// end of the form.
 TComponentTree::TDropTarget TComponentTree::DropTarget(const QPoint& At) const {
   TDropTarget Target;
   if (!FDocument || !FDragStructure) return Target;
   TComponent* Root = FDocument->GetRoot();
   const std::vector<TComponent*> Moving = Dragged();
   if (Moving.empty()) return Target;
+  auto Fits = [&](TComponent* Holder) {
+    return std::all_of(Moving.begin(), Moving.end(),
+                       [&](const TComponent* C) { return CanStore(*FDragStructure, Holder, C); });
+  };
   QTreeWidgetItem* Over = itemAt(At);
-  TComponent* On = ComponentOf(Over);
-  switch (dropIndicatorPosition()) {
-    case QAbstractItemView::OnItem:
-      Target.Holder = On;
-      break;
-    case QAbstractItemView::OnViewport:
-      Target.Holder = Root;
-      break;
-    case QAbstractItemView::AboveItem:
-    case QAbstractItemView::BelowItem: {
-      if (!Over || !Over->parent()) return Target;  // nothing stands beside the form
-      Target.Holder = ComponentOf(Over->parent());
-      const std::vector<TComponent*>& Kids = FDragStructure->Children(Target.Holder);
-      auto It = std::find(Kids.begin(), Kids.end(), On);
-      if (It != Kids.end() && dropIndicatorPosition() == QAbstractItemView::BelowItem) ++It;
-      // What is dragged is no place to drop before.
-      while (It != Kids.end() && std::find(Moving.begin(), Moving.end(), *It) != Moving.end()) ++It;
-      Target.Anchor = It == Kids.end() ? nullptr : *It;
-      break;
-    }
+  if (!Over) {
+    if (!Fits(Root)) return Target;
+    Target.Holder = Root;
+    const QRect Last = visualItemRect(FItems.at(Root));
+    Target.Mark = QRect(0, Last.bottom(), viewport()->width(), 2);
+    return Target;
   }
-  for (TComponent* C : Moving)
-    if (!CanStore(*FDragStructure, Target.Holder, C)) return {};
+  TComponent* On = ComponentOf(Over);
+  const QRect R = visualItemRect(Over);
+  const int Edge = std::max(2, R.height() / 4);
+  const bool Into = At.y() >= R.top() + Edge && At.y() <= R.bottom() - Edge;
+  if ((Into || !Over->parent()) && Fits(On)) {
+    Target.Holder = On;
+    Target.Mark = R.adjusted(0, 0, -1, -1);
+    return Target;
+  }
+  if (!Over->parent()) return Target;  // nothing stands beside the form
+  const bool After = At.y() > R.center().y();
+  TComponent* Holder = ComponentOf(Over->parent());
+  if (!Fits(Holder)) return Target;
+  const std::vector<TComponent*>& Kids = FDragStructure->Children(Holder);
+  auto It = std::find(Kids.begin(), Kids.end(), On);
+  if (It != Kids.end() && After) ++It;
+  // What is dragged is no place to drop before.
+  while (It != Kids.end() && std::find(Moving.begin(), Moving.end(), *It) != Moving.end()) ++It;
+  Target.Holder = Holder;
+  Target.Anchor = It == Kids.end() ? nullptr : *It;
+  Target.Mark = QRect(R.left(), After ? R.bottom() : R.top() - 1, R.width(), 2);
   return Target;
 }
 
-// The view's own drag, with the form's hierarchy at hand; the components
-// move on the drop, and the tree shows them where the document has them.
-void TComponentTree::startDrag(Qt::DropActions) {
+void TComponentTree::mousePressEvent(QMouseEvent* Event) {
+  FPressAt = Event->position().toPoint();
+  QTreeWidgetItem* Item = itemAt(FPressAt);
+  FPressedItem = Event->button() == Qt::LeftButton && Item && Item->parent();
+  QTreeWidget::mousePressEvent(Event);
+}
+
+void TComponentTree::mouseMoveEvent(QMouseEvent* Event) {
+  const QPoint At = Event->position().toPoint();
   GuardQtEntry([&] {
-    if (!FDocument) return;
-    QModelIndexList Indexes;
-    for (const QModelIndex& I : selectedIndexes())
-      if (model()->flags(I) & Qt::ItemIsDragEnabled) Indexes.append(I);
-    if (Indexes.isEmpty()) return;
-    FDragStructure = std::make_unique<TFormStructure>(FDocument->GetRoot());
-    auto* Drag = new QDrag(this);
-    Drag->setMimeData(model()->mimeData(Indexes));
-    Drag->exec(Qt::MoveAction);
-    FDragStructure.reset();
-  });
-}
-
-void TComponentTree::dragEnterEvent(QDragEnterEvent* Event) {
-  if (Event->source() != this || !FDragStructure) return Event->ignore();
-  QTreeWidget::dragEnterEvent(Event);
-  Event->acceptProposedAction();
-}
-
-void TComponentTree::dragMoveEvent(QDragMoveEvent* Event) {
-  if (Event->source() != this || !FDragStructure) return Event->ignore();
-  QTreeWidget::dragMoveEvent(Event);
-  const bool Fits = GuardQtEntry(
-      false, [&] { return DropTarget(Event->position().toPoint()).Holder != nullptr; });
-  if (Fits)
-    Event->acceptProposedAction();
-  else
-    Event->ignore();
-}
-
-void TComponentTree::dropEvent(QDropEvent* Event) {
-  Event->ignore();
-  GuardQtEntry([&] {
-    if (Event->source() != this || !FDocument || !FDragStructure) return;
-    const TDropTarget Target = DropTarget(Event->position().toPoint());
-    if (!Target.Holder) return;
-    const std::vector<TComponent*> Moving = Dragged();
-    // Told as a copy: the view's drag would otherwise take the items out
-    // itself.
-    Event->setDropAction(Qt::CopyAction);
-    Event->accept();
-    // Several are one change, named for them all.
-    std::optional<TFormChange> Change;
-    if (Moving.size() > 1)
-      Change.emplace(*FDocument, "Move " + IntToStr(Integer(Moving.size())) + " components");
-    for (TComponent* C : Moving) {
-      // Each goes before the anchor, among what the holder stores by then.
-      const TFormStructure Now(FDocument->GetRoot());
-      std::vector<TComponent*> Kids = Now.Children(Target.Holder);
-      Kids.erase(std::remove(Kids.begin(), Kids.end(), C), Kids.end());
-      const auto At = std::find(Kids.begin(), Kids.end(), Target.Anchor);
-      FDocument->MoveComponent(C, Target.Holder, static_cast<int>(At - Kids.begin()));
+    if (!FDragStructure && FPressedItem && FDocument && (Event->buttons() & Qt::LeftButton) &&
+        (At - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
+      FDragStructure = std::make_unique<TFormStructure>(FDocument->GetRoot());
+      viewport()->setCursor(Qt::DragMoveCursor);
     }
-    if (Moving.size() > 1)
-      FDocument->SetSelection(std::vector<TPersistent*>(Moving.begin(), Moving.end()));
+    if (!FDragStructure) return;
+    FTarget = DropTarget(At);
+    viewport()->setCursor(FTarget.Holder ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    viewport()->update();
   });
+  if (!FDragStructure) QTreeWidget::mouseMoveEvent(Event);
+}
+
+void TComponentTree::mouseReleaseEvent(QMouseEvent* Event) {
+  FPressedItem = false;
+  if (!FDragStructure) return QTreeWidget::mouseReleaseEvent(Event);
+  GuardQtEntry([&] {
+    const TDropTarget Target = DropTarget(Event->position().toPoint());
+    Drop(Target);
+  });
+  EndDrag();
+}
+
+void TComponentTree::keyPressEvent(QKeyEvent* Event) {
+  if (FDragStructure && Event->key() == Qt::Key_Escape) return EndDrag();
+  QTreeWidget::keyPressEvent(Event);
+}
+
+void TComponentTree::EndDrag() {
+  FDragStructure.reset();
+  FPressedItem = false;
+  FTarget = TDropTarget();
+  viewport()->unsetCursor();
+  viewport()->update();
+}
+
+void TComponentTree::paintEvent(QPaintEvent* Event) {
+  QTreeWidget::paintEvent(Event);
+  if (!FDragStructure || !FTarget.Holder) return;
+  QPainter P(viewport());
+  P.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  P.setBrush(Qt::NoBrush);
+  P.drawRect(FTarget.Mark);
+}
+
+// Each dragged component goes before the anchor, among what the holder
+// stores by then; several are one change.
+void TComponentTree::Drop(const TDropTarget& Target) {
+  if (!Target.Holder || !FDocument) return;
+  const std::vector<TComponent*> Moving = Dragged();
+  std::optional<TFormChange> Change;
+  if (Moving.size() > 1)
+    Change.emplace(*FDocument, "Move " + IntToStr(Integer(Moving.size())) + " components");
+  for (TComponent* C : Moving) {
+    const TFormStructure Now(FDocument->GetRoot());
+    std::vector<TComponent*> Kids = Now.Children(Target.Holder);
+    Kids.erase(std::remove(Kids.begin(), Kids.end(), C), Kids.end());
+    const auto At = std::find(Kids.begin(), Kids.end(), Target.Anchor);
+    FDocument->MoveComponent(C, Target.Holder, static_cast<int>(At - Kids.begin()));
+  }
+  if (Moving.size() > 1)
+    FDocument->SetSelection(std::vector<TPersistent*>(Moving.begin(), Moving.end()));
 }

@@ -37,20 +37,27 @@ class TComponentTree : public QTreeWidget {
   void Rename(QTreeWidgetItem* Item, const QString& Name);
 
  protected:
-  void startDrag(Qt::DropActions Actions) override;
-  void dragEnterEvent(QDragEnterEvent* Event) override;
-  void dragMoveEvent(QDragMoveEvent* Event) override;
-  void dropEvent(QDropEvent* Event) override;
+  // A drag of items is the tree's own, from the press to the release
+  // (Escape cancels it), with a line or a frame showing where they go.
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
 
  private:
-  // Where a drop at the drop indicator would put the dragged components:
-  // into Holder, before Anchor (null: last); no Holder when it cannot.
+  // Where a drop at a point would put the dragged components: into
+  // Holder, before Anchor (null: last); no Holder when it cannot. Mark is
+  // what shows it: a line above or below an item, or a frame around one.
   struct TDropTarget {
     TComponent* Holder = nullptr;
     TComponent* Anchor = nullptr;
+    QRect Mark;
   };
   TDropTarget DropTarget(const QPoint& At) const;
   std::vector<TComponent*> Dragged() const;
+  void Drop(const TDropTarget& Target);
+  void EndDrag();
   bool StructureChanged(const TFormUpdate& Update) const;
   void Fill();
   void Relabel(const std::vector<TPersistent*>& Changed);
@@ -65,5 +72,8 @@ class TComponentTree : public QTreeWidget {
   // The form's hierarchy while items are dragged; the form stays as it is
   // until the drop.
   std::unique_ptr<TFormStructure> FDragStructure;
+  QPoint FPressAt;
+  bool FPressedItem = false;  // the left button went down on a component's item
+  TDropTarget FTarget;
   int FUpdates = 0;
 };

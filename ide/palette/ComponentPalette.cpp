@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "ide/document/FormEdits.h"
 #include "vcl/QtEntry.h"
@@ -61,8 +62,9 @@ TComponentPalette::TComponentPalette(QWidget* Parent) : QTreeWidget(Parent) {
   setRootIsDecorated(true);
   connect(this, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* Item) { GuardQtEntry([&] { Choose(Item); }); });
-  connect(this, &QTreeWidget::itemActivated, this,
-          [this](QTreeWidgetItem* Item) { GuardQtEntry([&] { Choose(Item); }); });
+  connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* Item) {
+    if (!FInDoubleClick) GuardQtEntry([&] { Choose(Item); });
+  });
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Item) {
     GuardQtEntry([&] {
       const TClass C = ClassOf(Item);
@@ -170,6 +172,19 @@ void TComponentPalette::keyPressEvent(QKeyEvent* Event) {
     return;
   }
   QTreeWidget::keyPressEvent(Event);
+}
+
+void TComponentPalette::mouseDoubleClickEvent(QMouseEvent* Event) {
+  FEndingDoubleClick = true;
+  FInDoubleClick = true;
+  QTreeWidget::mouseDoubleClickEvent(Event);
+  FInDoubleClick = false;
+}
+
+void TComponentPalette::mouseReleaseEvent(QMouseEvent* Event) {
+  if (!std::exchange(FEndingDoubleClick, false)) return QTreeWidget::mouseReleaseEvent(Event);
+  const QSignalBlocker Quiet(this);
+  QTreeWidget::mouseReleaseEvent(Event);
 }
 
 QTreeWidgetItem* TComponentPalette::ItemOf(const String& ClassName) const {

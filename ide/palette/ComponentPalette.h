@@ -48,11 +48,17 @@ class TComponentPalette : public QTreeWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
 
  private:
   void Choose(QTreeWidgetItem* Item);
   void Mark(QTreeWidgetItem* Item, bool Armed);
   TClass FChosen = nullptr;
+  // A double-click places at once: the activation it also gives, and the
+  // release that ends it, are no choice.
+  bool FInDoubleClick = false;
+  bool FEndingDoubleClick = false;
   QString FFilter;
   std::unordered_map<String, QIcon> FIcons;  // made once per class name
 };

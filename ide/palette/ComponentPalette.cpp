@@ -92,6 +92,9 @@ void TComponentPalette::Fill() {
   EnumRegisteredClasses([&](TClass C) {
     if (IsPlaceableClass(C)) Groups[PackageOfClass(C)].push_back(C);
   });
+  // A choice does not outlive the list it was made in (its package may be
+  // gone): whoever armed for it hears that it ended.
+  const bool WasArmed = FChosen;
   const QSignalBlocker Block(this);
   clear();
   FChosen = nullptr;
@@ -106,6 +109,7 @@ void TComponentPalette::Fill() {
   }
   expandAll();
   SetFilter(FFilter);
+  if (WasArmed && OnChoose) OnChoose(nullptr);
 }
 
 void TComponentPalette::SetFilter(const QString& Text) {

@@ -22,6 +22,7 @@ class TComponentPalette : public QTreeWidget {
   explicit TComponentPalette(QWidget* Parent = nullptr);
 
   // Lists the classes registered now; call it after packages come or go.
+  // A choice made before ends (OnChoose hears null).
   void Fill();
   // The class chosen for placing, or null.
   TClass Chosen() const { return FChosen; }

@@ -211,3 +211,61 @@ TEST_F(FormArrange, NothingGoesIntoAControlItselfOrWhatItStores) {
 }
 
 }  // namespace
+
+namespace {
+
+// A web form with a region of a class the designer lacks: the web
+// controls it has code for go into the region and out of it again.
+TEST(FormArrangeWeb, AWebControlGoesIntoARegionAndOut) {
+  const String Form =
+      "object WebForm1: TIWWebForm\n"
+      "  Width = 640\n"
+      "  Height = 480\n"
+      "  object Region1: TIWRegion\n"
+      "    Left = 200\n"
+      "    Top = 100\n"
+      "    Width = 400\n"
+      "    Height = 300\n"
+      "  end\n"
+      "  object Planner1: TORXIWWebPlanner\n"
+      "    Left = 240\n"
+      "    Top = 150\n"
+      "    Width = 200\n"
+      "    Height = 120\n"
+      "  end\n"
+      "end\n";
+  QTemporaryDir Dir;
+  const fs::path File = fs::path(Dir.path().toStdString()) / "web.dfm";
+  std::ofstream(File, std::ios::binary) << Form;
+  auto Doc = TFormDocument::Open(File.string());
+  TComponent* Planner = Doc->GetComponent("Planner1");
+  Doc->MoveComponent(Planner, Doc->GetComponent("Region1"), 0);
+  const String Inside =
+      "object WebForm1: TIWWebForm\n"
+      "  Width = 640\n"
+      "  Height = 480\n"
+      "  object Region1: TIWRegion\n"
+      "    Left = 200\n"
+      "    Top = 100\n"
+      "    Width = 400\n"
+      "    Height = 300\n"
+      "    object Planner1: TORXIWWebPlanner\n"
+      "      Left = 40\n"
+      "      Top = 50\n"
+      "      Width = 200\n"
+      "      Height = 120\n"
+      "    end\n"
+      "  end\n"
+      "end\n";
+  EXPECT_EQ(Doc->FormText(), Inside);
+  Doc->Undo();
+  EXPECT_EQ(Doc->FormText(), Form);
+  Doc->Redo();
+  EXPECT_EQ(Doc->FormText(), Inside);
+  Doc->Save();
+  Doc = TFormDocument::Open(File.string());
+  Doc->MoveComponent(Doc->GetComponent("Planner1"), Doc->GetRoot(), 1);
+  EXPECT_EQ(Doc->FormText(), Form) << "back out where it stood";
+}
+
+}  // namespace

@@ -104,6 +104,7 @@ class TFormDocument : public IDesigner {
   void SetControlBounds(const std::vector<TBoundsChange>& Changes);
   void DeleteComponents(const std::vector<TComponent*>& Components);
   TComponent* PlaceComponent(TClass Class, TPoint At);
+  TComponent* PlaceComponent(TClass Class, const TRect& Bounds);
   // Places one as PlaceComponent does, a visual control in the middle of
   // the form's page; the same one change.
   TComponent* PlaceComponentInMiddle(TClass Class);

@@ -27,6 +27,7 @@
 #include "ide/window/ErrorReports.h"
 #include "ide/window/FormTab.h"
 #include "ide/window/WarningBox.h"
+#include "ide/window/ZoomActions.h"
 #include "vcl/QtEntry.h"
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
@@ -118,6 +119,7 @@ void TDesignerWindow::CreateMenus() {
       });
   QMenu* View = menuBar()->addMenu(tr("&View"));
   View->addAction(FUndoDock->toggleViewAction());
+  AddZoomActions(View, [this] { return Surface(); });
   QMenu* Component = menuBar()->addMenu(tr("&Component"));
   Component->addAction(tr("&Packages..."), this, Guarded([this] { ShowPackages(); }));
   AddPreferencesAction(menuBar()->addMenu(tr("&Tools")));

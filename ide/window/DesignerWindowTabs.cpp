@@ -17,6 +17,7 @@
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/FormTab.h"
+#include "ide/window/Preferences.h"
 #include "vcl/QtEntry.h"
 
 namespace fs = std::filesystem;
@@ -154,6 +155,7 @@ TDesignerWindow::TFormTab& TDesignerWindow::AddForm(std::unique_ptr<TFormDocumen
   Tab->Document = std::move(Doc);
   Tab->Surface = new TDesignSurface;
   Tab->Surface->OnPlacementDone = [this] { PlacementDone(); };
+  ApplyGrid(*Tab->Surface);
   Tab->Area = new QScrollArea;
   Tab->Area->setWidget(Tab->Surface);
   Tab->Area->setAccessibleName(tr("Form"));

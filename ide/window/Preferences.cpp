@@ -3,9 +3,11 @@
 #include <QMenu>
 #include <QStatusBar>
 
+#include <algorithm>
+
 #include "ide/surface/DesignSurface.h"
-#include "ide/surface/SurfaceGeometry.h"
 #include "ide/window/DesignerWindow.h"
+#include "ide/window/FormTab.h"
 #include "ide/window/SettingsFile.h"
 #include "vcl/QtEntry.h"
 
@@ -43,17 +45,31 @@ bool SavePreferences(const TPreferences& P) {
   });
 }
 
+namespace {
+
+// The grid every surface gets; the undo memory is the histories' own.
+TPreferences& Working() {
+  static TPreferences P;
+  return P;
+}
+
+}  // namespace
+
 TPreferences CurrentPreferences() {
-  TPreferences P;
-  P.GridSize = SurfaceGridSize();
-  P.SnapToGrid = SurfaceSnapsToGrid();
+  TPreferences P = Working();
   P.UndoMemory = UndoMemory();
   return P;
 }
 
 void ApplyPreferences(const TPreferences& P) {
-  SetSurfaceGrid(P.GridSize, P.SnapToGrid);
+  Working() = P;
+  Working().GridSize = std::clamp(P.GridSize, MinDesignGrid, MaxDesignGrid);
   SetUndoMemory(P.UndoMemory);
+}
+
+void ApplyGrid(TDesignSurface& Surface) {
+  Surface.SetGridSize(Working().GridSize);
+  Surface.SetSnapToGrid(Working().SnapToGrid);
 }
 
 void TDesignerWindow::AddPreferencesAction(QMenu* Menu) {
@@ -69,10 +85,9 @@ void TDesignerWindow::ShowPreferences() {
   if (Dialog.exec() != QDialog::Accepted) return;
   const TPreferences Chosen = Dialog.Values();
   ApplyPreferences(Chosen);
+  for (const auto& Tab : FForms) ApplyGrid(*Tab->Surface);
   if (!SavePreferences(Chosen))
     statusBar()->showMessage(tr("The preferences hold until the designer ends: they could not "
                                 "be stored"),
                              10000);
-  // The grid shows at its new step.
-  if (TDesignSurface* S = Surface()) S->Refresh();
 }

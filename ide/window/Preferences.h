@@ -1,9 +1,11 @@
 // The designer's preferences kept in its settings file (SettingsFile.h) as
-// "grid-size", "snap-to-grid" and "undo-memory-mib", and put to work: the
-// surfaces' grid and the undo histories' memory.
+// "grid-size", "snap-to-grid" and "undo-memory-mib", and put to work: every
+// surface's grid and the undo histories' memory.
 #pragma once
 
 #include "ide/dialogs/PreferencesDialog.h"
+
+class TDesignSurface;
 
 // The stored preferences; a missing or unreadable value is the default.
 TPreferences LoadPreferences();
@@ -11,5 +13,8 @@ TPreferences LoadPreferences();
 bool SavePreferences(const TPreferences& Preferences);
 // The preferences at work now.
 TPreferences CurrentPreferences();
-// Puts them to work at once, for every form.
+// Puts them to work: the undo memory at once for every form, the grid for
+// the surfaces ApplyGrid is given from now on.
 void ApplyPreferences(const TPreferences& Preferences);
+// Gives Surface the grid and the snapping at work.
+void ApplyGrid(TDesignSurface& Surface);

@@ -16,7 +16,6 @@
 
 #include "ide/document/UserFolders.h"
 #include "ide/surface/DesignSurface.h"
-#include "ide/surface/SurfaceGeometry.h"
 #include "ide/window/Preferences.h"
 #include "ide/window/RecentFiles.h"
 #include "ide/window/SettingsFile.h"
@@ -83,10 +82,9 @@ TEST_F(Options, TypedValuesHoldAtOnceAndAreKept) {
     Type(D.UndoMemoryBox(), "64");
     QTest::keyClick(D.UndoMemoryBox(), Qt::Key_Return);
   });
-  EXPECT_EQ(SurfaceGridSize(), 12);
-  EXPECT_FALSE(SurfaceSnapsToGrid());
+  EXPECT_EQ(Window->Surface()->GridSize(), 12);
+  EXPECT_FALSE(Window->Surface()->SnapsToGrid());
   EXPECT_EQ(UndoMemory(), size_t{64} << 20);
-  EXPECT_EQ(SnapToGrid(13), 13) << "nothing snaps";
 
   // The surface's keyboard step is the new grid.
   auto* Planner = dynamic_cast<TIWControl*>(Component("Planner1"));
@@ -104,6 +102,11 @@ TEST_F(Options, TypedValuesHoldAtOnceAndAreKept) {
   for (const char* Line : {"grid-size\t12\n", "snap-to-grid\tfalse\n", "undo-memory-mib\t64\n"})
     EXPECT_NE(Text.find(Line), String::npos) << Line << " in " << Text;
   EXPECT_EQ(Window->RecentFiles().Files(), Recent);
+  // A form opened later has them too.
+  Window->NewForm();
+  Settle();
+  EXPECT_EQ(Window->Surface()->GridSize(), 12);
+  EXPECT_FALSE(Window->Surface()->SnapsToGrid());
   Window->RecentFiles().Add(QString::fromStdString((Dir.path() + "/other.dfm").toStdString()));
   const TPreferences Kept = LoadPreferences();
   EXPECT_EQ(Kept.GridSize, 12);
@@ -116,8 +119,8 @@ TEST_F(Options, CancelChangesNothing) {
     Type(D.GridSizeBox(), "20");
     QTest::keyClick(D.GridSizeBox(), Qt::Key_Escape);
   });
-  EXPECT_EQ(SurfaceGridSize(), DesignGrid);
-  EXPECT_TRUE(SurfaceSnapsToGrid());
+  EXPECT_EQ(Window->Surface()->GridSize(), DesignGrid);
+  EXPECT_TRUE(Window->Surface()->SnapsToGrid());
   EXPECT_EQ(SettingsText().find("grid-size"), String::npos);
 }
 

@@ -304,7 +304,28 @@ void TComponentTree::mouseReleaseEvent(QMouseEvent* Event) {
 
 void TComponentTree::keyPressEvent(QKeyEvent* Event) {
   if (FDragStructure && Event->key() == Qt::Key_Escape) return EndDrag();
+  const bool Step = (Event->key() == Qt::Key_Up || Event->key() == Qt::Key_Down) &&
+                    Event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+  if (Step && FDocument) {
+    GuardQtEntry([&] { StepAmongNeighbours(Event->key() == Qt::Key_Up ? -1 : 1); });
+    return;
+  }
   QTreeWidget::keyPressEvent(Event);
+}
+
+// The keyboard's way to reorder: the one selected component moves one place
+// among the ones stored beside it.
+void TComponentTree::StepAmongNeighbours(int By) {
+  const std::vector<TComponent*> Chosen = FDocument->SelectedComponents();
+  if (Chosen.size() != 1) return;
+  const TFormStructure Structure(FDocument->GetRoot());
+  TComponent* Holder = Structure.Parent(Chosen.front());
+  if (!Holder) return;
+  const std::vector<TComponent*>& Kids = Structure.Children(Holder);
+  const int At =
+      static_cast<int>(std::find(Kids.begin(), Kids.end(), Chosen.front()) - Kids.begin());
+  if (At + By < 0 || At + By >= static_cast<int>(Kids.size())) return;
+  FDocument->MoveComponent(Chosen.front(), Holder, At + By);
 }
 
 void TComponentTree::EndDrag() {

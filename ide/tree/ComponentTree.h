@@ -6,8 +6,9 @@
 // component's editor. F2, or a second click on a selected item, renames it
 // in place (Enter commits, Escape cancels); dragging items moves their
 // components among the ones beside them, or into a component that stores
-// controls (a panel, a group box, a page, the form). Each is one change of
-// the document's.
+// controls (a panel, a group box, a page, the form), and Ctrl+Shift+Up and
+// Ctrl+Shift+Down move the selected one a place among its neighbours. Each
+// is one change of the document's.
 #pragma once
 
 #include <QCoreApplication>
@@ -57,6 +58,7 @@ class TComponentTree : public QTreeWidget {
   TDropTarget DropTarget(const QPoint& At) const;
   std::vector<TComponent*> Dragged() const;
   void Drop(const TDropTarget& Target);
+  void StepAmongNeighbours(int By);
   void EndDrag();
   bool StructureChanged(const TFormUpdate& Update) const;
   void Fill();

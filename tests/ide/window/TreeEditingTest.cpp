@@ -289,6 +289,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "Form1"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
+// The keyboard moves the selected component a place among its neighbours,
+// and no further than the first or last place.
+TEST_F(TreeEditing, CtrlShiftUpAndDownMoveAmongNeighbours) {
+  ClickItem("Edit2");
+  Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+  const String Edit1Block = BlockOf(OrdersForm, "Edit1");
+  EXPECT_EQ(Text(), Before(Without(OrdersForm, Edit2Block), Edit1Block, Edit2Block));
+  EXPECT_TRUE(Item("Edit2")->isSelected());
+  Press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Text(), OrdersForm);
+  Press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Text(), OrdersForm) << "the last stays last";
+  EXPECT_EQ(Window->Document()->History().Stack().count(), 2);
+  Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+  ExpectStep(Before(Without(OrdersForm, Edit2Block), Edit1Block, Edit2Block));
+}
+
 // A drop where the component cannot go changes nothing: into an edit box
 // (which leaves it where it is, beside it) and into what the dragged panel
 // stores; Escape ends a drag without a drop.

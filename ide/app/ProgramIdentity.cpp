@@ -12,8 +12,11 @@ void SetProgramIdentity() {
   // by this name, for its launcher and its icon.
   QGuiApplication::setDesktopFileName(Name);
   QIcon Icon;
-  // One picture per size, each in a folder named after its size.
-  for (const QString& Size : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs))
-    Icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(Size, Name));
+  // One picture per size, each in a folder named after its size. Given with
+  // its size, a picture is decoded only when that size is asked for.
+  for (const QString& Size : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs)) {
+    const int Pixels = Size.toInt();
+    Icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(Size, Name), QSize(Pixels, Pixels));
+  }
   QApplication::setWindowIcon(Icon);
 }

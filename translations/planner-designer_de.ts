@@ -60,7 +60,7 @@
 <context>
     <name>TComponentTree</name>
     <message>
-        <location filename="../ide/tree/ComponentTree.cpp" line="+13"/>
+        <location filename="../ide/tree/ComponentTree.cpp" line="+16"/>
         <source>%1: %2 (not loaded)</source>
         <translation>%1: %2 (nicht geladen)</translation>
     </message>
@@ -122,17 +122,19 @@
 <context>
     <name>TDesignerWindow</name>
     <message>
-        <location filename="../ide/app/DesignerMain.cpp" line="+37"/>
-        <location filename="../ide/app/RecoveryOffer.cpp" line="+40"/>
+        <location filename="../ide/app/DesignerMain.cpp" line="+38"/>
+        <location filename="../ide/app/RecoveryOffer.cpp" line="+18"/>
         <location line="+19"/>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+79"/>
-        <location line="+126"/>
-        <location line="+58"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+76"/>
+        <location line="+79"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="+26"/>
+        <location line="+49"/>
+        <location line="+33"/>
         <source>Designer</source>
         <translation>Designer</translation>
     </message>
     <message>
-        <location filename="../ide/app/RecoveryOffer.cpp" line="-29"/>
+        <location filename="../ide/app/RecoveryOffer.cpp" line="-23"/>
         <source>a new form</source>
         <translation>ein neues Formular</translation>
     </message>
@@ -142,7 +144,7 @@
         <translation>das neue Formular %1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+4"/>
         <source>The designer ended without saving %1.
 
 Restore the unsaved changes?</source>
@@ -157,7 +159,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+4"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="-76"/>
         <source>&amp;Discard</source>
         <translation>&amp;Verwerfen</translation>
     </message>
@@ -172,12 +174,17 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1 konnte nicht wiederhergestellt werden: %2</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <source>Unsaved changes of %1 are kept: start the designer without a form to restore them</source>
-        <translation>Ungespeicherte Änderungen an %1 bleiben erhalten: Starten Sie den Designer ohne Formular, um sie wiederherzustellen</translation>
+        <location filename="../ide/window/DesignerWindowTabs.cpp" line="+27"/>
+        <source>Open forms</source>
+        <translation>Offene Formulare</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindow.cpp" line="-221"/>
+        <location line="+2"/>
+        <source>One tab per open form; Ctrl+Tab goes to the next, Ctrl+W closes the current one.</source>
+        <translation>Ein Reiter je offenem Formular; Strg+Tab wechselt zum nächsten, Strg+W schließt das aktuelle.</translation>
+    </message>
+    <message>
+        <location line="+130"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -187,7 +194,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Die Entwurfsfläche des geöffneten Formulars.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="-101"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
@@ -222,7 +229,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>&amp;Neu</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>&amp;Open...</source>
         <translation>Ö&amp;ffnen...</translation>
     </message>
@@ -233,17 +240,27 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+168"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="-1"/>
         <source>&amp;Save</source>
         <translation>&amp;Speichern</translation>
     </message>
     <message>
-        <location line="-167"/>
+        <location line="+1"/>
         <source>Save &amp;As...</source>
         <translation>Speichern &amp;unter...</translation>
     </message>
     <message>
         <location line="+4"/>
+        <source>Save A&amp;ll</source>
+        <translation>A&amp;lles speichern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Close</source>
+        <translation>Sch&amp;ließen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Re&amp;fresh Data</source>
         <translation>Daten neu &amp;lesen</translation>
     </message>
@@ -278,17 +295,17 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>&amp;Packages...</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location filename="../ide/window/DesignerWindowTabs.cpp" line="+26"/>
         <source>Event %1 has no code to show here</source>
         <translation>Zum Ereignis %1 gibt es hier keinen Code zu zeigen</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+45"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+47"/>
         <source>Untitled</source>
         <translation>Unbenannt</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+46"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+37"/>
         <source>%1 (binary, saved as text)[*] - Designer</source>
         <translation>%1 (binär, wird als Text gespeichert)[*] - Designer</translation>
     </message>
@@ -298,60 +315,131 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1[*] - Designer</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="+27"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+17"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+24"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="+3"/>
         <source>Saved %1</source>
         <translation>%1 gespeichert</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-9"/>
         <source>Save As</source>
         <translation>Speichern unter</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Open Form</source>
         <translation>Formular öffnen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <location filename="../ide/window/DesignerWindowFiles.cpp" line="+11"/>
         <source>Form files (*.dfm);;All files (*)</source>
         <translation>Formulardateien (*.dfm);;Alle Dateien (*)</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+12"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+11"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="-34"/>
         <source>Save changes to %1?</source>
         <translation>Änderungen an %1 speichern?</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+1"/>
+        <source>Save changes to these forms?
+
+%1</source>
+        <translation>Änderungen an diesen Formularen speichern?
+
+%1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save &amp;All</source>
+        <translation>&amp;Alle speichern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+52"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-13"/>
+        <location line="-9"/>
+        <source>%1 was changed on disk since it was opened or last saved.</source>
+        <translation>%1 wurde auf dem Datenträger geändert, seit es geöffnet oder zuletzt gespeichert wurde.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Overwrite it with your version, or reload it and lose your unsaved changes?</source>
+        <translation>Mit Ihrer Fassung überschreiben, oder neu laden und die ungespeicherten Änderungen verlieren?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Overwrite it with this form, or reload it?</source>
+        <translation>Mit diesem Formular überschreiben, oder neu laden?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Overwrite</source>
+        <translation>Ü&amp;berschreiben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+31"/>
+        <source>&amp;Reload</source>
+        <translation>&amp;Neu laden</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>%1 was changed on disk by another program.</source>
+        <translation>%1 wurde von einem anderen Programm auf dem Datenträger geändert.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reload it and lose your unsaved changes, or keep your version?</source>
+        <translation>Neu laden und die ungespeicherten Änderungen verlieren, oder Ihre Fassung behalten?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reload it, or keep the form as it is here?</source>
+        <translation>Neu laden, oder das Formular so behalten, wie es hier ist?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Keep My Version</source>
+        <translation>Meine Fassung &amp;behalten</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reloaded %1</source>
+        <translation>%1 neu geladen</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-12"/>
         <source>Save Form As</source>
         <translation>Formular speichern unter</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+61"/>
         <source>Data read again</source>
         <translation>Daten neu gelesen</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Preview in Browser</source>
         <translation>Vorschau im Browser</translation>
     </message>

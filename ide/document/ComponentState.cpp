@@ -27,10 +27,9 @@ void CopyMethod(const TPropInfo* P, TPersistent* From, TPersistent* To) {
   P->SetMethod(To, M ? Src.Data : nullptr, M);
 }
 
-// What From kept of a form file (a reference outside the form, a property
-// its class lacks) goes to To, for it and each of its sub-objects and
-// collection items, which Assign leaves out; To keeps nothing else.
-void CopyKept(const TPersistent* From, TPersistent* To) {
+}  // namespace
+
+void CopyKeptProperties(const TPersistent* From, TPersistent* To) {
   if (const TKeptFormProperties* K = From->KeptFormProperties())
     To->KeepFormProperties() = *K;
   else if (To->KeptFormProperties())
@@ -38,15 +37,17 @@ void CopyKept(const TPersistent* From, TPersistent* To) {
   if (const auto* FromItems = dynamic_cast<const TCollection*>(From)) {
     auto* ToItems = dynamic_cast<TCollection*>(To);
     for (int I = 0; ToItems && I < FromItems->Count() && I < ToItems->Count(); ++I)
-      CopyKept(FromItems->Items(I), ToItems->Items(I));
+      CopyKeptProperties(FromItems->Items(I), ToItems->Items(I));
   }
   for (const TPropInfo* P : To->ClassType()->AllProperties()) {
     if (P->PropType->Kind != tkClass || !P->GetObj || IsReference(P)) continue;
     const auto* Sub = dynamic_cast<const TPersistent*>(P->GetObj(From));
     auto* Dst = dynamic_cast<TPersistent*>(P->GetObj(To));
-    if (Sub && Dst) CopyKept(Sub, Dst);
+    if (Sub && Dst) CopyKeptProperties(Sub, Dst);
   }
 }
+
+namespace {
 
 // Copies the published properties that the form file stores, then what the
 // file kept (after them: assigning a collection makes its items anew).
@@ -87,7 +88,7 @@ void CopyProperties(TPersistent* From, TPersistent* To, bool IsComponent) {
         break;
     }
   }
-  CopyKept(From, To);
+  CopyKeptProperties(From, To);
 }
 
 const TPropInfo* PropertyHolding(const TPersistent* Owner, const TObject* Object) {

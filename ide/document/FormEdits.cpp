@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -82,7 +83,7 @@ void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components)
   const TFormChange Change(*this, "Delete",
                            std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   SelectComponent(Root);
-  for (TComponent* C : Doomed) delete C;
+  Root->FreeComponents(Doomed);
   Modified();
 }
 
@@ -159,22 +160,26 @@ std::vector<TComponent*> TFormDocument::PasteComponents(const String& Text) {
     throw EReadError("The clipboard holds " + IntToStr(Int64(Text.size())) +
                      " bytes, more than a form file may (" + IntToStr(Int64(MaxFormFileSize)) +
                      ")");
-  // The blocks as the reader sees them: their names tell which ones the
-  // reader renames, and a class the designer has is refused when it cannot
-  // stand on a form.
-  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, "the clipboard");
-  for (const TFormObject& B : Blocks)
-    if (const TClass Class = GetClass(B.ClassName); Class && !IsPlaceableClass(Class))
-      throw EReadError("A " + Class->ClassName + " cannot be pasted into a form");
-  if (Blocks.empty()) throw EReadError("The clipboard holds no components");
-
-  const TFormChange Change(*this, "Paste");
-  const std::vector<TComponent*> Pasted = ReadFormText(Text, FRoot.get(), nullptr, "the clipboard");
+  // The blocks as the reader sees them, read once: their names tell which
+  // ones the reader renames, and a class the designer has is refused when it
+  // cannot stand on a form, before the change opens.
+  std::vector<String> Names;
+  std::optional<TFormChange> Change;
+  const std::vector<TComponent*> Pasted = ReadFormText(
+      Text, FRoot.get(), nullptr, "the clipboard", [&](const std::vector<TFormObject>& Blocks) {
+        for (const TFormObject& B : Blocks)
+          if (const TClass Class = GetClass(B.ClassName); Class && !IsPlaceableClass(Class))
+            throw EReadError("A " + Class->ClassName + " cannot be pasted into a form");
+        if (Blocks.empty()) throw EReadError("The clipboard holds no components");
+        Names.reserve(Blocks.size());
+        for (const TFormObject& B : Blocks) Names.push_back(B.Name);
+        Change.emplace(*this, "Paste");
+      });
   for (size_t I = 0; I < Pasted.size(); ++I) {
     TComponent* C = Pasted[I];
     C->SetDesigning(true);
     auto* Control = dynamic_cast<TIWControl*>(C);
-    const bool Renamed = I < Blocks.size() && !SameText(Blocks[I].Name, C->GetName());
+    const bool Renamed = I < Names.size() && !SameText(Names[I], C->GetName());
     if (Control && Renamed)
       Control->SetBounds(Control->GetLeft() + DesignGrid, Control->GetTop() + DesignGrid,
                          Control->GetWidth(), Control->GetHeight());

@@ -77,3 +77,13 @@ void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
   }
   TComponent::Notification(AComponent, Operation);
 }
+
+void TPlaceholder::ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) {
+  if (Removed.count(FParent)) FParent = nullptr;
+  std::erase_if(FChildren, [this, &Removed](TComponent* C) {
+    if (!Removed.count(C)) return false;
+    if (auto H = Holders().find(C); H != Holders().end() && H->second == this) Holders().erase(H);
+    return true;
+  });
+  TComponent::ComponentsRemoved(Removed);
+}

@@ -41,6 +41,7 @@ class TPlaceholder : public TComponent {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) override;
 
  private:
   String FFormClassName;

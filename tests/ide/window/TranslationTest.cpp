@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
@@ -62,6 +63,7 @@ class TTexts {
       const QString Name = Where + " " + W->metaObject()->className();
       // Qt's own parts of a widget, named by Qt's translations.
       if (Name.endsWith(QStringLiteral("QDockWidgetTitleButton"))) continue;
+      if (qobject_cast<QTabBar*>(W->parentWidget())) continue;  // its close and scroll buttons
       if (auto* B = qobject_cast<QAbstractButton*>(W)) {
         auto* Box = qobject_cast<QDialogButtonBox*>(B->parentWidget());
         if (!Box || Box->standardButton(B) == QDialogButtonBox::NoButton) Add(Name, B->text());

@@ -96,6 +96,9 @@ bool TBackedWidget::CopyStraight(const QRegion& Region) const {
   QPaintDevice* Device = redirected(&Offset);
   if (sharedPainter() || !Device || Device->devType() != QInternal::Image) return false;
   QImage& To = *static_cast<QImage*>(Device);
+  // Writing into an image that shares its pixels with a copy would give it
+  // pixels of its own first, which the window may never see.
+  if (!To.isDetached()) return false;
   const qreal Ratio = Image.devicePixelRatio();
   const int Scale = static_cast<int>(Ratio);
   // Opaque pixels of the image's own format are the same bytes in either

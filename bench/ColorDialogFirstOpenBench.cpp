@@ -28,29 +28,19 @@ bool OpenedAsDesigned(const TREZODURUDColorForm& F) {
 int OpenOurs() {
   TStringList Palette;
   const TChildStart Start;
-  auto T0 = std::chrono::steady_clock::now();
   std::unique_ptr<TREZODURUDColorForm> F(CreateForm<TREZODURUDColorForm>(nullptr, &Palette));
-  auto T1 = std::chrono::steady_clock::now();
   F->Show();
-  auto T2 = std::chrono::steady_clock::now();
   WaitForFirstPaint(F->Widget());
-  auto T3 = std::chrono::steady_clock::now();
-  std::fprintf(stderr, "create %.2f show %.2f paint %.2f\n", std::chrono::duration<double, std::milli>(T1-T0).count(), std::chrono::duration<double, std::milli>(T2-T1).count(), std::chrono::duration<double, std::milli>(T3-T2).count());
   ReportChildTime(Start);
   return OpenedAsDesigned(*F) ? 0 : 1;
 }
 
 int OpenQt(const TDialogLook& Look) {
   const TChildStart Start;
-  auto T0 = std::chrono::steady_clock::now();
   QColorDialog D(Qt::white);
   ApplyLook(D, Look);
-  auto T1 = std::chrono::steady_clock::now();
   D.show();
-  auto T2 = std::chrono::steady_clock::now();
   WaitForFirstPaint(&D);
-  auto T3 = std::chrono::steady_clock::now();
-  std::fprintf(stderr, "qt create %.2f show %.2f paint %.2f\n", std::chrono::duration<double, std::milli>(T1-T0).count(), std::chrono::duration<double, std::milli>(T2-T1).count(), std::chrono::duration<double, std::milli>(T3-T2).count());
   ReportChildTime(Start);
   return ShowsLook(D, Look) ? 0 : 1;
 }

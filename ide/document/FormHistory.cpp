@@ -497,6 +497,13 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
       if (TComponent* C = ComponentNamed(FForm, To.Name, To.Index)) {
         T.Components.push_back(C);
         if (!(ToBefore ? S.HasAfter : S.HadBefore)) T.Came.push_back(C);
+        if (!S.IsItem) {
+          T.Whole.push_back(C);
+        } else if (const auto* Coll = dynamic_cast<const TCollection*>(
+                       FindObjectPath(C->GetName() + "." + S.Item.Path, FForm))) {
+          const TItemChange Done = ToBefore ? S.Item.Reversed() : S.Item;
+          T.Items.push_back({Coll, Done.Kind, Done.From, Done.To});
+        }
       }
   }
   const TFormIndexes Indexes(FForm, T.Came.size());

@@ -47,6 +47,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ide/document/FormUpdate.h"
 #include "ide/document/ItemChange.h"
 #include "rtl/Classes.h"
 
@@ -109,6 +110,11 @@ class TFormHistory {
     std::vector<TComponent*> Came;
     bool Root = false;
     bool Membership = false;
+    // The steps of single items, in order; their components are among
+    // Components.
+    std::vector<TFormItemStep> Items;
+    // Those of Components whose state changed beyond one item's step.
+    std::vector<TComponent*> Whole;
   };
   // Told after a change was recorded as a command (not when it changed
   // nothing).

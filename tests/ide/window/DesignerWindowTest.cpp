@@ -6,7 +6,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -216,24 +216,25 @@ TEST_F(DesignerWindow, CollectionEditorAddsDeletesMovesAndInspectsItems) {
   Settle();
   TCollectionEditor* Editor = Window->CollectionEditorFor(Items);
   ASSERT_NE(Editor, nullptr);
-  QListWidget* List = Editor->ItemList();
-  ASSERT_EQ(List->count(), 3);
-  EXPECT_EQ(List->item(0)->text(), "0 - Team stand-up");
+  const QAbstractItemModel* List = Editor->ItemList()->model();
+  const auto Label = [List](int Row) { return List->index(Row, 0).data().toString(); };
+  ASSERT_EQ(List->rowCount(), 3);
+  EXPECT_EQ(Label(0), "0 - Team stand-up");
 
-  List->setCurrentRow(1);
+  Editor->SetCurrentRow(1);
   ASSERT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Items->Items(1)});
   EXPECT_EQ(Inspector().Model().Row(Inspector().Model().FindRow("Subject")).Value, "Design review");
   // Editing the item in the inspector renames it in the editor.
   ASSERT_TRUE(Inspector().CommitValue(Inspector().Model().FindRow("Subject"), "Retrospective"));
   Settle();
-  EXPECT_EQ(List->item(1)->text(), "1 - Retrospective");
+  EXPECT_EQ(Label(1), "1 - Retrospective");
 
   Editor->MoveItem(-1);
-  EXPECT_EQ(List->item(0)->text(), "0 - Retrospective");
-  EXPECT_EQ(List->currentRow(), 0);
+  EXPECT_EQ(Label(0), "0 - Retrospective");
+  EXPECT_EQ(Editor->CurrentRow(), 0);
   Editor->AddItem();
   EXPECT_EQ(Items->Count(), 4);
-  EXPECT_EQ(List->currentRow(), 3);
+  EXPECT_EQ(Editor->CurrentRow(), 3);
   EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Items->Items(3)});
   Editor->DeleteItem();
   EXPECT_EQ(Items->Count(), 3);

@@ -38,6 +38,9 @@ void TCollectionItemsModel::ItemStep(const TFormItemStep& Step) {
                     Step.To > Step.From ? Step.To + 1 : Step.To);
       endMoveRows();
       break;
+    case TItemChange::icEdited:
+      if (Step.To >= 0 && Step.To < FRows) emit dataChanged(index(Step.To), index(Step.To));
+      break;
   }
   // A step that does not fit what the views know means they missed one.
   if (FRows != FCollection->Count()) Reread();

@@ -16,7 +16,8 @@ class TCollectionItemsModel : public QAbstractListModel {
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
 
-  // Follows one item's step taken on the collection. A row's index is its
+  // Follows one item's step taken on the collection (an edit reads its row
+  // again). A row's index is its
   // place, so the rows after one that came or went are renumbered by the
   // views' own repaint, not read again here.
   void ItemStep(const TFormItemStep& Step);

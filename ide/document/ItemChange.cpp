@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "ide/document/ComponentState.h"
 #include "rtl/Streaming.h"
@@ -23,6 +24,9 @@ TItemChange TItemChange::Reversed() const {
       R.From = To;
       R.To = From;
       break;
+    case icEdited:
+      std::swap(R.Text, R.Was);
+      break;
   }
   return R;
 }
@@ -43,9 +47,10 @@ TCollection* CollectionOf(TComponent* Component, const String& Path, TComponent*
 }
 
 // The item is read into a scratch instance of the component's class, in a
-// state that holds it alone, and copied over as a whole state's items are.
-void InsertItem(TComponent* Component, TCollection* Coll, int At, const TItemChange& Change,
-                TComponent* Form) {
+// state that holds it alone, and copied over the item at At (inserted there
+// first when Insert) as a whole state's items are.
+void PutItem(TComponent* Component, TCollection* Coll, int At, bool Insert,
+             const TItemChange& Change, TComponent* Form) {
   const TClass Cls = Component->ClassType();
   if (!Cls->Factory)
     throw EComponentError("A " + Cls->ClassName + " cannot be restored: its class has no factory");
@@ -59,7 +64,9 @@ void InsertItem(TComponent* Component, TCollection* Coll, int At, const TItemCha
                      Copy, Form, Where);
   TCollection* Read = CollectionOf(Copy, Change.Path, Copy);
   if (Read->Count() != 1) throw EComponentError("The item of " + Where + " did not read back");
-  TCollectionItem* Item = Coll->Insert(At);
+  if (At < 0 || At >= Coll->Count() + (Insert ? 1 : 0))
+    throw EComponentError(Where + " has no item " + IntToStr(At));
+  TCollectionItem* Item = Insert ? Coll->Insert(At) : Coll->Items(At);
   Item->Assign(Read->Items(0));
   CopyKeptProperties(Read->Items(0), Item);
   String Written;
@@ -76,7 +83,10 @@ void ApplyItemChange(TComponent* Component, const TItemChange& Change, bool Back
   TCollection* Coll = CollectionOf(Component, Do.Path, Form);
   switch (Do.Kind) {
     case TItemChange::icAdded:
-      InsertItem(Component, Coll, Do.To, Do, Form);
+      PutItem(Component, Coll, Do.To, true, Do, Form);
+      break;
+    case TItemChange::icEdited:
+      PutItem(Component, Coll, Do.To, false, Do, Form);
       break;
     case TItemChange::icDeleted:
       Coll->Delete(Do.From);
@@ -138,6 +148,10 @@ bool Patch(std::vector<std::string_view>& Items, const TItemChange& C) {
       Items.insert(Items.begin() + C.To, Moved);
       return true;
     }
+    case TItemChange::icEdited:
+      if (C.To < 0 || C.To >= Count) return false;
+      Items[static_cast<size_t>(C.To)] = C.Text;
+      return true;
   }
   return false;
 }

@@ -320,7 +320,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+24"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+28"/>
         <location filename="../ide/window/DesignerWindowPrompts.cpp" line="+3"/>
         <source>Saved %1</source>
         <translation>%1 gespeichert</translation>
@@ -530,10 +530,273 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
 </context>
 <context>
+    <name>TFormDocument</name>
+    <message>
+        <location filename="../ide/document/ComponentState.cpp" line="+322"/>
+        <location filename="../ide/document/ItemChange.cpp" line="+74"/>
+        <source>The earlier state of %1 could not be restored completely</source>
+        <translation>Der frühere Zustand von %1 konnte nicht vollständig wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location filename="../ide/document/ItemChange.cpp" line="-19"/>
+        <source>A %1 cannot be restored: its class has no factory</source>
+        <translation>Ein %1 kann nicht wiederhergestellt werden: seine Klasse hat keine Fabrik</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location filename="../ide/document/ItemChange.cpp" line="+4"/>
+        <source>A %1 cannot be restored</source>
+        <translation>Ein %1 kann nicht wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FileAccess.cpp" line="+26"/>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is a folder</source>
+        <translation>das ist ein Ordner</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is not a regular file (a pipe, a socket or a device)</source>
+        <translation>das ist keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is a symbolic link</source>
+        <translation>das ist eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>Cannot open %1 %2: %3</source>
+        <translation>%1 %2 kann nicht geöffnet werden: %3</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>it is larger than the %1 a %2 may have</source>
+        <translation>sie ist größer als die %1, die eine %2 haben darf</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Cannot read %1 %2: %3</source>
+        <translation>%1 %2 kann nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>not enough memory to open %1</source>
+        <translation>nicht genug Speicher, um %1 zu öffnen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Cannot save %1 %2: %3</source>
+        <translation>%1 %2 kann nicht gespeichert werden: %3</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>it was replaced by another file while saving</source>
+        <translation>sie wurde beim Speichern durch eine andere Datei ersetzt</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Cannot make the %1 %2: %3</source>
+        <translation>%1 %2 kann nicht angelegt werden: %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot use the %1 %2: %3</source>
+        <translation>%1 %2 kann nicht verwendet werden: %3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>it is not a folder</source>
+        <translation>das ist kein Ordner</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it belongs to another user</source>
+        <translation>das gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cannot make the %1 %2 private: %3</source>
+        <translation>%1 %2 kann nicht privat gemacht werden: %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Neither %1 nor HOME names a folder</source>
+        <translation>Weder %1 noch HOME nennt einen Ordner</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FormDocument.cpp" line="+101"/>
+        <source>The form has no file yet; save it with Save As</source>
+        <translation>Das Formular hat noch keine Datei; speichern Sie es mit „Speichern unter“</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FormEdits.cpp" line="+65"/>
+        <source>Size</source>
+        <translation>Größe ändern</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>A %1 cannot be placed on a form</source>
+        <translation>Ein %1 kann nicht auf ein Formular gesetzt werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>null class</source>
+        <translation>keine Klasse</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Place %1</source>
+        <translation>%1 platzieren</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>The clipboard holds %1 bytes, more than a form file may (%2)</source>
+        <translation>Die Zwischenablage enthält %1 Bytes, mehr als eine Formulardatei darf (%2)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the clipboard</source>
+        <translation>die Zwischenablage</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A %1 cannot be pasted into a form</source>
+        <translation>Ein %1 kann nicht in ein Formular eingefügt werden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The clipboard holds no components</source>
+        <translation>Die Zwischenablage enthält keine Komponenten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Edit %1</source>
+        <translation>%1 bearbeiten</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FormFile.cpp" line="+11"/>
+        <location line="+18"/>
+        <source>form file</source>
+        <translation>Formulardatei</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>Cannot save form file %1: it would not open again: %2</source>
+        <translation>Formulardatei %1 kann nicht gespeichert werden: sie ließe sich nicht wieder öffnen: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the form is larger than the %1 MiB a form file may have</source>
+        <translation>das Formular ist größer als die %1 MiB, die eine Formulardatei haben darf</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FormHistory.cpp" line="+590"/>
+        <source>A change is still open</source>
+        <translation>Eine Änderung ist noch offen</translation>
+    </message>
+    <message>
+        <location line="-336"/>
+        <location line="+377"/>
+        <source>%1 is no longer on the form</source>
+        <translation>%1 ist nicht mehr auf dem Formular</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Class %1 of %2 not found</source>
+        <translation>Klasse %1 von %2 nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is not a component class</source>
+        <translation>%1 ist keine Komponentenklasse</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/PagePreview.cpp" line="+17"/>
+        <source>%1 is not a web form: its root is a %2, which has no page</source>
+        <translation>%1 ist kein Webformular: seine Wurzel ist ein %2, das keine Seite hat</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 is not a web form, which has no page</source>
+        <translation>%1 ist kein Webformular und hat keine Seite</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>preview folder</source>
+        <translation>Vorschauordner</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/RecoveryKeeper.cpp" line="+44"/>
+        <source>The recovery copy could not be written: %1</source>
+        <translation>Die Wiederherstellungskopie konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/RecoveryStore.cpp" line="+28"/>
+        <source>recovery copy</source>
+        <translation>Wiederherstellungskopie</translation>
+    </message>
+    <message>
+        <location line="+94"/>
+        <source>recovery folder</source>
+        <translation>Wiederherstellungsordner</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot start a recovery session in %1: %2</source>
+        <translation>In %1 kann keine Wiederherstellungssitzung gestartet werden: %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Cannot start a recovery session in %1: its lock file keeps being removed</source>
+        <translation>In %1 kann keine Wiederherstellungssitzung gestartet werden: ihre Sperrdatei wird immer wieder entfernt</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/ItemChange.cpp" line="-15"/>
+        <source>%1 no longer has %2</source>
+        <translation>%1 hat %2 nicht mehr</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>The item of %1 did not read back</source>
+        <translation>Der Eintrag von %1 ließ sich nicht zurücklesen</translation>
+    </message>
+</context>
+<context>
     <name>TInspectorView</name>
     <message>
         <location filename="../ide/inspector/InspectorEditing.cpp" line="+101"/>
-        <location filename="../ide/inspector/InspectorView.cpp" line="+269"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="+276"/>
         <source>Value of %1</source>
         <translation>Wert von %1</translation>
     </message>
@@ -558,7 +821,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Öffnet den Editor der Eigenschaft, wie Strg+Eingabe.</translation>
     </message>
     <message>
-        <location filename="../ide/inspector/InspectorView.cpp" line="-248"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="-255"/>
         <source>Property %1</source>
         <translation>Eigenschaft %1</translation>
     </message>
@@ -594,14 +857,42 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+286"/>
+        <location line="+293"/>
         <source>Object Inspector</source>
         <translation>Objektinspektor</translation>
     </message>
     <message>
-        <location line="-284"/>
+        <location line="-291"/>
         <source>The properties of the selection, a row each with its name and value. F2, Enter or typing edits a value, Enter commits it and Escape takes it back; Alt+Down opens its list, Ctrl+Enter its editor; Right and Left expand and collapse.</source>
         <translation>Die Eigenschaften der Auswahl, je eine Zeile mit Name und Wert. F2, Eingabe oder Tippen bearbeitet einen Wert, Eingabe übernimmt ihn und Esc nimmt ihn zurück; Alt+Unten öffnet seine Liste, Strg+Eingabe seinen Editor; Rechts und Links klappen auf und zu.</translation>
+    </message>
+    <message>
+        <location filename="../ide/inspector/InspectorRowMenu.cpp" line="+12"/>
+        <source>Reset %1</source>
+        <translation>%1 zurücksetzen</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>&amp;Reset to Default</source>
+        <translation>Auf &amp;Standard zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>TInspectorPane</name>
+    <message>
+        <location filename="../ide/inspector/InspectorPane.cpp" line="+15"/>
+        <source>Filter properties (Ctrl+F)</source>
+        <translation>Eigenschaften filtern (Strg+F)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Property filter</source>
+        <translation>Eigenschaftsfilter</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows only the properties whose name, or a sub-property&apos;s, holds the text. Escape clears it; Down or Enter goes to the properties; Ctrl+F comes back here.</source>
+        <translation>Zeigt nur die Eigenschaften, deren Name oder der einer Untereigenschaft den Text enthält. Esc leert ihn; Unten oder Eingabe führt zu den Eigenschaften; Strg+F kehrt hierher zurück.</translation>
     </message>
 </context>
 <context>
@@ -645,6 +936,24 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <location line="+2"/>
         <source>What the selected package says of itself: its name, description, flags, required packages and units.</source>
         <translation>Was das ausgewählte Package über sich sagt: Name, Beschreibung, Flags, benötigte Packages und Units.</translation>
+    </message>
+</context>
+<context>
+    <name>TZoomActions</name>
+    <message>
+        <location filename="../ide/window/ZoomActions.cpp" line="+28"/>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Actual Size</source>
+        <translation>&amp;Originalgröße</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "rtl/Classes.h"
+#include "rtl/KeptProperties.h"
 #include "vcl/Graphics.h"
 
 // False, Bounds untouched, for a component without a place of its own.
@@ -14,7 +15,3 @@ bool GetComponentBounds(const TComponent* C, TRect& Bounds);
 // (each still where the file has it); everything else it keeps stays as it
 // was.
 void SetComponentBounds(TComponent* C, const TRect& Bounds);
-// The integer a placeholder keeps under Name, when it keeps one.
-bool KeptInteger(const TComponent* C, const String& Name, Integer& Value);
-// The string a placeholder keeps under Name, or empty.
-String KeptString(const TComponent* C, const String& Name);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ide/document/DocumentText.h"
 #include "rtl/FormParser.h"
 #include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
@@ -314,27 +315,35 @@ String NodeState(const TFormObject& Node) {
   return RenderFormTree(Own);
 }
 
+namespace {
+
+EComponentError NotRestored(const TComponent* Component) {
+  return EComponentError(
+      FillText(TDocumentText::tr("The earlier state of %1 could not be restored completely"),
+               {Component->GetName()}));
+}
+
+}  // namespace
+
 void RestoreComponent(TComponent* Component, const String& State, TComponent* Form) {
   // A placeholder is all its state says: it takes the state whole.
   if (Component->Is<TPlaceholder>()) {
     ReadComponentState(State, Component, Form, Component->GetName());
-    if (CaptureComponent(Component, Form) != State)
-      throw EComponentError("The earlier state of " + Component->GetName() +
-                            " could not be restored completely");
+    if (CaptureComponent(Component, Form) != State) throw NotRestored(Component);
     return;
   }
   const TClass Cls = Component->ClassType();
   if (!Cls->Factory)
-    throw EComponentError("A " + Cls->ClassName + " cannot be restored: its class has no factory");
+    throw EComponentError(FillText(
+        TDocumentText::tr("A %1 cannot be restored: its class has no factory"), {Cls->ClassName}));
   std::unique_ptr<TObject> Scratch(Cls->Factory(nullptr));
   auto* Copy = dynamic_cast<TComponent*>(Scratch.get());
-  if (!Copy) throw EComponentError("A " + Cls->ClassName + " cannot be restored");
+  if (!Copy)
+    throw EComponentError(FillText(TDocumentText::tr("A %1 cannot be restored"), {Cls->ClassName}));
   Copy->SetDesigning(true);
   ReadComponentState(State, Copy, Form, Component->GetName());
   CopyProperties(Copy, Component, true);
-  if (CaptureComponent(Component, Form) != State)
-    throw EComponentError("The earlier state of " + Component->GetName() +
-                          " could not be restored completely");
+  if (CaptureComponent(Component, Form) != State) throw NotRestored(Component);
 }
 
 String ObjectPath(const TPersistent* Object, const TComponent* Form) {

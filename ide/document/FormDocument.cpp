@@ -5,6 +5,7 @@
 #include "db/SQLiteDataSet.h"
 #include "ide/document/DataModule.h"
 #include "ide/document/DesignData.h"
+#include "ide/document/DocumentText.h"
 #include "ide/document/FormFile.h"
 #include "rtl/Streaming.h"
 
@@ -95,7 +96,9 @@ void TFormDocument::Written(const String& Text) {
 }
 
 void TFormDocument::Save() {
-  if (FFileName.empty()) throw EFCreateError("The form has no file yet; save it with Save As");
+  if (FFileName.empty())
+    throw EFCreateError(
+        FillText(TDocumentText::tr("The form has no file yet; save it with Save As")));
   const String Text = FormText();
   SaveFormFile(FFileName, Text);
   FDiskStamp = DiskStampOf(FFileName);

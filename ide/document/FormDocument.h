@@ -104,6 +104,7 @@ class TFormDocument : public IDesigner {
   void SetControlBounds(const std::vector<TBoundsChange>& Changes);
   void DeleteComponents(const std::vector<TComponent*>& Components);
   TComponent* PlaceComponent(TClass Class, TPoint At);
+  TComponent* PlaceComponent(TClass Class, const TRect& Bounds);
   String CopyComponents(const std::vector<TComponent*>& Components) const;
   std::vector<TComponent*> PasteComponents(const String& Text);
   // Runs Component's component editor (a double-click on it) as one change.

@@ -8,6 +8,8 @@
 // component of Class owned by the root, with a unique name made from the
 // class name, at At (form coordinates) when it is a visual control, and
 // selects it; it raises EInvalidOperation for a class that cannot be placed.
+// Given Bounds instead, a visual control takes them whole (the size dragged
+// on the surface), in the same one change.
 //
 // CopyComponents writes each component of the form with the form writer, one
 // "object ... end" block after another, as the form file holds them:

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ide/document/ComponentState.h"
+#include "ide/document/DocumentText.h"
 #include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
@@ -304,7 +305,9 @@ bool TFormHistory::TakeEditStep(std::vector<TStep>& Steps) {
 void TFormHistory::ApplyItem(const TStep& S, bool ToBefore) {
   TComponent* Live = ComponentNamed(FForm, S.After.Name, S.After.Index);
   const auto K = Live ? FKnown.find(Live) : FKnown.end();
-  if (K == FKnown.end()) throw EComponentError(S.After.Name + " is no longer on the form");
+  if (K == FKnown.end())
+    throw EComponentError(
+        FillText(TDocumentText::tr("%1 is no longer on the form"), {S.After.Name}));
   ApplyItemChange(Live, S.Item, ToBefore, FForm);
   K->second.Pending.push_back(ToBefore ? S.Item.Reversed() : S.Item);
 }
@@ -648,7 +651,7 @@ void TFormHistory::Undo() { Step(true); }
 void TFormHistory::Redo() { Step(false); }
 
 void TFormHistory::Step(bool Back) {
-  if (FDepth > 0) throw EInvalidOperation("A change is still open");
+  if (FDepth > 0) throw EInvalidOperation(FillText(TDocumentText::tr("A change is still open")));
   FError.clear();
   FOwnMove = true;
   Back ? FStack.undo() : FStack.redo();
@@ -687,7 +690,9 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     const TState* To =
         ToBefore ? (S.HadBefore ? &S.Before : nullptr) : (S.HasAfter ? &S.After : nullptr);
     TComponent* Live = From ? ComponentNamed(FForm, From->Name, From->Index) : nullptr;
-    if (From && !Live) throw EComponentError(From->Name + " is no longer on the form");
+    if (From && !Live)
+      throw EComponentError(
+          FillText(TDocumentText::tr("%1 is no longer on the form"), {From->Name}));
     if (Live && (!To || Live->ClassName() != To->ClassName)) {
       Deleted.push_back(Live);
       Live = nullptr;
@@ -707,10 +712,13 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
                              ? TPlaceholder::StaticClass()
                              : GetClass(W.To->ClassName);
       if (!Cls || !Cls->Factory)
-        throw EClassNotFound("Class " + W.To->ClassName + " of " + W.To->Name + " not found");
+        throw EClassNotFound(
+            FillText(TDocumentText::tr("Class %1 of %2 not found"), {W.To->ClassName, W.To->Name}));
       std::unique_ptr<TObject> Made(Cls->Factory(FForm));
       W.Live = dynamic_cast<TComponent*>(Made.get());
-      if (!W.Live) throw EComponentError(W.To->ClassName + " is not a component class");
+      if (!W.Live)
+        throw EComponentError(
+            FillText(TDocumentText::tr("%1 is not a component class"), {W.To->ClassName}));
       Made.release();
     }
     if (W.Live->GetName() != W.To->Name) W.Live->SetName(W.To->Name);
@@ -753,7 +761,10 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   }
   // States go back once every component stands where it did, so a value
   // that names one of its children (a page control's active page) finds it
-  // there.
+  // there. Placeholders go first: an aligned one takes its share of its
+  // parent before a known sibling is aligned beside it.
+  std::stable_partition(Work.begin(), Work.end(),
+                        [](const TWork& W) { return W.Live->Is<TPlaceholder>(); });
   for (const TWork& W : Work) {
     auto K = FKnown.find(W.Live);
     if (K == FKnown.end())

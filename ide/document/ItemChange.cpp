@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ide/document/ComponentState.h"
+#include "ide/document/DocumentText.h"
 #include "rtl/Streaming.h"
 
 TItemChange TItemChange::Reversed() const {
@@ -42,7 +43,9 @@ namespace {
 
 TCollection* CollectionOf(TComponent* Component, const String& Path, TComponent* Form) {
   auto* Coll = dynamic_cast<TCollection*>(FindObjectPath(Component->GetName() + "." + Path, Form));
-  if (!Coll) throw EComponentError(Component->GetName() + " no longer has " + Path);
+  if (!Coll)
+    throw EComponentError(
+        FillText(TDocumentText::tr("%1 no longer has %2"), {Component->GetName(), Path}));
   return Coll;
 }
 
@@ -53,26 +56,30 @@ void PutItem(TComponent* Component, TCollection* Coll, int At, bool Insert,
              const TItemChange& Change, TComponent* Form) {
   const TClass Cls = Component->ClassType();
   if (!Cls->Factory)
-    throw EComponentError("A " + Cls->ClassName + " cannot be restored: its class has no factory");
+    throw EComponentError(FillText(
+        TDocumentText::tr("A %1 cannot be restored: its class has no factory"), {Cls->ClassName}));
   std::unique_ptr<TObject> Scratch(Cls->Factory(nullptr));
   auto* Copy = dynamic_cast<TComponent*>(Scratch.get());
-  if (!Copy) throw EComponentError("A " + Cls->ClassName + " cannot be restored");
+  if (!Copy)
+    throw EComponentError(FillText(TDocumentText::tr("A %1 cannot be restored"), {Cls->ClassName}));
   Copy->SetDesigning(true);
   const String Where = Component->GetName() + "." + Change.Path;
   ReadComponentState("object " + Component->GetName() + ": " + Cls->ClassName + "\n  " +
                          Change.Path + " = <" + Change.Text + ">\nend\n",
                      Copy, Form, Where);
   TCollection* Read = CollectionOf(Copy, Change.Path, Copy);
-  if (Read->Count() != 1) throw EComponentError("The item of " + Where + " did not read back");
+  if (Read->Count() != 1)
+    throw EComponentError(FillText(TDocumentText::tr("The item of %1 did not read back"), {Where}));
   if (At < 0 || At >= Coll->Count() + (Insert ? 1 : 0))
-    throw EComponentError(Where + " has no item " + IntToStr(At));
+    throw EComponentError(FillText(TDocumentText::tr("%1 has no item %2"), {Where, IntToStr(At)}));
   TCollectionItem* Item = Insert ? Coll->Insert(At) : Coll->Items(At);
   Item->Assign(Read->Items(0));
   CopyKeptProperties(Read->Items(0), Item);
   String Written;
   if (!WriteItemState(Item, Form, ItemIndent, Written) || Written != Change.Text)
-    throw EComponentError("The earlier state of " + Where + "[" + IntToStr(At) +
-                          "] could not be restored completely");
+    throw EComponentError(
+        FillText(TDocumentText::tr("The earlier state of %1 could not be restored completely"),
+                 {Where + "[" + IntToStr(At) + "]"}));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,6 +16,7 @@
 #include "ide/dialogs/ScreenFit.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/document/RecoveryStore.h"
+#include "ide/inspector/InspectorPane.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
@@ -24,8 +24,10 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
+#include "ide/window/FormFileDialog.h"
 #include "ide/window/FormTab.h"
 #include "ide/window/WarningBox.h"
+#include "ide/window/ZoomActions.h"
 #include "vcl/QtEntry.h"
 
 TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
@@ -37,7 +39,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   auto* Splitter = new QSplitter(Qt::Vertical);
   Splitter->addWidget(FPalette);
   Splitter->addWidget(FTree);
-  Splitter->addWidget(FInspector);
+  Splitter->addWidget(new TInspectorPane(FInspector));
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 1);
   Splitter->setStretchFactor(2, 3);
@@ -119,6 +121,7 @@ void TDesignerWindow::CreateMenus() {
       });
   QMenu* View = menuBar()->addMenu(tr("&View"));
   View->addAction(FUndoDock->toggleViewAction());
+  AddZoomActions(View, [this] { return Surface(); });
   QMenu* Component = menuBar()->addMenu(tr("&Component"));
   Component->addAction(tr("&Packages..."), this, Guarded([this] { ShowPackages(); }));
   UpdateRecentMenu();
@@ -192,8 +195,8 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
 }
 
 void TDesignerWindow::FileOpen() {
-  const QStringList Names = QFileDialog::getOpenFileNames(
-      this, tr("Open Form"), FRecent.LastFolder(), tr("Form files (*.dfm);;All files (*)"));
+  const QStringList Names = AskFormFilesToOpen(this, tr("Open Form"), FRecent.LastFolder(),
+                                               tr("Form files (*.dfm);;All files (*)"));
   for (const QString& Name : Names) {
     try {
       OpenForm(Name.toStdString());

@@ -11,7 +11,9 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "ide/document/ComponentBounds.h"
 #include "ide/document/FormDocument.h"
+#include "ide/document/FormStructure.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/DesignerWindow.h"
@@ -223,7 +225,7 @@ TEST_F(FormWindow, SurfaceDrawsUnknownControlsAtTheirBoundsInsideTheirHolders) {
   EXPECT_EQ(A.Left - D.Left, 8);
   EXPECT_EQ(A.Top - D.Top, 16);
   EXPECT_EQ(A.Width(), 361);
-  const QImage& Image = Surface->Image();
+  const QImage Image = Surface->Picture();
   const TColor Line = 0x707070;
   EXPECT_EQ(QRgbToColor(Image.pixel(A.Left, A.Top)), Line);
   EXPECT_EQ(QRgbToColor(Image.pixel(A.Left + 1, A.Top)), Line);
@@ -236,10 +238,42 @@ TEST_F(FormWindow, SurfaceDrawsUnknownControlsAtTheirBoundsInsideTheirHolders) {
   Window->Document()->SetControlBounds({{Address, Rect(700, 16, 1061, 73)}});
   Settle();
   const TRect Moved = Surface->Layout().ControlRect(Address);
-  EXPECT_EQ(QRgbToColor(Surface->Image().pixel(Moved.Left, Moved.Top)), Line);
+  EXPECT_EQ(QRgbToColor(Surface->Picture().pixel(Moved.Left, Moved.Top)), Line);
   const TRect Holder = Surface->Layout().ControlRect(Details);
-  EXPECT_NE(QRgbToColor(Surface->Image().pixel(Holder.Right + 20, Moved.Top)), Line);
+  EXPECT_NE(QRgbToColor(Surface->Picture().pixel(Holder.Right + 20, Moved.Top)), Line);
   EXPECT_NE(Surface->Layout().HitTest(Point(Holder.Right + 20, Moved.Top + 5)), Address);
+}
+
+// The surface places every control by the model's own bounds, a page by
+// its page control's display area among them, so what the user sees is
+// what the inspector says and the file gets.
+TEST_F(FormWindow, SurfaceStandsEveryControlWhereTheModelDoes) {
+  for (const char* Form : {"MainWindow.dfm", "Inventory.dfm"}) {
+    SCOPED_TRACE(Form);
+    Open(Form);
+    TFormDocument* Doc = Window->Document();
+    const TSurfaceLayout& L = Window->Surface()->Layout();
+    const TFormStructure S(Doc->GetRoot());
+    int Placed = 0;
+    for (int I = 0; I < Doc->GetRoot()->ComponentCount(); ++I) {
+      TComponent* C = Doc->GetRoot()->Components(I);
+      TRect B;
+      const TRect R = L.ControlRect(C);
+      if (!GetComponentBounds(C, B) || R.Width() == 0) continue;
+      TComponent* P = S.Parent(C);
+      const TRect Holder = P == Doc->GetRoot() ? L.PageRect() : L.ControlRect(P);
+      EXPECT_EQ(Rect(R.Left - Holder.Left, R.Top - Holder.Top, R.Right - Holder.Left,
+                     R.Bottom - Holder.Top),
+                B)
+          << C->GetName();
+      ++Placed;
+    }
+    EXPECT_GT(Placed, 8);
+  }
+  // The grid fills its page down to the unknown panel below it.
+  const TSurfaceLayout& L = Window->Surface()->Layout();
+  EXPECT_EQ(L.ControlRect(Window->Document()->GetComponent("grdStock")).Bottom,
+            L.ControlRect(Window->Document()->GetComponent("pnlTotals")).Top);
 }
 
 // The pixels of R in Image that are Color, and the smallest rectangle
@@ -273,7 +307,7 @@ TEST_F(FormWindow, SurfaceDrawsKnownControlsAsTheyShow) {
     Paint();
   }
   const TSurfaceLayout& L = Surface->Layout();
-  const QImage& Image = Surface->Image();
+  const QImage Image = Surface->Picture();
   const TColor Text = ColorToRGB(clWindowText);
   auto At = [&](const char* Name) { return L.ControlRect(Doc->GetComponent(Name)); };
 
@@ -450,7 +484,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, RealFormsWindow,
                                            TRealForm{"MainData.dfm", nullptr},
                                            TRealForm{"OptionsText.dfm", "btnOK"},
                                            TRealForm{"Options.dfm", "btnCancel", "OptionsText.dfm"},
-                                           TRealForm{"WebFormUnknown.dfm", nullptr}),
+                                           TRealForm{"WebFormUnknown.dfm", nullptr},
+                                           TRealForm{"Inventory.dfm", nullptr}),
                          [](const auto& Info) {
                            const std::string Name = Info.param.File;
                            return Name.substr(0, Name.find('.'));

@@ -3,6 +3,7 @@
 // window has painted it) against the size of the form's file. The form is in
 // the shape of an application's big ones (LargeForm.h): a designer that
 // keeps about one model of what it read needs a small multiple of the file.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@ bool PeakOfOpening(const std::string& File, long long& Peak) {
   if (Child < 0) return false;
   if (Child == 0) {
     dup2(Out[1], STDOUT_FILENO);
+    if (const int Null = open("/dev/null", O_WRONLY); Null >= 0) dup2(Null, STDERR_FILENO);
     close(Out[0]);
     close(Out[1]);
     execl(PD_DESIGNER_FILE, PD_DESIGNER_FILE, "--first-paint", File.c_str(),

@@ -75,7 +75,6 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
       File.Source.reset();
     }
   }
-  File.Root->SetDesigning(true);
   if (!FileName.empty()) SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
   std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(File), std::move(Read)));
   Doc->FDiskStamp = Stamp;

@@ -476,7 +476,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A grid aligned beside an unknown group box, and the group box.
         TComebackCase{"AlignedBesideAnUnknown", "tests/forms/MainWindow.dfm", "grdOrders"},
         // A page whose aligned controls are known and unknown.
-        TComebackCase{"PageOfAlignedControls", "tests/forms/Inventory.dfm", "tsStock"}),
+        TComebackCase{"PageOfAlignedControls", "tests/forms/Inventory.dfm", "tsStock"},
+        // An unknown panel stored before known siblings.
+        TComebackCase{"UnknownBeforeKnownSiblings", "tests/forms/Inventory.dfm", "pnlTools"},
+        // A hidden unknown panel whose space a grid beside it takes meanwhile.
+        TComebackCase{"HiddenAlignedPanel", "tests/forms/Journal.dfm", "pnlStatus"},
+        // The only page of a page control, which names it its active page.
+        TComebackCase{"OnlyPage", "tests/forms/Journal.dfm", "tsEntries"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 // Putting a component's state back from another, both ways, wherever in its

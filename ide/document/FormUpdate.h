@@ -30,6 +30,18 @@ struct TFormUpdate {
   // Adds Part, and Changed to Objects unless it is there.
   void Note(TFormUpdatePart Part, const std::vector<TPersistent*>& Changed = {});
 
+  // With fuComponents: the components that came onto the form, and those
+  // that went (freed: to be told apart, never followed). Unless Rearranged,
+  // the others stand in the form's list in the order they stood, so a view
+  // that keeps the list can take in what came and drop what went; otherwise
+  // (components moved in the list, or an undo failed half way) it reads the
+  // list anew.
+  std::vector<TComponent*> Came;
+  std::vector<const TComponent*> Went;
+  bool Rearranged = false;
+  void NoteMembership(const std::vector<TComponent*>& NewCame,
+                      const std::vector<const TComponent*>& NewWent, bool NewRearranged);
+
  private:
   // Objects as a set, so that noting and asking cost the same for a change of
   // every component of a large form as for one.

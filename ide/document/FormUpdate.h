@@ -39,6 +39,9 @@ struct TFormUpdate {
   std::vector<TComponent*> Came;
   std::vector<const TComponent*> Went;
   bool Rearranged = false;
+  // The components whose design data the change dropped (DesignData.h), to
+  // be read again when next drawn: what they show changes with it.
+  std::vector<TComponent*> DataDropped;
   void NoteMembership(const std::vector<TComponent*>& NewCame,
                       const std::vector<const TComponent*>& NewWent, bool NewRearranged);
 

@@ -82,7 +82,7 @@ bool TFormStructure::Insert(TComponent* C) {
         if (!Listed && Parent(Child) == Holder) Before = Child;
       },
       FRoot);
-  const auto At = !Listed ? Kids.end()
+  const auto At = !Listed  ? Kids.end()
                   : Before ? std::find(Kids.begin(), Kids.end(), Before) + 1
                            : Kids.begin();
   Kids.insert(At, C);
@@ -94,8 +94,7 @@ bool TFormStructure::Insert(TComponent* C) {
 void TFormStructure::Remove(const TComponent* C) {
   const auto It = FParent.find(C);
   if (It == FParent.end()) return;
-  if (auto Kids = FChildren.find(It->second); Kids != FChildren.end())
-    std::erase(Kids->second, C);
+  if (auto Kids = FChildren.find(It->second); Kids != FChildren.end()) std::erase(Kids->second, C);
   FParent.erase(It);
   if (auto Kids = FChildren.find(C); Kids != FChildren.end()) {
     const std::vector<TComponent*> Inside = std::move(Kids->second);

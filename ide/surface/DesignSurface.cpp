@@ -114,7 +114,8 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
   const bool Members = Update.Has(fuComponents);
   const bool Content = Update.Has(fuProperties) || Update.Has(fuBounds) || Members;
   TComponent* Root = FDocument ? FDocument->GetRoot() : nullptr;
-  if (Content && (!Root || Update.Touches(Root) || (Members && Update.Rearranged))) return Refresh();
+  if (Content && (!Root || Update.Touches(Root) || (Members && Update.Rearranged)))
+    return Refresh();
   if (Content) {
     std::vector<TComponent*> Changed;
     for (TPersistent* Object : Update.Objects)

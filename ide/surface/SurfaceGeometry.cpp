@@ -141,8 +141,7 @@ void TSurfaceLayout::IndexControl(TComponent* C, const TRect& Shown, bool Add) {
   const int R1 = std::clamp((Shown.Bottom - 1) / BucketSize, 0, Rows - 1);
   for (int Row = R0; Row <= R1; ++Row)
     for (int Col = C0; Col <= C1; ++Col) {
-      std::vector<TComponent*>& Bucket =
-          FBuckets[static_cast<size_t>(Row * FBucketColumns + Col)];
+      std::vector<TComponent*>& Bucket = FBuckets[static_cast<size_t>(Row * FBucketColumns + Col)];
       if (Add)
         Bucket.push_back(C);
       else
@@ -248,11 +247,10 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
 
 size_t TSurfaceLayout::Position(const TComponent* C) const {
   const Int64 Order = FPlaces.at(C).Order;
-  return static_cast<size_t>(std::lower_bound(FControls.begin(), FControls.end(), Order,
-                                              [this](const TComponent* X, Int64 O) {
-                                                return FPlaces.at(X).Order < O;
-                                              }) -
-                             FControls.begin());
+  return static_cast<size_t>(
+      std::lower_bound(FControls.begin(), FControls.end(), Order,
+                       [this](const TComponent* X, Int64 O) { return FPlaces.at(X).Order < O; }) -
+      FControls.begin());
 }
 
 bool TSurfaceLayout::Take(const std::vector<TComponent*>& Came,
@@ -273,8 +271,7 @@ bool TSurfaceLayout::Take(const std::vector<TComponent*>& Came,
   };
   for (TComponent* C : Came)
     if (!TakeIn(C, 0)) return false;
-  const Integer Rows =
-      (static_cast<Integer>(FIcons.size()) + FTrayColumns - 1) / FTrayColumns;
+  const Integer Rows = (static_cast<Integer>(FIcons.size()) + FTrayColumns - 1) / FTrayColumns;
   const Integer TrayBottom = FTray.Top + Rows * SurfaceTrayCellHeight;
   if (SizeFor(TrayBottom) != FSize) return false;
   FTray.Bottom = TrayBottom;
@@ -344,7 +341,7 @@ bool TSurfaceLayout::Add(TComponent* C, std::vector<TRect>& Damage) {
     }
   const Int64 Low = At > 0 ? FPlaces.at(FControls[At - 1]).Order : -OrderGap;
   const Int64 High = At < FControls.size() ? FPlaces.at(FControls[At]).Order
-                                            : Low + OrderGap * static_cast<Int64>(Places.size() + 1);
+                                           : Low + OrderGap * static_cast<Int64>(Places.size() + 1);
   const Int64 Step = (High - Low) / static_cast<Int64>(Places.size() + 1);
   for (size_t I = 0; I < Places.size(); ++I) {
     const TNewPlace& P = Places[I];

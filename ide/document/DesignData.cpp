@@ -18,7 +18,7 @@ void ForEachComponent(TComponent* Owner, const TFn& Fn) {
 void ReloadDesignData(TComponent* Root, TFormUpdate& Update) {
   if (!Root) return;
   const bool Members = Update.Has(fuComponents);
-  if (Members && Update.Rearranged) {
+  if (Members && (Update.Rearranged || (Update.Came.empty() && Update.Went.empty()))) {
     ForEachComponent(Root, [&Update](TComponent* C) {
       C->ReloadDesignData();
       Update.DataDropped.push_back(C);

@@ -114,8 +114,11 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
   const bool Members = Update.Has(fuComponents);
   const bool Content = Update.Has(fuProperties) || Update.Has(fuBounds) || Members;
   TComponent* Root = FDocument ? FDocument->GetRoot() : nullptr;
-  if (Content && (!Root || Update.Touches(Root) || (Members && Update.Rearranged)))
-    return Refresh();
+  // Components renamed or stored in another order (what is drawn over what)
+  // are laid out anew; those that came or went alone are taken in.
+  const bool Rearranged =
+      Members && (Update.Rearranged || (Update.Came.empty() && Update.Went.empty()));
+  if (Content && (!Root || Update.Touches(Root) || Rearranged)) return Refresh();
   if (Content) {
     std::vector<TComponent*> Changed;
     for (TPersistent* Object : Update.Objects)

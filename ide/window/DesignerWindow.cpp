@@ -20,6 +20,7 @@
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
+#include "ide/palette/PalettePane.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/EditActions.h"
@@ -37,7 +38,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FInspector = new TInspectorView;
   FPalette = new TComponentPalette;
   auto* Splitter = new QSplitter(Qt::Vertical);
-  Splitter->addWidget(FPalette);
+  Splitter->addWidget(new TPalettePane(FPalette));
   Splitter->addWidget(FTree);
   Splitter->addWidget(new TInspectorPane(FInspector));
   Splitter->setStretchFactor(0, 1);
@@ -50,9 +51,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Sides->setStretchFactor(1, 1);
   Sides->setSizes({400, 700});
   setCentralWidget(Sides);
-  FPalette->OnChoose = [this](TClass C) {
-    if (TDesignSurface* S = Surface()) S->SetPlacementClass(C);
-  };
+  ConnectPalette();
   statusBar()->setAccessibleName(tr("Status"));
   statusBar()->setAccessibleDescription(tr("What the last action did, or why it failed."));
   // The undo history, one entry per change; a click on one takes the form
@@ -124,6 +123,7 @@ void TDesignerWindow::CreateMenus() {
   AddZoomActions(View, [this] { return Surface(); });
   QMenu* Component = menuBar()->addMenu(tr("&Component"));
   Component->addAction(tr("&Packages..."), this, Guarded([this] { ShowPackages(); }));
+  AddPreferencesAction(menuBar()->addMenu(tr("&Tools")));
   UpdateRecentMenu();
   UpdateFileActions();
 }

@@ -386,6 +386,7 @@ TEST_F(DesignerWindow, PaletteSurfaceTreeAndInspectorWorkTogether) {
   ASSERT_NE(Item, nullptr);
   Window->show();
   Settle();
+  Palette->scrollToItem(Item);
   Click(Palette->viewport(), Palette->visualItemRect(Item).center());
   EXPECT_EQ(Surface->PlacementClass(), TDataSource::StaticClass());
   const TRect Page = Surface->Layout().PageRect();

@@ -30,3 +30,15 @@ void TFormUpdate::NoteMembership(const std::vector<TComponent*>& NewCame,
   }
   Came.insert(Came.end(), NewCame.begin(), NewCame.end());
 }
+
+void TFormUpdate::NoteItems(const std::vector<TFormItemStep>& Steps,
+                            const std::vector<TPersistent*>& Whole) {
+  ItemSteps.insert(ItemSteps.end(), Steps.begin(), Steps.end());
+  FWhole.insert(Whole.begin(), Whole.end());
+}
+
+bool TFormUpdate::ChangedWhole(const TPersistent* Object) const {
+  for (; Object; Object = Object->GetOwner())
+    if (FWhole.count(Object)) return true;
+  return false;
+}

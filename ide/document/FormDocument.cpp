@@ -151,7 +151,7 @@ void TFormDocument::EndChange() {
 // What is pending goes to the listener once no change is open any more.
 void TFormDocument::Notify() {
   if (FDepth > 0 || FPending.Parts.Empty()) return;
-  const TFormUpdate Update = std::move(FPending);
+  TFormUpdate Update = std::move(FPending);
   FPending = TFormUpdate();
   ReloadDesignData(FRoot.get(), Update);
   if (FListener.Changed) FListener.Changed(Update);

@@ -349,6 +349,43 @@ TEST_F(FormHistory, PastItsMemoryTheHistoryForgetsTheOldestSteps) {
   }
 }
 
+// The history keeps its memory as a sum as commands come and go: after every
+// kind of step it is what counting every command afresh gives.
+TEST_F(FormHistory, ItsMemoryIsTheSumOfItsCommandsAfterEveryStep) {
+  struct TBudget {
+    ~TBudget() { SetUndoMemory(DefaultUndoMemory); }
+  } Restore;
+  TFormHistory& H = Doc->History();
+  const auto Same = [&](const char* After) { EXPECT_EQ(H.Memory(), H.CountMemory()) << After; };
+  const auto Edit = [&](int Positions, const String& MergeKey) {
+    const TFormChange Change(*Doc, "Positions", {Planner()}, MergeKey);
+    SetOrd(Planner(), "Positions", Positions);
+    Doc->Modified();
+  };
+  Edit(1, String());
+  Same("a change");
+  Edit(2, "typing");
+  Edit(3, "typing");
+  Same("changes merged into one");
+  Doc->Undo();
+  Same("an undo");
+  Edit(4, String());
+  Same("a change dropping the one undone");
+  Doc->PlaceComponent(GetClass("TDataSource"), Point(0, 0));
+  Same("a placing");
+  Doc->DeleteComponents(Doc->SelectedComponents());
+  Same("a deletion");
+  Doc->Undo();
+  Doc->Redo();
+  Same("an undo and a redo");
+  SetUndoMemory(H.Memory() / 2);
+  Edit(5, String());
+  EXPECT_LT(H.Stack().count(), 6);
+  Same("the oldest commands forgotten");
+  Edit(6, String());
+  Same("a change after forgetting");
+}
+
 // A data set made again by undo finds its database beside the form, as the
 // one read from the file did.
 TEST_F(FormHistory, ADataSetBackFromDeletionResolvesItsDatabaseBesideTheForm) {

@@ -37,6 +37,14 @@ QTreeWidgetItem* ItemFor(TComponent* C) {
   return Item;
 }
 
+// Item and every item under it.
+std::vector<QTreeWidgetItem*> Subtree(QTreeWidgetItem* Item) {
+  std::vector<QTreeWidgetItem*> Items{Item};
+  for (size_t I = 0; I < Items.size(); ++I)
+    for (int K = 0; K < Items[I]->childCount(); ++K) Items.push_back(Items[I]->child(K));
+  return Items;
+}
+
 // The in-place editor shows the name alone, and its commit goes to the
 // document as a rename rather than into the item.
 class TNameDelegate : public QStyledItemDelegate {
@@ -86,8 +94,9 @@ void TComponentTree::SetDocument(TFormDocument* Doc) {
 void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
   if (!FDocument) return;
   if (Update.Has(fuComponents)) {
-    // Names may have changed in place; anything else fills the tree again.
-    if (!StructureChanged(Update))
+    // Components that came or went take or drop their items, and names may
+    // have changed in place; anything else fills the tree again.
+    if (TakeIn(Update) && !StructureChanged(Update))
       Relabel(Update.Objects);
     else
       Fill();
@@ -103,30 +112,100 @@ void TComponentTree::Fill() {
   clear();
   FShown.clear();
   FItems.clear();
+  FStructure.reset();
   FShownRoot = nullptr;
   if (!FDocument) return;
   TComponent* Root = FDocument->GetRoot();
   FShownRoot = Root;
   for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
   // Each component under the one it is stored inside, in stored order.
-  const TFormStructure Structure(Root);
-  QTreeWidgetItem* RootItem = ItemFor(Root);
-  FItems.emplace(Root, RootItem);
-  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
+  FStructure = std::make_unique<TFormStructure>(Root);
+  addTopLevelItem(MakeItems(Root));
+  expandAll();
+  ShowSelection();
+}
+
+// The item of C, with those of what it stores under it, expanded.
+QTreeWidgetItem* TComponentTree::MakeItems(TComponent* C) {
+  QTreeWidgetItem* Top = ItemFor(C);
+  FItems.emplace(C, Top);
+  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{C, Top}};
   while (!Open.empty()) {
-    auto [C, Item] = Open.back();
+    auto [Holder, Item] = Open.back();
     Open.pop_back();
     QList<QTreeWidgetItem*> Items;
-    for (TComponent* Child : Structure.Children(C)) {
+    for (TComponent* Child : FStructure->Children(Holder)) {
       Items.append(ItemFor(Child));
       FItems.emplace(Child, Items.back());
       Open.emplace_back(Child, Items.back());
     }
     Item->addChildren(Items);
   }
-  addTopLevelItem(RootItem);
-  expandAll();
-  ShowSelection();
+  return Top;
+}
+
+// Drops the items of the components that went and adds those of the ones
+// that came, each where the hierarchy puts it, touching no other item. False
+// when the update says the form's list was read anew, or the items do not
+// come out as the form now is: the tree is then filled again.
+bool TComponentTree::TakeIn(const TFormUpdate& Update) {
+  TComponent* Root = FDocument->GetRoot();
+  if (FShownRoot != Root || !FStructure) return false;
+  if (Update.Came.empty() && Update.Went.empty()) return !Update.Rearranged;
+  if (Update.Rearranged) return false;
+  const QSignalBlocker Block(this);
+  if (!DropWent(Update.Went) || !AddCame(Update.Came)) return false;
+  if (FItems.size() != static_cast<size_t>(Root->ComponentCount()) + 1) return false;
+  FShown.clear();
+  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
+  return true;
+}
+
+// What a component stores goes with it; an item whose component stayed
+// under one that went leaves the items as they are, and false.
+bool TComponentTree::DropWent(const std::vector<const TComponent*>& Went) {
+  const std::unordered_set<const TComponent*> Gone(Went.begin(), Went.end());
+  // Only compared: the components are freed.
+  std::vector<const TComponent*> Tops;
+  for (const TComponent* C : Went) {
+    const auto It = FItems.find(C);
+    if (It == FItems.end()) continue;  // never shown
+    if (!It->second->parent()) return false;
+    for (QTreeWidgetItem* Item : Subtree(It->second))
+      if (!Gone.count(ComponentOf(Item))) return false;
+    Tops.push_back(C);
+  }
+  for (const TComponent* C : Tops) {
+    const auto It = FItems.find(C);
+    if (It == FItems.end()) continue;  // went with one dropped before
+    QTreeWidgetItem* Top = It->second;
+    for (QTreeWidgetItem* Item : Subtree(Top)) FItems.erase(ComponentOf(Item));
+    FStructure->Remove(C);
+    delete Top;
+  }
+  return true;
+}
+
+// Each that came goes where the hierarchy puts it among its holder's items,
+// with what it stores; false when its holder shows no item or the holder's
+// items do not match what it stores.
+bool TComponentTree::AddCame(const std::vector<TComponent*>& Came) {
+  for (TComponent* C : Came) {
+    if (FStructure->Contains(C)) continue;  // came inside one taken in before
+    if (!FStructure->Insert(C)) return false;
+    TComponent* Holder = FStructure->Parent(C);
+    const auto H = FItems.find(Holder);
+    if (H == FItems.end()) return false;
+    const std::vector<TComponent*>& Kids = FStructure->Children(Holder);
+    const auto At = std::find(Kids.begin(), Kids.end(), C);
+    if (At == Kids.end() || H->second->childCount() + 1 != static_cast<int>(Kids.size()))
+      return false;
+    QTreeWidgetItem* Item = MakeItems(C);
+    H->second->insertChild(static_cast<int>(At - Kids.begin()), Item);
+    for (QTreeWidgetItem* Inside : Subtree(Item))
+      if (Inside->childCount() > 0) Inside->setExpanded(true);
+  }
+  return true;
 }
 
 // The same components in the same order, each changed one still inside the

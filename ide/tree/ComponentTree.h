@@ -61,6 +61,10 @@ class TComponentTree : public QTreeWidget {
   void StepAmongNeighbours(int By);
   void EndDrag();
   bool StructureChanged(const TFormUpdate& Update) const;
+  bool TakeIn(const TFormUpdate& Update);
+  bool DropWent(const std::vector<const TComponent*>& Went);
+  bool AddCame(const std::vector<TComponent*>& Came);
+  QTreeWidgetItem* MakeItems(TComponent* C);
   void Fill();
   void Relabel(const std::vector<TPersistent*>& Changed);
   void ShowSelection();
@@ -70,6 +74,8 @@ class TComponentTree : public QTreeWidget {
   TComponent* FShownRoot = nullptr;
   std::vector<TComponent*> FShown;
   std::unordered_map<const TPersistent*, QTreeWidgetItem*> FItems;  // each component's item
+  // The hierarchy the items show, kept as components come and go.
+  std::unique_ptr<TFormStructure> FStructure;
   bool FSelecting = false;  // the tree itself is telling the document
   // The form's hierarchy while items are dragged; the form stays as it is
   // until the drop.

@@ -24,6 +24,25 @@ TFormStructure::TFormStructure(TComponent* Root) : FRoot(Root) {
     if (!FParent.count(Root->Components(I))) Add(Root, Root->Components(I));
 }
 
+std::vector<TComponent*> StoredInside(TComponent* C, TComponent* Root) {
+  std::vector<TComponent*> Kids;
+  const auto Take = [&](TComponent* Child) {
+    if (Child != Root && Child != C && Child->Owner() == Root &&
+        std::find(Kids.begin(), Kids.end(), Child) == Kids.end())
+      Kids.push_back(Child);
+  };
+  // A component a placeholder stores is that one's, whoever lists it.
+  C->GetChildren(
+      [&](TComponent* Child) {
+        const TPlaceholder* Holder = TPlaceholder::HolderOf(Child);
+        if (!Holder || Holder == C) Take(Child);
+      },
+      Root);
+  for (TPlaceholder* P : TPlaceholder::StoredIn(C))
+    if (P->HasParent()) Take(P);
+  return Kids;
+}
+
 void TFormStructure::Add(TComponent* Parent, TComponent* Child) {
   if (!FParent.emplace(Child, Parent).second) return;
   FChildren[Parent].push_back(Child);

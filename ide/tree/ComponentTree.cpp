@@ -78,6 +78,10 @@ TComponentTree::TComponentTree(QWidget* Parent) : QTreeWidget(Parent) {
          "selects it on the form; a double-click opens its "
          "editor."));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Every item is one line of the same font: the view then finds an item's
+  // place without measuring each one before it, which on a large form costs
+  // a text layout per component for every selection shown.
+  setUniformRowHeights(true);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setItemDelegate(new TNameDelegate(this));
   connect(this, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { ItemsSelected(); }));

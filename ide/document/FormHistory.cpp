@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "ide/document/ComponentHolder.h"
 #include "ide/document/ComponentState.h"
@@ -27,7 +28,8 @@ class TSnapshotCommand : public QUndoCommand {
       : QUndoCommand(QString::fromStdString(Label)),
         FHistory(History),
         FMergeKey(std::move(MergeKey)),
-        FSteps(std::move(Steps)) {}
+        FSteps(std::move(Steps)),
+        FBytes(CountBytes()) {}
 
   // Put the before side back. Nothing may unwind through the stack: a
   // failure is kept for TFormHistory::Undo to raise.
@@ -37,15 +39,17 @@ class TSnapshotCommand : public QUndoCommand {
     if (FPushed) Run(false);
     FPushed = true;
   }
-  // The memory its states take.
-  size_t Bytes() const {
+  // The memory its states take, as counted when it was made or last merged.
+  size_t Bytes() const { return FBytes; }
+  // The same counted afresh.
+  size_t CountBytes() const {
     size_t Sum = sizeof(*this);
     for (const TFormHistory::TStep& S : FSteps)
       for (const TFormHistory::TState* State : {&S.Before, &S.After})
         Sum += sizeof(TFormHistory::TStep) / 2 + State->Name.capacity() +
                State->ClassName.capacity() + State->Text.capacity() + State->Holder.capacity();
     for (const TFormHistory::TStep& S : FSteps)
-      Sum += S.Item.Path.capacity() + S.Item.Text.capacity();
+      Sum += S.Item.Path.capacity() + S.Item.Text.capacity() + S.Item.Was.capacity();
     return Sum;
   }
   // A command of the same change, taking this one's states.
@@ -65,13 +69,20 @@ class TSnapshotCommand : public QUndoCommand {
     for (size_t I = 0; I < FSteps.size(); ++I) {
       const auto &Mine = FSteps[I], &Theirs = O->FSteps[I];
       if (!Mine.HasAfter || !Theirs.HadBefore || Mine.After.Name != Theirs.Before.Name ||
-          Mine.IsItem || Theirs.IsItem)
+          Mine.IsItem != Theirs.IsItem)
+        return false;
+      // Edits of the same item merge; other item steps stay apart.
+      if (Mine.IsItem &&
+          (Mine.Item.Kind != TItemChange::icEdited || Theirs.Item.Kind != TItemChange::icEdited ||
+           Mine.Item.Path != Theirs.Item.Path || Mine.Item.To != Theirs.Item.To))
         return false;
     }
     for (size_t I = 0; I < FSteps.size(); ++I) {
       FSteps[I].HasAfter = O->FSteps[I].HasAfter;
       FSteps[I].After = O->FSteps[I].After;
+      if (FSteps[I].IsItem) FSteps[I].Item.Text = O->FSteps[I].Item.Text;
     }
+    FBytes = CountBytes();
     return true;
   }
 
@@ -87,8 +98,13 @@ class TSnapshotCommand : public QUndoCommand {
   TFormHistory& FHistory;
   String FMergeKey;
   std::vector<TFormHistory::TStep> FSteps;
+  size_t FBytes;
   bool FPushed = false;
 };
+
+const TSnapshotCommand* CommandAt(const QUndoStack& Stack, int I) {
+  return static_cast<const TSnapshotCommand*>(Stack.command(I));
+}
 
 }  // namespace
 
@@ -146,12 +162,19 @@ void TFormHistory::BeginChange(const String& Label, const std::vector<TPersisten
     FRootInScope = false;
     FDeclared.clear();
     FItems.Start();
+    FEdited = nullptr;
+    if (Scope.size() == 1)
+      if (auto* Item = dynamic_cast<TCollectionItem*>(Scope.front());
+          Item && !ItemCollectionPath(Item->Collection(), FForm).empty() &&
+          WriteItemState(Item, FForm, ItemIndent, FEditedWas))
+        FEdited = Item;
   }
+  NarrowEdit(Scope);
+  // Only a collection named itself is one whose items the change may add,
+  // delete or move: an item named is one whose values it changes, and a
+  // step of another item would leave that change out.
   for (TPersistent* P : Scope)
-    if (const auto* Coll = dynamic_cast<const TCollection*>(P))
-      FDeclared.push_back(Coll);
-    else if (const auto* Item = dynamic_cast<const TCollectionItem*>(P))
-      FDeclared.push_back(Item->Collection());
+    if (const auto* Coll = dynamic_cast<const TCollection*>(P)) FDeclared.push_back(Coll);
   CollectScope(Scope);
 }
 
@@ -164,7 +187,11 @@ void TFormHistory::EndChange() {
 void TFormHistory::Changed(const std::vector<TPersistent*>& Scope, const String& Label) {
   if (FApplying) return;
   CollectScope(Scope);
-  if (FDepth > 0) return;
+  if (FDepth > 0) {
+    NarrowEdit(Scope);
+    return;
+  }
+  FEdited = nullptr;
   Record(Label, String());
 }
 
@@ -236,7 +263,45 @@ bool TFormHistory::TakeItemStep(std::vector<TStep>& Steps) {
       break;
     case TItemChange::icMoved:
       break;
+    case TItemChange::icEdited:  // never seen by the watch
+      return false;
   }
+  TStep S;
+  S.HadBefore = S.HasAfter = S.IsItem = true;
+  S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), K->second.Holder};
+  K->second.Pending.push_back(Change);
+  S.Item = std::move(Change);
+  Steps.push_back(std::move(S));
+  FScope.erase(std::remove(FScope.begin(), FScope.end(), C), FScope.end());
+  return true;
+}
+
+// A scope of more than the one item is no item's edit.
+void TFormHistory::NarrowEdit(const std::vector<TPersistent*>& Scope) {
+  for (const TPersistent* P : Scope)
+    if (P != FEdited) FEdited = nullptr;
+}
+
+// The open change's whole scope was one item of a component's collection,
+// and no item came, went or moved: when the item's lines changed, they are
+// the step, and the component is not compared. An item the state writer
+// cannot give alone was never taken as the scope's.
+bool TFormHistory::TakeEditStep(std::vector<TStep>& Steps) {
+  TCollectionItem* Item = std::exchange(FEdited, nullptr);
+  if (!Item || !FItems.Quiet()) return false;
+  TCollection* Coll = Item->Collection();
+  TComponent* C = TopLevel(Coll);
+  const auto K = C ? FKnown.find(C) : FKnown.end();
+  if (K == FKnown.end() || C->GetName() != K->second.Name) return false;
+  TItemChange Change{TItemChange::icEdited,
+                     ItemCollectionPath(Coll, FForm),
+                     Item->Index(),
+                     Item->Index(),
+                     String(),
+                     std::move(FEditedWas)};
+  if (Change.Path.empty() || !WriteItemState(Item, FForm, ItemIndent, Change.Text) ||
+      Change.Text == Change.Was)
+    return false;
   TStep S;
   S.HadBefore = S.HasAfter = S.IsItem = true;
   S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), K->second.Holder};
@@ -302,13 +367,14 @@ void TFormHistory::TItemWatch::Saw(TCollection* Collection, TItemChange Change) 
 
 void TFormHistory::TItemWatch::ItemAdded(TCollection* Collection) {
   if (Watched(Collection))
-    Saw(Collection, {TItemChange::icAdded, String(), -1, Collection->Count() - 1, String()});
+    Saw(Collection,
+        {TItemChange::icAdded, String(), -1, Collection->Count() - 1, String(), String()});
 }
 
 void TFormHistory::TItemWatch::ItemDeleting(TCollectionItem* Item) {
   TCollection* Collection = Item->Collection();
   if (!Watched(Collection)) return;
-  TItemChange Change{TItemChange::icDeleted, String(), Item->Index(), -1, String()};
+  TItemChange Change{TItemChange::icDeleted, String(), Item->Index(), -1, String(), String()};
   if (!WriteItemState(Item, FHistory.FForm, ItemIndent, Change.Text)) {
     FSpoilt = true;
     return;
@@ -332,7 +398,7 @@ void TFormHistory::TItemWatch::ItemMoved(TCollection* Collection, int From, int 
     FChange.To = To;
     return;
   }
-  Saw(Collection, {TItemChange::icMoved, String(), From, To, String()});
+  Saw(Collection, {TItemChange::icMoved, String(), From, To, String(), String()});
 }
 
 void TFormHistory::TItemWatch::Clearing(TCollection* Collection) {
@@ -376,7 +442,7 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
   std::vector<TStep> Steps;
   bool Full = MembershipChanged();
   if (!Full) {
-    TakeItemStep(Steps);
+    if (!TakeItemStep(Steps)) TakeEditStep(Steps);
     if (FRootInScope) CompareRoot(Steps);
     const TFormIndexes Indexes(FForm, FScope.size());
     for (TComponent* C : FScope) CompareOne(C, Indexes.Of(C), Steps);
@@ -389,8 +455,18 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     CompareRoot(Steps);
     std::unordered_set<const TComponent*> Now;
     for (int I = 0; I < FForm->ComponentCount(); ++I) Now.insert(FForm->Components(I));
+    // A component coming or going shifts the places of those after it, which
+    // is no move of theirs: only when those that stayed are in another order
+    // is each that moved a step.
+    std::vector<const TComponent*> StayedBefore, StayedNow;
+    for (const TComponent* C : FOrder)
+      if (Now.count(C)) StayedBefore.push_back(C);
+    for (int I = 0; I < FForm->ComponentCount(); ++I)
+      if (FKnown.count(FForm->Components(I))) StayedNow.push_back(FForm->Components(I));
+    const bool Rearranged = StayedBefore != StayedNow;
     for (size_t I = 0; I < FOrder.size(); ++I) {
       if (Now.count(FOrder[I])) continue;
+      FWent.push_back(FOrder[I]);
       TKnown& K = FKnown.at(FOrder[I]);
       TStep S;
       S.HadBefore = true;
@@ -406,10 +482,11 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
         CompareOne(C, I, Steps);
         const int OldIndex =
             static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
-        if (Steps.size() == Before && OldIndex != I) {
+        if (Steps.size() > Before) Steps.back().Moved = Rearranged && OldIndex != I;
+        if (Steps.size() == Before && Rearranged && OldIndex != I) {
           TKnown& K = FKnown.at(C);
           TStep S;
-          S.HadBefore = S.HasAfter = true;
+          S.HadBefore = S.HasAfter = S.Moved = true;
           S.Before = {K.Name, K.ClassName, OldIndex, TextOf(C, K), K.Holder};
           S.After = {K.Name, K.ClassName, I, K.Text, K.Holder};
           Steps.push_back(std::move(S));
@@ -425,11 +502,16 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     FOrder.clear();
     for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
   }
-  if (Steps.empty()) return;
+  if (Steps.empty()) {
+    FWent.clear();
+    return;
+  }
   const String Name = Label.empty() ? DescribeSteps(Steps) : Label;
-  const TTouched Touched = TouchedBy(Steps, false);
+  TTouched Touched = TouchedBy(Steps, false);
+  Touched.Went = std::move(FWent);
+  FWent.clear();
   FOwnMove = true;
-  FStack.push(new TSnapshotCommand(*this, Name, MergeKey, std::move(Steps)));
+  Push(new TSnapshotCommand(*this, Name, MergeKey, std::move(Steps)));
   Trim();
   FOwnMove = false;
   if (Recorded) Recorded(Touched);
@@ -451,21 +533,34 @@ void SetUndoMemory(size_t Bytes) { UndoBudget = Bytes; }
 // when it went with the dropped ones; they do nothing while they are
 // stepped into place, and the stack's watchers hear nothing, as the state
 // they show (the modified mark, what Undo names) is the same.
-size_t TFormHistory::Memory() const {
+// The sum is kept as commands come and go: a push drops the commands that
+// were undone and may merge into the newest one.
+void TFormHistory::Push(QUndoCommand* Command) {
+  for (int I = FStack.index(); I < FStack.count(); ++I) FMemory -= CommandAt(FStack, I)->Bytes();
+  const int Newest = FStack.index() - 1;
+  const size_t Was = Newest >= 0 ? CommandAt(FStack, Newest)->Bytes() : 0;
+  const size_t Adds = static_cast<const TSnapshotCommand*>(Command)->Bytes();
+  FStack.push(Command);
+  if (FStack.count() > Newest + 1)
+    FMemory += Adds;
+  else
+    FMemory += CommandAt(FStack, Newest)->Bytes() - Was;
+}
+
+size_t TFormHistory::CountMemory() const {
   size_t Total = 0;
-  for (int I = 0; I < FStack.count(); ++I)
-    Total += static_cast<const TSnapshotCommand*>(FStack.command(I))->Bytes();
+  for (int I = 0; I < FStack.count(); ++I) Total += CommandAt(FStack, I)->CountBytes();
   return Total;
 }
 
 void TFormHistory::Trim() {
   const size_t Budget = UndoMemory();
-  size_t Total = Memory();
+  size_t Total = FMemory;
   const int Count = FStack.count();
   if (Total <= Budget || Count < 2) return;
   int Dropped = 0;
   while (Dropped < Count - 1 && Total > Budget / 4 * 3)
-    Total -= static_cast<const TSnapshotCommand*>(FStack.command(Dropped++))->Bytes();
+    Total -= CommandAt(FStack, Dropped++)->Bytes();
   const int Index = FStack.index(), Clean = FStack.cleanIndex();
   std::vector<TSnapshotCommand*> Kept;
   for (int I = Dropped; I < Count; ++I)
@@ -476,6 +571,7 @@ void TFormHistory::Trim() {
     FTrimming = true;
     FStack.clear();
     for (TSnapshotCommand* C : Kept) FStack.push(C);
+    FMemory = Total;
     if (Clean >= Dropped) {
       FStack.setIndex(Clean - Dropped);
       FStack.setClean();
@@ -495,15 +591,25 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
   for (const TStep& S : Steps) {
     const bool Has = ToBefore ? S.HadBefore : S.HasAfter;
     const TState& To = ToBefore ? S.Before : S.After;
+    // A component stored in another holder stands elsewhere in the
+    // structure: as much a rearrangement as a move in the form's list.
+    const bool Rehoused = S.HadBefore && S.HasAfter && S.Before.Holder != S.After.Holder;
     T.Membership = T.Membership || S.HadBefore != S.HasAfter || S.Before.Name != S.After.Name ||
-                   (!S.Root && S.Before.Index != S.After.Index) ||
-                   S.Before.Holder != S.After.Holder;
+                   S.Moved || Rehoused;
+    T.Rearranged = T.Rearranged || S.Moved || Rehoused;
     if (S.Root)
       T.Root = true;
     else if (Has)
       if (TComponent* C = ComponentNamed(FForm, To.Name, To.Index)) {
         T.Components.push_back(C);
         if (!(ToBefore ? S.HasAfter : S.HadBefore)) T.Came.push_back(C);
+        if (!S.IsItem) {
+          T.Whole.push_back(C);
+        } else if (const auto* Coll = dynamic_cast<const TCollection*>(
+                       FindObjectPath(C->GetName() + "." + S.Item.Path, FForm))) {
+          const TItemChange Done = ToBefore ? S.Item.Reversed() : S.Item;
+          T.Items.push_back({Coll, Done.Kind, Done.From, Done.To});
+        }
       }
   }
   const TFormIndexes Indexes(FForm, T.Came.size());
@@ -643,6 +749,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     Forget(C);
     delete C;
   }
+  const std::vector<const TComponent*> Went(Deleted.begin(), Deleted.end());
   bool Made = false;
   for (TWork& W : Work) {
     if (!W.Live) {
@@ -721,5 +828,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
   }
   FApplying = false;
-  if (Applied) Applied(Made, TouchedBy(Steps, ToBefore));
+  TTouched Touched = TouchedBy(Steps, ToBefore);
+  Touched.Went = Went;
+  if (Applied) Applied(Made, Touched);
 }

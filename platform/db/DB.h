@@ -117,7 +117,7 @@ class PD_DB_API TFields : public TObject {
 };
 
 // The description of one column as the data set's source reports it.
-class TFieldDef : public TCollectionItem {
+class PD_DB_API TFieldDef : public TCollectionItem {
  public:
   explicit TFieldDef(TCollection* ACollection);
   RTL_CLASS_METADATA()

@@ -143,7 +143,7 @@ class PD_DESIGNIDE_API TOrdinalProperty : public TPropertyEditor {
   int GetEditLimit() const override;
 };
 
-class TIntegerProperty : public TOrdinalProperty {
+class PD_DESIGNIDE_API TIntegerProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
   RTL_CLASS_METADATA()

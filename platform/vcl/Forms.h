@@ -141,7 +141,7 @@ TForm* GetParentForm(const TControl* Control);
 
 using TExceptionEvent = TClosure<void(TObject* Sender, const Exception& E)>;
 
-class TApplication : public TComponent {
+class PD_VCL_API TApplication : public TComponent {
  public:
   explicit TApplication(TComponent* AOwner);
   RTL_CLASS_METADATA()

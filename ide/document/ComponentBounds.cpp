@@ -1,6 +1,7 @@
 #include "ide/document/ComponentBounds.h"
 
 #include "iwcolor/IWControl.h"
+#include "iwcolor/IWForm.h"
 #include "rtl/FormParser.h"
 #include "rtl/Placeholder.h"
 #include "vcl/Controls.h"
@@ -15,6 +16,8 @@ const TFormProperty* Kept(const TComponent* C, const String& Name) {
     if (SameText(It->Name(), Name)) return &*It;
   return nullptr;
 }
+
+}  // namespace
 
 void SetKeptInteger(TComponent* C, const String& Name, Integer Value) {
   std::vector<TFormProperty>& Ps = C->KeepFormProperties().Properties;
@@ -32,8 +35,6 @@ void SetKeptInteger(TComponent* C, const String& Name, Integer Value) {
   P.Value.Int = Value;
   Ps.push_back(std::move(P));
 }
-
-}  // namespace
 
 bool KeptInteger(const TComponent* C, const String& Name, Integer& Value) {
   const TFormProperty* P = Kept(C, Name);
@@ -76,4 +77,15 @@ void SetComponentBounds(TComponent* C, const TRect& B) {
   SetKeptInteger(C, "Top", B.Top);
   SetKeptInteger(C, "Width", B.Width());
   SetKeptInteger(C, "Height", B.Height());
+}
+
+bool GetPageSize(const TComponent* Root, Integer& Width, Integer& Height) {
+  if (const auto* Form = dynamic_cast<const TIWWebForm*>(Root)) {
+    Width = Form->GetWidth();
+    Height = Form->GetHeight();
+    return true;
+  }
+  if (!Root->Is<TPlaceholder>()) return false;
+  return (KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
+         (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height));
 }

@@ -106,6 +106,18 @@ class TFormIndexes {
   std::unordered_map<const TComponent*, int> FIndexes;
 };
 
+// Puts what Holder stores in the order of the form's list, the order a
+// reader makes them in and the one undo keeps.
+void FollowListOrder(TComponent* Holder, TComponent* Form) {
+  std::vector<TComponent*> Stored;
+  Holder->GetChildren([&](TComponent* C) { Stored.push_back(C); }, Form);
+  const TFormIndexes Indexes(Form, Stored.size());
+  std::stable_sort(Stored.begin(), Stored.end(), [&](const TComponent* A, const TComponent* B) {
+    return Indexes.Of(A) < Indexes.Of(B);
+  });
+  for (size_t I = 0; I < Stored.size(); ++I) Holder->SetChildOrder(Stored[I], static_cast<int>(I));
+}
+
 }  // namespace
 
 TFormHistory::TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> Read)
@@ -499,8 +511,12 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   std::sort(ByIndex.begin(), ByIndex.end(),
             [](const TWork& A, const TWork& B) { return A.To->Index < B.To->Index; });
   bool Moved = !Deleted.empty() || Made;
+  std::vector<TComponent*> Restacked;  // already there, now elsewhere in the list
   for (const TWork& W : ByIndex) {
-    Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
+    if (W.Live->ComponentIndex() != W.To->Index) {
+      Moved = true;
+      Restacked.push_back(W.Live);
+    }
     W.Live->SetComponentIndex(W.To->Index);
   }
   // Made again, each goes back inside the component that stored it, once
@@ -531,6 +547,16 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
       Holder->SetChildOrder(W.Live, Order);
     }
   }
+  // What stands elsewhere in the list stands there among what its holder
+  // stores too (a step that brought a control to the front).
+  std::vector<TComponent*> Holders;
+  for (TComponent* C : Restacked) {
+    TComponent* Holder = TPlaceholder::HolderOf(C);
+    if (!Holder && C->HasParent()) Holder = C->GetParentComponent();
+    if (Holder && std::find(Holders.begin(), Holders.end(), Holder) == Holders.end())
+      Holders.push_back(Holder);
+  }
+  for (TComponent* Holder : Holders) FollowListOrder(Holder, FForm);
   // States go back once every component stands where it did, so a value
   // that names one of its children (a page control's active page) finds it
   // there.

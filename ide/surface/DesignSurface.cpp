@@ -228,6 +228,17 @@ void TDesignSurface::paintEvent(QPaintEvent*) {
   });
 }
 
+TComponent* TDesignSurface::ComponentAt(QPoint Pos) const {
+  return FLayout->HitTest(Point(Pos.x(), Pos.y()));
+}
+
+QRect TDesignSurface::ComponentRect(const TComponent* C) const {
+  TRect R = FLayout->ControlRect(C);
+  if (R.Width() <= 0 && R.Height() <= 0) R = FLayout->IconCell(C);
+  if (R.Width() <= 0 && R.Height() <= 0 && C == FLayout->Root()) R = FLayout->PageRect();
+  return QRect(R.Left, R.Top, R.Width(), R.Height());
+}
+
 void TDesignSurface::mousePressEvent(QMouseEvent* E) {
   GuardQtEntry([&] {
     if (E->button() == Qt::LeftButton) Press(PointOf(E), E->modifiers());

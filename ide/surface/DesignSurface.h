@@ -49,6 +49,11 @@ class TDesignSurface : public QWidget {
   // What assistive technology is told of the components (SurfaceAccessible.h).
   TSurfaceAccessibility* Accessibility() const { return FAccessibility.get(); }
   QSize sizeHint() const override;
+  // For the context menu: the component a click at Pos (widget
+  // coordinates) finds, and where a component shows in widget coordinates
+  // (its control, its icon's cell, the page for the form; empty elsewhere).
+  TComponent* ComponentAt(QPoint Pos) const;
+  QRect ComponentRect(const TComponent* C) const;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;

@@ -1,6 +1,7 @@
 // The designer's main window: the component palette, the component tree of
 // the open form and the Object Inspector beside the design surface, the undo
-// history docked beside them, the File, Edit, View and Component menus.
+// history docked beside them, the File, Edit, Arrange, View and Component
+// menus, and the panes' context menus.
 #pragma once
 
 #include <QCoreApplication>
@@ -25,6 +26,8 @@ class TRecoveryStore;
 class TDesignSurface;
 class TComponentPalette;
 class TEditActions;
+class TArrangeActions;
+class TContextMenus;
 class QAction;
 class QDockWidget;
 class QMenu;
@@ -71,6 +74,9 @@ class TDesignerWindow : public QMainWindow {
   void ShowPackages();
   // The Edit menu, and File's Save and Recent.
   const TEditActions& EditActions() const { return *FEdit; }
+  // The Arrange menu, and the panes' context menus that share its actions.
+  const TArrangeActions& ArrangeActions() const { return *FArrange; }
+  TContextMenus* ContextMenus() const { return FContextMenus; }
   // The undo history's list, docked beside the surface (View > Undo History).
   QUndoView* UndoHistory() const { return FUndoView; }
   QDockWidget* UndoHistoryDock() const { return FUndoDock; }
@@ -123,6 +129,8 @@ class TDesignerWindow : public QMainWindow {
   TComponentPalette* FPalette;
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
   std::unique_ptr<TEditActions> FEdit;
+  std::unique_ptr<TArrangeActions> FArrange;
+  TContextMenus* FContextMenus = nullptr;  // a child of the window
   QUndoView* FUndoView = nullptr;
   QDockWidget* FUndoDock = nullptr;
   QAction* FSave = nullptr;

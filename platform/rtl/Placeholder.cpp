@@ -43,6 +43,14 @@ void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc,
     if (C->Owner() == Root) Proc(C);
 }
 
+void TPlaceholder::SetChildOrder(TComponent* Child, int Order) {
+  auto It = std::find(FChildren.begin(), FChildren.end(), Child);
+  if (It == FChildren.end()) return;
+  FChildren.erase(It);
+  const auto At = std::clamp<ptrdiff_t>(Order, 0, static_cast<ptrdiff_t>(FChildren.size()));
+  FChildren.insert(FChildren.begin() + At, Child);
+}
+
 void TPlaceholder::AddStoredChild(TComponent* Child) {
   FChildren.push_back(Child);
   Holders()[Child] = this;

@@ -31,6 +31,7 @@ class TPlaceholder : public TComponent {
   // The components stored inside the placeholder, in stream order; they
   // are owned by the form's root (or by the placeholder when it is the root).
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
+  void SetChildOrder(TComponent* Child, int Order) override;
   const std::vector<TComponent*>& StoredChildren() const { return FChildren; }
   void AddStoredChild(TComponent* Child);
   // Stores Child at the place among the stored children that its place in

@@ -10,7 +10,7 @@
 TArrangeActions::TArrangeActions(QMenu* Menu, std::function<TFormDocument*()> Document,
                                  TEditActions::TRun Run, QWidget* Owner)
     : FDocument(std::move(Document)), FRun(std::move(Run)), FOwner(Owner) {
-  FAlign = Menu->addMenu(tr("&Align"));
+  FAlign = Menu->addMenu(tr("A&lign"));
   FAlign->setObjectName(QStringLiteral("AlignMenu"));
   FSize = Menu->addMenu(tr("&Size"));
   FSize->setObjectName(QStringLiteral("SizeMenu"));

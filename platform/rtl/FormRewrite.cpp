@@ -1,6 +1,7 @@
 // Writing a form file over the text it was read from: what has not changed
 // since the read keeps its bytes, what has changed is laid out afresh in
 // the file's own line breaks and indentation.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -165,7 +166,7 @@ class TRewriter {
     Copy(Src.Head);
     const int Inner = IndentOf(Src.Head) + 2;
     Properties(Src.Properties, Before ? &Before->Properties : nullptr, Now.Properties, Inner, true);
-    Children(Src, Now, Inner);
+    Children(Src, Before, Now, Inner);
     Copy(Src.Tail);
   }
 
@@ -173,6 +174,7 @@ class TRewriter {
   struct TChunk {
     String Text;
     ptrdiff_t Now;
+    ptrdiff_t Was = -1;  // a child's place among the writer's children at the read
   };
 
   // Where each named object stands in a tree: the object and the one it is
@@ -254,23 +256,31 @@ class TRewriter {
   }
 
   // Children keep their order and their bytes; a new one (made, pasted or
-  // renamed since) goes after the child the writer puts before it.
-  void Children(const TFormObject& Src, const TFormObject& Now, int Inner) {
+  // renamed since) goes after the child the writer puts before it. Children
+  // the writer now orders otherwise among themselves than it did at the
+  // read (brought to the front, sent to the back) take the writer's order.
+  void Children(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now,
+                int Inner) {
     std::vector<TChunk> Chunks;
     const TFormObject* const First = Now.Children.data();
     for (const TFormObject& S : Src.Children) {
       const auto It = FPairs.find(&S);
       if (It == FPairs.end()) continue;  // gone since the read
       const TFormObject* N = It->second.Now;
+      const TFormObject* B = It->second.Before;
       const bool Here = N >= First && N < First + Now.Children.size();
+      const bool Was = Before && B >= Before->Children.data() &&
+                       B < Before->Children.data() + Before->Children.size();
       String Saved = std::move(FOut);
       FOut.clear();
       const String Path = std::exchange(FPath, ChildPath(FPath, S));
-      Object(S, It->second.Before, *N);
+      Object(S, B, *N);
       FPath = Path;
-      Chunks.push_back({std::move(FOut), Here ? N - First : -1});
+      Chunks.push_back(
+          {std::move(FOut), Here ? N - First : -1, Was ? B - Before->Children.data() : -1});
       FOut = std::move(Saved);
     }
+    Restack(Chunks);
     for (size_t I = 0; I < Now.Children.size(); ++I)
       if (!FPaired.count(&Now.Children[I]))
         Insert(Chunks, {Returned(Now.Children[I], Inner), static_cast<ptrdiff_t>(I)});
@@ -298,6 +308,28 @@ class TRewriter {
       return std::move(From.FOut);
     }
     return RenderFormObject(Now, Inner, FLayout);
+  }
+
+  // Where the children that stood among the writer's children at the read
+  // stand otherwise among themselves now, those chunks take the writer's
+  // order now, in the places they held; the others stay where they are.
+  static void Restack(std::vector<TChunk>& Chunks) {
+    std::vector<size_t> Slots;
+    for (size_t I = 0; I < Chunks.size(); ++I)
+      if (Chunks[I].Now >= 0 && Chunks[I].Was >= 0) Slots.push_back(I);
+    std::vector<size_t> ByWas = Slots;
+    std::stable_sort(ByWas.begin(), ByWas.end(),
+                     [&](size_t A, size_t B) { return Chunks[A].Was < Chunks[B].Was; });
+    // Several blocks may stand for one component: they keep their order.
+    bool Same = true;
+    for (size_t I = 1; I < ByWas.size() && Same; ++I)
+      Same = Chunks[ByWas[I - 1]].Now <= Chunks[ByWas[I]].Now;
+    if (Same) return;
+    std::vector<TChunk> Moved;
+    for (size_t I : Slots) Moved.push_back(std::move(Chunks[I]));
+    std::stable_sort(Moved.begin(), Moved.end(),
+                     [](const TChunk& A, const TChunk& B) { return A.Now < B.Now; });
+    for (size_t I = 0; I < Slots.size(); ++I) Chunks[Slots[I]] = std::move(Moved[I]);
   }
 
   // Puts New after the last chunk that writes something the writer puts before it.

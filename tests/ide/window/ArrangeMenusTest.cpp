@@ -29,6 +29,7 @@
 #include "ide/window/ContextMenus.h"
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
+#include "plannerrt/IWWebPlanner.h"
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/EventLoop.h"
 #include "vcl/StdCtrls.h"
@@ -81,6 +82,14 @@ const char OrderForm[] =
     "      Caption = 'OK'\n"
     "      TabOrder = 0\n"
     "    end\n"
+    "    object btnCancel: TButton\n"
+    "      Left = 96\n"
+    "      Top = 8\n"
+    "      Width = 75\n"
+    "      Height = 25\n"
+    "      Caption = 'Cancel'\n"
+    "      TabOrder = 1\n"
+    "    end\n"
     "  end\n"
     "  object dsOrders: TDataSource\n"
     "  end\n"
@@ -115,13 +124,19 @@ String WithValue(String Text, const String& Component, const String& Name, const
   return Text.replace(From, To - From, Value);
 }
 
-// Text with one top-level block moved behind the others or before them.
-String WithBlockMoved(String Text, const String& Component, bool ToEnd) {
-  const size_t From = Text.find("  object " + Component + ":");
-  const size_t To = Text.find("\n  end\n", From) + 7;
+// Text with one block moved behind the others stored beside it or before
+// them; Indent is the block's own.
+String WithBlockMoved(String Text, const String& Component, bool ToEnd, size_t Indent = 2) {
+  const String Pad(Indent, ' ');
+  const size_t From = Text.find(Pad + "object " + Component + ":");
+  const size_t To = Text.find("\n" + Pad + "end\n", From) + Indent + 5;
   const String Block = Text.substr(From, To - From);
   Text.erase(From, To - From);
-  const size_t At = ToEnd ? Text.rfind("end\n") : Text.find("  object ");
+  // The block that holds it begins before From and ends after it.
+  size_t Holder = Text.rfind("\n" + String(Indent - 2, ' ') + "object ", From - 1);
+  if (Holder == String::npos) Holder = 0;
+  const size_t At = ToEnd ? Text.find("\n" + String(Indent - 2, ' ') + "end\n", From) + 1
+                          : Text.find(Pad + "object ", Holder);
   return Text.insert(At, Block);
 }
 
@@ -379,6 +394,12 @@ const TEntryCase EntryCases[] = {
      [](TDesignerWindow& W) { return W.ArrangeActions().SendToBack(); },
      "Send to Back",
      [](String T) { return WithBlockMoved(T, "dsOrders", false); }},
+    {"SendToBackInsideAPanel",
+     TreeMenu,
+     {"btnCancel"},
+     [](TDesignerWindow& W) { return W.ArrangeActions().SendToBack(); },
+     "Send to Back",
+     [](String T) { return WithBlockMoved(T, "btnCancel", false, 4); }},
     {"BringToFrontByTheMenuKeyInTheTree",
      MenuKey,
      {"btnFind"},
@@ -429,8 +450,8 @@ const TEntryCase EntryCases[] = {
      Qt::Key_unknown,
      nullptr,
      [](ArrangeWindow& T) {
-       EXPECT_EQ(T.Selection(),
-                 T.Named({"edtName", "btnFind", "edtCity", "pnlBottom", "btnOK", "dsOrders"}));
+       EXPECT_EQ(T.Selection(), T.Named({"edtName", "btnFind", "edtCity", "pnlBottom", "btnOK",
+                                         "btnCancel", "dsOrders"}));
      }},
     {"CopyInTheTree",
      TreeMenu,
@@ -456,5 +477,165 @@ const TEntryCase EntryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Menus, Entries, ::testing::ValuesIn(EntryCases),
                          [](const auto& Info) { return String(Info.param.Name); });
+
+// What a right-click selects, and which entries apply to what it selected.
+TEST_F(ArrangeWindow, ARightClickSelectsWhatIsUnderItAndOnlyWhatAppliesIsEnabled) {
+  SelectOnSurface({"edtName"});
+  QMenu* Menu = RightClickSurface("btnFind");
+  ASSERT_NE(Menu, nullptr);
+  EXPECT_EQ(Selection(), Named({"btnFind"}));
+  const TArrangeActions& A = Window->ArrangeActions();
+  const TEditActions& E = Window->EditActions();
+  auto Enabled = [](QAction* Entry) { return Entry->isEnabled(); };
+  // One control: it can be centred, not aligned to another or sized like one.
+  EXPECT_TRUE(A.AlignMenu()->isEnabled());
+  EXPECT_FALSE(A.SizeMenu()->isEnabled());
+  EXPECT_FALSE(Enabled(A.Arrangement(TArrangement::AlignLefts)));
+  EXPECT_FALSE(Enabled(A.Arrangement(TArrangement::SpaceAcross)));
+  EXPECT_TRUE(Enabled(A.Arrangement(TArrangement::CentreHorizontally)));
+  EXPECT_TRUE(Enabled(E.Cut()));
+  EXPECT_TRUE(Menu->findChild<QAction*>("EditComponent")->isEnabled());
+  Menu->close();
+  Settle();
+
+  // The empty page selects the form: nothing to cut, edit or restack.
+  const QRect Page = Window->Surface()->ComponentRect(Doc().GetRoot());
+  Menu = RightClick(Window->Surface(), Page.bottomRight() - QPoint(4, 4));
+  ASSERT_NE(Menu, nullptr);
+  EXPECT_EQ(Selection(), std::vector<TPersistent*>{Doc().GetRoot()});
+  for (QAction* Off : {E.Cut(), E.Copy(), E.Delete(), A.BringToFront(), A.SendToBack(),
+                       Menu->findChild<QAction*>("EditComponent")})
+    EXPECT_FALSE(Off->isEnabled()) << Off->text().toStdString();
+  EXPECT_FALSE(A.AlignMenu()->isEnabled());
+  for (QAction* On :
+       {E.Paste(), E.SelectAll(), A.TabOrder(), Menu->findChild<QAction*>("ShowProperties")})
+    EXPECT_TRUE(On->isEnabled()) << On->text().toStdString();
+  // The window's menus hold the very same actions.
+  EXPECT_TRUE(Menu->actions().contains(E.Cut()));
+  EXPECT_TRUE(Menu->actions().contains(A.AlignMenu()->menuAction()));
+  Choose(Menu, Menu->findChild<QAction*>("ShowProperties"));
+  EXPECT_TRUE(Window->Inspector()->hasFocus());
+}
+
+// The tab order dialog, opened from a context menu and driven by its keys
+// and buttons.
+struct TTabOrderCase {
+  const char* Name;
+  String Selected;           // right-clicked in the tree; the form when empty
+  std::vector<String> List;  // what the dialog lists, in order
+  int Row;                   // the row moved
+  bool ByKey;                // Ctrl+Up, else the Move Down button
+  bool Accept;
+  std::vector<std::array<String, 3>> Expected;
+};
+
+class TabOrder : public ArrangeWindow, public ::testing::WithParamInterface<TTabOrderCase> {};
+
+TEST_P(TabOrder, TheDialogStoresTheOrderAsOneStepOrNothing) {
+  const TTabOrderCase& C = GetParam();
+  const String Before = Text();
+  QMenu* Menu = C.Selected.empty()
+                    ? RightClick(Window->Surface(),
+                                 Window->Surface()->ComponentRect(Doc().GetRoot()).bottomRight() -
+                                     QPoint(4, 4))
+                    : RightClickTree(C.Selected);
+  ASSERT_NE(Menu, nullptr);
+  QStringList Listed;
+  bool Driven = false;
+  std::function<void()> Drive = [&] {
+    auto* D = dynamic_cast<TTabOrderDialog*>(QApplication::activeModalWidget());
+    if (!D) return QTimer::singleShot(10, Drive);
+    QApplication::setActiveWindow(D);
+    if (!QTest::qWaitForWindowActive(D)) return QTimer::singleShot(10, Drive);
+    QListWidget* L = D->ControlList();
+    for (int I = 0; I < L->count(); ++I) Listed.push_back(L->item(I)->text());
+    QTest::mouseClick(L->viewport(), Qt::LeftButton, {},
+                      L->visualItemRect(L->item(C.Row)).center());
+    if (C.ByKey) {
+      QTest::keyClick(L, Qt::Key_Up, Qt::ControlModifier);
+    } else {
+      for (QPushButton* B : D->findChildren<QPushButton*>())
+        if (B->text() == "Move &Down") QTest::mouseClick(B, Qt::LeftButton);
+    }
+    auto* Box = D->findChild<QDialogButtonBox*>();
+    QTest::mouseClick(Box->button(C.Accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
+    Driven = true;
+  };
+  QTimer::singleShot(0, Drive);
+  Choose(Menu, Window->ArrangeActions().TabOrder());
+  ASSERT_TRUE(WaitUntil([&] { return Driven && !QApplication::activeModalWidget(); }));
+  Settle();
+  QStringList Wanted;
+  for (const String& N : C.List) Wanted.push_back(QString::fromStdString(N));
+  EXPECT_EQ(Listed, Wanted);
+  String Expected = Before;
+  for (const auto& [Name, Prop, Value] : C.Expected)
+    Expected = WithValue(Expected, Name, Prop, Value);
+  const String After = Text();
+  EXPECT_EQ(After, Expected);
+  if (!C.Accept) {
+    EXPECT_FALSE(Window->EditActions().Undo()->isEnabled());
+    return;
+  }
+  EXPECT_EQ(Window->EditActions().Undo()->text(), "&Undo Tab Order");
+  UndoRedo(Before, After);
+}
+
+const TTabOrderCase TabOrderCases[] = {
+    {"OnTheFormCtrlUp",
+     "",
+     {"edtName: TEdit", "btnFind: TButton", "edtCity: TEdit", "pnlBottom: TPanel"},
+     2,
+     true,
+     true,
+     {{"btnFind", "TabOrder", "2"}, {"edtCity", "TabOrder", "1"}}},
+    {"InAPanelMoveDown",
+     "btnCancel",
+     {"btnOK: TButton", "btnCancel: TButton"},
+     0,
+     false,
+     true,
+     {{"btnOK", "TabOrder", "1"}, {"btnCancel", "TabOrder", "0"}}},
+    {"CancelChangesNothing",
+     "",
+     {"edtName: TEdit", "btnFind: TButton", "edtCity: TEdit", "pnlBottom: TPanel"},
+     1,
+     false,
+     false,
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialog, TabOrder, ::testing::ValuesIn(TabOrderCases),
+                         [](const auto& Info) { return String(Info.param.Name); });
+
+// The planner's component editor adds no verbs: its menu starts with the
+// host's Edit..., which opens the Items editor as a double-click does.
+class PlannerMenu : public TPackageFixture {};
+
+TEST_F(PlannerMenu, EditOpensTheItemsEditor) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  TDesignerWindow Window(*Loader);
+  Window.OpenForm(CopyExampleForm(Dir).string());
+  Window.show();
+  QApplication::setActiveWindow(&Window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+  TComponent* Planner = Window.Document()->GetComponent("Planner1");
+  const QPoint At = Window.Surface()->ComponentRect(Planner).center();
+  QTest::mouseClick(Window.windowHandle(), Qt::RightButton, {},
+                    Window.Surface()->mapTo(&Window, At));
+  ASSERT_TRUE(WaitUntil([&] {
+    QMenu* M = Window.ContextMenus()->OpenMenu();
+    return M && M->isVisible();
+  }));
+  QMenu* Menu = Window.ContextMenus()->OpenMenu();
+  EXPECT_EQ(Window.Document()->Selection(), std::vector<TPersistent*>{Planner});
+  QAction* Edit = Menu->actions().front();
+  EXPECT_EQ(Edit->objectName(), "EditComponent");
+  QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Edit).center());
+  const auto* Items = static_cast<TORXIWWebPlanner*>(Planner)->GetItems();
+  EXPECT_TRUE(WaitUntil([&] { return Window.CollectionEditorFor(Items) != nullptr; }));
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The reference of the designer's start: a program of Qt alone that builds
 // the designer's empty main window with the same widgets (palette, component
-// tree and property tree in a splitter beside the design area in its scroll
-// area, status bar, the same menus), shows it and writes "painted" once it
+// tree and property tree in a splitter beside the tabs of the open forms,
+// none open yet, status bar, the same menus), shows it and writes "painted" once it
 // is first painted, as "planner-designer --first-paint" does, at the size the
 // designer gives its window. The palette lists what
 // the arguments give: "--group NAME" starts a group, and the arguments after
@@ -10,11 +10,10 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <iostream>
 
@@ -55,21 +54,14 @@ int main(int argc, char** argv) {
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 1);
   Splitter->setStretchFactor(2, 3);
-  // The design area: a widget that copies an image of the empty desk.
-  struct TDesk : QWidget {
-    QImage Image{QSize(400, 300), QImage::Format_RGB32};
-    TDesk() {
-      Image.fill(Qt::darkGray);
-      setFixedSize(Image.size());
-    }
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, Image); }
-  };
-  auto* SurfaceArea = new QScrollArea;
-  SurfaceArea->setWidget(new TDesk);
-  SurfaceArea->setBackgroundRole(QPalette::Dark);
+  // The open forms' tabs, empty as the designer starts without a form.
+  auto* Forms = new QTabWidget;
+  Forms->setDocumentMode(true);
+  Forms->setTabsClosable(true);
+  Forms->setMovable(true);
   auto* Sides = new QSplitter(Qt::Horizontal);
   Sides->addWidget(Splitter);
-  Sides->addWidget(SurfaceArea);
+  Sides->addWidget(Forms);
   Sides->setStretchFactor(1, 1);
   Sides->setSizes({400, 700});
   Window.setCentralWidget(Sides);
@@ -80,6 +72,9 @@ int main(int argc, char** argv) {
   File->addMenu(QStringLiteral("Open &Recent"));
   File->addAction(QStringLiteral("&Save"), QKeySequence::Save, &Window, [] {});
   File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, &Window, [] {});
+  File->addAction(QStringLiteral("Save A&ll"), QKeySequence(QStringLiteral("Ctrl+Alt+S")), &Window,
+                  [] {});
+  File->addAction(QStringLiteral("&Close"), QKeySequence::Close, &Window, [] {});
   File->addSeparator();
   File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, &Window, [] {});
   QMenu* Edit = Window.menuBar()->addMenu(QStringLiteral("&Edit"));

@@ -60,7 +60,7 @@
 <context>
     <name>TComponentTree</name>
     <message>
-        <location filename="../ide/tree/ComponentTree.cpp" line="+13"/>
+        <location filename="../ide/tree/ComponentTree.cpp" line="+16"/>
         <source>%1: %2 (not loaded)</source>
         <translation>%1: %2 (nicht geladen)</translation>
     </message>
@@ -122,17 +122,19 @@
 <context>
     <name>TDesignerWindow</name>
     <message>
-        <location filename="../ide/app/DesignerMain.cpp" line="+37"/>
-        <location filename="../ide/app/RecoveryOffer.cpp" line="+40"/>
+        <location filename="../ide/app/DesignerMain.cpp" line="+38"/>
+        <location filename="../ide/app/RecoveryOffer.cpp" line="+18"/>
         <location line="+19"/>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+79"/>
-        <location line="+126"/>
-        <location line="+58"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+76"/>
+        <location line="+79"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="+26"/>
+        <location line="+49"/>
+        <location line="+33"/>
         <source>Designer</source>
         <translation>Designer</translation>
     </message>
     <message>
-        <location filename="../ide/app/RecoveryOffer.cpp" line="-29"/>
+        <location filename="../ide/app/RecoveryOffer.cpp" line="-23"/>
         <source>a new form</source>
         <translation>ein neues Formular</translation>
     </message>
@@ -142,7 +144,7 @@
         <translation>das neue Formular %1</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+4"/>
         <source>The designer ended without saving %1.
 
 Restore the unsaved changes?</source>
@@ -157,7 +159,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+4"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="-76"/>
         <source>&amp;Discard</source>
         <translation>&amp;Verwerfen</translation>
     </message>
@@ -172,12 +174,17 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1 konnte nicht wiederhergestellt werden: %2</translation>
     </message>
     <message>
-        <location line="+10"/>
-        <source>Unsaved changes of %1 are kept: start the designer without a form to restore them</source>
-        <translation>Ungespeicherte Änderungen an %1 bleiben erhalten: Starten Sie den Designer ohne Formular, um sie wiederherzustellen</translation>
+        <location filename="../ide/window/DesignerWindowTabs.cpp" line="+27"/>
+        <source>Open forms</source>
+        <translation>Offene Formulare</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindow.cpp" line="-221"/>
+        <location line="+2"/>
+        <source>One tab per open form; Ctrl+Tab goes to the next, Ctrl+W closes the current one.</source>
+        <translation>Ein Reiter je offenem Formular; Strg+Tab wechselt zum nächsten, Strg+W schließt das aktuelle.</translation>
+    </message>
+    <message>
+        <location line="+130"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -187,7 +194,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Die Entwurfsfläche des geöffneten Formulars.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="-101"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
@@ -222,7 +229,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>&amp;Neu</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+1"/>
         <source>&amp;Open...</source>
         <translation>Ö&amp;ffnen...</translation>
     </message>
@@ -233,17 +240,27 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+4"/>
-        <location line="+168"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="-1"/>
         <source>&amp;Save</source>
         <translation>&amp;Speichern</translation>
     </message>
     <message>
-        <location line="-167"/>
+        <location line="+1"/>
         <source>Save &amp;As...</source>
         <translation>Speichern &amp;unter...</translation>
     </message>
     <message>
         <location line="+4"/>
+        <source>Save A&amp;ll</source>
+        <translation>A&amp;lles speichern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Close</source>
+        <translation>Sch&amp;ließen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Re&amp;fresh Data</source>
         <translation>Daten neu &amp;lesen</translation>
     </message>
@@ -278,17 +295,17 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>&amp;Packages...</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location filename="../ide/window/DesignerWindowTabs.cpp" line="+26"/>
         <source>Event %1 has no code to show here</source>
         <translation>Zum Ereignis %1 gibt es hier keinen Code zu zeigen</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+45"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+47"/>
         <source>Untitled</source>
         <translation>Unbenannt</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+46"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+37"/>
         <source>%1 (binary, saved as text)[*] - Designer</source>
         <translation>%1 (binär, wird als Text gespeichert)[*] - Designer</translation>
     </message>
@@ -298,60 +315,131 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1[*] - Designer</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="+27"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location line="+17"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+28"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="+3"/>
         <source>Saved %1</source>
         <translation>%1 gespeichert</translation>
     </message>
     <message>
-        <location line="-8"/>
+        <location line="-9"/>
         <source>Save As</source>
         <translation>Speichern unter</translation>
     </message>
     <message>
-        <location line="+15"/>
+        <location line="+16"/>
         <source>Open Form</source>
         <translation>Formular öffnen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <location filename="../ide/window/DesignerWindowFiles.cpp" line="+11"/>
         <source>Form files (*.dfm);;All files (*)</source>
         <translation>Formulardateien (*.dfm);;Alle Dateien (*)</translation>
     </message>
     <message>
         <location line="+5"/>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+12"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="+11"/>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../ide/window/DesignerWindowPrompts.cpp" line="-34"/>
         <source>Save changes to %1?</source>
         <translation>Änderungen an %1 speichern?</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+1"/>
+        <source>Save changes to these forms?
+
+%1</source>
+        <translation>Änderungen an diesen Formularen speichern?
+
+%1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save &amp;All</source>
+        <translation>&amp;Alle speichern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+52"/>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-13"/>
+        <location line="-9"/>
+        <source>%1 was changed on disk since it was opened or last saved.</source>
+        <translation>%1 wurde auf dem Datenträger geändert, seit es geöffnet oder zuletzt gespeichert wurde.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Overwrite it with your version, or reload it and lose your unsaved changes?</source>
+        <translation>Mit Ihrer Fassung überschreiben, oder neu laden und die ungespeicherten Änderungen verlieren?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Overwrite it with this form, or reload it?</source>
+        <translation>Mit diesem Formular überschreiben, oder neu laden?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Overwrite</source>
+        <translation>Ü&amp;berschreiben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+31"/>
+        <source>&amp;Reload</source>
+        <translation>&amp;Neu laden</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <source>%1 was changed on disk by another program.</source>
+        <translation>%1 wurde von einem anderen Programm auf dem Datenträger geändert.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Reload it and lose your unsaved changes, or keep your version?</source>
+        <translation>Neu laden und die ungespeicherten Änderungen verlieren, oder Ihre Fassung behalten?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reload it, or keep the form as it is here?</source>
+        <translation>Neu laden, oder das Formular so behalten, wie es hier ist?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Keep My Version</source>
+        <translation>Meine Fassung &amp;behalten</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reloaded %1</source>
+        <translation>%1 neu geladen</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-12"/>
         <source>Save Form As</source>
         <translation>Formular speichern unter</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+61"/>
         <source>Data read again</source>
         <translation>Daten neu gelesen</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Preview in Browser</source>
         <translation>Vorschau im Browser</translation>
     </message>
@@ -442,10 +530,273 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
 </context>
 <context>
+    <name>TFormDocument</name>
+    <message>
+        <location filename="../ide/document/ComponentState.cpp" line="+322"/>
+        <location filename="../ide/document/ItemChange.cpp" line="+74"/>
+        <source>The earlier state of %1 could not be restored completely</source>
+        <translation>Der frühere Zustand von %1 konnte nicht vollständig wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location filename="../ide/document/ItemChange.cpp" line="-19"/>
+        <source>A %1 cannot be restored: its class has no factory</source>
+        <translation>Ein %1 kann nicht wiederhergestellt werden: seine Klasse hat keine Fabrik</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location filename="../ide/document/ItemChange.cpp" line="+4"/>
+        <source>A %1 cannot be restored</source>
+        <translation>Ein %1 kann nicht wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FileAccess.cpp" line="+26"/>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is a folder</source>
+        <translation>das ist ein Ordner</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is not a regular file (a pipe, a socket or a device)</source>
+        <translation>das ist keine gewöhnliche Datei (eine Pipe, ein Socket oder ein Gerät)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is a symbolic link</source>
+        <translation>das ist eine symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>Cannot open %1 %2: %3</source>
+        <translation>%1 %2 kann nicht geöffnet werden: %3</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>it is larger than the %1 a %2 may have</source>
+        <translation>sie ist größer als die %1, die eine %2 haben darf</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Cannot read %1 %2: %3</source>
+        <translation>%1 %2 kann nicht gelesen werden: %3</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>not enough memory to open %1</source>
+        <translation>nicht genug Speicher, um %1 zu öffnen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Cannot save %1 %2: %3</source>
+        <translation>%1 %2 kann nicht gespeichert werden: %3</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>it was replaced by another file while saving</source>
+        <translation>sie wurde beim Speichern durch eine andere Datei ersetzt</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Cannot make the %1 %2: %3</source>
+        <translation>%1 %2 kann nicht angelegt werden: %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot use the %1 %2: %3</source>
+        <translation>%1 %2 kann nicht verwendet werden: %3</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>it is not a folder</source>
+        <translation>das ist kein Ordner</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>it belongs to another user</source>
+        <translation>das gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cannot make the %1 %2 private: %3</source>
+        <translation>%1 %2 kann nicht privat gemacht werden: %3</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Neither %1 nor HOME names a folder</source>
+        <translation>Weder %1 noch HOME nennt einen Ordner</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FormDocument.cpp" line="+101"/>
+        <source>The form has no file yet; save it with Save As</source>
+        <translation>Das Formular hat noch keine Datei; speichern Sie es mit „Speichern unter“</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FormEdits.cpp" line="+65"/>
+        <source>Size</source>
+        <translation>Größe ändern</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>A %1 cannot be placed on a form</source>
+        <translation>Ein %1 kann nicht auf ein Formular gesetzt werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>null class</source>
+        <translation>keine Klasse</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Place %1</source>
+        <translation>%1 platzieren</translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>The clipboard holds %1 bytes, more than a form file may (%2)</source>
+        <translation>Die Zwischenablage enthält %1 Bytes, mehr als eine Formulardatei darf (%2)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the clipboard</source>
+        <translation>die Zwischenablage</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A %1 cannot be pasted into a form</source>
+        <translation>Ein %1 kann nicht in ein Formular eingefügt werden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The clipboard holds no components</source>
+        <translation>Die Zwischenablage enthält keine Komponenten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Edit %1</source>
+        <translation>%1 bearbeiten</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FormFile.cpp" line="+11"/>
+        <location line="+18"/>
+        <source>form file</source>
+        <translation>Formulardatei</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>Cannot save form file %1: it would not open again: %2</source>
+        <translation>Formulardatei %1 kann nicht gespeichert werden: sie ließe sich nicht wieder öffnen: %2</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>the form is larger than the %1 MiB a form file may have</source>
+        <translation>das Formular ist größer als die %1 MiB, die eine Formulardatei haben darf</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/FormHistory.cpp" line="+590"/>
+        <source>A change is still open</source>
+        <translation>Eine Änderung ist noch offen</translation>
+    </message>
+    <message>
+        <location line="-336"/>
+        <location line="+377"/>
+        <source>%1 is no longer on the form</source>
+        <translation>%1 ist nicht mehr auf dem Formular</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Class %1 of %2 not found</source>
+        <translation>Klasse %1 von %2 nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is not a component class</source>
+        <translation>%1 ist keine Komponentenklasse</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/PagePreview.cpp" line="+17"/>
+        <source>%1 is not a web form: its root is a %2, which has no page</source>
+        <translation>%1 ist kein Webformular: seine Wurzel ist ein %2, das keine Seite hat</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 is not a web form, which has no page</source>
+        <translation>%1 ist kein Webformular und hat keine Seite</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>preview folder</source>
+        <translation>Vorschauordner</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/RecoveryKeeper.cpp" line="+44"/>
+        <source>The recovery copy could not be written: %1</source>
+        <translation>Die Wiederherstellungskopie konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/RecoveryStore.cpp" line="+28"/>
+        <source>recovery copy</source>
+        <translation>Wiederherstellungskopie</translation>
+    </message>
+    <message>
+        <location line="+94"/>
+        <source>recovery folder</source>
+        <translation>Wiederherstellungsordner</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot start a recovery session in %1: %2</source>
+        <translation>In %1 kann keine Wiederherstellungssitzung gestartet werden: %2</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Cannot start a recovery session in %1: its lock file keeps being removed</source>
+        <translation>In %1 kann keine Wiederherstellungssitzung gestartet werden: ihre Sperrdatei wird immer wieder entfernt</translation>
+    </message>
+    <message>
+        <location filename="../ide/document/ItemChange.cpp" line="-15"/>
+        <source>%1 no longer has %2</source>
+        <translation>%1 hat %2 nicht mehr</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>The item of %1 did not read back</source>
+        <translation>Der Eintrag von %1 ließ sich nicht zurücklesen</translation>
+    </message>
+</context>
+<context>
     <name>TInspectorView</name>
     <message>
         <location filename="../ide/inspector/InspectorEditing.cpp" line="+101"/>
-        <location filename="../ide/inspector/InspectorView.cpp" line="+269"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="+276"/>
         <source>Value of %1</source>
         <translation>Wert von %1</translation>
     </message>
@@ -470,7 +821,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Öffnet den Editor der Eigenschaft, wie Strg+Eingabe.</translation>
     </message>
     <message>
-        <location filename="../ide/inspector/InspectorView.cpp" line="-248"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="-255"/>
         <source>Property %1</source>
         <translation>Eigenschaft %1</translation>
     </message>
@@ -506,12 +857,12 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+286"/>
+        <location line="+293"/>
         <source>Object Inspector</source>
         <translation>Objektinspektor</translation>
     </message>
     <message>
-        <location line="-284"/>
+        <location line="-291"/>
         <source>The properties of the selection, a row each with its name and value. F2, Enter or typing edits a value, Enter commits it and Escape takes it back; Alt+Down opens its list, Ctrl+Enter its editor; Right and Left expand and collapse.</source>
         <translation>Die Eigenschaften der Auswahl, je eine Zeile mit Name und Wert. F2, Eingabe oder Tippen bearbeitet einen Wert, Eingabe übernimmt ihn und Esc nimmt ihn zurück; Alt+Unten öffnet seine Liste, Strg+Eingabe seinen Editor; Rechts und Links klappen auf und zu.</translation>
     </message>

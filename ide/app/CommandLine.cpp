@@ -183,7 +183,6 @@ TParsedCommandLine ParseCommandLine(const std::vector<String>& Arguments) {
   }
   if (Parser.isSet(Screenshot) && Parser.isSet(FirstPaint))
     return Refuse("--screenshot and --first-paint are given together");
-  if (Line.Files.size() > 1) return Refuse("the designer opens one form at a time");
   Line.Mode = Parser.isSet(Screenshot)   ? TMode::Screenshot
               : Parser.isSet(FirstPaint) ? TMode::FirstPaint
                                          : TMode::Window;
@@ -192,13 +191,13 @@ TParsedCommandLine ParseCommandLine(const std::vector<String>& Arguments) {
 
 String HelpText(const String& PackagesDir) {
   const String Name = PD_PROGRAM_NAME;
-  String Text = "Usage: " + Name + " [OPTION]... [FORM]\n";
+  String Text = "Usage: " + Name + " [OPTION]... [FORM]...\n";
   for (const TBatchCommand& C : BatchCommands())
     Text += "  or:  " + Name + (C.NeedsPackage ? " --package PATH" : " [--package PATH]") + " --" +
             C.Name + (*C.Arguments ? String(" ") + C.Arguments : String()) + "\n";
   Text +=
-      "Open FORM, a text or binary form file, in the form designer with the web\n"
-      "planner's design-time editors, or run one of the commands below.\n"
+      "Open each FORM, a text or binary form file, in a tab of the form designer\n"
+      "with the web planner's design-time editors, or run one of the commands below.\n"
       "\n"
       "Options:\n";
   for (const TWindowOption& O : WindowOptions)

@@ -18,7 +18,7 @@ struct TCommandLine {
   String ScreenshotDir;
   size_t MaxFormMemory = 0;  // bytes; 0: the default limit of a form's model
   size_t MaxUndoMemory = 0;  // bytes; 0: the default memory of a form's undo history
-  // The form the window opens (at most one), or the command's files.
+  // The forms the window opens, one tab each, or the command's files.
   std::vector<String> Files;
   // The program's name and Qt's own options, for the application.
   std::vector<String> QtArguments;

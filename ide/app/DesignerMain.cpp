@@ -163,9 +163,9 @@ void RunWindow(TPackageLoader& Loader, const TCommandLine& Line, const TReporter
   TDesignerWindow Window(Loader);
   Window.SetRecoveryStore(Recovery.get());
   Window.RecentFiles().SetRecording(Interactive);
-  if (!Line.Files.empty()) {
+  for (const String& File : Line.Files) {
     try {
-      Window.OpenForm(Line.Files[0]);
+      Window.OpenForm(File);
     } catch (const std::exception& E) {
       Report(E.what());
       if (!Interactive) {

@@ -2,28 +2,12 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStatusBar>
-#include <filesystem>
 
 #include "ide/document/RecoveryStore.h"
 #include "ide/window/DesignerWindow.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-// Whether Copy is of the form open in Window.
-bool OfOpenForm(const TDesignerWindow& Window, const TRecoveryStore::TCopy& Copy) {
-  const TFormDocument* Open = Window.Document();
-  if (!Open || Open->FileName().empty() || Copy.FormFile.empty()) return false;
-  std::error_code Error;
-  return fs::equivalent(Open->FileName(), Copy.FormFile, Error);
-}
-
-}  // namespace
-
-bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
-  QStringList Kept;
+int OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
+  int Restored = 0;
   for (const TRecoveryStore::TCopy& Copy : Store.Orphans()) {
     const QString Form =
         Copy.FormFile.empty()
@@ -31,12 +15,6 @@ bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
                                      : TDesignerWindow::tr("the new form %1")
                                            .arg(QString::fromStdString(Copy.Untitled)))
             : QString::fromStdString(Copy.FormFile);
-    // A form the user asked for is open: only its own copy may take its
-    // place; the others wait for a start that has room for them.
-    if (Window.Document() && !OfOpenForm(Window, Copy)) {
-      Kept.append(Form);
-      continue;
-    }
     QMessageBox Box(QMessageBox::Warning, TDesignerWindow::tr("Designer"),
                     TDesignerWindow::tr("The designer ended without saving %1.\n\n"
                                         "Restore the unsaved changes?")
@@ -62,13 +40,8 @@ bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store) {
         continue;
       }
       TRecoveryStore::Discard(Copy);
-      return true;
+      ++Restored;
     }
   }
-  if (!Kept.isEmpty())
-    Window.statusBar()->showMessage(
-        TDesignerWindow::tr("Unsaved changes of %1 are kept: start the designer without a form to "
-                            "restore them")
-            .arg(Kept.join(QStringLiteral(", "))));
-  return false;
+  return Restored;
 }

@@ -4,10 +4,10 @@
 class TDesignerWindow;
 class TRecoveryStore;
 
-// Asks about each recovery copy left in Store, newest first: Restore opens
-// it in Window with its unsaved changes and removes the old copy, Discard
-// removes it, Later keeps it for the next start. Stops after the first
-// restored form; true when one was. While Window holds a form (one named on
-// the command line), only a copy of that form is offered, to restore it in
-// its place; the others are kept for a later start, as the status bar says.
-bool OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store);
+// Asks about each recovery copy left in Store, newest first, each naming its
+// form (its file, or the untitled name it went by): Restore opens it in
+// Window with its unsaved changes, in a tab of its own or in the place of
+// its form's tab (one named on the command line), and removes the old copy;
+// Discard removes it, Later keeps it for the next start. Returns how many
+// were restored.
+int OfferRecovery(TDesignerWindow& Window, TRecoveryStore& Store);

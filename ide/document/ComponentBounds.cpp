@@ -2,52 +2,9 @@
 
 #include "iwcolor/IWControl.h"
 #include "iwcolor/IWForm.h"
-#include "rtl/FormParser.h"
+#include "rtl/KeptProperties.h"
 #include "rtl/Placeholder.h"
 #include "vcl/Controls.h"
-
-namespace {
-
-const TFormProperty* Kept(const TComponent* C, const String& Name) {
-  const TKeptFormProperties* K = C->KeptFormProperties();
-  if (!K) return nullptr;
-  // The last statement of a name is the one that holds.
-  for (auto It = K->Properties.rbegin(); It != K->Properties.rend(); ++It)
-    if (SameText(It->Name(), Name)) return &*It;
-  return nullptr;
-}
-
-}  // namespace
-
-void SetKeptInteger(TComponent* C, const String& Name, Integer Value) {
-  std::vector<TFormProperty>& Ps = C->KeepFormProperties().Properties;
-  for (auto It = Ps.rbegin(); It != Ps.rend(); ++It)
-    if (SameText(It->Name(), Name)) {
-      if (It->Value.Kind == fvInteger && It->Value.Int == Value) return;
-      It->Value = TFormValue();
-      It->Value.Kind = fvInteger;
-      It->Value.Int = Value;
-      return;
-    }
-  TFormProperty P;
-  P.Path = Name;
-  P.Value.Kind = fvInteger;
-  P.Value.Int = Value;
-  Ps.push_back(std::move(P));
-}
-
-bool KeptInteger(const TComponent* C, const String& Name, Integer& Value) {
-  const TFormProperty* P = Kept(C, Name);
-  if (!P || P->Value.Kind != fvInteger || P->Value.Int < INT32_MIN || P->Value.Int > INT32_MAX)
-    return false;
-  Value = static_cast<Integer>(P->Value.Int);
-  return true;
-}
-
-String KeptString(const TComponent* C, const String& Name) {
-  const TFormProperty* P = Kept(C, Name);
-  return P && P->Value.Kind == fvString ? P->Value.Text : String();
-}
 
 bool GetComponentBounds(const TComponent* C, TRect& Bounds) {
   if (const auto* W = dynamic_cast<const TIWControl*>(C)) {
@@ -77,6 +34,9 @@ void SetComponentBounds(TComponent* C, const TRect& B) {
   SetKeptInteger(C, "Top", B.Top);
   SetKeptInteger(C, "Width", B.Width());
   SetKeptInteger(C, "Height", B.Height());
+  // An aligned one goes back where its parent's alignment puts it, as a
+  // control of its class would.
+  if (auto* Parent = dynamic_cast<TWinControl*>(C->GetParentComponent())) Parent->AlignControls();
 }
 
 bool GetPageSize(const TComponent* Root, Integer& Width, Integer& Height) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "rtl/Classes.h"
+#include "rtl/KeptProperties.h"
 #include "vcl/Graphics.h"
 
 // False, Bounds untouched, for a component without a place of its own.
@@ -14,13 +15,6 @@ bool GetComponentBounds(const TComponent* C, TRect& Bounds);
 // (each still where the file has it); everything else it keeps stays as it
 // was.
 void SetComponentBounds(TComponent* C, const TRect& Bounds);
-// The integer a placeholder keeps under Name, when it keeps one.
-bool KeptInteger(const TComponent* C, const String& Name, Integer& Value);
-// Makes the placeholder C keep Value under Name, in the place of the value
-// it keeps there, or after its other values when it keeps none.
-void SetKeptInteger(TComponent* C, const String& Name, Integer Value);
-// The string a placeholder keeps under Name, or empty.
-String KeptString(const TComponent* C, const String& Name);
 // The size of the page a form's controls stand on: a web form's Width and
 // Height, and for a form of a class the designer lacks the ClientWidth and
 // ClientHeight its file states, else Width and Height. False for a root

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ide/document/DocumentText.h"
 #include "rtl/FormParser.h"
 #include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
@@ -27,10 +28,9 @@ void CopyMethod(const TPropInfo* P, TPersistent* From, TPersistent* To) {
   P->SetMethod(To, M ? Src.Data : nullptr, M);
 }
 
-// What From kept of a form file (a reference outside the form, a property
-// its class lacks) goes to To, for it and each of its sub-objects and
-// collection items, which Assign leaves out; To keeps nothing else.
-void CopyKept(const TPersistent* From, TPersistent* To) {
+}  // namespace
+
+void CopyKeptProperties(const TPersistent* From, TPersistent* To) {
   if (const TKeptFormProperties* K = From->KeptFormProperties())
     To->KeepFormProperties() = *K;
   else if (To->KeptFormProperties())
@@ -38,15 +38,17 @@ void CopyKept(const TPersistent* From, TPersistent* To) {
   if (const auto* FromItems = dynamic_cast<const TCollection*>(From)) {
     auto* ToItems = dynamic_cast<TCollection*>(To);
     for (int I = 0; ToItems && I < FromItems->Count() && I < ToItems->Count(); ++I)
-      CopyKept(FromItems->Items(I), ToItems->Items(I));
+      CopyKeptProperties(FromItems->Items(I), ToItems->Items(I));
   }
   for (const TPropInfo* P : To->ClassType()->AllProperties()) {
     if (P->PropType->Kind != tkClass || !P->GetObj || IsReference(P)) continue;
     const auto* Sub = dynamic_cast<const TPersistent*>(P->GetObj(From));
     auto* Dst = dynamic_cast<TPersistent*>(P->GetObj(To));
-    if (Sub && Dst) CopyKept(Sub, Dst);
+    if (Sub && Dst) CopyKeptProperties(Sub, Dst);
   }
 }
+
+namespace {
 
 // Copies the published properties that the form file stores, then what the
 // file kept (after them: assigning a collection makes its items anew).
@@ -87,7 +89,7 @@ void CopyProperties(TPersistent* From, TPersistent* To, bool IsComponent) {
         break;
     }
   }
-  CopyKept(From, To);
+  CopyKeptProperties(From, To);
 }
 
 const TPropInfo* PropertyHolding(const TPersistent* Owner, const TObject* Object) {
@@ -313,27 +315,35 @@ String NodeState(const TFormObject& Node) {
   return RenderFormTree(Own);
 }
 
+namespace {
+
+EComponentError NotRestored(const TComponent* Component) {
+  return EComponentError(
+      FillText(TDocumentText::tr("The earlier state of %1 could not be restored completely"),
+               {Component->GetName()}));
+}
+
+}  // namespace
+
 void RestoreComponent(TComponent* Component, const String& State, TComponent* Form) {
   // A placeholder is all its state says: it takes the state whole.
   if (Component->Is<TPlaceholder>()) {
     ReadComponentState(State, Component, Form, Component->GetName());
-    if (CaptureComponent(Component, Form) != State)
-      throw EComponentError("The earlier state of " + Component->GetName() +
-                            " could not be restored completely");
+    if (CaptureComponent(Component, Form) != State) throw NotRestored(Component);
     return;
   }
   const TClass Cls = Component->ClassType();
   if (!Cls->Factory)
-    throw EComponentError("A " + Cls->ClassName + " cannot be restored: its class has no factory");
+    throw EComponentError(FillText(
+        TDocumentText::tr("A %1 cannot be restored: its class has no factory"), {Cls->ClassName}));
   std::unique_ptr<TObject> Scratch(Cls->Factory(nullptr));
   auto* Copy = dynamic_cast<TComponent*>(Scratch.get());
-  if (!Copy) throw EComponentError("A " + Cls->ClassName + " cannot be restored");
+  if (!Copy)
+    throw EComponentError(FillText(TDocumentText::tr("A %1 cannot be restored"), {Cls->ClassName}));
   Copy->SetDesigning(true);
   ReadComponentState(State, Copy, Form, Component->GetName());
   CopyProperties(Copy, Component, true);
-  if (CaptureComponent(Component, Form) != State)
-    throw EComponentError("The earlier state of " + Component->GetName() +
-                          " could not be restored completely");
+  if (CaptureComponent(Component, Form) != State) throw NotRestored(Component);
 }
 
 String ObjectPath(const TPersistent* Object, const TComponent* Form) {

@@ -41,6 +41,11 @@ void RestoreComponent(TComponent* Component, const String& State, TComponent* Fo
 void RestoreComponentFrom(TComponent* Component, const String& Current, const String& State,
                           TComponent* Form);
 
+// What From kept of a form file (a reference outside the form, a property
+// its class lacks) goes to To, for it and each of its sub-objects and
+// collection items, which Assign leaves out; To keeps nothing else.
+void CopyKeptProperties(const TPersistent* From, TPersistent* To);
+
 // Where an object of the form sits, as the user reads it: "Planner1",
 // "Planner1.Header", "Planner1.Items[2]". Empty for an object outside Form.
 String ObjectPath(const TPersistent* Object, const TComponent* Form);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 
+#include "ide/document/DocumentText.h"
 #include "rtl/FileDescriptor.h"
 
 namespace {
@@ -21,9 +22,21 @@ namespace {
 String Reason(int Error) { return std::strerror(Error); }
 
 String SizeText(size_t Bytes) {
-  if (Bytes % (size_t{1} << 20) == 0) return std::to_string(Bytes >> 20) + " MiB";
-  return std::to_string(Bytes) + " bytes";
+  if (Bytes % (size_t{1} << 20) == 0)
+    return FillText(TDocumentText::tr("%1 MiB"), {std::to_string(Bytes >> 20)});
+  return FillText(TDocumentText::tr("%1 bytes"), {std::to_string(Bytes)});
 }
+
+String IsAFolder() { return FillText(TDocumentText::tr("it is a folder")); }
+
+String NotARegularFile() {
+  return FillText(TDocumentText::tr("it is not a regular file (a pipe, a socket or a device)"));
+}
+
+String IsALink() { return FillText(TDocumentText::tr("it is a symbolic link")); }
+
+// What a message names a file or folder as, in the user's language.
+String Noun(const String& What) { return FillText(TDocumentText::tr(What.c_str())); }
 
 // A name beside Target that no other file has; the caller creates it with
 // O_EXCL, so a name taken meanwhile (or planted as a link) is never opened.
@@ -102,8 +115,8 @@ String TargetRefusal(const String& Target, bool Private, bool& Existing, struct 
     Existing = false;
     return {};
   }
-  if (S_ISDIR(Identity.st_mode)) return "it is a folder";
-  if (!S_ISREG(Identity.st_mode)) return "it is not a regular file (a pipe, a socket or a device)";
+  if (S_ISDIR(Identity.st_mode)) return IsAFolder();
+  if (!S_ISREG(Identity.st_mode)) return NotARegularFile();
   if (Private) return {};
   // The system's own answer for this user (access lists, read-only file
   // systems included); a user who may write anything is still held to the
@@ -116,26 +129,23 @@ String TargetRefusal(const String& Target, bool Private, bool& Existing, struct 
 }
 
 String ReadWhole(const String& FileName, const TReadRules& Rules) {
-  const String Name = Rules.What + " " + FileName;
+  auto Refuse = [&](const String& Why) {
+    throw EFOpenError(
+        FillText(TDocumentText::tr("Cannot open %1 %2: %3"), {Noun(Rules.What), FileName, Why}));
+  };
   // Non-blocking, so that opening a pipe returns at once and its type can be
   // refused; for a regular file the flag changes nothing.
   int Flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   if (!Rules.FollowLinks) Flags |= O_NOFOLLOW;
   TFileDescriptor Fd(::open(FileName.c_str(), Flags));
-  if (Fd.Get() < 0) {
-    if (errno == ELOOP && !Rules.FollowLinks)
-      throw EFOpenError("Cannot open " + Name + ": it is a symbolic link");
-    throw EFOpenError("Cannot open " + Name + ": " + Reason(errno));
-  }
+  if (Fd.Get() < 0) Refuse(errno == ELOOP && !Rules.FollowLinks ? IsALink() : Reason(errno));
   struct stat S;
-  if (fstat(Fd.Get(), &S) != 0) throw EFOpenError("Cannot open " + Name + ": " + Reason(errno));
-  if (S_ISDIR(S.st_mode)) throw EFOpenError("Cannot open " + Name + ": it is a folder");
-  if (!S_ISREG(S.st_mode))
-    throw EFOpenError("Cannot open " + Name +
-                      ": it is not a regular file (a pipe, a socket or a device)");
+  if (fstat(Fd.Get(), &S) != 0) Refuse(Reason(errno));
+  if (S_ISDIR(S.st_mode)) Refuse(IsAFolder());
+  if (!S_ISREG(S.st_mode)) Refuse(NotARegularFile());
   auto TooLarge = [&] {
-    throw EFOpenError("Cannot open " + Name + ": it is larger than the " + SizeText(Rules.Cap) +
-                      " a " + Rules.What + " may have");
+    Refuse(FillText(TDocumentText::tr("it is larger than the %1 a %2 may have"),
+                    {SizeText(Rules.Cap), Noun(Rules.What)}));
   };
   if (static_cast<uintmax_t>(S.st_size) > Rules.Cap) TooLarge();
   String Text;
@@ -147,7 +157,8 @@ String ReadWhole(const String& FileName, const TReadRules& Rules) {
     const ssize_t Got = ::read(Fd.Get(), Buffer, sizeof Buffer);
     if (Got < 0) {
       if (errno == EINTR) continue;
-      throw EInOutError("Cannot read " + Name + ": " + Reason(errno));
+      throw EInOutError(FillText(TDocumentText::tr("Cannot read %1 %2: %3"),
+                                 {Noun(Rules.What), FileName, Reason(errno)}));
     }
     if (Got == 0) break;
     if (Text.size() + static_cast<size_t>(Got) > Rules.Cap) TooLarge();
@@ -162,7 +173,7 @@ String ReadWholeFile(const String& FileName, const TReadRules& Rules) {
   try {
     return ReadWhole(FileName, Rules);
   } catch (const std::bad_alloc&) {
-    throw EOutOfMemory("not enough memory to open " + FileName);
+    throw EOutOfMemory(FillText(TDocumentText::tr("not enough memory to open %1"), {FileName}));
   }
 }
 
@@ -170,7 +181,8 @@ void WriteWholeFile(const String& FileName, const String& Text, const String& Wh
                     bool Private) {
   namespace fs = std::filesystem;
   auto Refuse = [&](const String& Why) {
-    throw EFCreateError("Cannot save " + What + " " + FileName + ": " + Why);
+    throw EFCreateError(
+        FillText(TDocumentText::tr("Cannot save %1 %2: %3"), {Noun(What), FileName, Why}));
   };
   auto Fail = [&](int Error) { Refuse(Reason(Error)); };
   fs::path Target(FileName);
@@ -220,7 +232,7 @@ void WriteWholeFile(const String& FileName, const String& Text, const String& Wh
   if (const String Why = TargetRefusal(Target.string(), Private, Now, S); !Why.empty())
     RefuseAndRemove(Why);
   if (Now && Existing && (S.st_dev != Identity.st_dev || S.st_ino != Identity.st_ino))
-    RefuseAndRemove("it was replaced by another file while saving");
+    RefuseAndRemove(FillText(TDocumentText::tr("it was replaced by another file while saving")));
   if (::rename(Temporary.c_str(), Target.c_str()) != 0) FailAndRemove(errno);
 }
 
@@ -231,7 +243,8 @@ void MakeFolders(const std::filesystem::path& P, const String& What) {
   if (P.has_parent_path() && P.parent_path() != P && lstat(P.parent_path().c_str(), &S) != 0)
     MakeFolders(P.parent_path(), What);
   if (mkdir(P.c_str(), 0700) != 0 && errno != EEXIST)
-    throw EInOutError("Cannot make the " + What + " " + P.string() + ": " + Reason(errno));
+    throw EInOutError(FillText(TDocumentText::tr("Cannot make the %1 %2: %3"),
+                               {Noun(What), P.string(), Reason(errno)}));
 }
 
 }  // namespace
@@ -239,15 +252,17 @@ void MakeFolders(const std::filesystem::path& P, const String& What) {
 void EnsurePrivateFolder(const String& Path, const String& What) {
   MakeFolders(Path, What);
   auto Refuse = [&](const String& Why) {
-    throw EInOutError("Cannot use the " + What + " " + Path + ": " + Why);
+    throw EInOutError(
+        FillText(TDocumentText::tr("Cannot use the %1 %2: %3"), {Noun(What), Path, Why}));
   };
   struct stat S;
   if (lstat(Path.c_str(), &S) != 0) Refuse(Reason(errno));
-  if (S_ISLNK(S.st_mode)) Refuse("it is a symbolic link");
-  if (!S_ISDIR(S.st_mode)) Refuse("it is not a folder");
-  if (S.st_uid != geteuid()) Refuse("it belongs to another user");
+  if (S_ISLNK(S.st_mode)) Refuse(IsALink());
+  if (!S_ISDIR(S.st_mode)) Refuse(FillText(TDocumentText::tr("it is not a folder")));
+  if (S.st_uid != geteuid()) Refuse(FillText(TDocumentText::tr("it belongs to another user")));
   if ((S.st_mode & 077) != 0 && chmod(Path.c_str(), 0700) != 0)
-    throw EInOutError("Cannot make the " + What + " " + Path + " private: " + Reason(errno));
+    throw EInOutError(FillText(TDocumentText::tr("Cannot make the %1 %2 private: %3"),
+                               {Noun(What), Path, Reason(errno)}));
 }
 
 String UserFolder(const char* XdgVariable, const char* HomeRelative) {
@@ -255,6 +270,7 @@ String UserFolder(const char* XdgVariable, const char* HomeRelative) {
   if (Xdg && Xdg[0] == '/') return Xdg;
   const char* Home = std::getenv("HOME");
   if (!Home || Home[0] != '/')
-    throw EInOutError(String("Neither ") + XdgVariable + " nor HOME names a folder");
+    throw EInOutError(
+        FillText(TDocumentText::tr("Neither %1 nor HOME names a folder"), {XdgVariable}));
   return String(Home) + "/" + HomeRelative;
 }

@@ -7,7 +7,9 @@
 
 #include "rtl/SysUtils.h"
 
-// How a file is read: What names it in messages ("form file"), Cap bounds
+// How a file is read: What names it in messages ("form file", in English and
+// marked with QT_TRANSLATE_NOOP("TFormDocument", ...) where it is written;
+// a message translates it, as every What below), Cap bounds
 // its size, and FollowLinks says whether a symbolic link in its place is
 // followed (files the designer keeps for itself never follow one).
 struct TReadRules {

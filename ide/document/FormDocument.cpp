@@ -5,6 +5,7 @@
 #include "db/SQLiteDataSet.h"
 #include "ide/document/DataModule.h"
 #include "ide/document/DesignData.h"
+#include "ide/document/DocumentText.h"
 #include "ide/document/FormFile.h"
 #include "rtl/Streaming.h"
 
@@ -49,16 +50,19 @@ TFormDocument::~TFormDocument() {
   FSelection.clear();
 }
 
+// The stamp is taken before the read: a file written while it is read then
+// counts as changed, never the other way round.
 std::unique_ptr<TFormDocument> TFormDocument::Open(const String& FileName) {
-  return FromText(FileName, ReadFormFile(FileName), false);
+  const TDiskStamp Stamp = DiskStampOf(FileName);
+  return FromText(FileName, ReadFormFile(FileName), false, Stamp);
 }
 
 std::unique_ptr<TFormDocument> TFormDocument::Restore(const String& FileName, const String& Text) {
-  return FromText(FileName, Text, true);
+  return FromText(FileName, Text, true, DiskStampOf(FileName));
 }
 
 std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, const String& Text,
-                                                       bool Modified) {
+                                                       bool Modified, const TDiskStamp& Stamp) {
   TFormFile File = ReadForm(Text, FileName);
   std::shared_ptr<const TFormSource> Read = File.Source;
   if (Modified && !FileName.empty()) {
@@ -74,6 +78,7 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
   File.Root->SetDesigning(true);
   if (!FileName.empty()) SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
   std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(File), std::move(Read)));
+  Doc->FDiskStamp = Stamp;
   // A restored form differs from its file until it is saved, so no undo or
   // redo may bring the modified mark back to clean before then.
   if (Modified) Doc->FHistory->Stack().resetClean();
@@ -91,17 +96,27 @@ void TFormDocument::Written(const String& Text) {
 }
 
 void TFormDocument::Save() {
-  if (FFileName.empty()) throw EFCreateError("The form has no file yet; save it with Save As");
+  if (FFileName.empty())
+    throw EFCreateError(
+        FillText(TDocumentText::tr("The form has no file yet; save it with Save As")));
   const String Text = FormText();
   SaveFormFile(FFileName, Text);
+  FDiskStamp = DiskStampOf(FFileName);
   Written(Text);
   FHistory->Stack().setClean();
+}
+
+bool TFormDocument::ChangedOnDisk() const {
+  if (FFileName.empty()) return false;
+  const TDiskStamp Now = DiskStampOf(FFileName);
+  return Now.Exists && Now != FDiskStamp;
 }
 
 void TFormDocument::SaveAs(const String& FileName) {
   const String Text = FormText();
   SaveFormFile(FileName, Text);
   FFileName = AbsoluteName(FileName);
+  FDiskStamp = DiskStampOf(FFileName);
   Written(Text);
   SetFormBaseDirectory(FRoot.get(), FolderOf(FileName));
   ReloadAllDesignData(FRoot.get());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designide/DesignIntf.h"
+#include "ide/document/DiskStamp.h"
 #include "ide/document/FormArrange.h"
 #include "ide/document/FormEdits.h"
 #include "ide/document/FormHistory.h"
@@ -53,6 +54,13 @@ class TFormDocument : public IDesigner {
   // file as last read or saved.
   String FormText() const;
   bool IsModified() const { return FModified; }
+  // Whether the form's file on disk is no longer what the designer last read
+  // or wrote (someone else saved it meanwhile); false for a form with no
+  // file and for a file that is gone, which a save simply makes again.
+  bool ChangedOnDisk() const;
+  // The file as it is now on disk is the one the user has decided about
+  // (kept their version): it no longer counts as changed.
+  void AcceptDiskState() { FDiskStamp = DiskStampOf(FFileName); }
   void SetListener(TListener Listener) { FListener = std::move(Listener); }
 
   // Writes the form to FileName (Save) or to another file (SaveAs, which then
@@ -144,8 +152,9 @@ class TFormDocument : public IDesigner {
   // Read is what the reader made of File's components, when it just read
   // them (FormHistory.h).
   TFormDocument(String FileName, TFormFile File, std::shared_ptr<const TFormSource> Read);
+  // Stamp is the file as it was before Text was read from it.
   static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
-                                                 bool Modified);
+                                                 bool Modified, const TDiskStamp& Stamp);
   void SetModified(bool Value);
   // Modified for an edit of the designer's own that knows what it changed.
   void Modified(const std::vector<TPersistent*>& Objects);
@@ -165,6 +174,7 @@ class TFormDocument : public IDesigner {
   // a deleted component that undo brings back is written as it was there.
   std::vector<std::shared_ptr<const TFormSource>> FEarlier;
   bool FWasBinary = false;
+  TDiskStamp FDiskStamp;                   // the file as last read or written
   std::unique_ptr<TFormHistory> FHistory;  // refers to FRoot, so goes first
   // The selection while undo works: each object's path and where its
   // component was in the form's list.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,6 +11,7 @@
 #include "designide/DesignEditors.h"
 #include "ide/document/ComponentBounds.h"
 #include "ide/document/DataModule.h"
+#include "ide/document/DocumentText.h"
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormFile.h"
 #include "ide/document/FormStructure.h"
@@ -59,7 +61,8 @@ void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) 
       Sized = Sized || Now.Width() != C.Bounds.Width() || Now.Height() != C.Bounds.Height();
     }
   if (Scope.empty()) return;
-  const TFormChange Change(*this, Sized ? "Size" : "Move", Scope);
+  const TFormChange Change(
+      *this, FillText(Sized ? TDocumentText::tr("Size") : TDocumentText::tr("Move")), Scope);
   for (const TBoundsChange& C : Changes) SetComponentBounds(C.Control, C.Bounds);
   FPending.Note(fuBounds, Scope);
   Modified(Scope);
@@ -79,19 +82,20 @@ void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components)
   for (TComponent* C : Components)
     if (C && C != Root && C->Owner() == Root) Take(C);
   if (Doomed.empty()) return;
-  const TFormChange Change(*this, "Delete",
+  const TFormChange Change(*this, FillText(TDocumentText::tr("Delete")),
                            std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   SelectComponent(Root);
-  for (TComponent* C : Doomed) delete C;
+  Root->FreeComponents(Doomed);
   Modified();
 }
 
 TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {
   if (!IsPlaceableClass(Class))
-    throw EInvalidOperation("A " + (Class ? Class->ClassName : String("null class")) +
-                            " cannot be placed on a form");
+    throw EInvalidOperation(
+        FillText(TDocumentText::tr("A %1 cannot be placed on a form"),
+                 {Class ? Class->ClassName : FillText(TDocumentText::tr("null class"))}));
   TComponent* Root = FRoot.get();
-  const TFormChange Change(*this, "Place " + Class->ClassName);
+  const TFormChange Change(*this, FillText(TDocumentText::tr("Place %1"), {Class->ClassName}));
   std::unique_ptr<TComponent> C(static_cast<TComponent*>(Class->Factory(Root)));
   String Base = Class->ClassName;
   if (Base.size() > 1 && (Base[0] == 'T' || Base[0] == 't')) Base.erase(0, 1);
@@ -156,25 +160,32 @@ String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components)
 
 std::vector<TComponent*> TFormDocument::PasteComponents(const String& Text) {
   if (Text.size() > MaxFormFileSize)
-    throw EReadError("The clipboard holds " + IntToStr(Int64(Text.size())) +
-                     " bytes, more than a form file may (" + IntToStr(Int64(MaxFormFileSize)) +
-                     ")");
-  // The blocks as the reader sees them: their names tell which ones the
-  // reader renames, and a class the designer has is refused when it cannot
-  // stand on a form.
-  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, "the clipboard");
-  for (const TFormObject& B : Blocks)
-    if (const TClass Class = GetClass(B.ClassName); Class && !IsPlaceableClass(Class))
-      throw EReadError("A " + Class->ClassName + " cannot be pasted into a form");
-  if (Blocks.empty()) throw EReadError("The clipboard holds no components");
-
-  const TFormChange Change(*this, "Paste");
-  const std::vector<TComponent*> Pasted = ReadFormText(Text, FRoot.get(), nullptr, "the clipboard");
+    throw EReadError(
+        FillText(TDocumentText::tr("The clipboard holds %1 bytes, more than a form file may (%2)"),
+                 {IntToStr(Int64(Text.size())), IntToStr(Int64(MaxFormFileSize))}));
+  // The blocks as the reader sees them, read once: their names tell which
+  // ones the reader renames, and a class the designer has is refused when it
+  // cannot stand on a form, before the change opens.
+  std::vector<String> Names;
+  std::optional<TFormChange> Change;
+  const std::vector<TComponent*> Pasted = ReadFormText(
+      Text, FRoot.get(), nullptr, FillText(TDocumentText::tr("the clipboard")),
+      [&](const std::vector<TFormObject>& Blocks) {
+        for (const TFormObject& B : Blocks)
+          if (const TClass Class = GetClass(B.ClassName); Class && !IsPlaceableClass(Class))
+            throw EReadError(FillText(TDocumentText::tr("A %1 cannot be pasted into a form"),
+                                      {Class->ClassName}));
+        if (Blocks.empty())
+          throw EReadError(FillText(TDocumentText::tr("The clipboard holds no components")));
+        Names.reserve(Blocks.size());
+        for (const TFormObject& B : Blocks) Names.push_back(B.Name);
+        Change.emplace(*this, FillText(TDocumentText::tr("Paste")));
+      });
   for (size_t I = 0; I < Pasted.size(); ++I) {
     TComponent* C = Pasted[I];
     C->SetDesigning(true);
     auto* Control = dynamic_cast<TIWControl*>(C);
-    const bool Renamed = I < Blocks.size() && !SameText(Blocks[I].Name, C->GetName());
+    const bool Renamed = I < Names.size() && !SameText(Names[I], C->GetName());
     if (Control && Renamed)
       Control->SetBounds(Control->GetLeft() + DesignGrid, Control->GetTop() + DesignGrid,
                          Control->GetWidth(), Control->GetHeight());
@@ -186,6 +197,7 @@ std::vector<TComponent*> TFormDocument::PasteComponents(const String& Text) {
 
 void TFormDocument::EditComponent(TComponent* Component) {
   if (!Component) return;
-  const TFormChange Change(*this, "Edit " + Component->GetName(), {Component});
+  const TFormChange Change(*this, FillText(TDocumentText::tr("Edit %1"), {Component->GetName()}),
+                           {Component});
   GetComponentEditor(Component, this)->Edit();
 }

@@ -7,8 +7,10 @@
 #include <unordered_set>
 
 #include "ide/document/ComponentState.h"
+#include "ide/document/DocumentText.h"
 #include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
+#include "rtl/Streaming.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -41,6 +43,8 @@ class TSnapshotCommand : public QUndoCommand {
       for (const TFormHistory::TState* State : {&S.Before, &S.After})
         Sum += sizeof(TFormHistory::TStep) / 2 + State->Name.capacity() +
                State->ClassName.capacity() + State->Text.capacity() + State->Holder.capacity();
+    for (const TFormHistory::TStep& S : FSteps)
+      Sum += S.Item.Path.capacity() + S.Item.Text.capacity();
     return Sum;
   }
   // A command of the same change, taking this one's states.
@@ -59,7 +63,8 @@ class TSnapshotCommand : public QUndoCommand {
     if (O->FMergeKey != FMergeKey || O->FSteps.size() != FSteps.size()) return false;
     for (size_t I = 0; I < FSteps.size(); ++I) {
       const auto &Mine = FSteps[I], &Theirs = O->FSteps[I];
-      if (!Mine.HasAfter || !Theirs.HadBefore || Mine.After.Name != Theirs.Before.Name)
+      if (!Mine.HasAfter || !Theirs.HadBefore || Mine.After.Name != Theirs.Before.Name ||
+          Mine.IsItem || Theirs.IsItem)
         return false;
     }
     for (size_t I = 0; I < FSteps.size(); ++I) {
@@ -138,7 +143,10 @@ TFormHistory::TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> 
 }
 
 // The stack's commands refer to this history; they go first.
-TFormHistory::~TFormHistory() { FStack.clear(); }
+TFormHistory::~TFormHistory() {
+  FItems.Stop();
+  FStack.clear();
+}
 
 void TFormHistory::BeginChange(const String& Label, const std::vector<TPersistent*>& Scope,
                                const String& MergeKey) {
@@ -147,12 +155,20 @@ void TFormHistory::BeginChange(const String& Label, const std::vector<TPersisten
     FMergeKey = MergeKey;
     FScope.clear();
     FRootInScope = false;
+    FDeclared.clear();
+    FItems.Start();
   }
+  for (TPersistent* P : Scope)
+    if (const auto* Coll = dynamic_cast<const TCollection*>(P))
+      FDeclared.push_back(Coll);
+    else if (const auto* Item = dynamic_cast<const TCollectionItem*>(P))
+      FDeclared.push_back(Item->Collection());
   CollectScope(Scope);
 }
 
 void TFormHistory::EndChange() {
   if (FDepth == 0 || --FDepth > 0) return;
+  FItems.Stop();
   Record(FLabel, FMergeKey);
 }
 
@@ -202,10 +218,142 @@ bool TFormHistory::MembershipChanged() const {
   return false;
 }
 
+// The open change added, deleted or moved one item of a collection its scope
+// names, and nothing else of the form's collections: that item is the step,
+// and the component is not compared. An item added to an empty collection
+// or the last one deleted changes the component's state by more than the
+// item's lines, and an item whose lines the state writer cannot give alone
+// is compared as the component it is of.
+bool TFormHistory::TakeItemStep(std::vector<TStep>& Steps) {
+  TItemChange Change;
+  TCollection* Coll = nullptr;
+  TComponent* C = nullptr;
+  if (!FItems.Single(Change, Coll, C) ||
+      std::find(FDeclared.begin(), FDeclared.end(), Coll) == FDeclared.end())
+    return false;
+  // The form's list is as recorded, so every component known is alive.
+  const auto K = FKnown.find(C);
+  if (K == FKnown.end() || C->GetName() != K->second.Name ||
+      FindObjectPath(C->GetName() + "." + Change.Path, FForm) != Coll)
+    return false;
+  switch (Change.Kind) {
+    case TItemChange::icAdded:
+      if (Coll->Count() < 2 ||
+          !WriteItemState(Coll->Items(Change.To), FForm, ItemIndent, Change.Text))
+        return false;
+      break;
+    case TItemChange::icDeleted:
+      if (Coll->Count() < 1) return false;
+      break;
+    case TItemChange::icMoved:
+      break;
+  }
+  TStep S;
+  S.HadBefore = S.HasAfter = S.IsItem = true;
+  S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), K->second.Holder};
+  K->second.Pending.push_back(Change);
+  S.Item = std::move(Change);
+  Steps.push_back(std::move(S));
+  FScope.erase(std::remove(FScope.begin(), FScope.end(), C), FScope.end());
+  return true;
+}
+
+void TFormHistory::ApplyItem(const TStep& S, bool ToBefore) {
+  TComponent* Live = ComponentNamed(FForm, S.After.Name, S.After.Index);
+  const auto K = Live ? FKnown.find(Live) : FKnown.end();
+  if (K == FKnown.end())
+    throw EComponentError(
+        FillText(TDocumentText::tr("%1 is no longer on the form"), {S.After.Name}));
+  ApplyItemChange(Live, S.Item, ToBefore, FForm);
+  K->second.Pending.push_back(ToBefore ? S.Item.Reversed() : S.Item);
+}
+
+void TFormHistory::TItemWatch::Start() {
+  FSeen = 0;
+  FSpoilt = FAnnounced = false;
+  FCollection = nullptr;
+  FComponent = nullptr;
+  if (!FOn) FOuter = SetCollectionWatcher(this);
+  FOn = true;
+}
+
+void TFormHistory::TItemWatch::Stop() {
+  if (FOn) SetCollectionWatcher(FOuter);
+  FOn = false;
+}
+
+bool TFormHistory::TItemWatch::Single(TItemChange& Change, TCollection*& Collection,
+                                      TComponent*& Component) const {
+  if (FSeen != 1 || FSpoilt || !FComponent) return false;
+  Change = FChange;
+  Collection = FCollection;
+  Component = FComponent;
+  return true;
+}
+
+// Collections outside the form (a scratch copy, an editor's own) are none of
+// its state; the form's own are compared with the form.
+bool TFormHistory::TItemWatch::Watched(TCollection* Collection) {
+  if (FSpoilt) return false;
+  if (FHistory.TopLevel(Collection)) return true;
+  if (FHistory.OfRoot(Collection)) FSpoilt = true;
+  return false;
+}
+
+void TFormHistory::TItemWatch::Saw(TCollection* Collection, TItemChange Change) {
+  Change.Path = ItemCollectionPath(Collection, FHistory.FForm);
+  if (++FSeen > 1 || Change.Path.empty()) {
+    FSpoilt = true;
+    return;
+  }
+  FChange = std::move(Change);
+  FCollection = Collection;
+  FComponent = FHistory.TopLevel(Collection);
+}
+
+void TFormHistory::TItemWatch::ItemAdded(TCollection* Collection) {
+  if (Watched(Collection))
+    Saw(Collection, {TItemChange::icAdded, String(), -1, Collection->Count() - 1, String()});
+}
+
+void TFormHistory::TItemWatch::ItemDeleting(TCollectionItem* Item) {
+  TCollection* Collection = Item->Collection();
+  if (!Watched(Collection)) return;
+  TItemChange Change{TItemChange::icDeleted, String(), Item->Index(), -1, String()};
+  if (!WriteItemState(Item, FHistory.FForm, ItemIndent, Change.Text)) {
+    FSpoilt = true;
+    return;
+  }
+  Saw(Collection, std::move(Change));
+  FAnnounced = true;
+}
+
+// An item freed by itself rather than through Delete went unseen.
+void TFormHistory::TItemWatch::ItemRemoved(TCollection* Collection, int) {
+  if (!Watched(Collection)) return;
+  if (!FAnnounced) FSpoilt = true;
+  FAnnounced = false;
+}
+
+// Insert adds at the end and moves the item into place: one addition.
+void TFormHistory::TItemWatch::ItemMoved(TCollection* Collection, int From, int To) {
+  if (!Watched(Collection)) return;
+  if (FSeen == 1 && FCollection == Collection && FChange.Kind == TItemChange::icAdded &&
+      FChange.To == From) {
+    FChange.To = To;
+    return;
+  }
+  Saw(Collection, {TItemChange::icMoved, String(), From, To, String()});
+}
+
+void TFormHistory::TItemWatch::Clearing(TCollection* Collection) {
+  if (Watched(Collection)) FSpoilt = true;
+}
+
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
   TKnown& K = FKnown.at(C);
   String Text = CaptureComponent(C, FForm);
-  if (Text == TextOf(K) && C->GetName() == K.Name) return;
+  if (Text == TextOf(C, K) && C->GetName() == K.Name) return;
   // Unless components came or went, the recorded order is the form's.
   const bool InPlace =
       Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
@@ -223,7 +371,7 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
 
 void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
   String Text = CaptureComponent(FForm, FForm);
-  if (Text == TextOf(FRoot) && FForm->GetName() == FRoot.Name) return;
+  if (Text == TextOf(FForm, FRoot) && FForm->GetName() == FRoot.Name) return;
   TStep S;
   S.HadBefore = S.HasAfter = S.Root = true;
   S.Before = {FRoot.Name, FRoot.ClassName, -1, std::move(FRoot.Text), String()};
@@ -237,6 +385,7 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
   std::vector<TStep> Steps;
   bool Full = MembershipChanged();
   if (!Full) {
+    TakeItemStep(Steps);
     if (FRootInScope) CompareRoot(Steps);
     const TFormIndexes Indexes(FForm, FScope.size());
     for (TComponent* C : FScope) CompareOne(C, Indexes.Of(C), Steps);
@@ -254,7 +403,8 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
       TKnown& K = FKnown.at(FOrder[I]);
       TStep S;
       S.HadBefore = true;
-      S.Before = {K.Name, K.ClassName, static_cast<int>(I), std::move(TextOf(K)), K.Holder};
+      S.Before = {K.Name, K.ClassName, static_cast<int>(I),
+                  std::move(TextOf(const_cast<TComponent*>(FOrder[I]), K)), K.Holder};
       Steps.push_back(std::move(S));
       Forget(FOrder[I]);
     }
@@ -269,7 +419,7 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
           TKnown& K = FKnown.at(C);
           TStep S;
           S.HadBefore = S.HasAfter = true;
-          S.Before = {K.Name, K.ClassName, OldIndex, TextOf(K), K.Holder};
+          S.Before = {K.Name, K.ClassName, OldIndex, TextOf(C, K), K.Holder};
           S.After = {K.Name, K.ClassName, I, K.Text, K.Holder};
           Steps.push_back(std::move(S));
         }
@@ -416,11 +566,17 @@ void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
   FRead = std::move(Read);
 }
 
-String& TFormHistory::TextOf(TKnown& K) {
+String& TFormHistory::TextOf(TComponent* C, TKnown& K) {
   if (K.Read) {
     K.Text = NodeState(*K.Read);
     K.Read = nullptr;
     if (--FUnread == 0) FRead.reset();
+  }
+  if (!K.Pending.empty()) {
+    // The component is as Text and its item changes since say; should the
+    // text not hold the items the changes name, it is written afresh.
+    if (!PatchItemStates(K.Text, K.Pending)) K.Text = CaptureComponent(C, FForm);
+    K.Pending.clear();
   }
   return K.Text;
 }
@@ -443,7 +599,7 @@ void TFormHistory::Undo() { Step(true); }
 void TFormHistory::Redo() { Step(false); }
 
 void TFormHistory::Step(bool Back) {
-  if (FDepth > 0) throw EInvalidOperation("A change is still open");
+  if (FDepth > 0) throw EInvalidOperation(FillText(TDocumentText::tr("A change is still open")));
   FError.clear();
   FOwnMove = true;
   Back ? FStack.undo() : FStack.redo();
@@ -457,7 +613,7 @@ void TFormHistory::Step(bool Back) {
 
 void TFormHistory::ApplyRoot(const TState& To) {
   if (FForm->GetName() != To.Name) FForm->SetName(To.Name);
-  RestoreComponentFrom(FForm, TextOf(FRoot), To.Text, FForm);
+  RestoreComponentFrom(FForm, TextOf(FForm, FRoot), To.Text, FForm);
   FRoot = {To.Name, To.ClassName, To.Text, String()};
 }
 
@@ -471,15 +627,20 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   std::vector<TWork> Work;
   std::vector<TComponent*> Deleted;
   for (const TStep& S : Steps)
-    if (S.Root) ApplyRoot(ToBefore ? S.Before : S.After);
+    if (S.Root)
+      ApplyRoot(ToBefore ? S.Before : S.After);
+    else if (S.IsItem)
+      ApplyItem(S, ToBefore);
   for (const TStep& S : Steps) {
-    if (S.Root) continue;
+    if (S.Root || S.IsItem) continue;
     const TState* From =
         ToBefore ? (S.HasAfter ? &S.After : nullptr) : (S.HadBefore ? &S.Before : nullptr);
     const TState* To =
         ToBefore ? (S.HadBefore ? &S.Before : nullptr) : (S.HasAfter ? &S.After : nullptr);
     TComponent* Live = From ? ComponentNamed(FForm, From->Name, From->Index) : nullptr;
-    if (From && !Live) throw EComponentError(From->Name + " is no longer on the form");
+    if (From && !Live)
+      throw EComponentError(
+          FillText(TDocumentText::tr("%1 is no longer on the form"), {From->Name}));
     if (Live && (!To || Live->ClassName() != To->ClassName)) {
       Deleted.push_back(Live);
       Live = nullptr;
@@ -499,10 +660,13 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
                              ? TPlaceholder::StaticClass()
                              : GetClass(W.To->ClassName);
       if (!Cls || !Cls->Factory)
-        throw EClassNotFound("Class " + W.To->ClassName + " of " + W.To->Name + " not found");
+        throw EClassNotFound(
+            FillText(TDocumentText::tr("Class %1 of %2 not found"), {W.To->ClassName, W.To->Name}));
       std::unique_ptr<TObject> Made(Cls->Factory(FForm));
       W.Live = dynamic_cast<TComponent*>(Made.get());
-      if (!W.Live) throw EComponentError(W.To->ClassName + " is not a component class");
+      if (!W.Live)
+        throw EComponentError(
+            FillText(TDocumentText::tr("%1 is not a component class"), {W.To->ClassName}));
       Made.release();
     }
     if (W.Live->GetName() != W.To->Name) W.Live->SetName(W.To->Name);
@@ -559,13 +723,16 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   for (TComponent* Holder : Holders) FollowListOrder(Holder, FForm);
   // States go back once every component stands where it did, so a value
   // that names one of its children (a page control's active page) finds it
-  // there.
+  // there. Placeholders go first: an aligned one takes its share of its
+  // parent before a known sibling is aligned beside it.
+  std::stable_partition(Work.begin(), Work.end(),
+                        [](const TWork& W) { return W.Live->Is<TPlaceholder>(); });
   for (const TWork& W : Work) {
     auto K = FKnown.find(W.Live);
     if (K == FKnown.end())
       RestoreComponent(W.Live, W.To->Text, FForm);
     else
-      RestoreComponentFrom(W.Live, TextOf(K->second), W.To->Text, FForm);
+      RestoreComponentFrom(W.Live, TextOf(W.Live, K->second), W.To->Text, FForm);
     FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text, W.To->Holder};
   }
   if (Moved) {

@@ -19,6 +19,12 @@
 // none of those changed, or components were added or removed, every
 // component (a full comparison writes every component of the form).
 //
+// One item. A change whose scope names a collection (or an item of it), and
+// which adds, deletes or moves one item of it and nothing else, records that
+// item alone (ItemChange.h), with no state of its component: its cost is one
+// item's whatever the collection holds. The component's recorded state
+// takes the item's lines when it is next compared.
+//
 // Use, for whoever changes the form (editors, the surface, dialogs), through
 // the document, which also tells the views (FormDocument.h):
 //
@@ -41,6 +47,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ide/document/ItemChange.h"
 #include "rtl/Classes.h"
 
 struct TFormObject;  // rtl/FormParser.h
@@ -132,6 +139,10 @@ class TFormHistory {
     bool HadBefore = false, HasAfter = false;
     bool Root = false;  // the form's own properties; it is always there
     TState Before, After;
+    // One item of the component changed (Before and After then name the
+    // component and hold no text).
+    bool IsItem = false;
+    TItemChange Item;
   };
   // The component of the form that Object is or belongs to, or null.
   TComponent* TopLevel(const TPersistent* Object) const;
@@ -148,6 +159,8 @@ class TFormHistory {
   void Trim();
   void Step(bool Back);
   void CollectScope(const std::vector<TPersistent*>& Scope);
+  bool TakeItemStep(std::vector<TStep>& Steps);
+  void ApplyItem(const TStep& S, bool ToBefore);
   bool MembershipChanged() const;
   void CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps);
   void CompareRoot(std::vector<TStep>& Steps);
@@ -159,13 +172,58 @@ class TFormHistory {
   TTouched TouchedBy(const std::vector<TStep>& Steps, bool ToBefore) const;
 
   struct TKnown {
+    TKnown() = default;
+    TKnown(String Name, String ClassName, String Text, String Holder,
+           const TFormObject* Read = nullptr)
+        : Name(std::move(Name)),
+          ClassName(std::move(ClassName)),
+          Text(std::move(Text)),
+          Holder(std::move(Holder)),
+          Read(Read) {}
     String Name;
     String ClassName;
     String Text;
     String Holder;
     const TFormObject* Read = nullptr;  // where Text is until first needed
+    // Item changes made since Text was taken, for Text to take when next
+    // needed.
+    std::vector<TItemChange> Pending;
   };
-  String& TextOf(TKnown& K);
+  String& TextOf(TComponent* C, TKnown& K);
+
+  // The item changes of the open change, as the collections tell them.
+  class TItemWatch : public TCollectionWatcher {
+   public:
+    explicit TItemWatch(TFormHistory& History) : FHistory(History) {}
+    void Start();
+    void Stop();
+    // The one change of one item seen, with its collection and component;
+    // false when there was none, or more, or one undo cannot take alone.
+    bool Single(TItemChange& Change, TCollection*& Collection, TComponent*& Component) const;
+
+   private:
+    void ItemAdded(TCollection* Collection) override;
+    void ItemDeleting(TCollectionItem* Item) override;
+    void ItemRemoved(TCollection* Collection, int Index) override;
+    void ItemMoved(TCollection* Collection, int From, int To) override;
+    void Clearing(TCollection* Collection) override;
+    // Whether a change of Collection is the form's; one of the form's that
+    // undo cannot take alone spoils the change.
+    bool Watched(TCollection* Collection);
+    void Saw(TCollection* Collection, TItemChange Change);
+    TFormHistory& FHistory;
+    TCollectionWatcher* FOuter = nullptr;
+    bool FOn = false;
+    int FSeen = 0;
+    bool FSpoilt = false;
+    bool FAnnounced = false;  // the item going was told by ItemDeleting
+    TItemChange FChange;
+    TCollection* FCollection = nullptr;
+    TComponent* FComponent = nullptr;
+  };
+  TItemWatch FItems{*this};
+  // The collections the open change's scope names.
+  std::vector<const TCollection*> FDeclared;
   void Forget(const TComponent* C);
 
   TComponent* FForm;

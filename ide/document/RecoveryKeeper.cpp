@@ -1,5 +1,6 @@
 #include "ide/document/RecoveryKeeper.h"
 
+#include "ide/document/DocumentText.h"
 #include "vcl/QtEntry.h"
 
 TRecoveryKeeper::TRecoveryKeeper(TFormDocument& Document, TRecoveryStore& Store,
@@ -38,7 +39,9 @@ void TRecoveryKeeper::WriteNow() {
     FWrittenUntitled = Untitled;
     FFailing = false;
   } catch (const Exception& E) {
-    if (!FFailing && FOnError) FOnError("The recovery copy could not be written: " + E.Message);
+    if (!FFailing && FOnError)
+      FOnError(
+          FillText(TDocumentText::tr("The recovery copy could not be written: %1"), {E.Message}));
     FFailing = true;
   }
 }

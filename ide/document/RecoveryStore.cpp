@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ide/document/DocumentText.h"
 #include "ide/document/FileAccess.h"
 #include "ide/document/FormFile.h"
 #include "ide/document/UserFolders.h"
@@ -23,6 +24,8 @@ constexpr const char* Magic = "designer recovery copy\n";
 constexpr const char* CopySuffix = ".recovery";
 
 String Reason() { return std::strerror(errno); }
+
+constexpr const char* CopyNoun = QT_TRANSLATE_NOOP("TFormDocument", "recovery copy");
 
 // A stable name per form file, so a session has one copy per form.
 String NameOf(const String& FormFile) {
@@ -116,7 +119,7 @@ String DefaultRecoveryFolder() { return StateFolder() + "/recovery"; }
 TRecoveryStore::TRecoveryStore(String Folder, String Session)
     : FFolder(std::move(Folder)),
       FSession(Session.empty() ? std::to_string(getpid()) : std::move(Session)) {
-  EnsurePrivateFolder(FFolder, "recovery folder");
+  EnsurePrivateFolder(FFolder, QT_TRANSLATE_NOOP("TFormDocument", "recovery folder"));
   // Another start may find the new lock file before it is locked and remove
   // it as stale; the lock only counts while the name still leads to it.
   const String LockFile = LockFileOf(FFolder, FSession);
@@ -125,7 +128,8 @@ TRecoveryStore::TRecoveryStore(String Folder, String Session)
     if (Fd < 0 || flock(Fd, LOCK_EX | LOCK_NB) != 0) {
       const String Why = Reason();
       if (Fd >= 0) close(Fd);
-      throw EInOutError("Cannot start a recovery session in " + FFolder + ": " + Why);
+      throw EInOutError(
+          FillText(TDocumentText::tr("Cannot start a recovery session in %1: %2"), {FFolder, Why}));
     }
     struct stat Held, Named;
     if (fstat(Fd, &Held) == 0 && lstat(LockFile.c_str(), &Named) == 0 &&
@@ -135,8 +139,10 @@ TRecoveryStore::TRecoveryStore(String Folder, String Session)
       close(Fd);
   }
   if (FLock < 0)
-    throw EInOutError("Cannot start a recovery session in " + FFolder +
-                      ": its lock file keeps being removed");
+    throw EInOutError(
+        FillText(TDocumentText::tr(
+                     "Cannot start a recovery session in %1: its lock file keeps being removed"),
+                 {FFolder}));
 }
 
 TRecoveryStore::~TRecoveryStore() {
@@ -154,8 +160,7 @@ String TRecoveryStore::CopyFileOf(const String& FormFile, const String& Untitled
 void TRecoveryStore::Write(const String& FormFile, const String& Text, const String& Untitled) {
   const String Absolute = KeyOf(FormFile);
   const String Kept = Absolute.empty() && IsUntitledName(Untitled) ? Untitled : Absolute;
-  WriteWholeFile(CopyFileOf(Absolute, Untitled), CopyContent(Kept, Text), "recovery copy", 0600,
-                 true);
+  WriteWholeFile(CopyFileOf(Absolute, Untitled), CopyContent(Kept, Text), CopyNoun, 0600, true);
 }
 
 void TRecoveryStore::Remove(const String& FormFile, const String& Untitled) {
@@ -191,7 +196,7 @@ std::vector<TRecoveryStore::TCopy> TRecoveryStore::Orphans() const {
     Copy.CopyFile = Entry.path().string();
     try {
       const String Content =
-          ReadWholeFile(Copy.CopyFile, {"recovery copy", MaxFormFileSize + 4096, false});
+          ReadWholeFile(Copy.CopyFile, {CopyNoun, MaxFormFileSize + 4096, false});
       if (!ParseCopy(Content, Copy)) continue;
     } catch (const Exception&) {
       continue;
@@ -241,9 +246,8 @@ size_t TRecoveryStore::AdoptOrphans(const String& OldFolder) {
       // Another file system: copied, and the old one removed only once the
       // new one is written; on failure it stays for the next start.
       try {
-        WriteWholeFile(Target,
-                       ReadWholeFile(Path, {"recovery copy", MaxFormFileSize + 4096, false}),
-                       "recovery copy", 0600, true);
+        WriteWholeFile(Target, ReadWholeFile(Path, {CopyNoun, MaxFormFileSize + 4096, false}),
+                       CopyNoun, 0600, true);
       } catch (const Exception&) {
         continue;
       }

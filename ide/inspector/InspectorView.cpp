@@ -110,6 +110,13 @@ void TInspectorView::LaterOnRow(int Row, std::function<void(int Row)> Fn) {
 }
 
 void TInspectorView::Inspect(std::vector<TPersistent*> Objects, TFormDocument* Document) {
+  // The objects shown already (one renamed, others come or gone): their
+  // rows are read again as after any change to them, so an action of the
+  // view's own that read them needs no second reading.
+  if (!FInspectPending && Document == FDocument && Objects == FModel.Objects()) {
+    Refresh();
+    return;
+  }
   FInspectPending = true;
   FPendingObjects = std::move(Objects);
   FPendingDocument = Document;

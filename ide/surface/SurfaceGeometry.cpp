@@ -81,13 +81,10 @@ void TSurfaceLayout::AddControls(TComponent* Parent, const TFormStructure& Struc
   for (TComponent* C : Structure.Children(Parent)) {
     TRect B;
     if (Hidden(C) || !GetComponentBounds(C, B)) continue;
-    // A page fills its page control below the tabs, wherever its own
+    // A page stands in its page control's display area, wherever its own
     // widget was laid out.
-    if (C->Is<TTabSheet>() && Parent->Is<TPageControl>() && Parent != FRoot) {
-      const TRect P = FPlaces[Parent].Rect;
-      B = Rect(2, SurfaceTabHeight, std::max(2, P.Width() - 2),
-               std::max(SurfaceTabHeight, P.Height() - 2));
-    }
+    if (const auto* Pages = dynamic_cast<const TPageControl*>(Parent); Pages && C->Is<TTabSheet>())
+      B = Pages->DisplayRect();
     const TRect R = Rect(At.X + B.Left, At.Y + B.Top, At.X + B.Right, At.Y + B.Bottom);
     FControls.push_back(C);
     FPlaces[C] = {R, Clip};

@@ -16,7 +16,6 @@
 
 #include "ide/document/FormEdits.h"
 #include "iwcolor/IWControl.h"
-#include "vcl/ComCtrls.h"
 
 constexpr Integer SurfaceGrid = DesignGrid;
 constexpr Integer SurfaceMargin = 8;
@@ -25,7 +24,6 @@ constexpr Integer SurfaceIconSize = 32;
 constexpr Integer SurfaceTrayCellWidth = 96;
 constexpr Integer SurfaceTrayCellHeight = 56;
 constexpr Integer SurfaceHandleSize = 6;
-constexpr Integer SurfaceTabHeight = TPageControl::DesignTabHeight;  // above the pages
 
 class TSurfaceLayout {
  public:

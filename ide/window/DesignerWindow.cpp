@@ -26,6 +26,7 @@
 #include "ide/window/ContextMenus.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
+#include "ide/window/FormTab.h"
 #include "ide/window/WarningBox.h"
 #include "vcl/QtEntry.h"
 
@@ -35,7 +36,6 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FTree = new TComponentTree;
   FInspector = new TInspectorView;
   FPalette = new TComponentPalette;
-  FSurface = new TDesignSurface;
   auto* Splitter = new QSplitter(Qt::Vertical);
   Splitter->addWidget(FPalette);
   Splitter->addWidget(FTree);
@@ -43,19 +43,16 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 1);
   Splitter->setStretchFactor(2, 3);
-  auto* SurfaceArea = new QScrollArea;
-  SurfaceArea->setWidget(FSurface);
-  SurfaceArea->setAccessibleName(tr("Form"));
-  SurfaceArea->setAccessibleDescription(tr("The design surface of the open form."));
-  SurfaceArea->setBackgroundRole(QPalette::Dark);
+  FTabs = MakeFormTabs();
   auto* Sides = new QSplitter(Qt::Horizontal);
   Sides->addWidget(Splitter);
-  Sides->addWidget(SurfaceArea);
+  Sides->addWidget(FTabs);
   Sides->setStretchFactor(1, 1);
   Sides->setSizes({400, 700});
   setCentralWidget(Sides);
-  FPalette->OnChoose = [this](TClass C) { FSurface->SetPlacementClass(C); };
-  FSurface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
+  FPalette->OnChoose = [this](TClass C) {
+    if (TDesignSurface* S = Surface()) S->SetPlacementClass(C);
+  };
   statusBar()->setAccessibleName(tr("Status"));
   statusBar()->setAccessibleDescription(tr("What the last action did, or why it failed."));
   // The undo history, one entry per change; a click on one takes the form
@@ -84,14 +81,12 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
 
 TDesignerWindow::~TDesignerWindow() {
   Application->OnException = FPreviousOnException;
-  CloseForm();
+  while (!FForms.empty()) CloseTab(*FForms.back());
 }
 
 void TDesignerWindow::CreateMenus() {
   QMenu* File = menuBar()->addMenu(tr("&File"));
-  File->addAction(tr("&New"), QKeySequence::New, this, Guarded([this] {
-                    if (MayDiscard()) NewForm();
-                  }));
+  File->addAction(tr("&New"), QKeySequence::New, this, Guarded([this] { NewForm(); }));
   File->addAction(tr("&Open..."), QKeySequence::Open, this, Guarded([this] { FileOpen(); }));
   FRecentMenu = File->addMenu(tr("Open &Recent"));
   FRecentMenu->setObjectName(QStringLiteral("RecentMenu"));
@@ -101,6 +96,11 @@ void TDesignerWindow::CreateMenus() {
   FSaveAs = File->addAction(tr("Save &As..."), this, Guarded([this] { FileSaveAs(); }));
   FSaveAs->setShortcuts(
       StandardKeys(QKeySequence::SaveAs, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}));
+  // Ctrl+Shift+S is Save As already.
+  FSaveAll = File->addAction(tr("Save A&ll"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), this,
+                             Guarded([this] { SaveAll(); }));
+  FClose = File->addAction(tr("&Close"), this, Guarded([this] { CloseCurrentForm(); }));
+  FClose->setShortcuts(StandardKeys(QKeySequence::Close, {QKeySequence(Qt::CTRL | Qt::Key_W)}));
   File->addSeparator();
   FRefreshData = File->addAction(tr("Re&fresh Data"), QKeySequence(Qt::Key_F5), this,
                                  Guarded([this] { RefreshData(); }));
@@ -130,112 +130,56 @@ void TDesignerWindow::CreateMenus() {
 }
 
 void TDesignerWindow::OpenForm(const String& FileName) {
-  AttachDocument(TFormDocument::Open(FileName));
+  if (TFormTab* Open = TabOfFile(FileName)) {
+    FTabs->setCurrentIndex(IndexOf(*Open));
+  } else {
+    AddForm(TFormDocument::Open(FileName), Replaceable());
+  }
   FRecent.Add(QString::fromStdString(FileName));
   UpdateRecentMenu();
 }
 
 void TDesignerWindow::RestoreForm(const String& FileName, const String& Text,
                                   const String& Untitled) {
+  TFormTab* Into = FileName.empty() ? nullptr : TabOfFile(FileName);
+  if (Into && Into->Document->IsModified())
+    throw EInOutError(FileName + " is open with unsaved changes of its own");
   std::unique_ptr<TFormDocument> Doc = TFormDocument::Restore(FileName, Text);
   if (FileName.empty())
     Doc->SetUntitledName(IsUntitledName(Untitled) ? Untitled : NextUntitledName());
-  AttachDocument(std::move(Doc));
-  if (FRecovery) FRecovery->WriteNow();
+  TFormTab& Tab = AddForm(std::move(Doc), Into ? Into : Replaceable());
+  if (Tab.Recovery) Tab.Recovery->WriteNow();
 }
 
 void TDesignerWindow::SetRecoveryStore(TRecoveryStore* Store) { FRecoveryStore = Store; }
 
-// The views go from the old form straight to the new one, each reading it
-// once; the old form goes only when nothing shows it any more.
-void TDesignerWindow::AttachDocument(std::unique_ptr<TFormDocument> Next) {
-  CloseCollectionEditors();
-  FRecovery.reset();
-  std::unique_ptr<TFormDocument> Old = std::move(FDocument);
-  if (Old) Old->SetListener({});
-  FDocument = std::move(Next);
-  // Selected before anyone listens, so that each view starts with it.
-  FDocument->SelectComponent(FDocument->GetRoot());
-  TFormDocument::TListener L;
-  L.ModifiedChanged = [this](bool) {
-    UpdateTitle();
-    if (FRecovery) FRecovery->Changed();
-  };
-  L.Changed = [this](const TFormUpdate& Update) { DocumentChanged(Update); };
-  L.EditCollection = [this](TCollection* C, const String& Path) { OpenCollectionEditor(C, Path); };
-  L.ShowMethod = [this](TPersistent*, const String& EventName) {
-    statusBar()->showMessage(
-        tr("Event %1 has no code to show here").arg(QString::fromStdString(EventName)), 5000);
-  };
-  FDocument->SetListener(std::move(L));
-  if (FRecoveryStore)
-    FRecovery = std::make_unique<TRecoveryKeeper>(
-        *FDocument, *FRecoveryStore, [this](const String& Message) {
-          statusBar()->showMessage(QString::fromStdString(Message), 10000);
-        });
-  FEdit->Bind(FDocument.get());
-  FUndoView->setStack(&FDocument->History().Stack());
-  FTree->SetDocument(FDocument.get());
-  FSurface->SetDocument(FDocument.get());
-  FInspector->Inspect(FDocument->Selection(), FDocument.get());
-  Old.reset();
-  UpdateTitle();
-  UpdateFileActions();
-  FShownDataMessages.clear();
-  ShowDataMessages(false);
-}
-
-void TDesignerWindow::CloseCollectionEditors() {
-  for (auto& E : FCollectionEditors)
-    if (E) delete E.data();
-  FCollectionEditors.clear();
-}
-
-void TDesignerWindow::CloseForm() {
-  CloseCollectionEditors();
-  FInspector->Inspect({}, nullptr);
-  FRecovery.reset();
-  FSurface->SetDocument(nullptr);
-  FTree->SetDocument(nullptr);
-  if (FEdit) FEdit->Bind(nullptr);
-  FUndoView->setStack(nullptr);
-  FDocument.reset();
-  UpdateTitle();
-  UpdateFileActions();
-}
-
 void TDesignerWindow::UpdateTitle() {
-  if (!FDocument) {
+  const TFormDocument* Doc = Document();
+  if (!Doc) {
     setWindowTitle(tr("Designer"));
     setWindowModified(false);
     return;
   }
   const QString Name = FormName(false);
-  setWindowTitle(FDocument->WasBinary() ? tr("%1 (binary, saved as text)[*] - Designer").arg(Name)
-                                        : tr("%1[*] - Designer").arg(Name));
-  setWindowModified(FDocument->IsModified());
+  setWindowTitle(Doc->WasBinary() ? tr("%1 (binary, saved as text)[*] - Designer").arg(Name)
+                                  : tr("%1[*] - Designer").arg(Name));
+  setWindowModified(Doc->IsModified());
 }
 
 bool TDesignerWindow::SaveForm() {
-  if (!FDocument) return false;
-  if (FDocument->FileName().empty()) {
-    FileSaveAs();
-    return !FDocument->FileName().empty() && !FDocument->IsModified();
-  }
-  try {
-    FDocument->Save();
-  } catch (const std::exception& E) {
-    ReportError(tr("Save"), E);
-    return false;
-  }
-  statusBar()->showMessage(tr("Saved %1").arg(QString::fromStdString(FDocument->FileName())), 5000);
-  return true;
+  TFormTab* Tab = Current();
+  return Tab && SaveTab(*Tab);
 }
 
 bool TDesignerWindow::SaveFormAs(const String& FileName) {
-  if (!FDocument) return false;
+  TFormTab* Tab = Current();
+  if (!Tab) return false;
   try {
-    FDocument->SaveAs(FileName);
+    // One file, one tab: two would each overwrite what the other saved.
+    const TFormTab* Open = TabOfFile(FileName);
+    if (Open && Open != Tab)
+      throw EFCreateError(FileName + " is open in another tab; close it there first");
+    Tab->Document->SaveAs(FileName);
   } catch (const std::exception& E) {
     ReportError(tr("Save As"), E);
     return false;
@@ -243,43 +187,29 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   FRecent.Add(QString::fromStdString(FileName));
   UpdateRecentMenu();
   UpdateTitle();
+  UpdateTabLabel(*Tab);
   // Relative database names may point elsewhere from the new folder.
-  FSurface->Refresh();
+  Tab->Surface->Refresh();
   statusBar()->showMessage(tr("Saved %1").arg(QString::fromStdString(FileName)), 5000);
   ShowDataMessages(false);
   return true;
 }
 
 void TDesignerWindow::FileOpen() {
-  if (!MayDiscard()) return;
-  const QString Name = QFileDialog::getOpenFileName(this, tr("Open Form"), FRecent.LastFolder(),
-                                                    tr("Form files (*.dfm);;All files (*)"));
-  if (Name.isEmpty()) return;
-  try {
-    OpenForm(Name.toStdString());
-  } catch (const std::exception& E) {
-    ReportError(tr("Open"), E);
+  const QStringList Names = QFileDialog::getOpenFileNames(
+      this, tr("Open Form"), FRecent.LastFolder(), tr("Form files (*.dfm);;All files (*)"));
+  for (const QString& Name : Names) {
+    try {
+      OpenForm(Name.toStdString());
+    } catch (const std::exception& E) {
+      ReportError(tr("Open"), E);
+    }
   }
-}
-
-bool TDesignerWindow::MayDiscard() {
-  if (!FDocument || !FDocument->IsModified()) return true;
-  QMessageBox Box(QMessageBox::Question, tr("Designer"),
-                  tr("Save changes to %1?").arg(FormName(true)), QMessageBox::NoButton, this);
-  Box.setObjectName(QStringLiteral("SaveChangesPrompt"));
-  QPushButton* Save = Box.addButton(tr("&Save"), QMessageBox::AcceptRole);
-  QPushButton* Discard = Box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
-  QPushButton* Cancel = Box.addButton(tr("&Cancel"), QMessageBox::RejectRole);
-  Box.setDefaultButton(Save);
-  Box.setEscapeButton(Cancel);
-  Box.exec();
-  if (Box.clickedButton() == Save) return SaveForm();
-  return Box.clickedButton() == Discard;
 }
 
 // A failure while asking keeps the window open: nothing is discarded unasked.
 void TDesignerWindow::closeEvent(QCloseEvent* Event) {
-  const bool Close = GuardQtEntry(false, [this] { return MayDiscard(); });
+  const bool Close = GuardQtEntry(false, [this] { return MayDiscard(TabsInOrder()); });
   if (Close)
     Event->accept();
   else
@@ -291,6 +221,12 @@ void TDesignerWindow::ReportError(const QString& What, const std::exception& E) 
   ShowWarning(this, What, QString::fromUtf8(E.what()));
 }
 
+void TDesignerWindow::CloseCollectionEditors() {
+  for (auto& E : FCollectionEditors)
+    if (E) delete E.data();
+  FCollectionEditors.clear();
+}
+
 TCollectionEditor* TDesignerWindow::CollectionEditorFor(const TCollection* Collection) const {
   for (const auto& E : FCollectionEditors)
     if (E && E->Collection() == Collection) return E.data();
@@ -300,7 +236,7 @@ TCollectionEditor* TDesignerWindow::CollectionEditorFor(const TCollection* Colle
 void TDesignerWindow::OpenCollectionEditor(TCollection* Collection, const String& PropertyPath) {
   TCollectionEditor* Editor = CollectionEditorFor(Collection);
   if (!Editor) {
-    Editor = new TCollectionEditor(*FDocument, Collection, PropertyPath, this);
+    Editor = new TCollectionEditor(*Document(), Collection, PropertyPath, this);
     Editor->setAttribute(Qt::WA_DeleteOnClose);
     FCollectionEditors.emplace_back(Editor);
     // Its own window: Ctrl+Z and Ctrl+Y reach the form's undo there too.

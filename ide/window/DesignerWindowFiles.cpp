@@ -21,6 +21,7 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
+#include "ide/window/FormTab.h"
 #include "ide/window/RecentLabels.h"
 #include "iwcolor/IWForm.h"
 #include "vcl/QtEntry.h"
@@ -28,7 +29,7 @@
 void TDesignerWindow::NewForm() {
   std::unique_ptr<TFormDocument> Doc = TFormDocument::CreateEmpty();
   Doc->SetUntitledName(NextUntitledName());
-  AttachDocument(std::move(Doc));
+  AddForm(std::move(Doc));
 }
 
 String TDesignerWindow::NextUntitledName() {
@@ -38,27 +39,27 @@ String TDesignerWindow::NextUntitledName() {
   return Name;
 }
 
-QString TDesignerWindow::FormName(bool Full) const {
-  if (!FDocument) return QString();
-  if (FDocument->FileName().empty()) {
-    const String& Untitled = FDocument->UntitledName();
+QString TDesignerWindow::FormName(bool Full, const TFormDocument* Doc) const {
+  if (!Doc) Doc = Document();
+  if (!Doc) return QString();
+  if (Doc->FileName().empty()) {
+    const String& Untitled = Doc->UntitledName();
     return Untitled.empty() ? tr("Untitled") : QString::fromStdString(Untitled);
   }
-  const QFileInfo File(QString::fromStdString(FDocument->FileName()));
+  const QFileInfo File(QString::fromStdString(Doc->FileName()));
   return Full ? File.absoluteFilePath() : File.fileName();
 }
 
 void TDesignerWindow::FileSaveAs() {
-  if (!FDocument) return;
+  if (!Document()) return;
   const QString Start = FRecent.LastFolder() + QLatin1Char('/') + FormName(false) +
-                        (FDocument->FileName().empty() ? QStringLiteral(".dfm") : QString());
+                        (Document()->FileName().empty() ? QStringLiteral(".dfm") : QString());
   const QString Name = QFileDialog::getSaveFileName(this, tr("Save Form As"), Start,
                                                     tr("Form files (*.dfm);;All files (*)"));
   if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
 }
 
 void TDesignerWindow::OpenRecent(const QString& File) {
-  if (!MayDiscard()) return;
   try {
     OpenForm(File.toStdString());
   } catch (const std::exception& E) {
@@ -89,25 +90,24 @@ void TDesignerWindow::UpdateRecentMenu() {
 }
 
 void TDesignerWindow::UpdateFileActions() {
-  if (FSave) FSave->setEnabled(FDocument != nullptr);
-  if (FSaveAs) FSaveAs->setEnabled(FDocument != nullptr);
-  if (FRefreshData) FRefreshData->setEnabled(FDocument != nullptr);
+  const TFormDocument* Doc = Document();
+  for (QAction* A : {FSave, FSaveAs, FSaveAll, FClose, FRefreshData})
+    if (A) A->setEnabled(Doc != nullptr);
   // A data module has no page.
-  if (FPreviewAction)
-    FPreviewAction->setEnabled(FDocument && dynamic_cast<TIWWebForm*>(FDocument->GetRoot()));
+  if (FPreviewAction) FPreviewAction->setEnabled(Doc && dynamic_cast<TIWWebForm*>(Doc->GetRoot()));
 }
 
 void TDesignerWindow::RefreshData() {
-  if (!FDocument) return;
-  FDocument->RefreshData();
-  FSurface->Refresh();
+  if (!Document()) return;
+  Document()->RefreshData();
+  Surface()->Refresh();
   ShowDataMessages(true);
 }
 
 void TDesignerWindow::ShowDataMessages(bool Always) {
   QStringList Lines;
-  if (FDocument)
-    for (const String& Line : DesignDataMessages(FDocument->GetRoot()))
+  if (const TFormDocument* Doc = Document())
+    for (const String& Line : DesignDataMessages(Doc->GetRoot()))
       Lines << QString::fromStdString(Line);
   const QString Text = Lines.join(QStringLiteral("; "));
   if (!Always && Text == FShownDataMessages) return;
@@ -119,11 +119,12 @@ void TDesignerWindow::ShowDataMessages(bool Always) {
 }
 
 void TDesignerWindow::PreviewInBrowser() {
-  if (!FDocument || !dynamic_cast<TIWWebForm*>(FDocument->GetRoot())) return;
+  const TFormDocument* Doc = Document();
+  if (!Doc || !dynamic_cast<TIWWebForm*>(Doc->GetRoot())) return;
   try {
     if (!FPreview) FPreview = std::make_unique<TPagePreview>(TPagePreview::DefaultFolder());
-    const String Page = FPreview->Write(FDocument->GetRoot()->GetName(),
-                                        FormPage(FDocument->GetRoot(), "The form"));
+    const String Page =
+        FPreview->Write(Doc->GetRoot()->GetName(), FormPage(Doc->GetRoot(), "The form"));
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(Page))))
       throw EInOutError("No browser could be started to show " + Page +
                         "; the desktop has no program set for web pages");
@@ -132,24 +133,27 @@ void TDesignerWindow::PreviewInBrowser() {
   }
 }
 
-// After a change to the form: the recovery copy is due, each view shows what
-// it shows of the change, and an Items editor whose collection went with its
+// After a change to a form: its recovery copy is due and its surface shows
+// what changed; when it is the current form, each view shows what it shows
+// of the change, and an Items editor whose collection went with its
 // component closes.
-void TDesignerWindow::DocumentChanged(const TFormUpdate& Update) {
-  FEdit->Update();
+void TDesignerWindow::DocumentChanged(TFormTab& Tab, const TFormUpdate& Update) {
   const bool Content = Update.Has(fuProperties) || Update.Has(fuComponents) || Update.Has(fuBounds);
-  if (Content && FRecovery) FRecovery->Changed();
+  if (Content && Tab.Recovery) Tab.Recovery->Changed();
+  Tab.Surface->DocumentChanged(Update);
+  TFormDocument* Doc = Tab.Document.get();
+  if (Doc != FShown) return;
+  FEdit->Update();
   FTree->DocumentChanged(Update);
-  FSurface->DocumentChanged(Update);
   if (Content) ShowDataMessages(false);
   // Components that came or went may be what the inspector holds: it takes
   // the selection afresh.
   if (Update.Has(fuSelection) || Update.Has(fuComponents))
-    FInspector->Inspect(FDocument->Selection(), FDocument.get());
+    FInspector->Inspect(Doc->Selection(), Doc);
   else
     FInspector->DocumentChanged(Update);
   if (!Content) return;
-  TComponent* Root = FDocument->GetRoot();
+  TComponent* Root = Doc->GetRoot();
   for (auto& E : FCollectionEditors) {
     if (!E) continue;
     if (FindObjectPath(E->PropertyPath(), Root) != E->Collection())

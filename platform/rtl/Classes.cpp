@@ -234,13 +234,32 @@ void TComponent::InsertComponent(TComponent* AComponent) {
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent->FOwner != this) return;
-  Notification(AComponent, opRemove);
-  // From the back: the owner frees newest first, so this finds at once.
-  auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
-  if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
+  // One that FreeComponents frees is out of the list already, and the rest
+  // hear of it with the others.
+  if (!FFreeing || !FFreeing->count(AComponent)) {
+    Notification(AComponent, opRemove);
+    // From the back: the owner frees newest first, so this finds at once.
+    auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
+  }
   AComponent->NameScope()->ForgetName(AComponent);
   AComponent->FOwner = nullptr;
   AComponent->FNameScope = nullptr;
+}
+
+void TComponent::FreeComponents(const std::vector<TComponent*>& Doomed) {
+  std::unordered_set<const TComponent*> Removed;
+  for (const TComponent* C : Doomed)
+    if (C && C->FOwner == this) Removed.insert(C);
+  std::erase_if(FComponents, [&Removed](const TComponent* C) { return Removed.count(C) > 0; });
+  FFreeing = &Removed;
+  for (TComponent* C : Doomed) delete C;
+  FFreeing = nullptr;
+  if (!Removed.empty()) ComponentsRemoved(Removed);
+}
+
+void TComponent::ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) {
+  for (TComponent* C : FComponents) C->ComponentsRemoved(Removed);
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
@@ -281,7 +300,8 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // it is freed its components go too; telling every sibling then would make
   // opening and closing a form quadratic in its size. References across the
   // owner's own destruction are told through FreeNotification.
-  if (FComponentState.Contains(csLoading) || FComponentState.Contains(csDestroying)) return;
+  if (FComponentState.Contains(csLoading) || FComponentState.Contains(csDestroying) || FFreeing)
+    return;
   for (TComponent* C : FComponents)
     if (C != AComponent) C->Notification(AComponent, Operation);
 }

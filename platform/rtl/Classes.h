@@ -5,6 +5,7 @@
 #include <memory>
 #include <memory_resource>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "rtl/ClassBuilder.h"
@@ -131,6 +132,13 @@ class TComponent : public TPersistent {
   void ReserveComponents(int Count);
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
+  // Frees Doomed, in their order. Those this one owns leave its list at
+  // once, and the components that remain are told of them together
+  // (ComponentsRemoved) instead of each being told of each, so freeing many
+  // of a large form's components costs what they and the form hold, not
+  // their product. Free-notification links are told of each as it goes.
+  // None of Doomed may be owned by one that comes before it.
+  void FreeComponents(const std::vector<TComponent*>& Doomed);
 
   TComponentState ComponentState() const { return FComponentState; }
   void SetDesigning(bool Value, bool SetChildren = true);
@@ -179,6 +187,13 @@ class TComponent : public TPersistent {
   // Overrides clear their references to AComponent on opRemove and call the
   // inherited one.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+  // Told by the owner (this one, or its owner) once it has freed several of
+  // its components together (FreeComponents), Removed being them: already
+  // freed, so only to compare with. What held a free-notification link to
+  // one of them has been told by then. Overrides drop what they keep of
+  // them without a link and call the inherited one, which tells the
+  // components this one owns.
+  virtual void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed);
 
  private:
   String FName;
@@ -200,11 +215,36 @@ class TComponent : public TPersistent {
   std::unique_ptr<TNameTable> FNames;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
+  // While FreeComponents works: the components it frees, out of the list.
+  const std::unordered_set<const TComponent*>* FFreeing = nullptr;
 };
 
 using TComponentClass = TClass;
 
 class TCollection;
+class TCollectionItem;
+
+// Hears of every change to the items of any collection while it is set: a
+// designer that records its changes as they happen (its undo) sets one for
+// the length of a change. Each call comes with the collection as the call
+// describes it.
+class TCollectionWatcher {
+ public:
+  virtual ~TCollectionWatcher() = default;
+  // An item has just joined the end of Collection; the item's own class has
+  // not been constructed yet.
+  virtual void ItemAdded(TCollection* Collection) = 0;
+  // TCollection::Delete is about to free Item, which is still whole.
+  virtual void ItemDeleting(TCollectionItem* Item) = 0;
+  // An item has left Collection from Index; what it was is gone.
+  virtual void ItemRemoved(TCollection* Collection, int Index) = 0;
+  // The item at From is now at To.
+  virtual void ItemMoved(TCollection* Collection, int From, int To) = 0;
+  // Every item of Collection is about to go (Clear, Assign).
+  virtual void Clearing(TCollection* Collection) = 0;
+};
+// Sets the watcher (null for none) and returns the one set before.
+TCollectionWatcher* SetCollectionWatcher(TCollectionWatcher* Watcher);
 
 class TCollectionItem : public TPersistent {
  public:
@@ -252,6 +292,7 @@ class TCollection : public TPersistent {
  private:
   friend class TCollectionItem;
   void Changed();
+  void FreeItems();
   void Renumber(int From, int To);
   TClass FItemClass;
   TPersistent* FOwner;

@@ -1,6 +1,17 @@
 #include <algorithm>
+#include <utility>
 
 #include "rtl/Classes.h"
+
+namespace {
+
+TCollectionWatcher* Watcher = nullptr;
+
+}  // namespace
+
+TCollectionWatcher* SetCollectionWatcher(TCollectionWatcher* Value) {
+  return std::exchange(Watcher, Value);
+}
 
 // TCollectionItem
 
@@ -15,6 +26,7 @@ TCollectionItem::TCollectionItem(TCollection* ACollection) : FCollection(ACollec
     FID = FCollection->FNextID++;
     FIndex = FCollection->Count();
     FCollection->FItems.push_back(this);
+    if (Watcher) Watcher->ItemAdded(FCollection);
   }
 }
 
@@ -23,6 +35,7 @@ TCollectionItem::~TCollectionItem() {
     auto& L = FCollection->FItems;
     L.erase(L.begin() + FIndex);
     FCollection->Renumber(FIndex, FCollection->Count());
+    if (Watcher) Watcher->ItemRemoved(FCollection, FIndex);
     FCollection->Changed();
   }
 }
@@ -50,10 +63,9 @@ TCollection::TCollection(TClass ItemClass, TPersistent* Owner)
     throw EInvalidOperation("A collection needs a concrete TCollectionItem class");
 }
 
-TCollection::~TCollection() {
-  OnChange = TNotifyEvent();
-  Clear();
-}
+// A collection that goes takes its items with it unannounced: what held it
+// is going too.
+TCollection::~TCollection() { FreeItems(); }
 
 TCollectionItem* TCollection::Items(int Index) const {
   if (Index < 0 || Index >= Count())
@@ -73,17 +85,26 @@ TCollectionItem* TCollection::Insert(int Index) {
   return Item;
 }
 
-void TCollection::Delete(int Index) { delete Items(Index); }
+void TCollection::Delete(int Index) {
+  TCollectionItem* Item = Items(Index);
+  if (Watcher) Watcher->ItemDeleting(Item);
+  delete Item;
+}
 
 void TCollection::Clear() {
   if (FItems.empty()) return;
+  if (Watcher) Watcher->Clearing(this);
+  FreeItems();
+  Changed();
+}
+
+void TCollection::FreeItems() {
   while (!FItems.empty()) {
     TCollectionItem* Item = FItems.back();
     FItems.pop_back();
     Item->FCollection = nullptr;
     delete Item;
   }
-  Changed();
 }
 
 void TCollection::Move(int CurIndex, int NewIndex) {
@@ -93,6 +114,7 @@ void TCollection::Move(int CurIndex, int NewIndex) {
   FItems.erase(FItems.begin() + CurIndex);
   FItems.insert(FItems.begin() + NewIndex, Item);
   Renumber(std::min(CurIndex, NewIndex), std::max(CurIndex, NewIndex) + 1);
+  if (Watcher) Watcher->ItemMoved(this, CurIndex, NewIndex);
   Changed();
 }
 

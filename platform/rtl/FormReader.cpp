@@ -817,10 +817,12 @@ std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
   return Source;
 }
 
-std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
-                                      const String& SourceName) {
+std::vector<TComponent*> ReadFormText(
+    std::string_view Text, TComponent* Owner, TComponent* Parent, const String& SourceName,
+    const std::function<void(const std::vector<TFormObject>& Blocks)>& Check) {
   TFormBudget Budget(Text.size(), SourceName);
   const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName, Budget);
+  if (Check) Check(Blocks);
   return TFormReader(SourceName, Owner, Owner, true, Budget)
       .ReadInto(Blocks, Parent ? Parent : Owner);
 }

@@ -48,6 +48,9 @@ class TStateWriter {
     return true;
   }
 
+  // One item as ObjectProperty lays it out, its "item" line at Indent.
+  bool Item(TCollectionItem* Item, int Indent) { return Block(Item, Indent, 1); }
+
   String Take() { return std::move(FOut); }
 
  private:
@@ -162,19 +165,23 @@ class TStateWriter {
       if (Coll->Count() == 0) return true;
       Start(Prefix, Prop->Name, Indent);
       FOut += '<';
-      for (int I = 0; I < Coll->Count(); ++I) {
-        FOut += '\n';
-        FOut.append(static_cast<size_t>(Indent + 2), ' ');
-        FOut += "item\n";
-        if (!Properties(Coll->Items(I), String(), Indent + 4, Depth + 1)) return false;
-        FOut.append(static_cast<size_t>(Indent + 2), ' ');
-        FOut += "end";
-      }
+      for (int I = 0; I < Coll->Count(); ++I)
+        if (!Block(Coll->Items(I), Indent + 2, Depth + 1)) return false;
       FOut += ">\n";
       return true;
     }
     if (auto* Sub = dynamic_cast<TPersistent*>(Value))
       return Properties(Sub, Prefix + Prop->Name + ".", Indent, Depth + 1);
+    return true;
+  }
+
+  bool Block(TCollectionItem* Item, int Indent, int Depth) {
+    FOut += '\n';
+    FOut.append(static_cast<size_t>(Indent), ' ');
+    FOut += "item\n";
+    if (!Properties(Item, String(), Indent + 2, Depth)) return false;
+    FOut.append(static_cast<size_t>(Indent), ' ');
+    FOut += "end";
     return true;
   }
 
@@ -187,6 +194,13 @@ class TStateWriter {
 bool WritePlainComponentState(TComponent* Component, TComponent* Form, String& Out, bool OwnOnly) {
   TStateWriter W(Form);
   if (!W.Write(Component, OwnOnly)) return false;
+  Out = W.Take();
+  return true;
+}
+
+bool WriteItemState(TCollectionItem* Item, TComponent* Form, int Indent, String& Out) {
+  TStateWriter W(Form);
+  if (!W.Item(Item, Indent)) return false;
   Out = W.Take();
   return true;
 }

@@ -17,11 +17,18 @@ std::unordered_map<const TComponent*, TPlaceholder*>& Holders() {
   return Map;
 }
 
+// The placeholders each component is the parent of.
+std::unordered_map<const TComponent*, std::vector<TPlaceholder*>>& Parented() {
+  static std::unordered_map<const TComponent*, std::vector<TPlaceholder*>> Map;
+  return Map;
+}
+
 }  // namespace
 
 TPlaceholder::TPlaceholder(TComponent* AOwner) : TComponent(AOwner) {}
 
 TPlaceholder::~TPlaceholder() {
+  LeaveParent();
   for (TComponent* C : FChildren)
     if (auto It = Holders().find(C); It != Holders().end() && It->second == this)
       Holders().erase(It);
@@ -32,10 +39,33 @@ TPlaceholder* TPlaceholder::HolderOf(const TComponent* C) {
   return It == Holders().end() ? nullptr : It->second;
 }
 
+const std::vector<TPlaceholder*>& TPlaceholder::StoredIn(const TComponent* Parent) {
+  static const std::vector<TPlaceholder*> None;
+  auto It = Parented().find(Parent);
+  return It == Parented().end() ? None : It->second;
+}
+
+void TPlaceholder::LeaveParent() {
+  if (!FParent) return;
+  auto It = Parented().find(FParent);
+  FParent = nullptr;
+  if (It == Parented().end()) return;
+  // From the back: components go newest first.
+  std::vector<TPlaceholder*>& List = It->second;
+  auto Mine = std::find(List.rbegin(), List.rend(), this);
+  if (Mine != List.rend()) List.erase(std::next(Mine).base());
+  if (List.empty()) Parented().erase(It);
+}
+
 // The parent and the children are owned by the form's root, which tells its
 // components of every removal, so no free-notification link is needed (with
 // thousands of placeholders in one parent those links would cost a scan each).
-void TPlaceholder::SetParentComponent(TComponent* AParent) { FParent = AParent; }
+void TPlaceholder::SetParentComponent(TComponent* AParent) {
+  if (AParent == FParent) return;
+  LeaveParent();
+  FParent = AParent;
+  if (FParent) Parented()[FParent].push_back(this);
+}
 
 void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc,
                                TComponent* Root) const {
@@ -74,7 +104,7 @@ void TPlaceholder::InsertStoredChild(TComponent* Child) {
 
 void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove) {
-    if (AComponent == FParent) FParent = nullptr;
+    if (AComponent == FParent) LeaveParent();
     // From the back: components go newest first.
     auto It = std::find(FChildren.rbegin(), FChildren.rend(), AComponent);
     if (It != FChildren.rend()) {
@@ -84,4 +114,14 @@ void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
     }
   }
   TComponent::Notification(AComponent, Operation);
+}
+
+void TPlaceholder::ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) {
+  if (Removed.count(FParent)) FParent = nullptr;
+  std::erase_if(FChildren, [this, &Removed](TComponent* C) {
+    if (!Removed.count(C)) return false;
+    if (auto H = Holders().find(C); H != Holders().end() && H->second == this) Holders().erase(H);
+    return true;
+  });
+  TComponent::ComponentsRemoved(Removed);
 }

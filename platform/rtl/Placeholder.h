@@ -39,11 +39,17 @@ class TPlaceholder : public TComponent {
   void InsertStoredChild(TComponent* Child);
   // The placeholder that stores C, or null.
   static TPlaceholder* HolderOf(const TComponent* C);
+  // The placeholders whose parent component is Parent, in the order they
+  // were given it; the parent's own code places those that are controls.
+  static const std::vector<TPlaceholder*>& StoredIn(const TComponent* Parent);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) override;
 
  private:
+  void LeaveParent();
+
   String FFormClassName;
   int FFormKind = 0;
   int FFormIndex = -1;

@@ -135,9 +135,12 @@ bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later
 // one of its stem ("Button1" becomes "Button2"), references among the
 // blocks follow, and a reference to a component Owner does not have is
 // dropped. Events bind to Owner's methods. Returns the top-level components
-// made; on failure nothing is left in Owner.
-std::vector<TComponent*> ReadFormText(std::string_view Text, TComponent* Owner, TComponent* Parent,
-                                      const String& SourceName);
+// made; on failure nothing is left in Owner. Check, when given, sees the
+// blocks as parsed before anything is made, and may refuse them by raising.
+struct TFormObject;  // rtl/FormParser.h
+std::vector<TComponent*> ReadFormText(
+    std::string_view Text, TComponent* Owner, TComponent* Parent, const String& SourceName,
+    const std::function<void(const std::vector<TFormObject>& Blocks)>& Check = {});
 
 // Whether Bytes start with the signature of a binary form file.
 bool IsBinaryForm(std::string_view Bytes);
@@ -158,6 +161,14 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
 // it, without the components it stores; ReadComponentState(Text, Root, Root,
 // ...) puts it back.
 String WriteOwnState(TComponent* Root);
+
+// One item of a collection of a designed component, as WriteComponentState
+// lays it out inside the component's state: a line break, "item" at Indent
+// spaces, its properties, and "end" at Indent (the collection's closing ">"
+// and the next item's line break are the collection's). False, Out
+// untouched, when the item holds what only the form writer's tree lays out
+// (values kept from a form file, nesting past the limit).
+bool WriteItemState(TCollectionItem* Item, TComponent* Form, int Indent, String& Out);
 
 // Loads the form resource named after AClass (its class name in upper case)
 // into Root; false when no loaded library links such a resource. The form

@@ -197,9 +197,18 @@ TRect TPageControl::DisplayRect() const {
 }
 
 void TPageControl::Resized() {
+  PlacePages();
+  TWinControl::Resized();
+}
+
+void TPageControl::BoundsLoaded() {
+  PlacePages();
+  TWinControl::BoundsLoaded();
+}
+
+void TPageControl::PlacePages() {
   const TRect D = DisplayRect();
   for (TTabSheet* Page : FPages) Page->SetBounds(D.Left, D.Top, D.Width(), D.Height());
-  TWinControl::Resized();
 }
 
 void TPageControl::RemoveControl(TControl* AControl) {

@@ -87,6 +87,10 @@ class TPageControl : public TWinControl {
   void SetActivePage(TTabSheet* Value);
   Integer ActivePageIndex() const;
   void SetActivePageIndex(Integer Value);
+  // Where the pages stand, in the page control's client coordinates: inside
+  // the tabs and the pane's frame. A form file's pages state no bounds of
+  // their own; their controls were laid out in this area.
+  TRect DisplayRect() const;
   // How high a designer draws the tabs, above the pages.
   static constexpr Integer DesignTabHeight = 22;
   // The tabs with the pages' captions, the active one in front, over the
@@ -99,16 +103,15 @@ class TPageControl : public TWinControl {
  protected:
   void InsertControl(TControl* AControl) override;
   void RemoveControl(TControl* AControl) override;
-  // The pages take the new display area before their own controls align.
+  // The pages take the new display area before their own controls align,
+  // also when a component's state read back gave the control its size.
   void Resized() override;
+  void BoundsLoaded() override;
 
  private:
   friend class TTabSheet;
-  // Where the pages stand, in the page control's client coordinates: inside
-  // the tabs and the pane's frame. A form file's pages state no bounds of
-  // their own; their controls were laid out in this area.
-  TRect DisplayRect() const;
   QTabWidget* Tabs() const;
+  void PlacePages();
   void MovePage(TTabSheet* Page, int Index);
   std::vector<TTabSheet*> FPages;
 };

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "rtl/KeptProperties.h"
+#include "rtl/Placeholder.h"
 #include "vcl/QtBridge.h"
 
 PTypeInfo TypeInfo_TShiftStateItem() {
@@ -676,39 +678,101 @@ void TWinControl::Resized() {
   AlignControls();
 }
 
+namespace {
+
+// A child that alignment places: a control, or a placeholder stored in the
+// parent that states an Align and all four bounds (a control of a class this
+// program lacks), which is placed as that control would be.
+struct TAlignee {
+  TControl* Control = nullptr;
+  TPlaceholder* Stand = nullptr;
+  TAlign Align = alNone;
+  TRect Bounds;
+};
+
+bool StatedPlace(const TPlaceholder* P, TAlign& Align, TRect& Bounds) {
+  const String Stated = KeptIdent(P, "Align");
+  const std::vector<String>& Names = TypeInfo_TAlign()->EnumNames;
+  const auto It = std::find_if(Names.begin(), Names.end(),
+                               [&](const String& N) { return SameText(N, Stated); });
+  Integer L = 0, T = 0, W = 0, H = 0;
+  if (It == Names.end() || It == Names.begin() || SameText(KeptIdent(P, "Visible"), "False") ||
+      !KeptInteger(P, "Left", L) || !KeptInteger(P, "Top", T) || !KeptInteger(P, "Width", W) ||
+      !KeptInteger(P, "Height", H))
+    return false;
+  Align = static_cast<TAlign>(It - Names.begin());
+  Bounds = Rect(L, T, L + std::max(0, W), T + std::max(0, H));
+  return true;
+}
+
+// Children of one alignment stack in the order their bounds give them: the
+// top-most first along the top, the bottom-most first along the bottom, and
+// so on; children level with each other keep their order.
+bool StacksBefore(const TAlignee& A, const TAlignee& B) {
+  switch (A.Align) {
+    case alTop:
+      return A.Bounds.Top < B.Bounds.Top;
+    case alBottom:
+      return A.Bounds.Bottom > B.Bounds.Bottom;
+    case alLeft:
+      return A.Bounds.Left < B.Bounds.Left;
+    case alRight:
+      return A.Bounds.Right > B.Bounds.Right;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void TWinControl::AlignControls() {
   if (FAligning) return;
+  std::vector<TAlignee> Aligned;
+  for (TControl* C : FControls)
+    if (C->FAlign != alNone && C->FVisible)
+      Aligned.push_back({C, nullptr, C->FAlign, C->BoundsRect()});
+  for (TPlaceholder* P : TPlaceholder::StoredIn(this)) {
+    TAlignee A;
+    A.Stand = P;
+    if (StatedPlace(P, A.Align, A.Bounds)) Aligned.push_back(A);
+  }
   FAligning = true;
   TRect Free = ClientRect();
   FLastClientWidth = Free.Width();
   FLastClientHeight = Free.Height();
-  auto Place = [](TControl* C, int L, int T, int W, int H) {
-    C->FAlign == alNone ? void() : C->SetBounds(L, T, W, H);
+  std::stable_sort(Aligned.begin(), Aligned.end(), [](const TAlignee& A, const TAlignee& B) {
+    return A.Align != B.Align ? A.Align < B.Align : StacksBefore(A, B);
+  });
+  auto Place = [](const TAlignee& A, int L, int T, int W, int H) {
+    if (A.Control) return A.Control->SetBounds(L, T, W, H);
+    SetKeptInteger(A.Stand, "Left", L);
+    SetKeptInteger(A.Stand, "Top", T);
+    SetKeptInteger(A.Stand, "Width", W);
+    SetKeptInteger(A.Stand, "Height", H);
   };
-  for (TAlign Kind : {alTop, alBottom, alLeft, alRight, alClient})
-    for (TControl* C : FControls) {
-      if (C->FAlign != Kind || !C->FVisible) continue;
-      switch (Kind) {
-        case alTop:
-          Place(C, Free.Left, Free.Top, Free.Width(), C->FHeight);
-          Free.Top += C->FHeight;
-          break;
-        case alBottom:
-          Place(C, Free.Left, Free.Bottom - C->FHeight, Free.Width(), C->FHeight);
-          Free.Bottom -= C->FHeight;
-          break;
-        case alLeft:
-          Place(C, Free.Left, Free.Top, C->FWidth, Free.Height());
-          Free.Left += C->FWidth;
-          break;
-        case alRight:
-          Place(C, Free.Right - C->FWidth, Free.Top, C->FWidth, Free.Height());
-          Free.Right -= C->FWidth;
-          break;
-        default:
-          Place(C, Free.Left, Free.Top, Free.Width(), Free.Height());
-          break;
-      }
+  for (const TAlignee& A : Aligned) {
+    const int W = A.Bounds.Width(), H = A.Bounds.Height();
+    switch (A.Align) {
+      case alTop:
+        Place(A, Free.Left, Free.Top, Free.Width(), H);
+        Free.Top += H;
+        break;
+      case alBottom:
+        Place(A, Free.Left, Free.Bottom - H, Free.Width(), H);
+        Free.Bottom -= H;
+        break;
+      case alLeft:
+        Place(A, Free.Left, Free.Top, W, Free.Height());
+        Free.Left += W;
+        break;
+      case alRight:
+        Place(A, Free.Right - W, Free.Top, W, Free.Height());
+        Free.Right -= W;
+        break;
+      default:
+        Place(A, Free.Left, Free.Top, Free.Width(), Free.Height());
+        break;
     }
+  }
   FAligning = false;
 }

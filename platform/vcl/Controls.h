@@ -241,6 +241,10 @@ class TWinControl : public TControl {
   bool CanFocus() const;
   void SetFocus();
 
+  // Places the aligned children (controls, and placeholders stored here that
+  // state an Align and their bounds) in the current client area.
+  void AlignControls();
+
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TNotifyEvent OnEnter;
@@ -260,8 +264,6 @@ class TWinControl : public TControl {
   void BoundsLoaded() override;
   void FontChanged() override;
   void ColorChanged() override;
-  // Applies Align and Anchors of the children to the current client size.
-  void AlignControls();
   void UpdateTabOrder();
 
  private:

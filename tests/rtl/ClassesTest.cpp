@@ -147,9 +147,18 @@ class TTracked : public TComponent {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override {
+    ++Told;
     if (Operation == opRemove && AComponent == Ref) Ref = nullptr;
     TComponent::Notification(AComponent, Operation);
   }
+  void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) override {
+    ++Told;
+    if (Removed.count(Ref)) Ref = nullptr;
+    TComponent::ComponentsRemoved(Removed);
+  }
+
+ public:
+  static inline int Told = 0;  // notifications received, by all of them
 
  private:
   std::vector<String>* FLog;
@@ -191,6 +200,36 @@ TEST(Component, FreeNotificationClearsReferences) {
   Elsewhere.InsertComponent(Moving);
   delete Owner;
   delete Moving;
+}
+
+// Freeing many of a large owner's components tells each one that remains
+// once, not once per component freed, and still clears every reference to
+// them, linked or not.
+TEST(Component, FreeingManyTellsEachRemainingComponentOnce) {
+  std::vector<String> Log;
+  TTracked Form(nullptr, &Log);
+  constexpr int Count = 2000;
+  std::vector<TTracked*> All;
+  for (int I = 0; I < Count; ++I) {
+    All.push_back(new TTracked(&Form, &Log));
+    All.back()->SetName("C" + IntToStr(I));
+  }
+  std::vector<TComponent*> Doomed;
+  for (int I = 0; I < Count; I += 2) {
+    All[I + 1]->Watch(All[I]);            // a link
+    if (I > 0) All[I - 1]->Ref = All[I];  // the same owner, no link
+    Doomed.push_back(All[I]);
+  }
+  TTracked::Told = 0;
+  Form.FreeComponents(Doomed);
+  EXPECT_LE(TTracked::Told, 2 * Count) << "told once per pair would be " << Count * Count / 4;
+  ASSERT_EQ(Form.ComponentCount(), Count / 2);
+  for (int I = 0; I < Count; I += 2) {
+    EXPECT_EQ(Form.Components(I / 2), All[I + 1]);
+    EXPECT_EQ(All[I + 1]->Ref, nullptr) << I;
+    EXPECT_EQ(Form.FindComponent("C" + IntToStr(I)), nullptr);
+  }
+  EXPECT_EQ(Log.size(), static_cast<size_t>(Count / 2));
 }
 
 TEST(Component, NamesAreIdentifiersUniqueInTheOwner) {

@@ -63,6 +63,10 @@ TEST(DesignerProcess, FirstPaintModeSaysPaintedOnceAndEnds) {
   R = RunDesigner({"--first-paint", Dir.filePath("absent.dfm")});
   EXPECT_EQ(R.ExitCode, 1);
   EXPECT_EQ(R.Out, "");
+  // Every form named is opened, each in a tab: the second one fails too.
+  R = RunDesigner({"--first-paint", QStringLiteral(PD_EXAMPLE_FORM), Dir.filePath("absent.dfm")});
+  EXPECT_EQ(R.ExitCode, 1);
+  EXPECT_TRUE(R.Err.contains("absent.dfm")) << R.Err.toStdString();
 }
 
 TEST(DesignerProcess, FailuresAreOneLineAndAnExitCode) {
@@ -186,7 +190,7 @@ TEST_P(CommandLine, Row) {
 }
 
 constexpr const char* Help =
-    "Usage: planner-designer \\[OPTION\\]\\.\\.\\. \\[FORM\\]\n"
+    "Usage: planner-designer \\[OPTION\\]\\.\\.\\. \\[FORM\\]\\.\\.\\.\n"
     "  or:  planner-designer --package PATH --info\n.*"
     "  -h, --help +display this help and exit\n.*"
     "  -v, --version +output version information and exit\n.*"
@@ -270,11 +274,6 @@ INSTANTIATE_TEST_SUITE_P(
                         2,
                         "",
                         "planner-designer: --check needs FILE\\.\\.\\." PD_TRY},
-        TCommandLineRow{"TwoForms",
-                        {"a.dfm", "b.dfm"},
-                        2,
-                        "",
-                        "planner-designer: the designer opens one form at a time" PD_TRY},
         TCommandLineRow{"InfoOfAMissingPackage",
                         {"--package", "nosuch.so", "--info"},
                         1,

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -134,28 +135,46 @@ TEST_F(RecoveryOffer, ANewFormTakesAnUntitledNameNoCopyHas) {
   EXPECT_EQ(Window->windowTitle().toStdString(), "Untitled3[*] - Designer");
 }
 
-// With a form named on the command line open, only that form's copy is
-// offered, in its place; another form's copy waits for a later start.
-TEST_F(RecoveryOffer, TheFormNamedOnTheCommandLineIsNeverReplacedByAnother) {
+// Copies of several forms are offered one by one, each naming its form, and
+// restored each into a tab of its own, where each keeps a copy of its own;
+// the form named on the command line keeps its tab, and a copy of it takes
+// its place there.
+TEST_F(RecoveryOffer, CopiesOfSeveralFormsAreRestoredIntoTabsOfTheirOwn) {
   LeaveCopy(FormB.string());
+  LeaveCopy("", "Untitled4");
   Window->OpenForm(FormA.string());
   Answer("&Restore");
-  EXPECT_FALSE(OfferRecovery(*Window, *Store));
-  EXPECT_TRUE(Asked.empty());
-  EXPECT_EQ(Window->Document()->FileName(), FormA.string());
-  EXPECT_FALSE(Window->Document()->IsModified());
-  EXPECT_NE(Window->statusBar()->currentMessage().toStdString().find(FormB.string()), String::npos);
-  ASSERT_EQ(Store->Orphans().size(), 1u);
+  EXPECT_EQ(OfferRecovery(*Window, *Store), 2);
+  StopAnswering();
+  ASSERT_EQ(Asked.size(), 2u);
+  const String Both = Asked[0] + Asked[1];
+  EXPECT_NE(Both.find(fs::absolute(FormB).string()), String::npos) << Both;
+  EXPECT_NE(Both.find("the new form Untitled4"), String::npos) << Both;
+  ASSERT_EQ(Window->FormCount(), 3);
+  EXPECT_EQ(Window->DocumentAt(0)->FileName(), FormA.string());
+  EXPECT_FALSE(Window->DocumentAt(0)->IsModified());
+  QStringList Labels;
+  for (int I = 0; I < 3; ++I) Labels << Window->FormTabs()->tabText(I);
+  Labels.sort();
+  EXPECT_EQ(Labels.join(','), "Untitled4*,other.dfm*,schedule.dfm");
+  EXPECT_TRUE(Store->Orphans().empty());
+  EXPECT_EQ(Copies().size(), 2u) << "each restored form keeps a copy of its own";
 
   LeaveCopy(FormA.string());
-  ASSERT_TRUE(OfferRecovery(*Window, *Store));
+  Answer("&Restore");
+  EXPECT_EQ(OfferRecovery(*Window, *Store), 1);
   StopAnswering();
-  ASSERT_EQ(Asked.size(), 1u);
-  EXPECT_NE(Asked[0].find(FormA.string()), String::npos) << Asked[0];
-  EXPECT_EQ(Window->Document()->FileName(), FormA.string());
-  EXPECT_TRUE(Window->Document()->IsModified());
-  ASSERT_EQ(Store->Orphans().size(), 1u);
-  EXPECT_EQ(Store->Orphans().front().FormFile, fs::absolute(FormB).string());
+  ASSERT_EQ(Window->FormCount(), 3);
+  EXPECT_EQ(Window->FormTabs()->currentIndex(), 0);
+  EXPECT_TRUE(Window->DocumentAt(0)->IsModified());
+  EXPECT_EQ(Window->windowTitle().toStdString(), "schedule.dfm[*] - Designer");
+  EXPECT_EQ(Copies().size(), 3u);
+
+  Answer("&Discard");
+  EXPECT_TRUE(Window->close());
+  StopAnswering();
+  Window.reset();
+  EXPECT_TRUE(Copies().empty());
 }
 
 }  // namespace

@@ -472,7 +472,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An unknown group box in a page, after a known grid.
         TComebackCase{"UnknownAfterAKnownSibling", "tests/forms/MainWindow.dfm", "gbDetails"},
         // An unknown panel holding known and unknown controls.
-        TComebackCase{"UnknownPanel", "tests/rtl/forms/MainForm.dfm", "pnlTop"}),
+        TComebackCase{"UnknownPanel", "tests/rtl/forms/MainForm.dfm", "pnlTop"},
+        // A grid aligned beside an unknown group box, and the group box.
+        TComebackCase{"AlignedBesideAnUnknown", "tests/forms/MainWindow.dfm", "grdOrders"},
+        // A page whose aligned controls are known and unknown.
+        TComebackCase{"PageOfAlignedControls", "tests/forms/Inventory.dfm", "tsStock"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 // Putting a component's state back from another, both ways, wherever in its

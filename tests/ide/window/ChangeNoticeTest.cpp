@@ -111,16 +111,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_NE(W.Document()->GetComponent("DataSource2"), nullptr);
                     },
                     {1, 1, 1}},
-        // Opening a form over the one open: the views go straight to the
-        // new form.
-        TNoticeCase{"OpenForm",
+        // A form taking the place of the one in its tab (a recovery copy
+        // restored, a file read again): the views go straight to the new
+        // form.
+        TNoticeCase{"FormInPlace",
                     SelectPlanner,
                     [](TDesignerWindow& W) {
                       const String File = W.Document()->FileName();
-                      W.OpenForm(File);
+                      W.RestoreForm(File, W.Document()->FormText());
                       ASSERT_NE(W.Document()->GetComponent("Planner1"), nullptr);
                     },
-                    {1, 1, 1}}),
+                    {1, 1, 1}},
+        // Opening a form already open only shows its tab, which is current.
+        TNoticeCase{"OpenFormAlreadyOpen",
+                    SelectPlanner,
+                    [](TDesignerWindow& W) { W.OpenForm(W.Document()->FileName()); },
+                    {0, 0, 0}}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 // A component that counts how often its state is written.

@@ -148,8 +148,7 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
   QObject::connect(&Tree, &QTreeWidget::itemChanged, [&] { ++Items; });
   for (auto Signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     QObject::connect(Tree.model(), Signal, [&] { ++Items; });
-  // Reads is left out where the inspector takes its objects afresh (a
-  // rename is a change of the form's components).
+  // Reads is left out where the inspector takes its objects afresh.
   struct TCase {
     const char* Name;
     const char* Selected;
@@ -160,8 +159,7 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
   TInspectorView& Inspector = *Window->Inspector();
   const std::vector<TCase> Cases = {
       {"a rename in the inspector", "Source7",
-       [&] { ASSERT_TRUE(Inspector.CommitValue(Inspector.FindRow("Name"), "Renamed7")); }, 1,
-       std::nullopt},
+       [&] { ASSERT_TRUE(Inspector.CommitValue(Inspector.FindRow("Name"), "Renamed7")); }, 1, 1},
       {"a value in the inspector", "Data7",
        [&] { ASSERT_TRUE(Inspector.CommitValue(Inspector.FindRow("TableName"), "others")); }, 0, 1},
       {"a move of a control not shown", "Data7",

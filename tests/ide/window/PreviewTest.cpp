@@ -130,6 +130,8 @@ TEST_F(WindowPreview, IsNotOfferedWithoutAWebForm) {
   Window->OpenForm(Module.toStdString());
   EXPECT_FALSE(Window->PreviewAction()->isEnabled()) << "a data module has no page";
   Window->CloseForm();
+  EXPECT_TRUE(Window->PreviewAction()->isEnabled()) << "the web form's tab is current again";
+  Window->CloseForm();
   EXPECT_FALSE(Window->PreviewAction()->isEnabled());
 }
 

@@ -11,7 +11,9 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "ide/document/ComponentBounds.h"
 #include "ide/document/FormDocument.h"
+#include "ide/document/FormStructure.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/window/DesignerWindow.h"
@@ -242,6 +244,38 @@ TEST_F(FormWindow, SurfaceDrawsUnknownControlsAtTheirBoundsInsideTheirHolders) {
   EXPECT_NE(Surface->Layout().HitTest(Point(Holder.Right + 20, Moved.Top + 5)), Address);
 }
 
+// The surface places every control by the model's own bounds, a page by
+// its page control's display area among them, so what the user sees is
+// what the inspector says and the file gets.
+TEST_F(FormWindow, SurfaceStandsEveryControlWhereTheModelDoes) {
+  for (const char* Form : {"MainWindow.dfm", "Inventory.dfm"}) {
+    SCOPED_TRACE(Form);
+    Open(Form);
+    TFormDocument* Doc = Window->Document();
+    const TSurfaceLayout& L = Window->Surface()->Layout();
+    const TFormStructure S(Doc->GetRoot());
+    int Placed = 0;
+    for (int I = 0; I < Doc->GetRoot()->ComponentCount(); ++I) {
+      TComponent* C = Doc->GetRoot()->Components(I);
+      TRect B;
+      const TRect R = L.ControlRect(C);
+      if (!GetComponentBounds(C, B) || R.Width() == 0) continue;
+      TComponent* P = S.Parent(C);
+      const TRect Holder = P == Doc->GetRoot() ? L.PageRect() : L.ControlRect(P);
+      EXPECT_EQ(Rect(R.Left - Holder.Left, R.Top - Holder.Top, R.Right - Holder.Left,
+                     R.Bottom - Holder.Top),
+                B)
+          << C->GetName();
+      ++Placed;
+    }
+    EXPECT_GT(Placed, 8);
+  }
+  // The grid fills its page down to the unknown panel below it.
+  const TSurfaceLayout& L = Window->Surface()->Layout();
+  EXPECT_EQ(L.ControlRect(Window->Document()->GetComponent("grdStock")).Bottom,
+            L.ControlRect(Window->Document()->GetComponent("pnlTotals")).Top);
+}
+
 // The pixels of R in Image that are Color, and the smallest rectangle
 // holding them (empty when there are none).
 int CountColor(const QImage& Image, const TRect& R, TColor Color, TRect* Extent = nullptr) {
@@ -450,7 +484,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, RealFormsWindow,
                                            TRealForm{"MainData.dfm", nullptr},
                                            TRealForm{"OptionsText.dfm", "btnOK"},
                                            TRealForm{"Options.dfm", "btnCancel", "OptionsText.dfm"},
-                                           TRealForm{"WebFormUnknown.dfm", nullptr}),
+                                           TRealForm{"WebFormUnknown.dfm", nullptr},
+                                           TRealForm{"Inventory.dfm", nullptr}),
                          [](const auto& Info) {
                            const std::string Name = Info.param.File;
                            return Name.substr(0, Name.find('.'));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTabBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
@@ -19,10 +20,12 @@
 #include "ide/app/RecoveryOffer.h"
 #include "ide/app/Translations.h"
 #include "ide/dialogs/CollectionEditor.h"
+#include "ide/document/ComponentBounds.h"
 #include "ide/document/RecoveryStore.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/surface/DesignSurface.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
+#include "tests/support/ThrowMessage.h"
 
 namespace {
 
@@ -62,6 +65,7 @@ class TTexts {
       const QString Name = Where + " " + W->metaObject()->className();
       // Qt's own parts of a widget, named by Qt's translations.
       if (Name.endsWith(QStringLiteral("QDockWidgetTitleButton"))) continue;
+      if (qobject_cast<QTabBar*>(W->parentWidget())) continue;  // its close and scroll buttons
       if (auto* B = qobject_cast<QAbstractButton*>(W)) {
         auto* Box = qobject_cast<QDialogButtonBox*>(B->parentWidget());
         if (!Box || Box->standardButton(B) == QDialogButtonBox::NoButton) Add(Name, B->text());
@@ -134,6 +138,27 @@ TEST_F(PseudoTranslation, NoTextOfTheWindowItsMenusOrItsDialogsIsLeftUntranslate
   });
   EXPECT_FALSE(OfferRecovery(*Window, Store));
   EXPECT_TRUE(Offered);
+
+  // What the document says is the host's too, each part of it: the name of
+  // a change, which the Edit menu shows, and an error made of a sentence, the
+  // kind of file and the reason.
+  const String Marked = Mark.toStdString();
+  TRect Bounds;
+  ASSERT_TRUE(GetComponentBounds(Planner, Bounds));
+  Window->Document()->SetControlBounds(
+      {{Planner, Rect(Bounds.Left + 8, Bounds.Top, Bounds.Right + 8, Bounds.Bottom)}});
+  EXPECT_EQ(Window->Document()->History().Stack().undoText().toStdString(), Marked + "Move");
+  std::vector<std::string> Undo;
+  for (QAction* M : Window->menuBar()->actions())
+    if (M->menu())
+      for (QAction* A : M->menu()->actions())
+        if (QString(A->text()).remove(Mark).startsWith(QStringLiteral("&Undo ")))
+          Undo.push_back(A->text().toStdString());
+  EXPECT_EQ(Undo, std::vector<std::string>{Marked + "&Undo " + Marked + "Move"});
+  const String Folder = Dir.path().toStdString();
+  EXPECT_THROW_MSG(
+      TFormDocument::Open(Folder), EFOpenError,
+      Marked + "Cannot open " + Marked + "form file " + Folder + ": " + Marked + "it is a folder");
 
   // The question before unsaved changes are dropped, from inside its loop.
   ASSERT_TRUE(

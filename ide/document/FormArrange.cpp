@@ -111,19 +111,19 @@ std::vector<TComponent*> TFormDocument::ArrangedControls() const {
 }
 
 bool TFormDocument::CanArrange(TArrangement What) const {
-  const size_t Count = ArrangedControls().size();
+  const std::vector<TComponent*> Controls = ArrangedControls();
   switch (What) {
     case TArrangement::SpaceAcross:
     case TArrangement::SpaceDown:
-      return Count >= 3;
+      return Controls.size() >= 3;
     case TArrangement::CentreHorizontally:
     case TArrangement::CentreVertically: {
-      if (Count < 1) return false;
       Integer W = 0, H = 0;
-      return HolderSize(StoredIn(ArrangedControls().front(), FRoot.get()), FRoot.get(), W, H);
+      return !Controls.empty() &&
+             HolderSize(StoredIn(Controls.front(), FRoot.get()), FRoot.get(), W, H);
     }
     default:
-      return Count >= 2;
+      return Controls.size() >= 2;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "ide/window/ContextMenus.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>

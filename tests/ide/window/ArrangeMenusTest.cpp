@@ -515,6 +515,11 @@ TEST_F(ArrangeWindow, ARightClickSelectsWhatIsUnderItAndOnlyWhatAppliesIsEnabled
   EXPECT_TRUE(Menu->actions().contains(A.AlignMenu()->menuAction()));
   Choose(Menu, Menu->findChild<QAction*>("ShowProperties"));
   EXPECT_TRUE(Window->Inspector()->hasFocus());
+
+  // The tree too selects what is right-clicked when it is not selected.
+  SelectOnSurface({"edtName", "btnFind"});
+  ASSERT_NE(RightClickTree("edtCity"), nullptr);
+  EXPECT_EQ(Selection(), Named({"edtCity"}));
 }
 
 // The tab order dialog, opened from a context menu and driven by its keys

@@ -68,7 +68,7 @@ void BM_SurfaceRepaint(benchmark::State& State) {
   for (auto _ : State) {
     Color->SetOrd(Header, ++Value & 0xFFFFFF);
     Form.Surface.Refresh();
-    benchmark::DoNotOptimize(Form.Surface.Image().constBits());
+    benchmark::DoNotOptimize(Form.Surface.Picture().constBits());
   }
 }
 BENCHMARK(BM_SurfaceRepaint)->Unit(benchmark::kMillisecond);
@@ -77,7 +77,7 @@ BENCHMARK(BM_SurfaceRepaint)->Unit(benchmark::kMillisecond);
 // one QPainter.
 void BM_QPainterDirect(benchmark::State& State) {
   TBenchForm Form;
-  QImage Image(Form.Surface.Image().size(), QImage::Format_RGB32);
+  QImage Image(Form.Surface.Picture().size(), QImage::Format_RGB32);
   const TRect B = Form.Surface.Layout().ControlRect(Form.Planner);
   QFont Font(QStringLiteral("MS Sans Serif"));
   Font.setPixelSize(11);
@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
     TBenchForm Form;
     const TRect B = Form.Surface.Layout().ControlRect(Form.Planner);
     // The right end of the first column's first item, clear of its subject.
-    const QRgb Item = Form.Surface.Image().pixel(B.Left + SideWidth + ColumnWidth - 8,
-                                                 B.Top + HeaderHeight + PlannerSlotHeight - 4);
+    const QRgb Item = Form.Surface.Picture().pixel(B.Left + SideWidth + ColumnWidth - 8,
+                                                   B.Top + HeaderHeight + PlannerSlotHeight - 4);
     if (Form.Planner->GetItems()->Count() != Items || QRgbToColor(Item) != 0x00C0FFC0) {
       std::printf("planner not drawn as designed: %d items, %06X\n",
                   Form.Planner->GetItems()->Count(), unsigned(QRgbToColor(Item)));

@@ -1,245 +1,114 @@
-#include "ide/document/FormArrange.h"
-
+// Moving a component among the ones stored beside it, or into another
+// component that stores controls (the tree's drags).
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "ide/document/ComponentBounds.h"
+#include "ide/document/ComponentHolder.h"
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormStructure.h"
-#include "rtl/Placeholder.h"
-
-String ArrangementName(TArrangement What) {
-  switch (What) {
-    case TArrangement::AlignLefts:
-      return "Align Lefts";
-    case TArrangement::AlignRights:
-      return "Align Rights";
-    case TArrangement::AlignTops:
-      return "Align Tops";
-    case TArrangement::AlignBottoms:
-      return "Align Bottoms";
-    case TArrangement::AlignHorizontalCentres:
-      return "Align Horizontal Centres";
-    case TArrangement::AlignVerticalCentres:
-      return "Align Vertical Centres";
-    case TArrangement::SameWidth:
-      return "Make Same Width";
-    case TArrangement::SameHeight:
-      return "Make Same Height";
-    case TArrangement::SameSize:
-      return "Make Same Size";
-    case TArrangement::SpaceAcross:
-      return "Space Evenly Across";
-    case TArrangement::SpaceDown:
-      return "Space Evenly Down";
-    case TArrangement::CentreHorizontally:
-      return "Centre Horizontally in Form";
-    case TArrangement::CentreVertically:
-      return "Centre Vertically in Form";
-  }
-  return String();
-}
+#include "vcl/ComCtrls.h"
 
 namespace {
 
-// The component C is stored inside, as the form writer has it, found from C
-// alone so that asking costs the same on any size of form.
-const TComponent* StoredIn(const TComponent* C, const TComponent* Root) {
-  if (const TPlaceholder* P = TPlaceholder::HolderOf(C)) return P;
-  if (C->HasParent())
-    if (const TComponent* Parent = C->GetParentComponent()) return Parent;
-  return Root;
-}
-
-// Floor division, for offsets that may be negative (overlapping controls).
-Integer FloorDiv(Int64 A, Int64 B) {
-  Int64 Q = A / B;
-  if ((A % B != 0) && ((A < 0) != (B < 0))) --Q;
-  return static_cast<Integer>(Q);
-}
-
-// The room a group is centred in: the page for controls on the form, the
-// bounds of the control they stand in otherwise.
-bool HolderSize(const TComponent* Holder, const TComponent* Root, Integer& Width, Integer& Height) {
-  if (Holder == Root) return GetPageSize(Root, Width, Height);
-  TRect R;
-  if (!GetComponentBounds(Holder, R)) return false;
-  Width = R.Width();
-  Height = R.Height();
-  return true;
-}
-
-// Spreads Rects (in the order given, by their Left or Top) so that the first
-// and the last stay and the gaps between neighbours are equal, to the pixel
-// as far as integers allow.
-void SpaceEvenly(std::vector<TRect*>& Rects, bool Across) {
-  auto Start = [Across](const TRect* R) { return Across ? R->Left : R->Top; };
-  auto Extent = [Across](const TRect* R) { return Across ? R->Width() : R->Height(); };
-  std::stable_sort(Rects.begin(), Rects.end(),
-                   [&](const TRect* A, const TRect* B) { return Start(A) < Start(B); });
-  const Int64 First = Start(Rects.front());
-  const Int64 End = Start(Rects.back()) + Extent(Rects.back());
-  Int64 Sum = 0;
-  for (const TRect* R : Rects) Sum += Extent(R);
-  const Int64 Gaps = static_cast<Int64>(Rects.size()) - 1;
-  const Int64 Free = End - First - Sum;
-  Int64 Used = 0;
-  for (size_t I = 0; I < Rects.size(); ++I) {
-    const Integer At = static_cast<Integer>(First + Used) + FloorDiv(Free * Int64(I), Gaps);
-    Used += Extent(Rects[I]);
-    TRect& R = *Rects[I];
-    if (Across)
-      R = Rect(At, R.Top, At + R.Width(), R.Bottom);
-    else
-      R = Rect(R.Left, At, R.Right, At + R.Height());
+// Where the origin of what Holder stores is, in the form's coordinates: the
+// sum of the places of Holder and of everything it is stored in. A page
+// fills its page control below the tabs, as the surface shows it.
+TPoint OriginOf(const TFormStructure& Structure, const TComponent* Holder) {
+  TPoint At = Point(0, 0);
+  for (const TComponent* C = Holder; C && C != Structure.Root(); C = Structure.Parent(C)) {
+    const TComponent* Parent = Structure.Parent(C);
+    TRect B;
+    if (C->Is<TTabSheet>() && Parent && Parent->Is<TPageControl>() && Parent != Structure.Root())
+      B = Rect(2, TPageControl::DesignTabHeight, 2, TPageControl::DesignTabHeight);
+    else if (!GetComponentBounds(C, B))
+      continue;
+    At.X += B.Left;
+    At.Y += B.Top;
   }
+  return At;
+}
+
+// The last component of the form's list among C and what is stored inside
+// it, Skip and what it stores left out.
+int LastIndexWithin(const TFormStructure& Structure, const TComponent* C, const TComponent* Skip) {
+  int Last = C->ComponentIndex();
+  std::vector<const TComponent*> Open{C};
+  while (!Open.empty()) {
+    const TComponent* Each = Open.back();
+    Open.pop_back();
+    for (const TComponent* Child : Structure.Children(Each))
+      if (Child != Skip) {
+        Last = std::max(Last, Child->ComponentIndex());
+        Open.push_back(Child);
+      }
+  }
+  return Last;
 }
 
 }  // namespace
 
-std::vector<TComponent*> TFormDocument::ArrangedControls() const {
-  std::vector<TComponent*> Result;
-  const TComponent* Holder = nullptr;
-  TRect Ignored;
-  for (TComponent* C : SelectedComponents()) {
-    if (!GetComponentBounds(C, Ignored)) continue;
-    const TComponent* In = StoredIn(C, FRoot.get());
-    if (!Holder) Holder = In;
-    if (In == Holder) Result.push_back(C);
-  }
-  return Result;
-}
-
-bool TFormDocument::CanArrange(TArrangement What) const {
-  const std::vector<TComponent*> Controls = ArrangedControls();
-  switch (What) {
-    case TArrangement::SpaceAcross:
-    case TArrangement::SpaceDown:
-      return Controls.size() >= 3;
-    case TArrangement::CentreHorizontally:
-    case TArrangement::CentreVertically: {
-      Integer W = 0, H = 0;
-      return !Controls.empty() &&
-             HolderSize(StoredIn(Controls.front(), FRoot.get()), FRoot.get(), W, H);
-    }
-    default:
-      return Controls.size() >= 2;
-  }
-}
-
-void TFormDocument::Arrange(TArrangement What) {
-  if (!CanArrange(What)) return;
-  const std::vector<TComponent*> Controls = ArrangedControls();
-  std::vector<TBoundsChange> Changes;
-  for (TComponent* C : Controls) {
-    TBoundsChange Change{C, TRect()};
-    GetComponentBounds(C, Change.Bounds);
-    Changes.push_back(Change);
-  }
-  const TRect Ref = Changes.front().Bounds;
-  auto MoveTo = [](TRect& R, Integer Left, Integer Top) {
-    R = Rect(Left, Top, Left + R.Width(), Top + R.Height());
-  };
-  auto SizeTo = [](TRect& R, Integer Width, Integer Height) {
-    R = Rect(R.Left, R.Top, R.Left + Width, R.Top + Height);
-  };
-  std::vector<TRect*> Rects;
-  for (TBoundsChange& C : Changes) Rects.push_back(&C.Bounds);
-  switch (What) {
-    case TArrangement::AlignLefts:
-      for (TRect* R : Rects) MoveTo(*R, Ref.Left, R->Top);
-      break;
-    case TArrangement::AlignRights:
-      for (TRect* R : Rects) MoveTo(*R, Ref.Right - R->Width(), R->Top);
-      break;
-    case TArrangement::AlignTops:
-      for (TRect* R : Rects) MoveTo(*R, R->Left, Ref.Top);
-      break;
-    case TArrangement::AlignBottoms:
-      for (TRect* R : Rects) MoveTo(*R, R->Left, Ref.Bottom - R->Height());
-      break;
-    case TArrangement::AlignHorizontalCentres:
-      for (TRect* R : Rects) MoveTo(*R, Ref.Left + Ref.Width() / 2 - R->Width() / 2, R->Top);
-      break;
-    case TArrangement::AlignVerticalCentres:
-      for (TRect* R : Rects) MoveTo(*R, R->Left, Ref.Top + Ref.Height() / 2 - R->Height() / 2);
-      break;
-    case TArrangement::SameWidth:
-      for (TRect* R : Rects) SizeTo(*R, Ref.Width(), R->Height());
-      break;
-    case TArrangement::SameHeight:
-      for (TRect* R : Rects) SizeTo(*R, R->Width(), Ref.Height());
-      break;
-    case TArrangement::SameSize:
-      for (TRect* R : Rects) SizeTo(*R, Ref.Width(), Ref.Height());
-      break;
-    case TArrangement::SpaceAcross:
-    case TArrangement::SpaceDown:
-      SpaceEvenly(Rects, What == TArrangement::SpaceAcross);
-      break;
-    case TArrangement::CentreHorizontally:
-    case TArrangement::CentreVertically: {
-      Integer Width = 0, Height = 0;
-      HolderSize(StoredIn(Controls.front(), FRoot.get()), FRoot.get(), Width, Height);
-      TRect Group = Ref;
-      for (const TRect* R : Rects)
-        Group = Rect(std::min(Group.Left, R->Left), std::min(Group.Top, R->Top),
-                     std::max(Group.Right, R->Right), std::max(Group.Bottom, R->Bottom));
-      const bool Across = What == TArrangement::CentreHorizontally;
-      const Integer DX = Across ? (Width - Group.Width()) / 2 - Group.Left : 0;
-      const Integer DY = Across ? 0 : (Height - Group.Height()) / 2 - Group.Top;
-      for (TRect* R : Rects) MoveTo(*R, R->Left + DX, R->Top + DY);
-      break;
-    }
-  }
-  const TFormChange Change(*this, ArrangementName(What),
-                           std::vector<TPersistent*>(Controls.begin(), Controls.end()));
-  SetControlBounds(Changes);
-}
-
-namespace {
-
-// Moves each of Chosen to the front (behind every other component stored
-// in the same one) or to the back, in the stored order and in the form's
-// list alike.
-void Restack(TComponent* Root, const std::vector<TComponent*>& Chosen, bool Front) {
+void TFormDocument::MoveComponent(TComponent* Component, TComponent* Holder, int Order) {
+  TComponent* Root = FRoot.get();
+  if (!Component || Component == Root || Component->Owner() != Root)
+    throw EInvalidOperation("Only a component of the form can be moved");
   const TFormStructure Structure(Root);
-  std::unordered_set<const TComponent*> Wanted(Chosen.begin(), Chosen.end());
-  std::vector<TComponent*> Holders;
-  for (TComponent* C : Chosen)
-    if (TComponent* H = Structure.Parent(C);
-        H && std::find(Holders.begin(), Holders.end(), H) == Holders.end())
-      Holders.push_back(H);
-  for (TComponent* Holder : Holders) {
-    const std::vector<TComponent*> Stored = Structure.Children(Holder);
-    std::vector<TComponent*> Moving;
-    for (TComponent* C : Stored)
-      if (Wanted.count(C)) Moving.push_back(C);
-    if (!Front) std::reverse(Moving.begin(), Moving.end());
-    const int Last = static_cast<int>(Stored.size()) - 1;
-    for (TComponent* C : Moving) {
-      // Where the first or last of those stored beside it is in the list.
-      int At = C->ComponentIndex();
-      for (const TComponent* S : Stored)
-        At = Front ? std::max(At, S->ComponentIndex()) : std::min(At, S->ComponentIndex());
-      C->SetComponentIndex(At);
-      Holder->SetChildOrder(C, Front ? Last : 0);
-    }
+  if (!Holder || (Holder != Root && Holder->Owner() != Root) ||
+      !CanStore(Structure, Holder, Component))
+    throw EInvalidOperation(Component->GetName() + " cannot be stored in " +
+                            (Holder ? Holder->GetName() : String("nothing")));
+  TComponent* From = Structure.Parent(Component);
+  std::vector<TComponent*> Others = Structure.Children(Holder);
+  const auto Was = std::find(Others.begin(), Others.end(), Component);
+  const int OldOrder = Was == Others.end() ? -1 : static_cast<int>(Was - Others.begin());
+  if (Was != Others.end()) Others.erase(Was);
+  Order = std::clamp(Order, 0, static_cast<int>(Others.size()));
+  if (From == Holder && Order == OldOrder) return;
+
+  // Its place in the form's list: just before the one it now goes before,
+  // else after the last one stored there (and what that one stores), so
+  // that every component stores its own in the list's order.
+  const int Mine = Component->ComponentIndex();
+  int Index = Mine;
+  if (Order < static_cast<int>(Others.size())) {
+    const int Next = Others[static_cast<size_t>(Order)]->ComponentIndex();
+    Index = Mine < Next ? Next - 1 : Next;
+  } else if (!Others.empty() || Holder != Root) {
+    const TComponent* After = Others.empty() ? Holder : Others.back();
+    const int Last = LastIndexWithin(Structure, After, Component);
+    Index = Mine <= Last ? Last : Last + 1;
   }
-}
 
-}  // namespace
+  // It keeps its place on the screen: its bounds are stated from the
+  // origin of the new holder.
+  TRect Bounds;
+  const bool Visual = From != Holder && GetComponentBounds(Component, Bounds);
+  if (Visual) {
+    const TPoint Old = OriginOf(Structure, From), New = OriginOf(Structure, Holder);
+    const Integer DX = Old.X - New.X, DY = Old.Y - New.Y;
+    Integer L = Bounds.Left + DX, T = Bounds.Top + DY;
+    // Outside the new holder it would not show at all: it comes inside.
+    if (TRect Room; Holder != Root && GetComponentBounds(Holder, Room)) {
+      L = std::clamp(L, 0, std::max(0, Room.Width() - Bounds.Width()));
+      T = std::clamp(T, 0, std::max(0, Room.Height() - Bounds.Height()));
+    }
+    Bounds = Rect(L, T, L + Bounds.Width(), T + Bounds.Height());
+  }
 
-void TFormDocument::BringToFront(const std::vector<TComponent*>& Components) {
-  const TFormChange Change(*this, "Bring to Front",
-                           std::vector<TPersistent*>(Components.begin(), Components.end()));
-  Restack(FRoot.get(), Components, true);
-  Modified();
-}
-
-void TFormDocument::SendToBack(const std::vector<TComponent*>& Components) {
-  const TFormChange Change(*this, "Send to Back",
-                           std::vector<TPersistent*>(Components.begin(), Components.end()));
-  Restack(FRoot.get(), Components, false);
-  Modified();
+  const TFormChange Change(*this,
+                           From == Holder
+                               ? "Reorder " + Component->GetName()
+                               : "Move " + Component->GetName() + " into " + Holder->GetName(),
+                           {Component});
+  Component->SetComponentIndex(Index);
+  std::unordered_map<const TComponent*, int> Place;
+  for (int I = 0; I < Root->ComponentCount(); ++I) Place.emplace(Root->Components(I), I);
+  PutInHolder(Component, Holder, Root, [&Place](const TComponent* C) {
+    const auto It = Place.find(C);
+    return It == Place.end() ? INT32_MAX : It->second;
+  });
+  if (Visual) SetComponentBounds(Component, Bounds);
+  FPending.Note(fuComponents);
+  Modified({Component});
+  SelectComponent(Component);
 }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "ide/document/ComponentHolder.h"
 #include "ide/document/ComponentState.h"
 #include "ide/document/DocumentText.h"
 #include "rtl/FormSource.h"
@@ -110,18 +111,6 @@ class TFormIndexes {
  private:
   std::unordered_map<const TComponent*, int> FIndexes;
 };
-
-// Puts what Holder stores in the order of the form's list, the order a
-// reader makes them in and the one undo keeps.
-void FollowListOrder(TComponent* Holder, TComponent* Form) {
-  std::vector<TComponent*> Stored;
-  Holder->GetChildren([&](TComponent* C) { Stored.push_back(C); }, Form);
-  const TFormIndexes Indexes(Form, Stored.size());
-  std::stable_sort(Stored.begin(), Stored.end(), [&](const TComponent* A, const TComponent* B) {
-    return Indexes.Of(A) < Indexes.Of(B);
-  });
-  for (size_t I = 0; I < Stored.size(); ++I) Holder->SetChildOrder(Stored[I], static_cast<int>(I));
-}
 
 }  // namespace
 
@@ -353,7 +342,8 @@ void TFormHistory::TItemWatch::Clearing(TCollection* Collection) {
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
   TKnown& K = FKnown.at(C);
   String Text = CaptureComponent(C, FForm);
-  if (Text == TextOf(C, K) && C->GetName() == K.Name) return;
+  String Holder = HolderName(C);
+  if (Text == TextOf(C, K) && C->GetName() == K.Name && Holder == K.Holder) return;
   // Unless components came or went, the recorded order is the form's.
   const bool InPlace =
       Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
@@ -363,9 +353,10 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
   TStep S;
   S.HadBefore = S.HasAfter = true;
   S.Before = {K.Name, K.ClassName, OldIndex, std::move(K.Text), K.Holder};
-  S.After = {C->GetName(), C->ClassName(), Index, Text, K.Holder};
+  S.After = {C->GetName(), C->ClassName(), Index, Text, Holder};
   K.Name = C->GetName();
   K.Text = std::move(Text);
+  K.Holder = std::move(Holder);
   Steps.push_back(std::move(S));
 }
 
@@ -505,7 +496,8 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
     const bool Has = ToBefore ? S.HadBefore : S.HasAfter;
     const TState& To = ToBefore ? S.Before : S.After;
     T.Membership = T.Membership || S.HadBefore != S.HasAfter || S.Before.Name != S.After.Name ||
-                   (!S.Root && S.Before.Index != S.After.Index);
+                   (!S.Root && S.Before.Index != S.After.Index) ||
+                   S.Before.Holder != S.After.Holder;
     if (S.Root)
       T.Root = true;
     else if (Has)
@@ -675,52 +667,41 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   std::sort(ByIndex.begin(), ByIndex.end(),
             [](const TWork& A, const TWork& B) { return A.To->Index < B.To->Index; });
   bool Moved = !Deleted.empty() || Made;
-  std::vector<TComponent*> Restacked;  // already there, now elsewhere in the list
+  // Those that come to another place than they had, whichever of the
+  // moves below takes them there.
+  std::unordered_set<const TComponent*> Reordered;
+  {
+    const TFormIndexes Was(FForm, ByIndex.size());
+    for (const TWork& W : ByIndex)
+      if (Was.Of(W.Live) != W.To->Index) Reordered.insert(W.Live);
+  }
   for (const TWork& W : ByIndex) {
-    if (W.Live->ComponentIndex() != W.To->Index) {
-      Moved = true;
-      Restacked.push_back(W.Live);
-    }
+    Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
     W.Live->SetComponentIndex(W.To->Index);
   }
-  // Made again, each goes back inside the component that stored it, once
-  // all are in their places in the form's list, and among what that one
-  // stores at the place its own place in the list gives it.
+  // Each goes back inside the component that stored it (made again, or
+  // moved into another by the change), once all are in their places in the
+  // form's list, and among what that one stores at the place its own place
+  // in the list gives it.
   std::unordered_map<const TComponent*, int> Place;
+  auto IndexOf = [&](const TComponent* C) {
+    if (Place.empty())
+      for (int I = 0; I < FForm->ComponentCount(); ++I) Place[FForm->Components(I)] = I;
+    const auto It = Place.find(C);
+    return It == Place.end() ? INT32_MAX : It->second;
+  };
+  std::unordered_map<TComponent*, std::vector<TComponent*>> Reheld;
   for (const TWork& W : Work) {
-    if (!Made || W.To->Holder.empty() || HolderName(W.Live) == W.To->Holder) continue;
-    TComponent* Holder =
-        SameText(W.To->Holder, FForm->GetName()) ? FForm : ComponentNamed(FForm, W.To->Holder, -1);
-    if (!Holder) continue;
-    if (auto* P = dynamic_cast<TPlaceholder*>(Holder)) {
-      P->InsertStoredChild(W.Live);
-    } else {
-      W.Live->SetParentComponent(Holder);
-      if (Place.empty())
-        for (int I = 0; I < FForm->ComponentCount(); ++I) Place[FForm->Components(I)] = I;
-      const auto Mine = Place.find(W.Live);
-      int Order = 0;
-      Holder->GetChildren(
-          [&](TComponent* C) {
-            const auto It = Place.find(C);
-            if (C != W.Live && It != Place.end() && Mine != Place.end() &&
-                It->second < Mine->second)
-              ++Order;
-          },
-          FForm);
-      Holder->SetChildOrder(W.Live, Order);
+    if (HolderName(W.Live) == W.To->Holder) {
+      if (Reordered.count(W.Live)) Reheld[StoredIn(W.Live, FForm)].push_back(W.Live);
+      continue;
     }
+    TComponent* Holder = W.To->Holder.empty() || SameText(W.To->Holder, FForm->GetName())
+                             ? FForm
+                             : ComponentNamed(FForm, W.To->Holder, -1);
+    if (Holder) PutInHolder(W.Live, Holder, FForm, IndexOf);
   }
-  // What stands elsewhere in the list stands there among what its holder
-  // stores too (a step that brought a control to the front).
-  std::vector<TComponent*> Holders;
-  for (TComponent* C : Restacked) {
-    TComponent* Holder = TPlaceholder::HolderOf(C);
-    if (!Holder && C->HasParent()) Holder = C->GetParentComponent();
-    if (Holder && std::find(Holders.begin(), Holders.end(), Holder) == Holders.end())
-      Holders.push_back(Holder);
-  }
-  for (TComponent* Holder : Holders) FollowListOrder(Holder, FForm);
+  for (const auto& [Holder, Moved] : Reheld) KeepHeldOrder(Holder, Moved, FForm, IndexOf);
   // States go back once every component stands where it did, so a value
   // that names one of its children (a page control's active page) finds it
   // there. Placeholders go first: an aligned one takes its share of its

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "ide/document/ComponentBounds.h"
+#include "ide/document/ComponentHolder.h"
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormStructure.h"
+#include "rtl/KeptProperties.h"
 #include "rtl/Placeholder.h"
 
 namespace {
@@ -28,11 +30,7 @@ bool GetTabOrder(const TComponent* C, Integer& Value) {
 TComponent* TFormDocument::TabOrderParent() const {
   const std::vector<TComponent*> Selected = SelectedComponents();
   if (Selected.empty()) return FRoot.get();
-  const TComponent* First = Selected.front();
-  if (TPlaceholder* P = TPlaceholder::HolderOf(First)) return P;
-  if (First->HasParent())
-    if (TComponent* Parent = First->GetParentComponent()) return Parent;
-  return FRoot.get();
+  return StoredIn(Selected.front(), FRoot.get());
 }
 
 std::vector<TComponent*> TFormDocument::TabOrderControls(TComponent* Parent) const {

@@ -1,83 +1,68 @@
 #include "ide/surface/DesignSurface.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "ide/document/ComponentBounds.h"
-#include "iwcolor/IWForm.h"
-#include "rtl/Placeholder.h"
-#include "vcl/Controls.h"
+#include "ide/surface/SurfacePaint.h"
 #include "vcl/QtEntry.h"
 
 namespace {
 
-constexpr TColor Desk = 0xE0E0E0;
-constexpr TColor TitleColor = 0x8B5A2B;  // a steel blue bar
-constexpr TColor IconFace = 0xF8F8F8;
-constexpr TColor IconBorder = 0x808080;
-constexpr TColor Handle = clBlack;
-constexpr TColor UnknownFace = 0xF4F0EC;
-constexpr TColor UnknownLine = 0x707070;
-constexpr TColor UnknownHatch = 0xD8D0C8;
-
-TPoint PointOf(const QMouseEvent* E) {
-  const QPoint P = E->position().toPoint();
-  return Point(P.x(), P.y());
-}
+constexpr int ZoomSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400};
 
 TRect Normalized(TPoint A, TPoint B) {
   return Rect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X) + 1,
               std::max(A.Y, B.Y) + 1);
 }
 
-bool Intersects(const TRect& A, const TRect& B) {
-  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+TRect Offset(const TRect& R, TPoint By) {
+  return Rect(R.Left + By.X, R.Top + By.Y, R.Right + By.X, R.Bottom + By.Y);
 }
 
-// A control of a class the designer has no code for: a pale box at its
-// bounds, hatched, with a dashed outline and its name and class.
-void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) {
-  Canvas.Brush()->SetStyle(bsSolid);
-  Canvas.Brush()->SetColor(UnknownFace);
-  Canvas.FillRect(R);
-  Canvas.Brush()->SetColor(UnknownHatch);
-  for (Integer D = 8; D < R.Width() + R.Height(); D += 8)
-    for (Integer I = 0; I < 2; ++I) {
-      // One pixel of each diagonal line every other step: a light hatch.
-      for (Integer Y = std::max<Integer>(0, D - R.Width()); Y < std::min(D, R.Height()); Y += 2)
-        Canvas.FillRect(Rect(R.Left + D - Y - I, R.Top + Y, R.Left + D - Y - I + 1, R.Top + Y + 1));
+// What a drag outline covers on the screen: its dashed frame, one pixel
+// wide, along the rectangle's edges.
+QRect OutlineArea(const QRect& R) { return R.adjusted(-2, -2, 2, 2); }
+
+qint64 AreaOf(const QRect& R) { return qint64(R.width()) * R.height(); }
+
+// The parts of Region drawn one at a time: rectangles close together (a
+// control's handles, where it was and where it is) go into one, so that
+// what stands under them is drawn once rather than once for each.
+std::vector<QRect> PaintParts(const QRegion& Region) {
+  constexpr qint64 Slack = 4096;
+  constexpr int MaxRects = 64;
+  if (Region.rectCount() > MaxRects) return {Region.boundingRect()};
+  std::vector<QRect> Parts;
+  std::vector<qint64> Areas;  // of the region within each part
+  for (const QRect& R : Region) {
+    Parts.push_back(R);
+    Areas.push_back(AreaOf(R));
+    // A part that grew may now take in others.
+    for (bool Merged = true; Merged;) {
+      Merged = false;
+      for (size_t I = 0; I + 1 < Parts.size() && !Merged; ++I) {
+        const QRect U = Parts[I].united(Parts.back());
+        if (AreaOf(U) > 2 * (Areas[I] + Areas.back()) + Slack) continue;
+        Parts[I] = U;
+        Areas[I] += Areas.back();
+        Parts.pop_back();
+        Areas.pop_back();
+        std::swap(Parts[I], Parts.back());
+        std::swap(Areas[I], Areas.back());
+        Merged = true;
+      }
     }
-  Canvas.Brush()->SetColor(UnknownLine);
-  constexpr Integer Dash = 4;
-  for (Integer X = R.Left; X < R.Right; X += 2 * Dash) {
-    const Integer E = std::min(X + Dash, R.Right);
-    Canvas.FillRect(Rect(X, R.Top, E, R.Top + 1));
-    Canvas.FillRect(Rect(X, R.Bottom - 1, E, R.Bottom));
   }
-  for (Integer Y = R.Top; Y < R.Bottom; Y += 2 * Dash) {
-    const Integer E = std::min(Y + Dash, R.Bottom);
-    Canvas.FillRect(Rect(R.Left, Y, R.Left + 1, E));
-    Canvas.FillRect(Rect(R.Right - 1, Y, R.Right, E));
-  }
-  Canvas.Brush()->SetStyle(bsClear);
-  Canvas.Font()->SetColor(clBlack);
-  const TRect Inner = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
-  Canvas.TextRect(Inner, Inner.Left + 3, Inner.Top + 2, C->GetName() + ": " + C->FormClassName());
-  Canvas.Brush()->SetStyle(bsSolid);
-}
-
-// Two letters that tell icons apart: the class name's first capitals after
-// its leading T.
-String IconLetters(const TComponent* C) {
-  const String& Name = C->ClassName();
-  String Letters;
-  for (size_t I = 1; I < Name.size() && Letters.size() < 2; ++I)
-    if (Name[I] >= 'A' && Name[I] <= 'Z') Letters += Name[I];
-  return Letters.empty() ? Name.substr(0, 2) : Letters;
+  return Parts;
 }
 
 }  // namespace
@@ -87,12 +72,27 @@ TDesignSurface::TDesignSurface(QWidget* Parent)
   FAccessibility = std::make_unique<TSurfaceAccessibility>(*this);
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
-  Draw();
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  Resize();
 }
 
 TDesignSurface::~TDesignSurface() = default;
 
-QSize TDesignSurface::sizeHint() const { return FLayout->Size(); }
+QSize TDesignSurface::sizeHint() const {
+  const QSize S = FLayout->Size();
+  return QSize(ZoomedCoordinate(S.width(), FZoom), ZoomedCoordinate(S.height(), FZoom));
+}
+
+void TDesignSurface::Resize() { setFixedSize(sizeHint()); }
+
+QRect TDesignSurface::ToScreen(const TRect& R) const {
+  const TRect Z = ZoomedRect(R, FZoom);
+  return QRect(Z.Left, Z.Top, Z.Width(), Z.Height());
+}
+
+TPoint TDesignSurface::ToLayout(QPointF P) const {
+  return Point(UnzoomedCoordinate(P.x(), FZoom), UnzoomedCoordinate(P.y(), FZoom));
+}
 
 void TDesignSurface::SetDocument(TFormDocument* Doc) {
   FDocument = Doc;
@@ -102,22 +102,109 @@ void TDesignSurface::SetDocument(TFormDocument* Doc) {
 void TDesignSurface::Refresh() {
   // The components may have changed under a drag; it ends here.
   EndDrag();
+  ++FDraws;
   FLayout = std::make_unique<TSurfaceLayout>(FDocument ? FDocument->GetRoot() : nullptr);
-  setFixedSize(FLayout->Size());
-  Draw();
+  Resize();
+  FollowSelection();
   update();
   FAccessibility->LayoutChanged();
 }
 
 void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
-  if (Update.Has(fuComponents) || Update.Has(fuProperties) || Update.Has(fuBounds)) {
-    Refresh();
+  const bool Content = Update.Has(fuProperties) || Update.Has(fuBounds);
+  TComponent* Root = FDocument ? FDocument->GetRoot() : nullptr;
+  // Beyond a few changed components, placing each again costs more than
+  // laying out anew.
+  constexpr size_t MaxReplaced = 64;
+  if (Update.Has(fuComponents) ||
+      (Content && (!Root || Update.Touches(Root) || Update.Objects.size() > MaxReplaced)))
+    return Refresh();
+  if (Content) {
+    std::vector<TComponent*> Changed;
+    for (TPersistent* Object : Update.Objects)
+      if (auto* C = dynamic_cast<TComponent*>(Object)) Changed.push_back(C);
+    // What a component shows of another (a planner's items from its data
+    // set) changes with it.
+    if (Update.Has(fuProperties)) {
+      const auto Reads = [&](TComponent* C) {
+        for (const TPersistent* Object : Update.Objects)
+          if (C->ReadsDesignDataFrom(Object)) return true;
+        return false;
+      };
+      for (TComponent* C : FLayout->Controls())
+        if (Reads(C)) Changed.push_back(C);
+    }
+    // The components may have changed under a drag; it ends here.
+    DamageOutlines();
+    EndDrag();
+    std::vector<TRect> Damaged;
+    if (!FLayout->Replace(Changed, Damaged)) return Refresh();
+    ++FDraws;
+    for (const TRect& R : Damaged) Damage(R);
+    FollowSelection();
+    if (Update.Has(fuSelection)) FAccessibility->SelectionChanged();
   } else if (Update.Has(fuSelection)) {
-    Draw();
-    update();
+    ++FDraws;
+    FollowSelection();
     FAccessibility->SelectionChanged();
   }
 }
+
+void TDesignSurface::Damage(const TRect& R) {
+  if (R.Width() <= 0 || R.Height() <= 0) return;
+  // Whole screen pixels around every device pixel the form pixels reach.
+  update(ToScreen(R).adjusted(-1, -1, 1, 1));
+}
+
+void TDesignSurface::FollowSelection() {
+  const auto DamageDrawn = [this] {
+    for (const TRect& H : FHandles)
+      update(QRect(H.Left, H.Top, H.Width(), H.Height()).adjusted(-1, -1, 1, 1));
+    for (const TComponent* C : FFramed) Damage(FLayout->IconCell(C));
+  };
+  DamageDrawn();
+  FSelected.clear();
+  FHandles.clear();
+  FFramed.clear();
+  if (!FDocument) return;
+  for (TPersistent* P : FDocument->Selection()) FSelected.insert(P);
+  for (TComponent* C : SelectedControls()) {
+    const TRect R = ZoomedRect(FLayout->ControlRect(C), FZoom);
+    for (int H = hTopLeft; H <= hLeft; ++H) FHandles.push_back(HandleRect(R, THandle(H)));
+  }
+  for (TComponent* C : FDocument->SelectedComponents())
+    if (FLayout->IconCell(C).Width() > 0) FFramed.push_back(C);
+  DamageDrawn();
+}
+
+void TDesignSurface::SetZoom(int Percent) {
+  Percent = std::clamp(Percent, SurfaceMinZoom, SurfaceMaxZoom);
+  if (Percent == FZoom) return;
+  FZoom = Percent;
+  EndDrag();
+  Resize();
+  FollowSelection();
+  update();
+}
+
+void TDesignSurface::ZoomIn() {
+  for (int Step : ZoomSteps)
+    if (Step > FZoom) return SetZoom(Step);
+}
+
+void TDesignSurface::ZoomOut() {
+  for (auto It = std::rbegin(ZoomSteps); It != std::rend(ZoomSteps); ++It)
+    if (*It < FZoom) return SetZoom(*It);
+}
+
+void TDesignSurface::SetGridSize(int Pixels) {
+  Pixels = std::clamp(Pixels, 1, 128);
+  if (Pixels == FGrid) return;
+  FGrid = Pixels;
+  update();
+}
+
+void TDesignSurface::SetSnapToGrid(bool Snap) { FSnap = Snap; }
 
 void TDesignSurface::SetPlacementClass(TClass Class) {
   FPlacement = Class;
@@ -129,139 +216,97 @@ void TDesignSurface::EndPlacement() {
   if (OnPlacementDone) OnPlacementDone();
 }
 
-bool TDesignSurface::IsSelected(const TPersistent* Object) const {
-  if (!FDocument) return false;
-  const auto& S = FDocument->Selection();
-  return std::find(S.begin(), S.end(), Object) != S.end();
-}
-
 std::vector<TComponent*> TDesignSurface::SelectedControls() const {
   std::vector<TComponent*> Result;
-  for (TComponent* C : FLayout->Controls())
-    if (IsSelected(C)) Result.push_back(C);
+  if (!FDocument) return Result;
+  for (TComponent* C : FDocument->SelectedComponents())
+    if (FLayout->IsControl(C)) Result.push_back(C);
   return Result;
 }
 
-void TDesignSurface::Draw() {
-  ++FDraws;
-  const QSize Size = FLayout->Size();
-  FImage = QImage(Size, QImage::Format_RGB32);
-  FImage.fill(ColorToQRgb(Desk));
-  TCanvas Canvas;
-  Canvas.SetImage(&FImage);
-  if (FLayout->HasPage()) {
-    const TRect Title = FLayout->TitleRect();
-    Canvas.Brush()->SetColor(TitleColor);
-    Canvas.FillRect(Title);
-    Canvas.Brush()->SetStyle(bsClear);
-    Canvas.Font()->SetColor(clWhite);
-    Canvas.TextRect(Title, Title.Left + 6, Title.Top + 3, FLayout->Title());
-    Canvas.Brush()->SetStyle(bsSolid);
-    const auto* Form = dynamic_cast<const TIWWebForm*>(FLayout->Root());
-    Canvas.Brush()->SetColor(Form ? ColorToRGB(Form->GetColor()) : ColorToRGB(clBtnFace));
-    Canvas.FillRect(FLayout->PageRect());
-    for (const TComponent* C : FLayout->Controls()) {
-      // Each control draws inside the page and the controls it stands in
-      // only, whatever it asks for.
-      const TRect Clip = FLayout->ClipRect(C);
-      if (Clip.Width() <= 0 || Clip.Height() <= 0) continue;
-      Canvas.SetClipRect(Clip);
-      const TRect R = FLayout->ControlRect(C);
-      if (const auto* Web = dynamic_cast<const TIWControl*>(C))
-        Web->PaintDesign(&Canvas, R);
-      else if (const auto* Toolkit = dynamic_cast<const TControl*>(C))
-        Toolkit->PaintDesign(&Canvas, R);
-      else if (const auto* Unknown = dynamic_cast<const TPlaceholder*>(C))
-        DrawUnknownControl(Canvas, Unknown, R);
-    }
-    Canvas.SetClipRect(TRect{});
-  }
-  DrawTray(Canvas);
-  DrawSelection(Canvas);
+QImage TDesignSurface::Picture(const QRect& Area) const {
+  int Drawn = 0;
+  const TSurfaceFrame Frame{*FLayout, FSelected, FHandles, FZoom, FGrid};
+  return PaintSurface(Frame, Area, 1.0, Drawn).Image;
 }
 
-void TDesignSurface::DrawTray(TCanvas& Canvas) {
-  for (const TComponent* C : FLayout->Icons()) {
-    const TRect Icon = FLayout->IconRect(C);
-    const TRect Cell = FLayout->IconCell(C);
-    Canvas.Pen()->SetMode(pmCopy);
-    Canvas.Pen()->SetColor(IconBorder);
-    Canvas.Brush()->SetStyle(bsSolid);
-    Canvas.Brush()->SetColor(IconFace);
-    Canvas.Rectangle(Icon);
-    Canvas.Brush()->SetStyle(bsClear);
-    Canvas.Font()->SetColor(clBlack);
-    const String Letters = IconLetters(C);
-    Canvas.TextRect(Icon, Icon.Left + (Icon.Width() - Canvas.TextWidth(Letters)) / 2,
-                    Icon.Top + (Icon.Height() - Canvas.TextHeight(Letters)) / 2, Letters);
-    const TRect Label = Rect(Cell.Left + 1, Icon.Bottom + 2, Cell.Right - 1, Cell.Bottom);
-    const Integer TextW = Canvas.TextWidth(C->GetName());
-    Canvas.TextRect(Label, Label.Left + std::max(0, (Label.Width() - TextW) / 2), Label.Top,
-                    C->GetName());
-    Canvas.Brush()->SetStyle(bsSolid);
-  }
-}
-
-void TDesignSurface::DrawSelection(TCanvas& Canvas) {
-  Canvas.Brush()->SetStyle(bsSolid);
-  Canvas.Brush()->SetColor(Handle);
-  for (const TComponent* C : SelectedControls()) {
-    const TRect R = FLayout->ControlRect(C);
-    for (int H = hTopLeft; H <= hLeft; ++H) Canvas.FillRect(HandleRect(R, THandle(H)));
-  }
-  for (const TComponent* C : FLayout->Icons())
-    if (IsSelected(C)) Canvas.FrameRect(FLayout->IconCell(C));
-}
-
-void TDesignSurface::paintEvent(QPaintEvent*) {
+void TDesignSurface::paintEvent(QPaintEvent* Event) {
   GuardQtEntry([&] {
     QPainter P(this);
-    P.drawImage(0, 0, FImage);
+    const qreal Ratio = devicePixelRatioF();
+    const TSurfaceFrame Frame{*FLayout, FSelected, FHandles, FZoom, FGrid};
+    for (const QRect& R : PaintParts(Event->region())) {
+      const TSurfaceTile Tile = PaintSurface(Frame, R, Ratio, FPainted.Controls);
+      FPainted.Area += AreaOf(R);
+      P.drawImage(QPointF(Tile.Origin) / Ratio, Tile.Image);
+    }
     P.setBrush(Qt::NoBrush);
     P.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    for (const TBoundsChange& C : FPreview) {
-      const TPoint At = FLayout->Origin(C.Control);
-      P.drawRect(At.X + C.Bounds.Left, At.Y + C.Bounds.Top, C.Bounds.Width() - 1,
-                 C.Bounds.Height() - 1);
-    }
-    if (FDrag == dgBand) P.drawRect(FBand.Left, FBand.Top, FBand.Width() - 1, FBand.Height() - 1);
+    const auto Outline = [&](const TRect& R) {
+      const QRect S = ToScreen(R);
+      P.drawRect(S.x(), S.y(), S.width() - 1, S.height() - 1);
+    };
+    for (const TBoundsChange& C : FPreview) Outline(Offset(C.Bounds, FLayout->Origin(C.Control)));
+    if (FDrag == dgBand) Outline(FBand);
+    if (FDrag == dgPlace && FDragging)
+      Outline(Offset(FPlaced, Point(FLayout->PageRect().Left, FLayout->PageRect().Top)));
   });
 }
 
-TComponent* TDesignSurface::ComponentAt(QPoint Pos) const {
-  return FLayout->HitTest(Point(Pos.x(), Pos.y()));
+void TDesignSurface::DamageOutlines() {
+  for (const TBoundsChange& C : FPreview)
+    update(OutlineArea(ToScreen(Offset(C.Bounds, FLayout->Origin(C.Control)))));
+  if (FDrag == dgBand) update(OutlineArea(ToScreen(FBand)));
+  if (FDrag == dgPlace && FDragging)
+    update(OutlineArea(
+        ToScreen(Offset(FPlaced, Point(FLayout->PageRect().Left, FLayout->PageRect().Top)))));
 }
 
-QRect TDesignSurface::ComponentRect(const TComponent* C) const {
-  TRect R = FLayout->ControlRect(C);
-  if (R.Width() <= 0 && R.Height() <= 0) R = FLayout->IconCell(C);
-  if (R.Width() <= 0 && R.Height() <= 0 && C == FLayout->Root()) R = FLayout->PageRect();
-  return QRect(R.Left, R.Top, R.Width(), R.Height());
+void TDesignSurface::wheelEvent(QWheelEvent* E) {
+  if (!(E->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(E);
+  GuardQtEntry([&] {
+    const int Delta = E->angleDelta().y();
+    const QPointF At = E->position();
+    const QPointF Form = At * (100.0 / FZoom);
+    const int Was = FZoom;
+    if (Delta > 0) ZoomIn();
+    if (Delta < 0) ZoomOut();
+    // The form's point under the pointer stays under it, as far as the
+    // scroll bars of the pane showing the surface reach.
+    auto* Pane = parentWidget() ? qobject_cast<QAbstractScrollArea*>(parentWidget()->parentWidget())
+                                : nullptr;
+    if (!Pane || FZoom == Was) return;
+    const QPointF Moved = Form * (FZoom / 100.0) - At;
+    Pane->horizontalScrollBar()->setValue(Pane->horizontalScrollBar()->value() + qRound(Moved.x()));
+    Pane->verticalScrollBar()->setValue(Pane->verticalScrollBar()->value() + qRound(Moved.y()));
+  });
+  E->accept();
 }
 
 void TDesignSurface::mousePressEvent(QMouseEvent* E) {
   GuardQtEntry([&] {
-    if (E->button() == Qt::LeftButton) Press(PointOf(E), E->modifiers());
+    if (E->button() == Qt::LeftButton) Press(E->position(), E->modifiers());
   });
 }
 
 void TDesignSurface::mouseMoveEvent(QMouseEvent* E) {
   GuardQtEntry([&] {
-    if (E->buttons() & Qt::LeftButton) Drag(PointOf(E), E->modifiers());
+    if (E->buttons() & Qt::LeftButton) Drag(E->position(), E->modifiers());
   });
 }
 
 void TDesignSurface::mouseReleaseEvent(QMouseEvent* E) {
   GuardQtEntry([&] {
-    if (E->button() == Qt::LeftButton) Release(PointOf(E), E->modifiers());
+    if (E->button() == Qt::LeftButton) Release(E->position(), E->modifiers());
   });
 }
 
 void TDesignSurface::mouseDoubleClickEvent(QMouseEvent* E) {
   GuardQtEntry([&] {
     if (!FDocument || E->button() != Qt::LeftButton) return;
+    DamageOutlines();
     EndDrag();
-    TComponent* Hit = FLayout->HitTest(PointOf(E));
+    TComponent* Hit = FLayout->HitTest(ToLayout(E->position()));
     if (!Hit || Hit == FDocument->GetRoot()) return;
     FDocument->EditComponent(Hit);
   });
@@ -273,31 +318,44 @@ void TDesignSurface::keyPressEvent(QKeyEvent* E) {
   if (!Used) QWidget::keyPressEvent(E);
 }
 
-void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
-  if (!FDocument) return;
-  setFocus(Qt::MouseFocusReason);
-  TComponent* Root = FDocument->GetRoot();
-  if (FPlacement) {
-    TPoint At = FLayout->ToForm(P);
-    if (!(Modifiers & Qt::AltModifier)) At = Point(SnapToGrid(At.X), SnapToGrid(At.Y));
-    // A click beside the page still places on it.
+TRect TDesignSurface::PlacedBounds(TPoint P, bool Free) const {
+  const auto Snap = [&](TPoint A) {
+    A = FLayout->ToForm(A);
+    if (!Free) A = Point(SnapToGrid(A.X, FGrid), SnapToGrid(A.Y, FGrid));
+    // Beside the page still places on it.
     if (FLayout->HasPage()) {
       const TRect Page = FLayout->PageRect();
-      At = Point(std::clamp(At.X, 0, Page.Width() - 1), std::clamp(At.Y, 0, Page.Height() - 1));
+      A = Point(std::clamp(A.X, 0, Page.Width() - 1), std::clamp(A.Y, 0, Page.Height() - 1));
     }
-    // The choice is spent whether or not the placing succeeds.
-    const TClass Class = FPlacement;
-    EndPlacement();
-    FDocument->PlaceComponent(Class, At);
+    return A;
+  };
+  const TPoint A = Snap(FPressAt), B = Snap(P);
+  const Integer Least = Free ? 1 : FGrid;
+  const Integer L = std::min(A.X, B.X), T = std::min(A.Y, B.Y);
+  return Rect(L, T, L + std::max(Least, std::abs(A.X - B.X)),
+              T + std::max(Least, std::abs(A.Y - B.Y)));
+}
+
+void TDesignSurface::Press(QPointF At, Qt::KeyboardModifiers Modifiers) {
+  if (!FDocument) return;
+  setFocus(Qt::MouseFocusReason);
+  const TPoint P = ToLayout(At);
+  TComponent* Root = FDocument->GetRoot();
+  FPressAt = P;
+  FPressScreen = At;
+  if (FPlacement) {
+    FDrag = dgPlace;
     return;
   }
-  FPressAt = P;
   const std::vector<TComponent*> Controls = SelectedControls();
   if (Controls.size() == 1 && !(Modifiers & Qt::ShiftModifier)) {
-    const TRect R = FLayout->ControlRect(Controls[0]);
+    // The handles keep their size on the screen, so they are found there.
+    const TRect R = ZoomedRect(FLayout->ControlRect(Controls[0]), FZoom);
+    const TPoint S =
+        Point(static_cast<Integer>(std::floor(At.x())), static_cast<Integer>(std::floor(At.y())));
     TRect Bounds;
     for (int H = hTopLeft; H <= hLeft; ++H)
-      if (HandleRect(R, THandle(H)).Contains(P) && GetComponentBounds(Controls[0], Bounds)) {
+      if (HandleRect(R, THandle(H)).Contains(S) && GetComponentBounds(Controls[0], Bounds)) {
         FDrag = dgResize;
         FHandle = THandle(H);
         FLead = Controls[0];
@@ -329,8 +387,7 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
     return;
   }
   if (!IsSelected(Hit)) FDocument->SelectComponent(Hit);
-  if (std::find(FLayout->Controls().begin(), FLayout->Controls().end(), Hit) !=
-      FLayout->Controls().end()) {
+  if (FLayout->IsControl(Hit)) {
     FDrag = dgMove;
     FLead = Hit;
     FStart.clear();
@@ -339,33 +396,42 @@ void TDesignSurface::Press(TPoint P, Qt::KeyboardModifiers Modifiers) {
   }
 }
 
-void TDesignSurface::Drag(TPoint P, Qt::KeyboardModifiers Modifiers) {
+void TDesignSurface::Drag(QPointF At, Qt::KeyboardModifiers Modifiers) {
   if (FDrag == dgNone) return;
-  const bool Free = Modifiers & Qt::AltModifier;
+  // Shift, or Alt where the window manager leaves it to us, places freely.
+  const bool Free = !FSnap || (Modifiers & (Qt::AltModifier | Qt::ShiftModifier));
+  const TPoint P = ToLayout(At);
   const Integer DX = P.X - FPressAt.X, DY = P.Y - FPressAt.Y;
+  DamageOutlines();
   if (FDrag == dgBand) {
     FBand = Normalized(FPressAt, P);
-    update();
+    DamageOutlines();
     return;
   }
   // A click that wobbles a pixel is still a click, not a move to the grid.
-  if (!FDragging && std::abs(DX) + std::abs(DY) < QApplication::startDragDistance()) return;
+  const QPointF Moved = At - FPressScreen;
+  if (!FDragging && std::abs(Moved.x()) + std::abs(Moved.y()) < QApplication::startDragDistance())
+    return;
   FDragging = true;
+  if (FDrag == dgPlace) {
+    FPlaced = PlacedBounds(P, Free);
+    DamageOutlines();
+    return;
+  }
   FPreview.clear();
   if (FDrag == dgMove) {
     const auto Lead = std::find_if(FStart.begin(), FStart.end(),
                                    [&](const TBoundsChange& C) { return C.Control == FLead; });
     Integer MX = DX, MY = DY;
     if (!Free && Lead != FStart.end()) {
-      MX = SnapToGrid(Lead->Bounds.Left + DX) - Lead->Bounds.Left;
-      MY = SnapToGrid(Lead->Bounds.Top + DY) - Lead->Bounds.Top;
+      MX = SnapToGrid(Lead->Bounds.Left + DX, FGrid) - Lead->Bounds.Left;
+      MY = SnapToGrid(Lead->Bounds.Top + DY, FGrid) - Lead->Bounds.Top;
     }
     for (const TBoundsChange& S : FStart)
-      FPreview.push_back({S.Control, Rect(S.Bounds.Left + MX, S.Bounds.Top + MY,
-                                          S.Bounds.Right + MX, S.Bounds.Bottom + MY)});
+      FPreview.push_back({S.Control, Offset(S.Bounds, Point(MX, MY))});
   } else {
     TRect R = FStart.front().Bounds;
-    auto Edge = [&](Integer V, Integer D) { return Free ? V + D : SnapToGrid(V + D); };
+    auto Edge = [&](Integer V, Integer D) { return Free ? V + D : SnapToGrid(V + D, FGrid); };
     if (FHandle == hTopLeft || FHandle == hLeft || FHandle == hBottomLeft)
       R.Left = std::min(Edge(R.Left, DX), R.Right - 1);
     if (FHandle == hTopRight || FHandle == hRight || FHandle == hBottomRight)
@@ -376,39 +442,54 @@ void TDesignSurface::Drag(TPoint P, Qt::KeyboardModifiers Modifiers) {
       R.Bottom = std::max(Edge(R.Bottom, DY), R.Top + 1);
     FPreview.push_back({FStart.front().Control, R});
   }
-  update();
+  DamageOutlines();
 }
 
-void TDesignSurface::Release(TPoint P, Qt::KeyboardModifiers Modifiers) {
+void TDesignSurface::Release(QPointF At, Qt::KeyboardModifiers Modifiers) {
   if (FDrag == dgNone || !FDocument) return;
-  Drag(P, Modifiers);
+  Drag(At, Modifiers);
+  DamageOutlines();
   const TDrag Kind = FDrag;
+  const bool Dragged = FDragging;
   const std::vector<TBoundsChange> Changes = FPreview;
   const TRect Band = FBand;
+  // A click places at the point pressed, at the class's own size.
+  const TRect Placed =
+      Dragged
+          ? FPlaced
+          : PlacedBounds(FPressAt, !FSnap || (Modifiers & (Qt::AltModifier | Qt::ShiftModifier)));
   const bool Adds = FBandAdds;
   EndDrag();
+  if (Kind == dgPlace) {
+    // The choice is spent whether or not the placing succeeds.
+    const TClass Class = FPlacement;
+    EndPlacement();
+    if (Dragged)
+      FDocument->PlaceComponent(Class, Placed);
+    else
+      FDocument->PlaceComponent(Class, Point(Placed.Left, Placed.Top));
+    return;
+  }
   if (Kind == dgBand) {
     std::vector<TPersistent*> Next;
     if (Adds)
       for (TComponent* C : FDocument->SelectedComponents()) Next.push_back(C);
-    auto Take = [&](TComponent* C, const TRect& R) {
-      if (Intersects(R, Band) && std::find(Next.begin(), Next.end(), C) == Next.end())
-        Next.push_back(C);
+    std::unordered_set<const TPersistent*> Taken(Next.begin(), Next.end());
+    auto Take = [&](TComponent* C) {
+      if (Taken.insert(C).second) Next.push_back(C);
     };
     if (Band.Width() > 1 || Band.Height() > 1) {
-      for (TComponent* C : FLayout->Controls()) Take(C, FLayout->ControlRect(C));
-      for (TComponent* C : FLayout->Icons()) Take(C, FLayout->IconCell(C));
+      for (int I : FLayout->ControlsIn(Band)) Take(FLayout->Controls()[static_cast<size_t>(I)]);
+      for (TComponent* C : FLayout->IconsIn(Band)) Take(C);
     }
     if (Next.empty()) {
       if (Adds) return;
       Next.push_back(FDocument->GetRoot());
     }
     FDocument->SetSelection(std::move(Next));
-    update();
     return;
   }
   FDocument->SetControlBounds(Changes);
-  update();
 }
 
 void TDesignSurface::EndDrag() {
@@ -418,10 +499,11 @@ void TDesignSurface::EndDrag() {
   FStart.clear();
   FPreview.clear();
   FBand = TRect{};
+  FPlaced = TRect{};
 }
 
 void TDesignSurface::Nudge(int DX, int DY, bool Resize, bool Free) {
-  const Integer Step = Free ? 1 : SurfaceGrid;
+  const Integer Step = Free ? 1 : FGrid;
   std::vector<TBoundsChange> Changes;
   for (TComponent* C : SelectedControls()) {
     TRect R;
@@ -430,7 +512,7 @@ void TDesignSurface::Nudge(int DX, int DY, bool Resize, bool Free) {
       R.Right = std::max(R.Left + 1, R.Right + DX * Step);
       R.Bottom = std::max(R.Top + 1, R.Bottom + DY * Step);
     } else {
-      R = Rect(R.Left + DX * Step, R.Top + DY * Step, R.Right + DX * Step, R.Bottom + DY * Step);
+      R = Offset(R, Point(DX * Step, DY * Step));
     }
     Changes.push_back({C, R});
   }
@@ -438,10 +520,26 @@ void TDesignSurface::Nudge(int DX, int DY, bool Resize, bool Free) {
 }
 
 bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
-  if (!FDocument) return false;
   const bool Ctrl = Modifiers & Qt::ControlModifier;
   const bool Shift = Modifiers & Qt::ShiftModifier;
   const bool Alt = Modifiers & Qt::AltModifier;
+  if (Ctrl && !Alt) {
+    switch (Key) {
+      case Qt::Key_Plus:
+      case Qt::Key_Equal:
+        ZoomIn();
+        return true;
+      case Qt::Key_Minus:
+        ZoomOut();
+        return true;
+      case Qt::Key_0:
+        SetZoom(100);
+        return true;
+      default:
+        break;
+    }
+  }
+  if (!FDocument) return false;
   int DX = 0, DY = 0;
   switch (Key) {
     case Qt::Key_Left:
@@ -465,11 +563,13 @@ bool TDesignSurface::Key(int Key, Qt::KeyboardModifiers Modifiers) {
     return true;
   }
   if (Key == Qt::Key_Escape) {
-    if (FPlacement)
-      EndPlacement();
-    else if (FDrag != dgNone) {
+    if (FPlacement) {
+      DamageOutlines();
       EndDrag();
-      update();
+      EndPlacement();
+    } else if (FDrag != dgNone) {
+      DamageOutlines();
+      EndDrag();
     } else
       FDocument->SelectComponent(FDocument->GetRoot());
     return true;

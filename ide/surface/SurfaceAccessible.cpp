@@ -12,8 +12,6 @@
 
 namespace {
 
-QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
-
 QString Q(const String& S) { return QString::fromStdString(S); }
 
 // One component on the surface. It holds no more than the component's
@@ -86,11 +84,11 @@ class TSurfaceItemAccessible : public QAccessibleInterface {
     const TSurfaceLayout& L = S.Layout();
     QRect R;
     if (FComponent == L.Root())
-      R = L.HasPage() ? ToQRect(L.TitleRect()).united(ToQRect(L.PageRect())) : S.rect();
+      R = L.HasPage() ? S.ToScreen(L.TitleRect()).united(S.ToScreen(L.PageRect())) : S.rect();
     else if (IsControl())
-      R = ToQRect(L.ControlRect(FComponent)).intersected(ToQRect(L.ClipRect(FComponent)));
+      R = S.ToScreen(L.ShownRect(FComponent));
     else
-      R = ToQRect(L.IconCell(FComponent));
+      R = S.ToScreen(L.IconCell(FComponent));
     return QRect(S.mapToGlobal(R.topLeft()), R.size());
   }
 
@@ -139,7 +137,7 @@ class TSurfaceAccessible : public QAccessibleWidget {
     const TDesignSurface& S = FOwner->Surface();
     const QPoint P = S.mapFromGlobal(QPoint(X, Y));
     if (!S.rect().contains(P)) return nullptr;
-    return FOwner->Child(S.Layout().HitTest(Point(P.x(), P.y())));
+    return FOwner->Child(S.Layout().HitTest(S.ToLayout(P)));
   }
   QAccessibleInterface* focusChild() const override {
     if (FOwner && FOwner->Surface().hasFocus())

@@ -11,13 +11,8 @@
 
 namespace {
 
-TRect Intersection(const TRect& A, const TRect& B) {
-  TRect R = Rect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                 std::min(A.Bottom, B.Bottom));
-  if (R.Right < R.Left) R.Right = R.Left;
-  if (R.Bottom < R.Top) R.Bottom = R.Top;
-  return R;
-}
+constexpr Integer BucketSize = 128;
+constexpr Integer MaxSurfaceExtent = 16384;
 
 // A page control shows its active page only.
 bool Hidden(const TComponent* C) {
@@ -50,10 +45,10 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root) : FRoot(Root) {
     Width = std::max(Width, FPage.Right + SurfaceMargin);
   }
   if (Root) {
-    const TFormStructure Structure(Root);
-    if (FHasPage) AddControls(Root, Structure, FPage, 0);
+    FStructure = std::make_unique<TFormStructure>(Root);
+    if (FHasPage) AddControls(Root, FPage, 0);
     // The tray holds what the form itself stores and the page does not show.
-    for (TComponent* C : Structure.Children(Root))
+    for (TComponent* C : FStructure->Children(Root))
       if (!FPlaces.count(C)) {
         FIconIndex.emplace(C, static_cast<int>(FIcons.size()));
         FIcons.push_back(C);
@@ -70,26 +65,167 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root) : FRoot(Root) {
     Right = std::max(Right, R.Right);
     Bottom = std::max(Bottom, R.Bottom);
   }
-  FSize = QSize(std::min(Right, 16384) + SurfaceMargin, std::min(Bottom, 16384) + SurfaceMargin);
+  FSize = QSize(std::min(Right, MaxSurfaceExtent) + SurfaceMargin,
+                std::min(Bottom, MaxSurfaceExtent) + SurfaceMargin);
+  FBucketColumns = (FSize.width() + BucketSize - 1) / BucketSize;
+  FBuckets.resize(static_cast<size_t>(FBucketColumns) *
+                  ((FSize.height() + BucketSize - 1) / BucketSize));
+  for (size_t I = 0; I < FControls.size(); ++I)
+    IndexControl(static_cast<int>(I), ShownRect(FControls[I]), true);
 }
 
-void TSurfaceLayout::AddControls(TComponent* Parent, const TFormStructure& Structure,
-                                 const TRect& Clip, int Depth) {
-  if (Depth > MaxFormNesting) return;
-  const TPoint At = Parent == FRoot ? Point(FPage.Left, FPage.Top)
-                                    : Point(FPlaces[Parent].Rect.Left, FPlaces[Parent].Rect.Top);
-  for (TComponent* C : Structure.Children(Parent)) {
-    TRect B;
-    if (Hidden(C) || !GetComponentBounds(C, B)) continue;
-    // A page stands in its page control's display area, wherever its own
-    // widget was laid out.
-    if (const auto* Pages = dynamic_cast<const TPageControl*>(Parent); Pages && C->Is<TTabSheet>())
-      B = Pages->DisplayRect();
-    const TRect R = Rect(At.X + B.Left, At.Y + B.Top, At.X + B.Right, At.Y + B.Bottom);
-    FControls.push_back(C);
-    FPlaces[C] = {R, Clip};
-    AddControls(C, Structure, Intersection(Clip, R), Depth + 1);
+TSurfaceLayout::~TSurfaceLayout() = default;
+
+void TSurfaceLayout::AddControls(TComponent* Parent, const TRect& Clip, int Depth) {
+  std::vector<TNewPlace> Places;
+  PlaceChildren(Parent, Point(FPage.Left, FPage.Top), Clip, Depth, Places);
+  FControls.reserve(Places.size());
+  for (const TNewPlace& P : Places) {
+    FPlaces[P.Control] = {P.Rect, P.Clip, static_cast<int>(FControls.size()), 0, P.Depth};
+    FControls.push_back(P.Control);
   }
+  // Each control's own comes before what it holds: what it holds ends
+  // where the next control not inside it starts.
+  std::vector<int> Open;
+  for (size_t I = 0; I <= FControls.size(); ++I) {
+    const TComponent* Parent = I < FControls.size() ? FStructure->Parent(FControls[I]) : nullptr;
+    while (!Open.empty() && (I == FControls.size() || FControls[Open.back()] != Parent)) {
+      FPlaces[FControls[Open.back()]].End = static_cast<int>(I);
+      Open.pop_back();
+    }
+    if (I < FControls.size()) Open.push_back(static_cast<int>(I));
+  }
+}
+
+void TSurfaceLayout::PlaceChildren(TComponent* Parent, TPoint At, const TRect& Clip, int Depth,
+                                   std::vector<TNewPlace>& Out) const {
+  for (TComponent* C : FStructure->Children(Parent)) PlaceControl(Parent, C, At, Clip, Depth, Out);
+}
+
+bool TSurfaceLayout::PlaceControl(TComponent* Parent, TComponent* C, TPoint At, const TRect& Clip,
+                                  int Depth, std::vector<TNewPlace>& Out) const {
+  if (Depth > MaxFormNesting) return false;
+  TRect B;
+  if (Hidden(C) || !GetComponentBounds(C, B)) return false;
+  // A page stands in its page control's display area, wherever its own
+  // widget was laid out.
+  if (const auto* Pages = dynamic_cast<const TPageControl*>(Parent); Pages && C->Is<TTabSheet>())
+    B = Pages->DisplayRect();
+  const TRect R = Rect(At.X + B.Left, At.Y + B.Top, At.X + B.Right, At.Y + B.Bottom);
+  Out.push_back({C, R, Clip, Depth});
+  PlaceChildren(C, Point(R.Left, R.Top), IntersectionOf(Clip, R), Depth + 1, Out);
+  return true;
+}
+
+void TSurfaceLayout::IndexControl(int Index, const TRect& Shown, bool Add) {
+  if (Shown.Width() <= 0 || Shown.Height() <= 0) return;
+  const int Rows = static_cast<int>(FBuckets.size()) / std::max(1, FBucketColumns);
+  const int C0 = std::clamp(Shown.Left / BucketSize, 0, FBucketColumns - 1);
+  const int C1 = std::clamp((Shown.Right - 1) / BucketSize, 0, FBucketColumns - 1);
+  const int R0 = std::clamp(Shown.Top / BucketSize, 0, Rows - 1);
+  const int R1 = std::clamp((Shown.Bottom - 1) / BucketSize, 0, Rows - 1);
+  for (int Row = R0; Row <= R1; ++Row)
+    for (int Col = C0; Col <= C1; ++Col) {
+      std::vector<int>& Bucket = FBuckets[static_cast<size_t>(Row * FBucketColumns + Col)];
+      if (Add)
+        Bucket.push_back(Index);
+      else
+        std::erase(Bucket, Index);
+    }
+}
+
+std::vector<int> TSurfaceLayout::ControlsIn(const TRect& Area) const {
+  std::vector<int> Found;
+  if (FBuckets.empty() || Area.Width() <= 0 || Area.Height() <= 0) return Found;
+  const int Rows = static_cast<int>(FBuckets.size()) / FBucketColumns;
+  const int C0 = std::clamp(Area.Left / BucketSize, 0, FBucketColumns - 1);
+  const int C1 = std::clamp((Area.Right - 1) / BucketSize, 0, FBucketColumns - 1);
+  const int R0 = std::clamp(Area.Top / BucketSize, 0, Rows - 1);
+  const int R1 = std::clamp((Area.Bottom - 1) / BucketSize, 0, Rows - 1);
+  for (int Row = R0; Row <= R1; ++Row)
+    for (int Col = C0; Col <= C1; ++Col)
+      for (int I : FBuckets[static_cast<size_t>(Row * FBucketColumns + Col)])
+        if (Intersects(ShownRect(FControls[static_cast<size_t>(I)]), Area)) Found.push_back(I);
+  std::sort(Found.begin(), Found.end());
+  Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
+  return Found;
+}
+
+std::vector<TComponent*> TSurfaceLayout::IconsIn(const TRect& Area) const {
+  std::vector<TComponent*> Found;
+  const TRect In = IntersectionOf(Area, FTray);
+  if (In.Width() <= 0 || In.Height() <= 0) return Found;
+  const int C0 = (In.Left - FTray.Left) / SurfaceTrayCellWidth;
+  const int C1 = (In.Right - 1 - FTray.Left) / SurfaceTrayCellWidth;
+  const int R0 = (In.Top - FTray.Top) / SurfaceTrayCellHeight;
+  const int R1 = (In.Bottom - 1 - FTray.Top) / SurfaceTrayCellHeight;
+  for (int Row = R0; Row <= R1; ++Row)
+    for (int Col = C0; Col <= C1; ++Col) {
+      const size_t I = static_cast<size_t>(Row * FTrayColumns + Col);
+      if (I < FIcons.size()) Found.push_back(FIcons[I]);
+    }
+  return Found;
+}
+
+bool TSurfaceLayout::Fits(const TRect& R) const {
+  // Within the page and the tray, or short of the surface's far edges that
+  // controls beyond them set.
+  const Integer Right = std::max(FPage.Right, FTray.Right);
+  const Integer Bottom = std::max(FPage.Bottom, FTray.Bottom);
+  return (R.Right <= Right || R.Right < FSize.width() - SurfaceMargin) &&
+         (R.Bottom <= Bottom || R.Bottom < FSize.height() - SurfaceMargin);
+}
+
+bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vector<TRect>& Damage) {
+  std::vector<int> Moved;
+  std::vector<TRect> Cells;
+  for (TComponent* C : Changed) {
+    const auto Place = FPlaces.find(C);
+    if (Place != FPlaces.end()) {
+      Moved.push_back(Place->second.Index);
+      continue;
+    }
+    if (!FIconIndex.count(C)) continue;
+    // An icon that now has a place on the page belongs there instead.
+    if (TRect B; FHasPage && !Hidden(C) && GetComponentBounds(C, B)) return false;
+    Cells.push_back(IconCell(C));
+  }
+  // A control moved with the one holding it is placed with it, once.
+  std::sort(Moved.begin(), Moved.end());
+  std::vector<std::pair<int, std::vector<TNewPlace>>> Moves;
+  int Covered = 0;
+  for (int Index : Moved) {
+    if (Index < Covered) continue;
+    TComponent* C = FControls[static_cast<size_t>(Index)];
+    const TPlace& Place = FPlaces[C];
+    TComponent* Parent = FStructure->Parent(C);
+    const TRect ParentRect = Parent == FRoot ? FPage : FPlaces[Parent].Rect;
+    std::vector<TNewPlace> Places;
+    if (!PlaceControl(Parent, C, Point(ParentRect.Left, ParentRect.Top), Place.Clip, Place.Depth,
+                      Places) ||
+        static_cast<int>(Places.size()) != Place.End - Index)
+      return false;
+    for (size_t I = 0; I < Places.size(); ++I)
+      if (Places[I].Control != FControls[static_cast<size_t>(Index) + I] ||
+          !Fits(ControlRect(Places[I].Control)) || !Fits(Places[I].Rect))
+        return false;
+    Covered = Place.End;
+    Moves.emplace_back(Index, std::move(Places));
+  }
+  for (const auto& [First, Places] : Moves) {
+    Damage.push_back(ShownRect(FControls[static_cast<size_t>(First)]));
+    for (size_t I = 0; I < Places.size(); ++I) {
+      const int Index = First + static_cast<int>(I);
+      TPlace& Place = FPlaces[Places[I].Control];
+      IndexControl(Index, IntersectionOf(Place.Rect, Place.Clip), false);
+      Place.Rect = Places[I].Rect;
+      Place.Clip = Places[I].Clip;
+      IndexControl(Index, IntersectionOf(Place.Rect, Place.Clip), true);
+    }
+    Damage.push_back(ShownRect(FControls[static_cast<size_t>(First)]));
+  }
+  Damage.insert(Damage.end(), Cells.begin(), Cells.end());
+  return true;
 }
 
 TRect TSurfaceLayout::ControlRect(const TComponent* Control) const {
@@ -100,6 +236,11 @@ TRect TSurfaceLayout::ControlRect(const TComponent* Control) const {
 TRect TSurfaceLayout::ClipRect(const TComponent* Control) const {
   auto It = FPlaces.find(Control);
   return It == FPlaces.end() ? TRect{} : It->second.Clip;
+}
+
+TRect TSurfaceLayout::ShownRect(const TComponent* Control) const {
+  auto It = FPlaces.find(Control);
+  return It == FPlaces.end() ? TRect{} : IntersectionOf(It->second.Rect, It->second.Clip);
 }
 
 TPoint TSurfaceLayout::Origin(const TComponent* Control) const {
@@ -125,9 +266,10 @@ TRect TSurfaceLayout::IconRect(const TComponent* Component) const {
 }
 
 TComponent* TSurfaceLayout::HitTest(TPoint P) const {
-  if (FPage.Contains(P))
-    for (auto It = FControls.rbegin(); It != FControls.rend(); ++It)
-      if (Intersection(ControlRect(*It), ClipRect(*It)).Contains(P)) return *It;
+  if (FPage.Contains(P)) {
+    const std::vector<int> Under = ControlsIn(Rect(P.X, P.Y, P.X + 1, P.Y + 1));
+    if (!Under.empty()) return FControls[static_cast<size_t>(Under.back())];
+  }
   // The tray's cells tile it in component order, row by row.
   if (FTray.Contains(P)) {
     const size_t I = static_cast<size_t>((P.Y - FTray.Top) / SurfaceTrayCellHeight * FTrayColumns +
@@ -148,7 +290,20 @@ TRect HandleRect(const TRect& R, THandle Handle) {
   return Rect(X, Y, X + H, Y + H);
 }
 
-Integer SnapToGrid(Integer V) {
-  const Integer Down = (V >= 0 ? V : V - (SurfaceGrid - 1)) / SurfaceGrid * SurfaceGrid;
-  return V - Down < SurfaceGrid / 2 ? Down : Down + SurfaceGrid;
+Integer SnapToGrid(Integer V, Integer Grid) {
+  if (Grid <= 1) return V;
+  const Integer Down = (V >= 0 ? V : V - (Grid - 1)) / Grid * Grid;
+  return V - Down < (Grid + 1) / 2 ? Down : Down + Grid;
+}
+
+TRect IntersectionOf(const TRect& A, const TRect& B) {
+  TRect R = Rect(std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+                 std::min(A.Bottom, B.Bottom));
+  if (R.Right < R.Left) R.Right = R.Left;
+  if (R.Bottom < R.Top) R.Bottom = R.Top;
+  return R;
+}
+
+bool Intersects(const TRect& A, const TRect& B) {
+  return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
 }

@@ -7,17 +7,20 @@
 // there, and shows only within it. The form's other components, which the
 // page does not show, stand as labelled icons in a tray below the page (at
 // the top of the surface when the root is a data module, which has no page).
+// The layout keeps an index of where the controls show, a grid of buckets,
+// so that what stands at a point or within a rectangle is found without
+// walking every control, and a change re-places only the controls it moved.
 #pragma once
 
 #include <QSize>
-#include <vector>
-
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "ide/document/FormEdits.h"
 #include "iwcolor/IWControl.h"
 
-constexpr Integer SurfaceGrid = DesignGrid;
+constexpr Integer SurfaceGrid = DesignGrid;  // the grid a new surface snaps to
 constexpr Integer SurfaceMargin = 8;
 constexpr Integer SurfaceTitleHeight = 20;
 constexpr Integer SurfaceIconSize = 32;
@@ -25,9 +28,12 @@ constexpr Integer SurfaceTrayCellWidth = 96;
 constexpr Integer SurfaceTrayCellHeight = 56;
 constexpr Integer SurfaceHandleSize = 6;
 
+class TFormStructure;
+
 class TSurfaceLayout {
  public:
   explicit TSurfaceLayout(TComponent* Root);
+  ~TSurfaceLayout();
 
   TComponent* Root() const { return FRoot; }
   // True when the root is a web form or a form the designer has no class
@@ -48,6 +54,9 @@ class TSurfaceLayout {
   TRect ControlRect(const TComponent* Control) const;
   // Where a control shows: inside the page and every control it is stored in.
   TRect ClipRect(const TComponent* Control) const;
+  // What shows of a control: its rectangle within its clip, where it draws.
+  TRect ShownRect(const TComponent* Control) const;
+  bool IsControl(const TComponent* C) const { return FPlaces.count(C) > 0; }
   // Where the origin of a control's bounds is, in surface coordinates: the
   // top-left corner of the page or of the control it is stored in.
   TPoint Origin(const TComponent* Control) const;
@@ -60,15 +69,42 @@ class TSurfaceLayout {
   // The component under P: the topmost control, an icon, the root on its
   // page or title; null elsewhere.
   TComponent* HitTest(TPoint P) const;
+  // The controls that show within Area, as indexes into Controls() in the
+  // order they are drawn, and the icons whose cells meet Area.
+  std::vector<int> ControlsIn(const TRect& Area) const;
+  std::vector<TComponent*> IconsIn(const TRect& Area) const;
+  // Places the controls among Changed again where their bounds put them now,
+  // with what they hold, adding to Damage where each showed and shows now
+  // (and the cell of each changed icon). False, with nothing changed, when
+  // the layout must be made anew instead: a control came into view or left
+  // it, or the surface's size would change.
+  bool Replace(const std::vector<TComponent*>& Changed, std::vector<TRect>& Damage);
   TPoint ToForm(TPoint P) const { return Point(P.X - FPage.Left, P.Y - FPage.Top); }
 
  private:
   struct TPlace {
     TRect Rect;
     TRect Clip;
+    int Index;  // in FControls
+    int End;    // one past the last control it holds, in FControls
+    int Depth;  // how deep it is stored below the root
   };
-  void AddControls(TComponent* Parent, const class TFormStructure& Structure, const TRect& Clip,
-                   int Depth);
+  struct TNewPlace {
+    TComponent* Control;
+    TRect Rect;
+    TRect Clip;
+    int Depth;
+  };
+  void AddControls(TComponent* Parent, const TRect& Clip, int Depth);
+  // Where Parent's controls and theirs stand, in drawing order, Parent's
+  // own place being Origin's.
+  void PlaceChildren(TComponent* Parent, TPoint Origin, const TRect& Clip, int Depth,
+                     std::vector<TNewPlace>& Out) const;
+  // The same for one control stored in Parent; false when it has no place.
+  bool PlaceControl(TComponent* Parent, TComponent* C, TPoint Origin, const TRect& Clip, int Depth,
+                    std::vector<TNewPlace>& Out) const;
+  bool Fits(const TRect& R) const;
+  void IndexControl(int Index, const TRect& Shown, bool Add);
 
   TComponent* FRoot;
   bool FHasPage = false;
@@ -82,6 +118,11 @@ class TSurfaceLayout {
   std::vector<TComponent*> FIcons;
   std::unordered_map<const TComponent*, int> FIconIndex;  // each icon's place in FIcons
   QSize FSize;
+  std::unique_ptr<TFormStructure> FStructure;
+  // The surface cut into square buckets, row by row, each listing the
+  // controls that show in it.
+  int FBucketColumns = 0;
+  std::vector<std::vector<int>> FBuckets;
 };
 
 // The eight handles of a selected control, clockwise from the top-left
@@ -89,5 +130,8 @@ class TSurfaceLayout {
 enum THandle { hTopLeft, hTop, hTopRight, hRight, hBottomRight, hBottom, hBottomLeft, hLeft };
 TRect HandleRect(const TRect& Control, THandle Handle);
 
-// Snaps V to the nearest multiple of the grid.
-Integer SnapToGrid(Integer V);
+// Snaps V to the nearest multiple of Grid.
+Integer SnapToGrid(Integer V, Integer Grid);
+
+TRect IntersectionOf(const TRect& A, const TRect& B);
+bool Intersects(const TRect& A, const TRect& B);

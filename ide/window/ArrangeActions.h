@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "ide/document/FormArrange.h"
+#include "ide/document/FormAlignment.h"
 #include "ide/window/EditActions.h"
 
 class QAction;

@@ -16,6 +16,20 @@
 #include "ide/window/DesignerWindow.h"
 #include "vcl/QtEntry.h"
 
+namespace {
+
+// Where C shows on the surface, in its widget's coordinates: its control,
+// its icon's cell in the tray, or the page for the form.
+QRect ShownRect(const TDesignSurface& Surface, const TComponent* C) {
+  const TSurfaceLayout& L = Surface.Layout();
+  TRect R = L.ControlRect(C);
+  if (R.Width() <= 0 && R.Height() <= 0) R = L.IconCell(C);
+  if (R.Width() <= 0 && R.Height() <= 0 && C == L.Root()) R = L.PageRect();
+  return Surface.ToScreen(R);
+}
+
+}  // namespace
+
 TContextMenus::TContextMenus(TDesignerWindow& Window, const TEditActions& Edit,
                              TArrangeActions& Arrange, TEditActions::TRun Run)
     : QObject(&Window), FWindow(Window), FEdit(Edit), FArrange(Arrange), FRun(std::move(Run)) {
@@ -63,7 +77,8 @@ bool TContextMenus::eventFilter(QObject* Watched, QEvent* Event) {
     TDesignSurface* Surface = FWindow.Surface();
     // The tree selects what is clicked by itself, as list views do.
     if (Doc && Pane == pnSurface)
-      if (TComponent* Hit = Surface->ComponentAt(Surface->mapFromGlobal(E->globalPos()))) {
+      if (TComponent* Hit = Surface->Layout().HitTest(
+              Surface->ToLayout(Surface->mapFromGlobal(E->globalPos())))) {
         const auto& Sel = Doc->Selection();
         if (std::find(Sel.begin(), Sel.end(), Hit) == Sel.end()) Doc->SelectComponent(Hit);
       }
@@ -90,7 +105,7 @@ void TContextMenus::OpenAtSelection() {
     Pane = Surface;
     const auto& Sel = Doc->Selection();
     const auto* First = Sel.empty() ? nullptr : dynamic_cast<const TComponent*>(Sel.front());
-    Rect = Surface->ComponentRect(First ? First : Doc->GetRoot());
+    Rect = ShownRect(*Surface, First ? First : Doc->GetRoot());
   }
   const QRect Shown = Pane->visibleRegion().boundingRect();
   Rect = Rect.intersected(Shown);

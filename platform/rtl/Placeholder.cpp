@@ -73,14 +73,6 @@ void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc,
     if (C->Owner() == Root) Proc(C);
 }
 
-void TPlaceholder::SetChildOrder(TComponent* Child, int Order) {
-  auto It = std::find(FChildren.begin(), FChildren.end(), Child);
-  if (It == FChildren.end()) return;
-  FChildren.erase(It);
-  const auto At = std::clamp<ptrdiff_t>(Order, 0, static_cast<ptrdiff_t>(FChildren.size()));
-  FChildren.insert(FChildren.begin() + At, Child);
-}
-
 void TPlaceholder::AddStoredChild(TComponent* Child) {
   FChildren.push_back(Child);
   Holders()[Child] = this;
@@ -100,6 +92,21 @@ void TPlaceholder::InsertStoredChild(TComponent* Child) {
   });
   FChildren.insert(It, Child);
   Holders()[Child] = this;
+}
+
+void TPlaceholder::RemoveStoredChild(TComponent* Child) {
+  const auto It = std::find(FChildren.begin(), FChildren.end(), Child);
+  if (It == FChildren.end()) return;
+  FChildren.erase(It);
+  if (auto H = Holders().find(Child); H != Holders().end() && H->second == this) Holders().erase(H);
+}
+
+void TPlaceholder::SetChildOrder(TComponent* Child, int Order) {
+  const auto It = std::find(FChildren.begin(), FChildren.end(), Child);
+  if (It == FChildren.end()) return;
+  FChildren.erase(It);
+  const auto At = static_cast<size_t>(std::clamp(Order, 0, static_cast<int>(FChildren.size())));
+  FChildren.insert(FChildren.begin() + static_cast<ptrdiff_t>(At), Child);
 }
 
 void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {

@@ -31,12 +31,14 @@ class TPlaceholder : public TComponent {
   // The components stored inside the placeholder, in stream order; they
   // are owned by the form's root (or by the placeholder when it is the root).
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
-  void SetChildOrder(TComponent* Child, int Order) override;
   const std::vector<TComponent*>& StoredChildren() const { return FChildren; }
   void AddStoredChild(TComponent* Child);
   // Stores Child at the place among the stored children that its place in
   // its owner's list gives it (a component that comes back from deletion).
   void InsertStoredChild(TComponent* Child);
+  // Stores Child no longer (it moves into another component).
+  void RemoveStoredChild(TComponent* Child);
+  void SetChildOrder(TComponent* Child, int Order) override;
   // The placeholder that stores C, or null.
   static TPlaceholder* HolderOf(const TComponent* C);
   // The placeholders whose parent component is Parent, in the order they

@@ -3,20 +3,27 @@
 #include <QApplication>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 void PaintWithStyle(TCanvas* Canvas, const TRect& Bounds, const TFont* Font,
                     const std::function<void(QPainter&, const QRect&)>& Paint) {
   const QImage* Target = Canvas->Image();
   if (!Target) return;
-  // Only what can show is drawn: a control far larger than the canvas is
+  // Only what can show is drawn: a control far larger than any screen is
   // drawn as if it ended a little beyond what shows of it (where its edges
   // cannot be seen), so neither this image nor the style's own caches grow
-  // with it.
+  // with it. One of a size a form holds is drawn whole, so that what shows
+  // of it is the same however little of it the canvas takes.
+  constexpr Integer Whole = 4096;
   constexpr Integer Margin = 64;
   const TRect Clip = Canvas->ClipRect();
-  const TRect Drawn{
-      std::max(Bounds.Left, Clip.Left - Margin), std::max(Bounds.Top, Clip.Top - Margin),
-      std::min(Bounds.Right, Clip.Right + Margin), std::min(Bounds.Bottom, Clip.Bottom + Margin)};
+  const auto Span = [](Integer Low, Integer High, Integer ClipLow, Integer ClipHigh) {
+    if (High - Low <= Whole) return std::pair(Low, High);
+    return std::pair(std::max(Low, ClipLow - Margin), std::min(High, ClipHigh + Margin));
+  };
+  const auto [Left, Right] = Span(Bounds.Left, Bounds.Right, Clip.Left, Clip.Right);
+  const auto [Top, Bottom] = Span(Bounds.Top, Bounds.Bottom, Clip.Top, Clip.Bottom);
+  const TRect Drawn{Left, Top, Right, Bottom};
   const TRect Area{std::max(Drawn.Left, Clip.Left), std::max(Drawn.Top, Clip.Top),
                    std::min(Drawn.Right, Clip.Right), std::min(Drawn.Bottom, Clip.Bottom)};
   if (Area.Width() <= 0 || Area.Height() <= 0) return;

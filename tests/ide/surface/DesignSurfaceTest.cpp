@@ -8,9 +8,11 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QWheelEvent>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "ide/document/FormClipboard.h"
 #include "ide/packages/PackageLoader.h"
@@ -46,13 +48,14 @@ struct TOpenForm {
   // A point on the surface, given in the form's coordinates.
   QPoint OnPage(int X, int Y) const {
     const TRect Page = Surface.Layout().PageRect();
-    return QPoint(Page.Left + X, Page.Top + Y);
+    return Surface.ToScreen(Rect(Page.Left + X, Page.Top + Y, Page.Left + X, Page.Top + Y))
+        .topLeft();
   }
   QPoint OnIcon(const String& Name) const {
     const TRect R = Surface.Layout().IconRect(Component(Name));
     return QPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
   }
-  TColor Pixel(QPoint P) const { return QRgbToColor(Surface.Image().pixel(P)); }
+  TColor Pixel(QPoint P) const { return QRgbToColor(Surface.Picture().pixel(P)); }
 
   void Mouse(QEvent::Type Type, QPoint P, Qt::MouseButtons Buttons, Qt::KeyboardModifiers M) {
     QMouseEvent E(Type, QPointF(P), Surface.mapToGlobal(QPointF(P)), Qt::LeftButton, Buttons, M);
@@ -67,11 +70,20 @@ struct TOpenForm {
     Mouse(QEvent::MouseButtonDblClick, P, Qt::LeftButton, Qt::NoModifier);
     Mouse(QEvent::MouseButtonRelease, P, Qt::NoButton, Qt::NoModifier);
   }
-  void DragMouse(QPoint From, QPoint To, Qt::KeyboardModifiers M = Qt::NoModifier) {
+  // Held: the keys held once the button is down, M's unless given.
+  void DragMouse(QPoint From, QPoint To, Qt::KeyboardModifiers M = Qt::NoModifier,
+                 std::optional<Qt::KeyboardModifiers> Held = std::nullopt) {
+    const Qt::KeyboardModifiers H = Held.value_or(M);
     Mouse(QEvent::MouseButtonPress, From, Qt::LeftButton, M);
-    Mouse(QEvent::MouseMove, (From + To) / 2, Qt::LeftButton, M);
-    Mouse(QEvent::MouseMove, To, Qt::LeftButton, M);
-    Mouse(QEvent::MouseButtonRelease, To, Qt::NoButton, M);
+    Mouse(QEvent::MouseMove, (From + To) / 2, Qt::LeftButton, H);
+    Mouse(QEvent::MouseMove, To, Qt::LeftButton, H);
+    Mouse(QEvent::MouseButtonRelease, To, Qt::NoButton, H);
+  }
+  void Wheel(int Delta, Qt::KeyboardModifiers M) {
+    const QPointF At(10, 10);
+    QWheelEvent E(At, Surface.mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton, M,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&Surface, &E);
   }
   void Key(int K, Qt::KeyboardModifiers M = Qt::NoModifier) {
     QKeyEvent E(QEvent::KeyPress, K, M);
@@ -164,27 +176,155 @@ TEST_F(DesignSurface, ClickShiftClickAndRubberBandSelect) {
 struct TMouseCase {
   const char* Name;
   bool Resize;  // from the bottom-right handle, else from inside
-  Qt::KeyboardModifiers Modifiers;
+  Qt::KeyboardModifiers Pressed;
+  Qt::KeyboardModifiers Held;  // once the button is down
+  QPoint Delta;                // on the screen
   TRect Expected;
+  int Zoom = 100;
+  int Grid = SurfaceGrid;
+  bool Snap = true;
 };
 
 class SurfaceMouse : public DesignSurface, public ::testing::WithParamInterface<TMouseCase> {};
 
-// The planner stands at (16, 16), 408 x 464; the drag goes 13 right, 5 down.
-TEST_P(SurfaceMouse, DragPlacesOnTheGridUnlessAltIsHeld) {
+// The planner stands at (16, 16), 408 x 464.
+TEST_P(SurfaceMouse, DragPlacesOnTheGridUnlessShiftOrAltIsHeld) {
+  const TMouseCase& C = GetParam();
+  Form->Surface.SetZoom(C.Zoom);
+  Form->Surface.SetGridSize(C.Grid);
+  Form->Surface.SetSnapToGrid(C.Snap);
   Form->Click(Form->OnPage(100, 200));
-  const QPoint From = GetParam().Resize ? Form->OnPage(16 + 408, 16 + 464) : Form->OnPage(100, 200);
-  Form->DragMouse(From, From + QPoint(13, 5), GetParam().Modifiers);
-  EXPECT_EQ(Planner()->BoundsRect(), GetParam().Expected);
+  const QPoint From = C.Resize ? Form->OnPage(16 + 408, 16 + 464) : Form->OnPage(100, 200);
+  Form->DragMouse(From, From + C.Delta, C.Pressed, C.Held);
+  EXPECT_EQ(Planner()->BoundsRect(), C.Expected);
   EXPECT_TRUE(Form->Doc->IsModified());
 }
 
+constexpr auto None = Qt::NoModifier;
+constexpr auto Alt = Qt::AltModifier;
+constexpr auto Shift = Qt::ShiftModifier;
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, SurfaceMouse,
-    ::testing::Values(TMouseCase{"MoveSnaps", false, Qt::NoModifier, Rect(32, 24, 440, 488)},
-                      TMouseCase{"MoveFree", false, Qt::AltModifier, Rect(29, 21, 437, 485)},
-                      TMouseCase{"ResizeSnaps", true, Qt::NoModifier, Rect(16, 16, 440, 488)},
-                      TMouseCase{"ResizeFree", true, Qt::AltModifier, Rect(16, 16, 437, 485)}),
+    ::testing::Values(
+        TMouseCase{"MoveSnaps", false, None, None, {13, 5}, Rect(32, 24, 440, 488)},
+        TMouseCase{"MoveFreeWithAlt", false, Alt, Alt, {13, 5}, Rect(29, 21, 437, 485)},
+        TMouseCase{"MoveFreeWithShiftHeld", false, None, Shift, {13, 5}, Rect(29, 21, 437, 485)},
+        TMouseCase{"ResizeSnaps", true, None, None, {13, 5}, Rect(16, 16, 440, 488)},
+        TMouseCase{"ResizeFreeWithAlt", true, Alt, Alt, {13, 5}, Rect(16, 16, 437, 485)},
+        TMouseCase{"ResizeFreeWithShiftHeld", true, None, Shift, {13, 5}, Rect(16, 16, 437, 485)},
+        // At 200 % the control goes half the distance the pointer does.
+        TMouseCase{"MoveAt200Free", false, None, Shift, {40, 30}, Rect(36, 31, 444, 495), 200},
+        TMouseCase{"MoveAt200Snaps", false, None, None, {40, 30}, Rect(40, 32, 448, 496), 200},
+        TMouseCase{"ResizeAt50Free", true, None, Shift, {-20, 10}, Rect(16, 16, 384, 500), 50},
+        TMouseCase{"MoveOnAGridOfTen", false, None, None, {13, 5}, Rect(30, 20, 438, 484), 100, 10},
+        TMouseCase{
+            "MoveWithSnapOff", false, None, None, {13, 5}, Rect(29, 21, 437, 485), 100, 8, false}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+struct TZoomCase {
+  const char* Name;
+  std::function<void(TOpenForm&)> Act;
+  int Expected;
+};
+
+class SurfaceZoom : public DesignSurface, public ::testing::WithParamInterface<TZoomCase> {};
+
+TEST_P(SurfaceZoom, KeysAndTheWheelZoomWithinLimits) {
+  GetParam().Act(*Form);
+  EXPECT_EQ(Form->Surface.Zoom(), GetParam().Expected);
+  const QSize Size = Form->Surface.Layout().Size();
+  EXPECT_EQ(Form->Surface.size(), QSize((Size.width() * GetParam().Expected + 50) / 100,
+                                        (Size.height() * GetParam().Expected + 50) / 100));
+}
+
+const auto Ctrl = Qt::ControlModifier;
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SurfaceZoom,
+    ::testing::Values(TZoomCase{"CtrlWheelUp", [](TOpenForm& F) { F.Wheel(120, Ctrl); }, 125},
+                      TZoomCase{"CtrlWheelDown", [](TOpenForm& F) { F.Wheel(-120, Ctrl); }, 75},
+                      TZoomCase{"WheelAloneScrolls", [](TOpenForm& F) { F.Wheel(120, None); }, 100},
+                      TZoomCase{"CtrlPlusTwice",
+                                [](TOpenForm& F) {
+                                  F.Key(Qt::Key_Plus, Ctrl);
+                                  F.Key(Qt::Key_Equal, Ctrl);
+                                },
+                                150},
+                      TZoomCase{"CtrlMinus", [](TOpenForm& F) { F.Key(Qt::Key_Minus, Ctrl); }, 75},
+                      TZoomCase{"NoFurtherThan400",
+                                [](TOpenForm& F) {
+                                  for (int I = 0; I < 20; ++I) F.Wheel(120, Ctrl);
+                                },
+                                400},
+                      TZoomCase{"NoLessThan25",
+                                [](TOpenForm& F) {
+                                  for (int I = 0; I < 20; ++I) F.Key(Qt::Key_Minus, Ctrl);
+                                },
+                                25},
+                      TZoomCase{"CtrlZeroGoesBack",
+                                [](TOpenForm& F) {
+                                  F.Surface.SetZoom(300);
+                                  F.Key(Qt::Key_0, Ctrl);
+                                },
+                                100},
+                      TZoomCase{"SetZoomIsHeldToTheLimits",
+                                [](TOpenForm& F) { F.Surface.SetZoom(1000); }, 400}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+// The grid's dots are one pixel at every zoom dense enough to show them, and
+// the handles keep their size on the screen.
+TEST_F(DesignSurface, GridDotsAndHandlesKeepTheirScreenSize) {
+  Form->Click(Form->OnPage(100, 200));
+  const TColor PageColor = 0xF5F5F5;
+  for (int Zoom : {25, 50, 100, 200, 400}) {
+    Form->Surface.SetZoom(Zoom);
+    // A grid point right of the planner, clear of its handles.
+    const QPoint Dot = Form->OnPage(432, 400);
+    const TColor At = Form->Pixel(Dot);
+    if (Zoom == 25) {
+      EXPECT_EQ(At, PageColor) << "dots two pixels apart are left out";
+    } else {
+      EXPECT_NE(At, PageColor) << Zoom;
+      for (QPoint Next : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        EXPECT_EQ(Form->Pixel(Dot + Next), PageColor) << Zoom;
+    }
+    const QPoint Corner = Form->OnPage(16, 16);
+    for (QPoint In : {QPoint(-3, -3), QPoint(2, 2), QPoint(2, -3)})
+      EXPECT_EQ(Form->Pixel(Corner + In), clBlack) << Zoom;
+    for (QPoint Out : {QPoint(-4, 0), QPoint(3, -3), QPoint(0, -4)})
+      EXPECT_NE(Form->Pixel(Corner + Out), clBlack) << Zoom;
+  }
+}
+
+struct TPlaceCase {
+  const char* Name;
+  QPoint From, To;  // on the page
+  Qt::KeyboardModifiers Held;
+  TRect Expected;
+};
+
+class SurfacePlace : public DesignSurface, public ::testing::WithParamInterface<TPlaceCase> {};
+
+TEST_P(SurfacePlace, ADragWhilePlacingGivesTheSize) {
+  const TPlaceCase& C = GetParam();
+  Form->Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
+  Form->DragMouse(Form->OnPage(C.From.x(), C.From.y()), Form->OnPage(C.To.x(), C.To.y()),
+                  Qt::NoModifier, C.Held);
+  auto* Placed = dynamic_cast<TIWControl*>(Form->Component("ORXIWWebPlanner1"));
+  ASSERT_NE(Placed, nullptr);
+  EXPECT_EQ(Placed->BoundsRect(), C.Expected);
+  EXPECT_EQ(Form->Surface.PlacementClass(), nullptr);
+  EXPECT_EQ(Form->Doc->History().Stack().count(), 1) << "one step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SurfacePlace,
+    ::testing::Values(
+        TPlaceCase{"SnapsBothCorners", {43, 37}, {205, 118}, None, Rect(40, 40, 208, 120)},
+        TPlaceCase{"UpAndLeft", {205, 118}, {43, 37}, None, Rect(40, 40, 208, 120)},
+        TPlaceCase{"FreeWithShift", {43, 37}, {205, 118}, Shift, Rect(43, 37, 205, 118)},
+        TPlaceCase{"FreeWithAlt", {43, 37}, {205, 118}, Alt, Rect(43, 37, 205, 118)},
+        TPlaceCase{"HeldToThePage", {400, 450}, {600, 700}, Shift, Rect(400, 450, 439, 495)}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 TEST_F(DesignSurface, ClickingAControlOffTheGridLeavesItWhereItIs) {
@@ -424,6 +564,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TOpenForm& F) {
                                   F.Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
                                   F.Click(F.OnPage(200, 40));
+                                }},
+                      TUndoCase{"PlaceDragged",
+                                [](TOpenForm& F) {
+                                  F.Surface.SetPlacementClass(GetClass("TORXIWWebPlanner"));
+                                  F.DragMouse(F.OnPage(200, 40), F.OnPage(300, 120));
                                 }}),
     [](const auto& Info) { return String(Info.param.Name); });
 

@@ -114,6 +114,15 @@ TClass TButtonVerbEditor::StaticClass() {
   return &Meta;
 }
 
+// Where a component shows on the surface, in the widget's coordinates.
+QRect Shown(const TDesignSurface* Surface, const TComponent* C) {
+  const TSurfaceLayout& L = Surface->Layout();
+  TRect R = L.ControlRect(C);
+  if (R.Width() <= 0 && R.Height() <= 0) R = L.IconCell(C);
+  if (R.Width() <= 0 && R.Height() <= 0 && C == L.Root()) R = L.PageRect();
+  return Surface->ToScreen(R);
+}
+
 // Text with one property of one component's block set to Value.
 String WithValue(String Text, const String& Component, const String& Name, const String& Value) {
   const size_t Block = Text.find("object " + Component + ":");
@@ -184,7 +193,7 @@ class ArrangeWindow : public TPackageFixture {
   }
 
   QPoint OnSurface(const String& Name) {
-    const QRect R = Window->Surface()->ComponentRect(Component(Name));
+    const QRect R = Shown(Window->Surface(), Component(Name));
     EXPECT_FALSE(R.isEmpty()) << Name;
     return R.center();
   }
@@ -499,7 +508,7 @@ TEST_F(ArrangeWindow, ARightClickSelectsWhatIsUnderItAndOnlyWhatAppliesIsEnabled
   Settle();
 
   // The empty page selects the form: nothing to cut, edit or restack.
-  const QRect Page = Window->Surface()->ComponentRect(Doc().GetRoot());
+  const QRect Page = Shown(Window->Surface(), Doc().GetRoot());
   Menu = RightClick(Window->Surface(), Page.bottomRight() - QPoint(4, 4));
   ASSERT_NE(Menu, nullptr);
   EXPECT_EQ(Selection(), std::vector<TPersistent*>{Doc().GetRoot()});
@@ -539,11 +548,11 @@ class TabOrder : public ArrangeWindow, public ::testing::WithParamInterface<TTab
 TEST_P(TabOrder, TheDialogStoresTheOrderAsOneStepOrNothing) {
   const TTabOrderCase& C = GetParam();
   const String Before = Text();
-  QMenu* Menu = C.Selected.empty()
-                    ? RightClick(Window->Surface(),
-                                 Window->Surface()->ComponentRect(Doc().GetRoot()).bottomRight() -
-                                     QPoint(4, 4))
-                    : RightClickTree(C.Selected);
+  QMenu* Menu =
+      C.Selected.empty()
+          ? RightClick(Window->Surface(),
+                       Shown(Window->Surface(), Doc().GetRoot()).bottomRight() - QPoint(4, 4))
+          : RightClickTree(C.Selected);
   ASSERT_NE(Menu, nullptr);
   QStringList Listed;
   bool Driven = false;
@@ -627,7 +636,7 @@ TEST_F(PlannerMenu, EditOpensTheItemsEditor) {
   QApplication::setActiveWindow(&Window);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
   TComponent* Planner = Window.Document()->GetComponent("Planner1");
-  const QPoint At = Window.Surface()->ComponentRect(Planner).center();
+  const QPoint At = Shown(Window.Surface(), Planner).center();
   QTest::mouseClick(Window.windowHandle(), Qt::RightButton, {},
                     Window.Surface()->mapTo(&Window, At));
   ASSERT_TRUE(WaitUntil([&] {

@@ -386,6 +386,7 @@ TEST_F(DesignerWindow, PaletteSurfaceTreeAndInspectorWorkTogether) {
   ASSERT_NE(Item, nullptr);
   Window->show();
   Settle();
+  Palette->scrollToItem(Item);
   Click(Palette->viewport(), Palette->visualItemRect(Item).center());
   EXPECT_EQ(Surface->PlacementClass(), TDataSource::StaticClass());
   const TRect Page = Surface->Layout().PageRect();
@@ -401,9 +402,9 @@ TEST_F(DesignerWindow, PaletteSurfaceTreeAndInspectorWorkTogether) {
   ASSERT_TRUE(Inspector().CommitValue(Row, "clWebRed"));
   const TRect Planner =
       Surface->Layout().ControlRect(static_cast<TIWControl*>(Component("Planner1")));
-  EXPECT_EQ(QRgbToColor(Surface->Image().pixel(Planner.Left, Planner.Top)), clBlack)
+  EXPECT_EQ(QRgbToColor(Surface->Picture().pixel(Planner.Left, Planner.Top)), clBlack)
       << "the tree's selection shows as handles on the surface";
-  EXPECT_EQ(QRgbToColor(Surface->Image().pixel(Planner.Left + 4, Planner.Top + 4)), 0x0000FF);
+  EXPECT_EQ(QRgbToColor(Surface->Picture().pixel(Planner.Left + 4, Planner.Top + 4)), 0x0000FF);
   EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Component("Planner1")});
 }
 

@@ -225,7 +225,7 @@ TEST_F(FormWindow, SurfaceDrawsUnknownControlsAtTheirBoundsInsideTheirHolders) {
   EXPECT_EQ(A.Left - D.Left, 8);
   EXPECT_EQ(A.Top - D.Top, 16);
   EXPECT_EQ(A.Width(), 361);
-  const QImage& Image = Surface->Image();
+  const QImage Image = Surface->Picture();
   const TColor Line = 0x707070;
   EXPECT_EQ(QRgbToColor(Image.pixel(A.Left, A.Top)), Line);
   EXPECT_EQ(QRgbToColor(Image.pixel(A.Left + 1, A.Top)), Line);
@@ -238,9 +238,9 @@ TEST_F(FormWindow, SurfaceDrawsUnknownControlsAtTheirBoundsInsideTheirHolders) {
   Window->Document()->SetControlBounds({{Address, Rect(700, 16, 1061, 73)}});
   Settle();
   const TRect Moved = Surface->Layout().ControlRect(Address);
-  EXPECT_EQ(QRgbToColor(Surface->Image().pixel(Moved.Left, Moved.Top)), Line);
+  EXPECT_EQ(QRgbToColor(Surface->Picture().pixel(Moved.Left, Moved.Top)), Line);
   const TRect Holder = Surface->Layout().ControlRect(Details);
-  EXPECT_NE(QRgbToColor(Surface->Image().pixel(Holder.Right + 20, Moved.Top)), Line);
+  EXPECT_NE(QRgbToColor(Surface->Picture().pixel(Holder.Right + 20, Moved.Top)), Line);
   EXPECT_NE(Surface->Layout().HitTest(Point(Holder.Right + 20, Moved.Top + 5)), Address);
 }
 
@@ -307,7 +307,7 @@ TEST_F(FormWindow, SurfaceDrawsKnownControlsAsTheyShow) {
     Paint();
   }
   const TSurfaceLayout& L = Surface->Layout();
-  const QImage& Image = Surface->Image();
+  const QImage Image = Surface->Picture();
   const TColor Text = ColorToRGB(clWindowText);
   auto At = [&](const char* Name) { return L.ControlRect(Doc->GetComponent(Name)); };
 

@@ -1,6 +1,7 @@
 // Arranging the selected controls (TFormDocument's Arrange, BringToFront,
 // SendToBack) and the tab order of a container's controls (TabOrderParent,
-// TabOrderControls, SetTabOrder), each one change named after it.
+// TabOrderControls, SetTabOrder, in FormTabOrder.cpp), each one change named
+// after it.
 //
 // Alignment and size work on the selected controls that stand in the same
 // component as the first selected one (the reference), in that component's
@@ -12,10 +13,9 @@
 //
 // The stored order is the order the form writer writes the components of
 // one container in, which is also the order they are painted in: a later
-// one stands in front. Bring to Front moves each chosen component behind the
-// last of the components stored beside it, Send to Back before the first,
-// keeping the chosen ones' own order; the form's list of components follows
-// (the order undo puts them back in).
+// one stands in front. Bring to Front moves each chosen component behind
+// the last of the components stored beside it, Send to Back before the
+// first (MoveComponent), keeping the chosen ones' own order.
 #pragma once
 
 #include "rtl/Classes.h"

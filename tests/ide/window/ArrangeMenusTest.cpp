@@ -525,6 +525,15 @@ TEST_F(ArrangeWindow, ARightClickSelectsWhatIsUnderItAndOnlyWhatAppliesIsEnabled
   Choose(Menu, Menu->findChild<QAction*>("ShowProperties"));
   EXPECT_TRUE(Window->Inspector()->hasFocus());
 
+  // Zoomed in, a right-click finds the component the user sees there.
+  Window->Surface()->SetZoom(200);
+  Settle();
+  ASSERT_NE(RightClickSurface("edtName"), nullptr);
+  EXPECT_EQ(Selection(), Named({"edtName"}));
+  Window->ContextMenus()->OpenMenu()->close();
+  Window->Surface()->SetZoom(100);
+  Settle();
+
   // The tree too selects what is right-clicked when it is not selected.
   SelectOnSurface({"edtName", "btnFind"});
   ASSERT_NE(RightClickTree("edtCity"), nullptr);

@@ -159,6 +159,6 @@ void TDesignerWindow::DocumentChanged(TFormTab& Tab, const TFormUpdate& Update) 
     if (FindObjectPath(E->PropertyPath(), Root) != E->Collection())
       delete E.data();
     else
-      E->Refresh();
+      E->DocumentChanged(Update);
   }
 }

@@ -17,13 +17,6 @@ constexpr Integer MaxSurfaceExtent = 16384;
 // The room left between the drawing order's keys of neighbouring controls.
 constexpr Int64 OrderGap = Int64{1} << 20;
 
-// The size of the window a form of a class the designer lacks stands for.
-bool PlaceholderPage(const TComponent* Root, Integer& Width, Integer& Height) {
-  if (!Root->Is<TPlaceholder>()) return false;
-  return (KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
-         (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height));
-}
-
 // A page control shows its active page only.
 bool Hidden(const TComponent* C) {
   const auto* Sheet = dynamic_cast<const TTabSheet*>(C);
@@ -38,10 +31,9 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root) : FRoot(Root) {
   Integer PageWidth = 0, PageHeight = 0;
   if (auto* Form = dynamic_cast<TIWWebForm*>(Root)) {
     FHasPage = true;
-    PageWidth = Form->GetWidth();
-    PageHeight = Form->GetHeight();
+    GetPageSize(Form, PageWidth, PageHeight);
     FTitleText = Form->GetTitle().empty() ? Form->GetName() : Form->GetTitle();
-  } else if (Root && PlaceholderPage(Root, PageWidth, PageHeight)) {
+  } else if (Root && GetPageSize(Root, PageWidth, PageHeight)) {
     FHasPage = true;
     PageWidth = std::clamp(PageWidth, 1, 8192);
     PageHeight = std::clamp(PageHeight, 1, 8192);

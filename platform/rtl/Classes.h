@@ -233,7 +233,7 @@ class TFreeWatcher {
   virtual void Freeing(const TComponent* Component, const std::vector<TComponent*>& Told) = 0;
 };
 // Sets the watcher (null for none) and returns the one set before.
-TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher);
+PD_RTL_API TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher);
 
 class TCollection;
 class TCollectionItem;

@@ -546,7 +546,8 @@ void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
 
 void TFormHistory::Record(const String& Label, const String& MergeKey) {
   std::vector<TStep> Steps;
-  bool Full = MembershipChanged();
+  const bool Membership = MembershipChanged();
+  bool Full = Membership;
   if (!Full) {
     if (!TakeItemStep(Steps)) TakeEditStep(Steps);
     if (FRootInScope) CompareRoot(Steps);
@@ -554,10 +555,7 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     for (TComponent* C : FScope) CompareOne(C, Indexes.Of(C), Steps);
     Full = Steps.empty();
   }
-  if (Full) {
-    Steps.clear();
-    Full = !FFrees.Covered || !RecordMembership(Steps);
-  }
+  if (Membership && FFrees.Covered) Full = !RecordMembership(Steps);
   FFrees.Reset();
   FScope.clear();
   FRootInScope = false;

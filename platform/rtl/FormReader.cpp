@@ -791,7 +791,7 @@ TFormFile ReadFormWithin(std::string_view Bytes, const String& SourceName) {
   }
   Source->Tree = ParseForm(Source->Text, SourceName, Budget);
   File.Root.reset(ReadNewRoot(Source->Tree, nullptr, SourceName, true, Budget));
-  Source->Written = BuildFormTree(File.Root.get());
+  Source->Written = BuildWrittenTree(File.Root.get(), Source->Tree);
   File.Source = std::move(Source);
   return File;
 }
@@ -813,7 +813,7 @@ std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
   Source->Text = std::move(Text);
   TFormBudget Budget(Source->Text.size(), SourceName);
   Source->Tree = ParseForm(Source->Text, SourceName, Budget);
-  Source->Written = BuildFormTree(Root);
+  Source->Written = BuildWrittenTree(Root, Source->Tree);
   return Source;
 }
 

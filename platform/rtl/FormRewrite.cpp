@@ -107,7 +107,8 @@ class TEarlierSource {
       auto [It, New] = FBlocks.emplace(Path, std::make_pair(&O, nullptr));
       if (!New) It->second.first = nullptr;
     });
-    WalkPaths(FSource.Written, String(), [&](const String& Path, const TFormObject& O) {
+    FWritten = FSource.Written.Tree();
+    WalkPaths(FWritten, String(), [&](const String& Path, const TFormObject& O) {
       const auto It = FBlocks.find(Path);
       if (It == FBlocks.end()) return;
       if (It->second.second) It->second.first = nullptr;
@@ -116,6 +117,7 @@ class TEarlierSource {
   }
 
   const TFormSource& FSource;
+  TFormObject FWritten;  // the writer's tree of that text
   bool FBuilt = false;
   std::unordered_map<String, std::pair<const TFormObject*, const TFormObject*>> FBlocks;
 };
@@ -610,7 +612,8 @@ String WriteForm(TComponent* Root, const TFormSource* Source,
   TEarlierSources Sources;
   for (const auto& E : Earlier)
     if (E) Sources.push_back(std::make_unique<TEarlierSource>(*E));
-  return TRewriter(*Source, Sources).Write(Source->Tree, Source->Written, Now);
+  const TFormObject Before = Source->Written.Tree();
+  return TRewriter(*Source, Sources).Write(Source->Tree, Before, Now);
 }
 
 bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later) {

@@ -147,6 +147,38 @@ TEST_F(FormFile, AMovedComponentIsWrittenWhereItIsNow) {
             Widget(Again.Root.get(), "Panel2"));
 }
 
+// Blocks the writer would spell otherwise (hex, another letter case, a
+// default stated, an order of its own) keep their bytes when another
+// component changes, and lose only the changed line when they change.
+TEST_F(FormFile, AnEditLeavesBlocksSpelledOtherwiseAsTheyWere) {
+  const String Text =
+      "object Form1: TTestForm\n"
+      "  object Panel2: TTestWidget\n    Left = 0\n  end\n"
+      "  object Panel1: TTestWidget\n    Left = $10\n    Color = CLRED\n"
+      "    object Button1: TTestWidget\n      Left = 8\n    end\n  end\n"
+      "end\n";
+  const struct {
+    const char* Name;
+    const char* Component;
+    Integer Left;
+    const char* Removed;
+    const char* Added;
+  } Cases[] = {
+      {"another_component", "Button1", 9, "      Left = 8\n", "      Left = 9\n"},
+      {"hex_value", "Panel1", 17, "    Left = $10\n", "    Left = 17\n"},
+      {"stated_default", "Panel2", 3, "    Left = 0\n", "    Left = 3\n"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFormFile File = ReadForm(Text, "spelled.dfm");
+    EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), Text);
+    Widget(File.Root.get(), C.Component)->Left = C.Left;
+    const TDiff D = Diff(Text, WriteForm(File.Root.get(), File.Source.get()));
+    EXPECT_EQ(D.Removed, List(C.Removed));
+    EXPECT_EQ(D.Added, List(C.Added));
+  }
+}
+
 class OneChange : public FormFile, public ::testing::WithParamInterface<TChangeCase> {};
 
 TEST_P(OneChange, RewritesOnlyItsOwnLine) {

@@ -140,10 +140,58 @@ struct TFormObject {
   TFormSpan Tail;  // the "end" line (for the last object, up to the end of the text)
 };
 
+// A list of properties a persistent keeps from its file. A placeholder's is,
+// until it changes, its block's list in the parse kept for writing the file
+// again, shared with it, so a form of many placeholders holds their
+// properties once; the first change makes it a list of its own.
+class TKeptList {
+ public:
+  using value_type = TFormProperty;
+  using const_iterator = std::vector<TFormProperty>::const_iterator;
+  using const_reverse_iterator = std::vector<TFormProperty>::const_reverse_iterator;
+
+  TKeptList& operator=(std::vector<TFormProperty> List) {
+    FShared.reset();
+    FOwn = std::move(List);
+    return *this;
+  }
+  // Holds List, which its owner keeps alive, instead of a list of its own.
+  void Share(std::shared_ptr<const std::vector<TFormProperty>> List) {
+    FOwn = std::vector<TFormProperty>();
+    FShared = std::move(List);
+  }
+
+  const std::vector<TFormProperty>& List() const { return FShared ? *FShared : FOwn; }
+  bool SharedWith(const std::vector<TFormProperty>* List) const { return FShared.get() == List; }
+  // The list to change, made its own first.
+  std::vector<TFormProperty>& Own() {
+    if (FShared) {
+      FOwn = *FShared;
+      FShared.reset();
+    }
+    return FOwn;
+  }
+
+  bool empty() const { return List().empty(); }
+  size_t size() const { return List().size(); }
+  const_iterator begin() const { return List().begin(); }
+  const_iterator end() const { return List().end(); }
+  const_reverse_iterator rbegin() const { return List().rbegin(); }
+  const_reverse_iterator rend() const { return List().rend(); }
+  const TFormProperty& operator[](size_t I) const { return List()[I]; }
+  const TFormProperty& front() const { return List().front(); }
+  void push_back(TFormProperty P) { Own().push_back(std::move(P)); }
+  void clear() { *this = std::vector<TFormProperty>(); }
+
+ private:
+  std::shared_ptr<const std::vector<TFormProperty>> FShared;
+  std::vector<TFormProperty> FOwn;
+};
+
 // What a persistent keeps of a form file's properties that it cannot take;
 // each path is relative to the persistent.
 struct TKeptFormProperties {
-  std::vector<TFormProperty> Properties;
+  TKeptList Properties;
 };
 
 // Parses one object block covering the whole text. Raises EReadError

@@ -49,9 +49,12 @@ struct TFormSource {
 // hold their defaults, and what the objects keep. Raises EWriteError, naming
 // the component and the property, for a value the reader would refuse.
 TFormObject BuildFormTree(TComponent* Root);
-// The same as a TWrittenTree against Parsed, the parse Root was read from;
-// at no time is more of the writer's tree made than one object's own part.
-TWrittenTree BuildWrittenTree(TComponent* Root, const TFormObject& Parsed);
+// The same as a TWrittenTree against Parsed, the parse Root was read from
+// (or written as); at no time is more of the writer's tree made than one
+// object's own part. A placeholder whose block in Parsed states what it
+// keeps shares that block's list from then on; Owner keeps Parsed alive.
+TWrittenTree BuildWrittenTree(TComponent* Root, const TFormObject& Parsed,
+                              const std::shared_ptr<const void>& Owner);
 
 // The text of a tree, as the writer lays it out. Eol ends each line; Ascii
 // writes characters above 127 as #nnn codes (for 8-bit files).

@@ -121,14 +121,23 @@ class TTreeBuilder {
 
   TFormObject Build() { return Object(FRoot, 0); }
 
+  // What keeps the parse Delta compares against alive, for placeholders to
+  // share their blocks' lists.
+  void ShareParse(std::shared_ptr<const void> Owner) { FTreeOwner = std::move(Owner); }
+
   // C's node against the parse's block Parsed said to be C's (or null),
   // then its children against Parsed's, in order or else by name.
   TWrittenTree::TNode Delta(TComponent* C, int Depth, const TFormObject* Parsed) {
     TFormObject Part = OwnPart(C, Depth);
     TWrittenTree::TNode Node;
-    if (Parsed && SamePart(Part, *Parsed))
+    if (Parsed && SamePart(Part, *Parsed)) {
       Node.Parsed = Parsed;
-    else
+      const TKeptFormProperties* K = C->KeptFormProperties();
+      if (FTreeOwner && C->Is<TPlaceholder>() && K && !K->Properties.empty() &&
+          !K->Properties.SharedWith(&Parsed->Properties))
+        C->KeepFormProperties().Properties.Share(
+            std::shared_ptr<const std::vector<TFormProperty>>(FTreeOwner, &Parsed->Properties));
+    } else
       Node.Own = std::make_unique<TFormObject>(std::move(Part));
     bool Whole = Node.Parsed != nullptr;
     const std::vector<TFormObject>* Blocks = Parsed ? &Parsed->Children : nullptr;
@@ -345,14 +354,18 @@ class TTreeBuilder {
   std::unordered_map<const TComponent*, const TPlaceholder*> FClaimed;
   std::unordered_map<const TComponent*, std::vector<TComponent*>> FStray;
   std::unordered_set<const TComponent*> FWritten;
+  std::shared_ptr<const void> FTreeOwner;
 };
 
 }  // namespace
 
 TFormObject BuildFormTree(TComponent* Root) { return TTreeBuilder(Root, Root, true).Build(); }
 
-TWrittenTree BuildWrittenTree(TComponent* Root, const TFormObject& Parsed) {
-  return TWrittenTree(TTreeBuilder(Root, Root, true).Delta(Root, 0, &Parsed));
+TWrittenTree BuildWrittenTree(TComponent* Root, const TFormObject& Parsed,
+                              const std::shared_ptr<const void>& Owner) {
+  TTreeBuilder Builder(Root, Root, true);
+  Builder.ShareParse(Owner);
+  return TWrittenTree(Builder.Delta(Root, 0, &Parsed));
 }
 
 String WriteComponent(TComponent* Root) { return RenderFormTree(BuildFormTree(Root)); }

@@ -9,6 +9,7 @@
 
 #include "FormTestClasses.h"
 #include "rtl/FormParser.h"
+#include "rtl/KeptProperties.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 
@@ -263,6 +264,36 @@ TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
                                             "          Caption = 'Inside a known one'\n",
                                             "          Transparent = True\n", "        end\n"}));
   EXPECT_TRUE(D.Added.empty());
+}
+
+// A placeholder's kept values change on their own: the text the form was
+// read from, and the one it was saved as since, keep their bytes, and a
+// save after a change rewrites only its line.
+TEST_F(FormFile, KeptValuesChangeApartFromTheTextTheyCameFrom) {
+  const String Text =
+      "object Form1: TTestForm\n  object Old1: TOldPanel\n    Left = 8\n    Top = 4\n  end\n"
+      "  object Old2: TOldPanel\n    Left = 8\n  end\nend\n";
+  TFormFile File = ReadForm(Text, "old.dfm");
+  TComponent* Old1 = File.Root->FindComponent("Old1");
+  ASSERT_NE(Old1, nullptr);
+  SetKeptInteger(Old1, "Left", 9);
+  const TDiff First = Diff(Text, WriteForm(File.Root.get(), File.Source.get()));
+  EXPECT_EQ(First.Removed, List("    Left = 8\n"));
+  EXPECT_EQ(First.Added, List("    Left = 9\n"));
+  // Saved, the form compares against what it was saved as.
+  const String Saved = WriteForm(File.Root.get(), File.Source.get());
+  const auto Source = MakeFormSource(Saved, File.Root.get(), "old.dfm");
+  SetKeptInteger(File.Root->FindComponent("Old2"), "Left", 3);
+  SetKeptInteger(Old1, "Top", 5);
+  const TDiff Second = Diff(Saved, WriteForm(File.Root.get(), Source.get()));
+  EXPECT_EQ(Second.Removed, (std::vector<String>{"    Top = 4\n", "  end\n",
+                                                 "  object Old2: TOldPanel\n", "    Left = 8\n"}));
+  EXPECT_EQ(Second.Added, (std::vector<String>{"    Top = 5\n", "  end\n",
+                                               "  object Old2: TOldPanel\n", "    Left = 3\n"}));
+  // The text read from still tells what was read.
+  EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()),
+            "object Form1: TTestForm\n  object Old1: TOldPanel\n    Left = 9\n    Top = 5\n  end\n"
+            "  object Old2: TOldPanel\n    Left = 3\n  end\nend\n");
 }
 
 // A path the class cannot follow is kept from the segment where it stops,

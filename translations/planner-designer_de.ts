@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>TArrangeActions</name>
+    <message>
+        <source>A&amp;lign</source>
+        <translation>A&amp;usrichten</translation>
+    </message>
+    <message>
+        <source>&amp;Size</source>
+        <translation>&amp;Größe</translation>
+    </message>
+    <message>
+        <source>Align &amp;Lefts</source>
+        <translation>&amp;Links ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Rights</source>
+        <translation>&amp;Rechts ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Tops</source>
+        <translation>&amp;Oben ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Bottoms</source>
+        <translation>&amp;Unten ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Horizontal Centres</source>
+        <translation>&amp;Horizontal mittig ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Vertical Centres</source>
+        <translation>&amp;Vertikal mittig ausrichten</translation>
+    </message>
+    <message>
+        <source>Space Evenly &amp;Across</source>
+        <translation>&amp;Waagerecht gleichmäßig verteilen</translation>
+    </message>
+    <message>
+        <source>Space Evenly &amp;Down</source>
+        <translation>&amp;Senkrecht gleichmäßig verteilen</translation>
+    </message>
+    <message>
+        <source>Centre Hori&amp;zontally in Form</source>
+        <translation>Im Formular hori&amp;zontal zentrieren</translation>
+    </message>
+    <message>
+        <source>Centre Verti&amp;cally in Form</source>
+        <translation>Im Formular verti&amp;kal zentrieren</translation>
+    </message>
+    <message>
+        <source>Make Same &amp;Width</source>
+        <translation>Gleiche &amp;Breite</translation>
+    </message>
+    <message>
+        <source>Make Same &amp;Height</source>
+        <translation>Gleiche &amp;Höhe</translation>
+    </message>
+    <message>
+        <source>Make Same &amp;Size</source>
+        <translation>Gleiche &amp;Größe</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;Front</source>
+        <translation>In den &amp;Vordergrund</translation>
+    </message>
+    <message>
+        <source>Bring to Front</source>
+        <translation>In den Vordergrund</translation>
+    </message>
+    <message>
+        <source>Send to &amp;Back</source>
+        <translation>In den &amp;Hintergrund</translation>
+    </message>
+    <message>
+        <source>Send to Back</source>
+        <translation>In den Hintergrund</translation>
+    </message>
+    <message>
+        <source>Tab &amp;Order...</source>
+        <translation>&amp;Tabulatorreihenfolge...</translation>
+    </message>
+    <message>
+        <source>Tab Order</source>
+        <translation>Tabulatorreihenfolge</translation>
+    </message>
+</context>
+<context>
     <name>TCollectionEditor</name>
     <message>
         <location filename="../ide/dialogs/CollectionEditor.cpp" line="+16"/>
@@ -74,6 +161,21 @@
         <location line="+2"/>
         <source>The form and its components. Selecting one here selects it on the form; a double-click opens its editor.</source>
         <translation>Das Formular und seine Komponenten. Was hier ausgewählt wird, ist auch auf dem Formular ausgewählt; ein Doppelklick öffnet den Editor der Komponente.</translation>
+    </message>
+</context>
+<context>
+    <name>TContextMenus</name>
+    <message>
+        <source>&amp;Edit...</source>
+        <translation>&amp;Bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>P&amp;roperties</source>
+        <translation>&amp;Eigenschaften</translation>
     </message>
 </context>
 <context>
@@ -442,6 +544,10 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <location line="+14"/>
         <source>Preview in Browser</source>
         <translation>Vorschau im Browser</translation>
+    </message>
+    <message>
+        <source>&amp;Arrange</source>
+        <translation>An&amp;ordnen</translation>
     </message>
 </context>
 <context>
@@ -936,6 +1042,33 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <location line="+2"/>
         <source>What the selected package says of itself: its name, description, flags, required packages and units.</source>
         <translation>Was das ausgewählte Package über sich sagt: Name, Beschreibung, Flags, benötigte Packages und Units.</translation>
+    </message>
+</context>
+<context>
+    <name>TTabOrderDialog</name>
+    <message>
+        <source>Tab Order</source>
+        <translation>Tabulatorreihenfolge</translation>
+    </message>
+    <message>
+        <source>&amp;Controls of %1, in the order Tab visits them:</source>
+        <translation>&amp;Steuerelemente von %1 in der Reihenfolge der Tabulatortaste:</translation>
+    </message>
+    <message>
+        <source>Tab order</source>
+        <translation>Tabulatorreihenfolge</translation>
+    </message>
+    <message>
+        <source>The controls in their tab order. Ctrl+Up and Ctrl+Down move the current one.</source>
+        <translation>Die Steuerelemente in ihrer Tabulatorreihenfolge. Strg+Oben und Strg+Unten verschieben das aktuelle.</translation>
+    </message>
+    <message>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move &amp;Down</source>
+        <translation>Nach &amp;unten</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "ide/document/ComponentBounds.h"
 
 #include "iwcolor/IWControl.h"
+#include "iwcolor/IWForm.h"
 #include "rtl/KeptProperties.h"
 #include "rtl/Placeholder.h"
 #include "vcl/Controls.h"
@@ -36,4 +37,15 @@ void SetComponentBounds(TComponent* C, const TRect& B) {
   // An aligned one goes back where its parent's alignment puts it, as a
   // control of its class would.
   if (auto* Parent = dynamic_cast<TWinControl*>(C->GetParentComponent())) Parent->AlignControls();
+}
+
+bool GetPageSize(const TComponent* Root, Integer& Width, Integer& Height) {
+  if (const auto* Form = dynamic_cast<const TIWWebForm*>(Root)) {
+    Width = Form->GetWidth();
+    Height = Form->GetHeight();
+    return true;
+  }
+  if (!Root->Is<TPlaceholder>()) return false;
+  return (KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
+         (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height));
 }

@@ -15,3 +15,8 @@ bool GetComponentBounds(const TComponent* C, TRect& Bounds);
 // (each still where the file has it); everything else it keeps stays as it
 // was.
 void SetComponentBounds(TComponent* C, const TRect& Bounds);
+// The size of the page a form's controls stand on: a web form's Width and
+// Height, and for a form of a class the designer lacks the ClientWidth and
+// ClientHeight its file states, else Width and Height. False for a root
+// without a page.
+bool GetPageSize(const TComponent* Root, Integer& Width, Integer& Height);

@@ -714,8 +714,9 @@ class TFormReader {
 namespace {
 
 // Creates the root a block names, with Owner as owner, and reads into it; a
-// keeping read stands a placeholder in for a class it does not have.
-// TreeOwner, when given, keeps Tree alive for as long as the components live.
+// keeping read (a form file) stands a placeholder in for a class it does not
+// have. TreeOwner, when given, keeps Tree alive for as long as the components
+// live.
 TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String& SourceName,
                         bool Keep, TFormBudget& Budget,
                         std::shared_ptr<const void> TreeOwner = nullptr) {
@@ -740,6 +741,10 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
       P->SetFormHeader(Tree.Kind, Tree.Index);
     }
     Root->SetName(Tree.Name);
+    // A form file is the designer's: it is read as designed from its first
+    // component on, so what lays out its controls does so as the designer
+    // that saved it did (hidden ones shown and taking their space).
+    if (Keep) Root->SetDesigning(true);
   } catch (const EReadError&) {
     throw;
   } catch (const Exception& E) {

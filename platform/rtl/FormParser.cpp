@@ -389,15 +389,19 @@ class TParser {
     return S;
   }
 
-  std::vector<TFormProperty>& Gathering() {
+  std::vector<TFormProperty>& Gathering() { return GatheringAt(FGathered); }
+
+  template <class T>
+  std::vector<T>& GatheringAt(std::deque<std::vector<T>>& Levels) const {
     const size_t Level = static_cast<size_t>(FDepth);
-    while (FGathered.size() <= Level) FGathered.emplace_back();
-    FGathered[Level].clear();
-    return FGathered[Level];
+    while (Levels.size() <= Level) Levels.emplace_back();
+    Levels[Level].clear();
+    return Levels[Level];
   }
 
-  static std::vector<TFormProperty> Settle(std::vector<TFormProperty>& Gathered) {
-    std::vector<TFormProperty> Out;
+  template <class T>
+  static std::vector<T> Settle(std::vector<T>& Gathered) {
+    std::vector<T> Out;
     Out.reserve(Gathered.size());
     std::move(Gathered.begin(), Gathered.end(), std::back_inserter(Out));
     Gathered.clear();
@@ -439,6 +443,7 @@ class TParser {
     FBudget.Object(sizeof(TFormObject) + FormTextCost(Obj.Name) + FormTextCost(Obj.ClassName));
     Obj.Head = CutLine();
     std::vector<TFormProperty>& Properties = Gathering();
+    std::vector<TFormObject>& Children = GatheringAt(FGatheredChildren);
     for (;;) {
       if (IsKeyword("end")) {
         Advance();
@@ -447,8 +452,8 @@ class TParser {
       // A block states its properties, then the objects inside it, as a
       // binary form file can only hold them and as they are written back.
       if (IsObjectKeyword())
-        Obj.Children.push_back(ParseObject());
-      else if (FTok.Kind == TTok::Ident && !Obj.Children.empty())
+        Children.push_back(ParseObject());
+      else if (FTok.Kind == TTok::Ident && !Children.empty())
         Fail("property " + FTok.Text + " after the objects inside its block");
       else if (FTok.Kind == TTok::Ident)
         Properties.push_back(ParseProperty());
@@ -456,6 +461,7 @@ class TParser {
         Unexpected("property, object or end");
     }
     Obj.Properties = Settle(Properties);
+    Obj.Children = Settle(Children);
     Obj.Tail = CutLine();
     --FDepth;
     return Obj;
@@ -607,6 +613,7 @@ class TParser {
   // list instead of one per doubling. A deque, so that a deeper level added
   // does not move the lists of the levels still open.
   std::deque<std::vector<TFormProperty>> FGathered;
+  std::deque<std::vector<TFormObject>> FGatheredChildren;  // so are an object's children
 };
 
 bool SameList(const TSpareList<String>& A, const TSpareList<String>& B) {

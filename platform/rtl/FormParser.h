@@ -94,12 +94,10 @@ struct TFormItem {
   TFormSpan Tail;  // the "end" line
 };
 
+// The members go from the largest to the smallest, for a large form holds
+// hundreds of thousands of values and properties.
 struct TFormValue {
-  TFormValueKind Kind = fvInteger;
-  int Line = 0;
-  int Column = 0;
   Int64 Int = 0;
-  bool Hex = false;  // fvInteger written as $hex: 32-bit patterns read as signed
   // fvIdent, fvString (UTF-8), fvBinary (the bytes), fvFloat (as written,
   // with its type letter if any).
   String Text;
@@ -107,6 +105,10 @@ struct TFormValue {
   TSpareList<TFormValue> List;  // fvList
   TSpareList<TFormItem> Items;  // fvCollection
   TFormSpan Close;              // fvCollection: the ">" and the rest of its line
+  TFormValueKind Kind = fvInteger;
+  int Line = 0;
+  int Column = 0;
+  bool Hex = false;  // fvInteger written as $hex: 32-bit patterns read as signed
 
   // Same kind and same content; identifiers and set elements ignore letter
   // case, positions and spellings do not count.
@@ -128,16 +130,16 @@ struct TFormProperty {
 };
 
 struct TFormObject {
-  TFormObjectKind Kind = foObject;
   String Name;  // empty for an unnamed object
   String ClassName;
-  int Index = -1;  // "[n]" after the class: the position among inherited children
-  int Line = 0;
-  int Column = 0;
   std::vector<TFormProperty> Properties;
   std::vector<TFormObject> Children;
   TFormSpan Head;  // the "object Name: TClass" line
   TFormSpan Tail;  // the "end" line (for the last object, up to the end of the text)
+  TFormObjectKind Kind = foObject;
+  int Index = -1;  // "[n]" after the class: the position among inherited children
+  int Line = 0;
+  int Column = 0;
 };
 
 // A list of properties a persistent keeps from its file. A placeholder's is,

@@ -30,12 +30,35 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
   return Item ? static_cast<TComponent*>(Item->data(0, ObjectRole).value<void*>()) : nullptr;
 }
 
-QTreeWidgetItem* ItemFor(TComponent* C) {
-  auto* Item = new QTreeWidgetItem({ComponentText(C)});
-  Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
-  Item->setFlags(Item->flags() | Qt::ItemIsEditable);
-  return Item;
-}
+// An item holding its component and its label and nothing else: a form's
+// every component has one, so it keeps no table of roles and values.
+class TComponentItem : public QTreeWidgetItem {
+ public:
+  explicit TComponentItem(TComponent* C)
+      : QTreeWidgetItem(UserType), FComponent(C), FText(ComponentText(C)) {
+    setFlags(flags() | Qt::ItemIsEditable);
+  }
+
+  QVariant data(int Column, int Role) const override {
+    if (Column == 0 && (Role == Qt::DisplayRole || Role == Qt::EditRole)) return FText;
+    if (Column == 0 && Role == ObjectRole)
+      return QVariant::fromValue(static_cast<void*>(FComponent));
+    return QTreeWidgetItem::data(Column, Role);
+  }
+  void setData(int Column, int Role, const QVariant& Value) override {
+    if (Column != 0 || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+      return QTreeWidgetItem::setData(Column, Role, Value);
+    if (Value.toString() == FText) return;
+    FText = Value.toString();
+    emitDataChanged();
+  }
+
+ private:
+  TComponent* FComponent;
+  QString FText;
+};
+
+QTreeWidgetItem* ItemFor(TComponent* C) { return new TComponentItem(C); }
 
 // The in-place editor shows the name alone, and its commit goes to the
 // document as a rename rather than into the item.

@@ -131,21 +131,24 @@ void TComponentTree::Fill() {
   TComponent* Root = FDocument->GetRoot();
   FShownRoot = Root;
   for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
-  // Each component under the one it is stored inside, in stored order.
-  const TFormStructure Structure(Root);
   QTreeWidgetItem* RootItem = ItemFor(Root);
   FItems.emplace(Root, RootItem);
-  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
-  while (!Open.empty()) {
-    auto [C, Item] = Open.back();
-    Open.pop_back();
-    QList<QTreeWidgetItem*> Items;
-    for (TComponent* Child : Structure.Children(C)) {
-      Items.append(ItemFor(Child));
-      FItems.emplace(Child, Items.back());
-      Open.emplace_back(Child, Items.back());
+  {
+    // Each component under the one it is stored inside, in stored order;
+    // the structure goes before the view lays the items out.
+    const TFormStructure Structure(Root);
+    std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
+    while (!Open.empty()) {
+      auto [C, Item] = Open.back();
+      Open.pop_back();
+      QList<QTreeWidgetItem*> Items;
+      for (TComponent* Child : Structure.Children(C)) {
+        Items.append(ItemFor(Child));
+        FItems.emplace(Child, Items.back());
+        Open.emplace_back(Child, Items.back());
+      }
+      Item->addChildren(Items);
     }
-    Item->addChildren(Items);
   }
   addTopLevelItem(RootItem);
   expandAll();

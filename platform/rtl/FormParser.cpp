@@ -314,6 +314,8 @@ class TParser {
  public:
   TParser(std::string_view Text, const String& Source, TFormBudget& Budget)
       : FLexer(Text, Source), FSource(Source), FBudget(Budget) {
+    if (Text.size() > MaxFormText)
+      RaiseFormError(Source, 1, 0, "a text longer than 4 GiB cannot be read");
     Advance();
   }
 
@@ -325,7 +327,7 @@ class TParser {
     } while (Several && FTok.Kind != TTok::Eof);
     if (FTok.Kind != TTok::Eof) Unexpected("end of file");
     // Trailing blanks belong to the last line, so that the spans cover the text.
-    Objects.back().Tail.End = FLexer.Text().size();
+    Objects.back().Tail.End = static_cast<uint32_t>(FLexer.Text().size());
     return Objects;
   }
 
@@ -368,7 +370,7 @@ class TParser {
       P += 2;
     else
       P = FPrevEnd;
-    const TFormSpan S{FCut, P};
+    const TFormSpan S{static_cast<uint32_t>(FCut), static_cast<uint32_t>(P)};
     FCut = P;
     return S;
   }
@@ -478,7 +480,7 @@ class TParser {
     Expect('=');
     P.Value = ParseValue();
     if (P.Value.Kind == fvCollection)
-      P.Span = {Begin, P.Value.Close.End};
+      P.Span = {static_cast<uint32_t>(Begin), P.Value.Close.End};
     else
       P.Span = CutLine();
     return P;

@@ -28,11 +28,13 @@ enum TFormValueKind {
 enum TFormObjectKind { foObject, foInherited, foInline };
 
 // A range of source bytes. Consecutive elements have adjacent spans, so the
-// spans of a file's elements put together are the whole file.
+// spans of a file's elements put together are the whole file. Offsets of 32
+// bits, since every element has spans: the parser takes no longer text.
 struct TFormSpan {
-  size_t Begin = 0;
-  size_t End = 0;
+  uint32_t Begin = 0;
+  uint32_t End = 0;
 };
+constexpr size_t MaxFormText = UINT32_MAX;
 
 // A list that costs one pointer while it is empty, as the set, list and
 // collection members of nearly every value are: a large form holds hundreds

@@ -664,7 +664,7 @@ class TRewriter {
     String Saved = std::move(FOut);
     FOut.clear();
     const auto& Items = S.Value.Items;
-    const size_t HeadEnd = Items.empty() ? S.Value.Close.Begin : Items.front().Head.Begin;
+    const uint32_t HeadEnd = Items.empty() ? S.Value.Close.Begin : Items.front().Head.Begin;
     Copy({S.Span.Begin, HeadEnd});
     for (size_t I = 0; I < Items.size(); ++I) {
       Copy(Items[I].Head);

@@ -133,6 +133,7 @@ void TComponentTree::Fill() {
   for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
   QTreeWidgetItem* RootItem = ItemFor(Root);
   FItems.emplace(Root, RootItem);
+  std::vector<QTreeWidgetItem*> Holders;  // the items with items under them
   {
     // Each component under the one it is stored inside, in stored order;
     // the structure goes before the view lays the items out.
@@ -147,11 +148,16 @@ void TComponentTree::Fill() {
         FItems.emplace(Child, Items.back());
         Open.emplace_back(Child, Items.back());
       }
+      if (Items.isEmpty()) continue;
       Item->addChildren(Items);
+      Holders.push_back(Item);
     }
   }
   addTopLevelItem(RootItem);
-  expandAll();
+  // Every item open, marked while the view's layout waits, so the view lays
+  // the rows out once and keeps a mark only where there is something to show.
+  scheduleDelayedItemsLayout();
+  for (QTreeWidgetItem* Item : Holders) Item->setExpanded(true);
   ShowSelection();
 }
 

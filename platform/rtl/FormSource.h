@@ -7,12 +7,13 @@
 
 #include "rtl/Classes.h"
 #include "rtl/FormParser.h"
+#include "rtl/RtlApi.h"
 
 // What the writer made of the components just after a read, kept as its
 // difference from the parse: a block stating exactly what the writer makes
 // of its component (every block of a file the writer wrote, as a rule) is
 // the parse's own node here and costs nothing of its own.
-class TWrittenTree {
+class PD_RTL_API TWrittenTree {
  public:
   // One object of the writer's tree. Its name, class, kind, index and
   // properties are Parsed's (whose children do not count) or Own's; Whole
@@ -48,7 +49,7 @@ struct TFormSource {
 // The writer's view of Root and what it stores: the properties that do not
 // hold their defaults, and what the objects keep. Raises EWriteError, naming
 // the component and the property, for a value the reader would refuse.
-TFormObject BuildFormTree(TComponent* Root);
+PD_RTL_API TFormObject BuildFormTree(TComponent* Root);
 // The same as a TWrittenTree against Parsed, the parse Root was read from
 // (or written as); at no time is more of the writer's tree made than one
 // object's own part. A placeholder whose block in Parsed states what it
@@ -58,7 +59,8 @@ TWrittenTree BuildWrittenTree(TComponent* Root, const TFormObject& Parsed,
 
 // The text of a tree, as the writer lays it out. Eol ends each line; Ascii
 // writes characters above 127 as #nnn codes (for 8-bit files).
-String RenderFormTree(const TFormObject& Tree, const String& Eol = "\n", bool Ascii = false);
+PD_RTL_API String RenderFormTree(const TFormObject& Tree, const String& Eol = "\n",
+                                 bool Ascii = false);
 
 // One object block or one property, each line indented by Indent spaces
 // more than the one before it, every line ending in Eol.
@@ -66,11 +68,13 @@ struct TFormLayout {
   String Eol = "\n";
   bool Ascii = false;
 };
-String RenderFormObject(const TFormObject& Object, int Indent, const TFormLayout& Layout);
+PD_RTL_API String RenderFormObject(const TFormObject& Object, int Indent,
+                                   const TFormLayout& Layout);
 String RenderFormProperty(const TFormProperty& Property, int Indent, const TFormLayout& Layout);
 // Appends Value as the writer lays it out after "Name = " on a line indented
 // by Indent; a value of several lines continues at Indent + 2.
-void AppendFormValue(String& Out, const TFormValue& Value, int Indent, const TFormLayout& Layout);
+PD_RTL_API void AppendFormValue(String& Out, const TFormValue& Value, int Indent,
+                                const TFormLayout& Layout);
 
 // The value an ordinal property of Type holding Value is written as: an
 // enumeration's or a registered constant's name, a set's elements, else

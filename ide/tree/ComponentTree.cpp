@@ -30,12 +30,35 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
   return Item ? static_cast<TComponent*>(Item->data(0, ObjectRole).value<void*>()) : nullptr;
 }
 
-QTreeWidgetItem* ItemFor(TComponent* C) {
-  auto* Item = new QTreeWidgetItem({ComponentText(C)});
-  Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
-  Item->setFlags(Item->flags() | Qt::ItemIsEditable);
-  return Item;
-}
+// An item holding its component and its label and nothing else: a form's
+// every component has one, so it keeps no table of roles and values.
+class TComponentItem : public QTreeWidgetItem {
+ public:
+  explicit TComponentItem(TComponent* C)
+      : QTreeWidgetItem(UserType), FComponent(C), FText(ComponentText(C)) {
+    setFlags(flags() | Qt::ItemIsEditable);
+  }
+
+  QVariant data(int Column, int Role) const override {
+    if (Column == 0 && (Role == Qt::DisplayRole || Role == Qt::EditRole)) return FText;
+    if (Column == 0 && Role == ObjectRole)
+      return QVariant::fromValue(static_cast<void*>(FComponent));
+    return QTreeWidgetItem::data(Column, Role);
+  }
+  void setData(int Column, int Role, const QVariant& Value) override {
+    if (Column != 0 || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+      return QTreeWidgetItem::setData(Column, Role, Value);
+    if (Value.toString() == FText) return;
+    FText = Value.toString();
+    emitDataChanged();
+  }
+
+ private:
+  TComponent* FComponent;
+  QString FText;
+};
+
+QTreeWidgetItem* ItemFor(TComponent* C) { return new TComponentItem(C); }
 
 // The in-place editor shows the name alone, and its commit goes to the
 // document as a rename rather than into the item.
@@ -108,24 +131,33 @@ void TComponentTree::Fill() {
   TComponent* Root = FDocument->GetRoot();
   FShownRoot = Root;
   for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
-  // Each component under the one it is stored inside, in stored order.
-  const TFormStructure Structure(Root);
   QTreeWidgetItem* RootItem = ItemFor(Root);
   FItems.emplace(Root, RootItem);
-  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
-  while (!Open.empty()) {
-    auto [C, Item] = Open.back();
-    Open.pop_back();
-    QList<QTreeWidgetItem*> Items;
-    for (TComponent* Child : Structure.Children(C)) {
-      Items.append(ItemFor(Child));
-      FItems.emplace(Child, Items.back());
-      Open.emplace_back(Child, Items.back());
+  std::vector<QTreeWidgetItem*> Holders;  // the items with items under them
+  {
+    // Each component under the one it is stored inside, in stored order;
+    // the structure goes before the view lays the items out.
+    const TFormStructure Structure(Root);
+    std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
+    while (!Open.empty()) {
+      auto [C, Item] = Open.back();
+      Open.pop_back();
+      QList<QTreeWidgetItem*> Items;
+      for (TComponent* Child : Structure.Children(C)) {
+        Items.append(ItemFor(Child));
+        FItems.emplace(Child, Items.back());
+        Open.emplace_back(Child, Items.back());
+      }
+      if (Items.isEmpty()) continue;
+      Item->addChildren(Items);
+      Holders.push_back(Item);
     }
-    Item->addChildren(Items);
   }
   addTopLevelItem(RootItem);
-  expandAll();
+  // Every item open, marked while the view's layout waits, so the view lays
+  // the rows out once and keeps a mark only where there is something to show.
+  scheduleDelayedItemsLayout();
+  for (QTreeWidgetItem* Item : Holders) Item->setExpanded(true);
   ShowSelection();
 }
 

@@ -21,6 +21,19 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The pane a form's surface is shown in. A scroll area scrolls to show
+// whatever takes the focus inside it when the focus moves on (a tab hidden,
+// Tab pressed); the surface is the whole form, so that would throw the
+// user's view of it to a far corner each time.
+class TSurfacePane : public QScrollArea {
+ protected:
+  bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
+};
+
+}  // namespace
+
 QTabWidget* TDesignerWindow::MakeFormTabs() {
   auto* Tabs = new QTabWidget;
   Tabs->setObjectName(QStringLiteral("FormTabs"));
@@ -154,7 +167,7 @@ TDesignerWindow::TFormTab& TDesignerWindow::AddForm(std::unique_ptr<TFormDocumen
   Tab->Document = std::move(Doc);
   Tab->Surface = new TDesignSurface;
   Tab->Surface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
-  Tab->Area = new QScrollArea;
+  Tab->Area = new TSurfacePane;
   Tab->Area->setWidget(Tab->Surface);
   Tab->Area->setAccessibleName(tr("Form"));
   Tab->Area->setAccessibleDescription(tr("The design surface of the open form."));

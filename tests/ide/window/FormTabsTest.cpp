@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -328,3 +330,37 @@ TEST_F(FormTabs, SaveAllSavesEveryModifiedForm) {
 }
 
 }  // namespace
+
+// Going to another form and back shows each form where its user left it:
+// the pane's scroll bars keep their places, whichever pane had the focus.
+TEST_F(FormTabs, EachFormKeepsItsScrollPlaceAcrossTabSwitches) {
+  Window->resize(900, 600);
+  Window->SurfaceAt(0)->SetZoom(400);
+  Window->OpenForm(Other.string());
+  Window->SurfaceAt(1)->SetZoom(400);
+  Settle();
+  const auto Pane = [this](int Tab) {
+    return qobject_cast<QAbstractScrollArea*>(
+        Window->SurfaceAt(Tab)->parentWidget()->parentWidget());
+  };
+  for (int Tab : {0, 1}) {
+    ClickTab(Tab);
+    ASSERT_GT(Pane(Tab)->horizontalScrollBar()->maximum(), 0);
+    ASSERT_GT(Pane(Tab)->verticalScrollBar()->maximum(), 0);
+    Pane(Tab)->horizontalScrollBar()->setValue(Tab == 0 ? 0 : 40);
+    Pane(Tab)->verticalScrollBar()->setValue(Tab == 0 ? 0 : 30);
+  }
+  for (int Round = 0; Round < 2; ++Round) {
+    // The focus in the surface, as after a click on it, when the tab goes.
+    Window->Surface()->setFocus();
+    Settle();
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    // And Tab takes the focus on from the surface to the next pane.
+    Window->Surface()->setFocus();
+    Press(Qt::Key_Tab);
+    for (int Tab : {0, 1}) {
+      EXPECT_EQ(Pane(Tab)->horizontalScrollBar()->value(), Tab == 0 ? 0 : 40) << Round;
+      EXPECT_EQ(Pane(Tab)->verticalScrollBar()->value(), Tab == 0 ? 0 : 30) << Round;
+    }
+  }
+}

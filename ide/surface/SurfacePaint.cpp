@@ -54,9 +54,10 @@ void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) 
 }
 
 // Two letters that tell icons apart: the class name's first capitals after
-// its leading T.
+// its leading T, of the class the form names where the designer lacks it.
 String IconLetters(const TComponent* C) {
-  const String& Name = C->ClassName();
+  const auto* Unknown = dynamic_cast<const TPlaceholder*>(C);
+  const String& Name = Unknown ? Unknown->FormClassName() : C->ClassName();
   String Letters;
   for (size_t I = 1; I < Name.size() && Letters.size() < 2; ++I)
     if (Name[I] >= 'A' && Name[I] <= 'Z') Letters += Name[I];

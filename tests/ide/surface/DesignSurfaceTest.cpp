@@ -485,6 +485,29 @@ TEST_F(DesignSurface, PlacesTheChosenClassOnTheGridWithAUniqueName) {
   EXPECT_EQ(Form->Surface.Layout().Icons().back(), Form->Component("DataSource2"));
 }
 
+// Components of classes the designer lacks are told apart in the tray by
+// the classes their form names, as the known ones are by their own.
+TEST_F(DesignSurface, TrayIconsOfUnknownClassesShowTheirOwnClass) {
+  TOpenForm Main(WriteForm("main.dfm",
+                           "object Form1: TForm1\n"
+                           "  ClientWidth = 200\n  ClientHeight = 100\n"
+                           "  object MainMenu1: TMainMenu\n  end\n"
+                           "  object ActionList1: TActionList\n  end\n"
+                           "  object ImageList1: TImageList\n  end\n"
+                           "  object PopupMenu1: TPopupMenu\n  end\n"
+                           "end\n"));
+  const std::vector<String> Names = {"MainMenu1", "ActionList1", "ImageList1", "PopupMenu1"};
+  ASSERT_EQ(Main.Surface.Layout().Icons().size(), Names.size());
+  std::vector<QImage> Icons;
+  for (const String& Name : Names) {
+    const TRect R = Main.Surface.Layout().IconRect(Main.Component(Name));
+    Icons.push_back(Main.Surface.Picture(QRect(R.Left, R.Top, R.Width(), R.Height())));
+  }
+  for (size_t I = 0; I < Icons.size(); ++I)
+    for (size_t J = I + 1; J < Icons.size(); ++J)
+      EXPECT_NE(Icons[I], Icons[J]) << Names[I] << " and " << Names[J] << " look the same";
+}
+
 TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {
   TOpenForm Module(WriteForm("module.dfm",
                              "object Module: TDataModule\n"

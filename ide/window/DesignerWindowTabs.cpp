@@ -222,6 +222,9 @@ void TDesignerWindow::CurrentChanged() {
   FUndoView->setStack(Doc ? &Doc->History().Stack() : nullptr);
   FTree->SetDocument(Doc);
   FInspector->Inspect(Doc ? Doc->Selection() : std::vector<TPersistent*>{}, Doc);
+  // What the status bar says of the last form's data goes with it.
+  if (!FShownDataMessages.isEmpty() && statusBar()->currentMessage() == FShownDataMessages)
+    statusBar()->clearMessage();
   FShownDataMessages.clear();
   ShowDataMessages(false);
 }

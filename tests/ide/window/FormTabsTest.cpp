@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -363,4 +364,19 @@ TEST_F(FormTabs, EachFormKeepsItsScrollPlaceAcrossTabSwitches) {
       EXPECT_EQ(Pane(Tab)->verticalScrollBar()->value(), Tab == 0 ? 0 : 30) << Round;
     }
   }
+}
+
+// What the status bar says of a form's data (a data set that cannot be
+// read) is said of the current form only, and again when its tab comes back.
+TEST_F(FormTabs, TheStatusBarTellsOfTheCurrentFormsDataOnly) {
+  const auto Status = [this] { return Window->statusBar()->currentMessage().toStdString(); };
+  ASSERT_NE(Status().find("Planner1: Schedule:"), String::npos) << Status();
+  const fs::path Plain = File.parent_path() / "plain.dfm";
+  WriteBytes(Plain, "object Plain: TIWWebForm\n  Width = 200\n  Height = 100\nend\n");
+  Window->OpenForm(Plain.string());
+  EXPECT_EQ(Status().find("Planner1"), String::npos) << Status();
+  ClickTab(0);
+  EXPECT_NE(Status().find("Planner1: Schedule:"), String::npos) << Status();
+  ClickTab(1);
+  EXPECT_EQ(Status().find("Planner1"), String::npos) << Status();
 }

@@ -296,6 +296,35 @@ TEST_F(DesignSurface, GridDotsAndHandlesKeepTheirScreenSize) {
   }
 }
 
+// Drawn smaller, each pixel is the average of the form's pixels it covers,
+// so the planner's lines one pixel wide still show.
+TEST_F(DesignSurface, ZoomedOutEachPixelIsTheAverageOfWhatItCovers) {
+  const QImage Full = Form->Surface.Picture();
+  const TRect P = Form->Surface.Layout().ControlRect(Planner());
+  for (int Zoom : {50, 25}) {
+    const int K = 100 / Zoom;
+    Form->Surface.SetZoom(Zoom);
+    const QImage Small = Form->Surface.Picture();
+    int Wrong = 0;
+    for (int Y = (P.Top + K - 1) / K; (Y + 1) * K <= P.Bottom; ++Y)
+      for (int X = (P.Left + K - 1) / K; (X + 1) * K <= P.Right; ++X) {
+        int Sum[3] = {0, 0, 0};
+        for (int FY = Y * K; FY < (Y + 1) * K; ++FY)
+          for (int FX = X * K; FX < (X + 1) * K; ++FX) {
+            const QRgb C = Full.pixel(FX, FY);
+            Sum[0] += qRed(C);
+            Sum[1] += qGreen(C);
+            Sum[2] += qBlue(C);
+          }
+        const QRgb Got = Small.pixel(X, Y);
+        const int Shown[3] = {qRed(Got), qGreen(Got), qBlue(Got)};
+        for (int I = 0; I < 3; ++I)
+          if (std::abs(Shown[I] * K * K - Sum[I]) > K * K) ++Wrong;
+      }
+    EXPECT_EQ(Wrong, 0) << Zoom;
+  }
+}
+
 struct TPlaceCase {
   const char* Name;
   QPoint From, To;  // on the page

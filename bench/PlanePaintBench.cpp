@@ -1,11 +1,13 @@
-// One full repaint of the hue/saturation plane (frame, the plane's copy,
-// marker) including the copy to the window, against Qt's color dialog
-// repainting its own picker (its image's copy and its marker) the same way,
+// One repaint of the hue/saturation plane's box (its paint handler, which
+// keeps the frame, plane and marker its image holds, and the copy of that
+// image to the window), against Qt's color dialog repainting its own picker
+// (the copy of the image it keeps, and its marker) the same way,
 // per pixel of each; and against the limit, a memcpy of the box's pixels (in
 // device pixels) in the same run. Also making the plane, per pixel, against
 // Qt's picker making its image, each from the allocation of its image to the
 // image ready to paint.
 #include <QApplication>
+#include <QBackingStore>
 #include <QColorDialog>
 #include <QImage>
 #include <cstring>
@@ -122,8 +124,27 @@ QImage ExpectedBox(const TREZODURUDColorForm& F, qreal Ratio) {
   return Box.scaled(Box.size() * Ratio);
 }
 
-// What each side's window shows of its plane, in device pixels.
-QImage Shown(QWidget* W) { return W->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+// The part of W inside its window, in W's device pixels: on a small screen
+// the window may be cut to it.
+QRect Visible(QWidget* W) {
+  const qreal Ratio = W->devicePixelRatioF();
+  const QPoint At = W->mapTo(W->window(), QPoint(0, 0));
+  return QRect(QPoint(0, 0), W->size() * Ratio)
+      .intersected(QRect(-At * Ratio, W->window()->size() * Ratio));
+}
+
+// What each side's window shows of its plane, in device pixels: what its
+// window's backing store holds, else the widget's own grab.
+QImage Shown(QWidget* W) {
+  QBackingStore* Store = W->window()->backingStore();
+  QPaintDevice* Device = Store ? Store->paintDevice() : nullptr;
+  const QRect Part = Visible(W);
+  const QImage Image = Device && Device->devType() == QInternal::Image
+                           ? static_cast<QImage*>(Device)->copy(Part.translated(
+                                 W->mapTo(W->window(), QPoint(0, 0)) * W->devicePixelRatioF()))
+                           : W->grab().toImage().copy(Part);
+  return Image.convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace
 
@@ -153,7 +174,8 @@ int main(int argc, char** argv) {
     QWidget* Box = F->PaintBoxColor->Widget();
     const qreal Ratio = Box->devicePixelRatioF();
     F->PaintBoxColor->Repaint();
-    if (Shown(Box) != ExpectedBox(*F, Ratio)) return Unmeasured("plane not shown as designed");
+    if (Shown(Box) != ExpectedBox(*F, Ratio).copy(Visible(Box)))
+      return Unmeasured("plane not shown as designed");
     PlanePixels = Box->width() * Box->height();
     PlaneDeviceBytes = static_cast<size_t>(F->PaintBoxColor->Canvas()->Image()->sizeInBytes());
     QColorDialog D(Qt::white);

@@ -5,19 +5,56 @@
 // is first painted, as "planner-designer --first-paint" does, at the size the
 // designer gives its window. The palette lists what
 // the arguments give: "--group NAME" starts a group, and the arguments after
-// it are its classes.
+// it are its classes, each with an icon of its initials, under a filter box.
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <iostream>
 
 #include "ide/app/FirstPaint.h"
+
+namespace {
+
+// The palette's icon of a class: its first capitals after the T on a tile of
+// a colour its name gives, at both sizes the palette makes.
+QIcon InitialsIcon(const QString& Name) {
+  QString Letters;
+  for (qsizetype I = 1; I < Name.size() && Letters.size() < 2; ++I)
+    if (Name[I].isUpper()) Letters += Name[I];
+  if (Letters.isEmpty()) Letters = Name.left(2);
+  uint32_t Hash = 2166136261u;
+  for (unsigned char C : Name.toStdString()) Hash = (Hash ^ C) * 16777619u;
+  QIcon Icon;
+  for (int Size : {16, 32}) {
+    QPixmap Tile(Size, Size);
+    Tile.fill(Qt::transparent);
+    QPainter P(&Tile);
+    P.setRenderHint(QPainter::Antialiasing);
+    P.setPen(Qt::NoPen);
+    P.setBrush(QColor::fromHsv(static_cast<int>(Hash % 360), 150, 170));
+    P.drawRoundedRect(QRectF(0, 0, Size, Size), Size / 6.0, Size / 6.0);
+    QFont Font = P.font();
+    Font.setPixelSize(Size * 9 / 16);
+    Font.setBold(true);
+    P.setFont(Font);
+    P.setPen(Qt::white);
+    P.drawText(QRect(0, 0, Size, Size), Qt::AlignCenter, Letters);
+    P.end();
+    Icon.addPixmap(Tile);
+  }
+  return Icon;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
@@ -43,12 +80,22 @@ int main(int argc, char** argv) {
       Group = new QTreeWidgetItem(Palette, {Arguments[++I]});
       Group->setFlags(Qt::ItemIsEnabled);
     } else if (Group) {
-      new QTreeWidgetItem(Group, {Arguments[I]});
+      auto* Item = new QTreeWidgetItem(Group, {Arguments[I]});
+      Item->setIcon(0, InitialsIcon(Arguments[I]));
     }
   }
   Palette->expandAll();
+  auto* PalettePane = new QWidget;
+  auto* PaletteLayout = new QVBoxLayout(PalettePane);
+  PaletteLayout->setContentsMargins(0, 0, 0, 0);
+  PaletteLayout->setSpacing(2);
+  auto* Filter = new QLineEdit;
+  Filter->setPlaceholderText(QStringLiteral("Filter components"));
+  Filter->setClearButtonEnabled(true);
+  PaletteLayout->addWidget(Filter);
+  PaletteLayout->addWidget(Palette);
   auto* Splitter = new QSplitter(Qt::Vertical);
-  Splitter->addWidget(Palette);
+  Splitter->addWidget(PalettePane);
   Splitter->addWidget(Tree);
   Splitter->addWidget(Properties);
   Splitter->setStretchFactor(0, 1);
@@ -82,6 +129,8 @@ int main(int argc, char** argv) {
   Edit->addAction(QStringLiteral("&Redo"));
   QMenu* Component = Window.menuBar()->addMenu(QStringLiteral("&Component"));
   Component->addAction(QStringLiteral("&Packages..."), &Window, [] {});
+  QMenu* Tools = Window.menuBar()->addMenu(QStringLiteral("&Tools"));
+  Tools->addAction(QStringLiteral("&Options..."), &Window, [] {});
   // As large as the designer makes its window: 1000 by 720 where the screen
   // has room, less a title bar's height of the screen's free area where not.
   const QRect Room = QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 0, 0, -40);

@@ -66,7 +66,7 @@ Integer PlaneChannel(Extended X) {
 
 }  // namespace
 
-void HSBPlane(Extended Bright, Integer* Colors) {
+void HSBPlane(Extended Bright, Integer* Colors, std::ptrdiff_t RowStride) {
   // What depends on the hue step alone, once per column: the sector and the
   // position within it.
   struct TColumn {
@@ -83,7 +83,7 @@ void HSBPlane(Extended Bright, Integer* Colors) {
   }
   const Integer Full = PlaneChannel(Bright);
   for (Integer N = SatCount - 1; N >= 0; --N) {
-    Integer* Row = Colors + static_cast<size_t>(SatCount - 1 - N) * HueCount;
+    Integer* Row = Colors + static_cast<std::ptrdiff_t>(SatCount - 1 - N) * RowStride;
     const Extended Sat = static_cast<Extended>(N) / static_cast<Extended>(SatCount);
     if (Sat == 0.0L) {
       for (Integer X = 0; X < HueCount; ++X) Row[X] = Pack(Full, Full, Full);

@@ -9,6 +9,7 @@
 // precision are part of the contract, not an implementation detail.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The run-time library's names for the two number types; redeclaring an alias
@@ -35,9 +36,10 @@ Integer HSBtoRGB(Extended Hue, Extended Sat, Extended Bright);
 // right within a row (hue step 0 first). Each value is bit for bit
 // HSBtoRGB(x / HueCount, n / SatCount, Bright) for its hue step x and
 // saturation step n, for any Bright in [0, 1]: the plane does the same
-// operations in the same order, only fewer times.
+// operations in the same order, only fewer times. Each row starts RowStride
+// values after the one above it, so the plane may land inside a larger image.
 constexpr Integer PlanePixelCount = HueCount * SatCount;
-void HSBPlane(Extended Bright, Integer* Colors);
+void HSBPlane(Extended Bright, Integer* Colors, std::ptrdiff_t RowStride = HueCount);
 
 // Channels in, fractions out. Never divides by zero; when two or three
 // channels share the maximum, the first of red, green, blue decides the hue.

@@ -1,5 +1,8 @@
 #include "color/REZODURUDDsnColorDialog.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "iwcolor/IWColor.h"
 #include "rtl/SysInit.h"
 
@@ -35,20 +38,53 @@ void REZODURUDDsnColorDialog_Finalization() { InitCount.Shutdown(); }
 
 }  // extern "C"
 
-QImage PlaneImage() {
-  // The model writes its color values straight into the image, whose rows of
-  // 32-bit pixels have no padding; each becomes the image's pixel in place.
-  // Plane colors are plain red, green and blue, with no system color to
-  // resolve.
-  QImage Plane(HueCount, SatCount, QImage::Format_RGB32);
+namespace {
+
+// The plane written by the color model straight into Image (32-bit pixels,
+// no alpha) with its top left at device pixel (Left, Top), each of its pixels
+// Scale by Scale device pixels. Each row's color values become pixels in
+// place, widened from the right end so that no value is overwritten before
+// it is read, and the row is copied to the Scale - 1 rows below it. Plane
+// colors are plain red, green and blue, with no system color to resolve.
+void WritePlane(QImage& Image, int Left, int Top, int Scale) {
   static_assert(sizeof(QRgb) == sizeof(Integer));
-  Integer* Colors = reinterpret_cast<Integer*>(Plane.bits());
-  HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), Colors);
-  QRgb* Pixels = reinterpret_cast<QRgb*>(Colors);
-  for (Integer I = 0; I < PlanePixelCount; ++I) {
-    const Integer C = Colors[I];
-    Pixels[I] = qRgb(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF);
+  const qsizetype Stride = Image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  QRgb* Row = reinterpret_cast<QRgb*>(Image.bits()) + Top * Stride + Left;
+  HSBPlane(static_cast<Extended>(150) / static_cast<Extended>(200), reinterpret_cast<Integer*>(Row),
+           Scale * Stride);
+  const size_t RowBytes = static_cast<size_t>(HueCount) * Scale * sizeof(QRgb);
+  auto Pixel = [](QRgb C) { return qRgb(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); };
+  for (Integer Y = 0; Y < SatCount; ++Y, Row += Scale * Stride) {
+    if (Scale == 1) {
+      for (Integer X = 0; X < HueCount; ++X) Row[X] = Pixel(Row[X]);
+      continue;
+    }
+    for (Integer X = HueCount - 1; X >= 0; --X)
+      std::fill(Row + X * Scale, Row + (X + 1) * Scale, Pixel(Row[X]));
+    for (int Copy = 1; Copy < Scale; ++Copy) std::memcpy(Row + Copy * Stride, Row, RowBytes);
   }
+}
+
+// The plane inside Canvas's one-pixel frame. An image at a whole pixel ratio
+// in the canvas's usual format gets it straight from the model; any other
+// through a copy that the canvas scales.
+void DrawPlane(TCanvas* Canvas) {
+  QImage* Image = Canvas->Image();
+  const qreal Ratio = Image->devicePixelRatio();
+  const int Scale = static_cast<int>(Ratio);
+  const bool Whole = Scale >= 1 && Scale == Ratio;
+  if (Image->format() == QImage::Format_RGB32 && Whole &&
+      Image->width() >= (HueCount + 1) * Scale && Image->height() >= (SatCount + 1) * Scale)
+    WritePlane(*Image, Scale, Scale, Scale);
+  else
+    Canvas->Draw(1, 1, PlaneImage());
+}
+
+}  // namespace
+
+QImage PlaneImage() {
+  QImage Plane(HueCount, SatCount, QImage::Format_RGB32);
+  WritePlane(Plane, 0, 0, 1);
   return Plane;
 }
 
@@ -127,8 +163,9 @@ TREZODURUDColorForm::~TREZODURUDColorForm() = default;
 void TREZODURUDColorForm::FormCreate(TObject*) {
   PaintBoxColor->SetWidth(HueCount + 2);
   PaintBoxColor->SetHeight(SatCount + 2);
-  // The plane covers its own pixels on every paint.
-  PaintBoxColor->SetOpaqueArea(Rect(1, 1, HueCount + 1, SatCount + 1));
+  // Every paint leaves the box with its frame, plane and cross, drawn afresh
+  // or kept.
+  PaintBoxColor->SetOpaqueArea(Rect(0, 0, HueCount + 2, SatCount + 2));
   TrackBright->SetMin(0);
   TrackBright->SetMax(BrightCount - 1);
   TrackBright->SetFrequency(10);
@@ -180,22 +217,25 @@ void TREZODURUDColorForm::PaintBoxSelectionPaint(TObject*) {
 // The hue/saturation plane.
 
 void TREZODURUDColorForm::PaintBoxColorPaint(TObject*) {
-  TCanvas* Canvas = PaintBoxColor->Canvas();
-  const Integer W = PaintBoxColor->Width();
-  const Integer H = PaintBoxColor->Height();
-  Canvas->Pen()->SetColor(0xFFFFFF);
-  Canvas->MoveTo(0, 0);
-  Canvas->LineTo(W - 1, 0);
-  Canvas->LineTo(W - 1, H - 1);
-  Canvas->LineTo(0, H - 1);
-  Canvas->LineTo(0, 0);
-  // The plane never changes within a dialog: it is computed at the dialog's
-  // first paint and copied into the box's image on every paint.
-  if (FPlane.isNull()) FPlane = PlaneImage();
-  Canvas->Draw(1, 1, FPlane);
+  // The box's image keeps its frame and plane from one paint to the next, the
+  // cross moving on it as it does outside paint; only an image just made (the
+  // first paint, a new pixel ratio) gets them drawn, the plane computed
+  // straight into it.
+  if (!PaintBoxColor->ImageKept()) {
+    TCanvas* Canvas = PaintBoxColor->Canvas();
+    const Integer W = PaintBoxColor->Width();
+    const Integer H = PaintBoxColor->Height();
+    Canvas->Pen()->SetColor(0xFFFFFF);
+    Canvas->MoveTo(0, 0);
+    Canvas->LineTo(W - 1, 0);
+    Canvas->LineTo(W - 1, H - 1);
+    Canvas->LineTo(0, H - 1);
+    Canvas->LineTo(0, 0);
+    DrawPlane(Canvas);
+    FX = -1;
+    FY = -1;
+  }
   FIsMarkerEnabled = true;
-  FX = -1;
-  FY = -1;
   DrawMarker();
 }
 
@@ -207,7 +247,8 @@ void TREZODURUDColorForm::DrawCross(TCanvas* Canvas, Integer X, Integer Y) {
 }
 
 void TREZODURUDColorForm::DrawMarker() {
-  if (!FIsMarkerEnabled) return;
+  // A cross already where the steps put it stays as it is.
+  if (!FIsMarkerEnabled || (FX == HueToX(FHue) && FY == SatToY(FSat))) return;
   TCanvas* Canvas = PaintBoxColor->Canvas();
   const TPenMode Mode = Canvas->Pen()->Mode();
   Canvas->Pen()->SetMode(pmNot);

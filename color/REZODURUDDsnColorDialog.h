@@ -152,7 +152,6 @@ class TREZODURUDColorForm : public TForm {
   Integer FX = 0;
   Integer FY = 0;
   bool FIsMarkerEnabled = false;
-  QImage FPlane;  // the plane's pixels, from the first paint on
 };
 
 // The hue/saturation plane at its fixed brightness of 150/200, HueCount by

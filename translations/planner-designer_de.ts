@@ -866,6 +866,34 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <source>The properties of the selection, a row each with its name and value. F2, Enter or typing edits a value, Enter commits it and Escape takes it back; Alt+Down opens its list, Ctrl+Enter its editor; Right and Left expand and collapse.</source>
         <translation>Die Eigenschaften der Auswahl, je eine Zeile mit Name und Wert. F2, Eingabe oder Tippen bearbeitet einen Wert, Eingabe übernimmt ihn und Esc nimmt ihn zurück; Alt+Unten öffnet seine Liste, Strg+Eingabe seinen Editor; Rechts und Links klappen auf und zu.</translation>
     </message>
+    <message>
+        <location filename="../ide/inspector/InspectorRowMenu.cpp" line="+12"/>
+        <source>Reset %1</source>
+        <translation>%1 zurücksetzen</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>&amp;Reset to Default</source>
+        <translation>Auf &amp;Standard zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>TInspectorPane</name>
+    <message>
+        <location filename="../ide/inspector/InspectorPane.cpp" line="+15"/>
+        <source>Filter properties (Ctrl+F)</source>
+        <translation>Eigenschaften filtern (Strg+F)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Property filter</source>
+        <translation>Eigenschaftsfilter</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows only the properties whose name, or a sub-property&apos;s, holds the text. Escape clears it; Down or Enter goes to the properties; Ctrl+F comes back here.</source>
+        <translation>Zeigt nur die Eigenschaften, deren Name oder der einer Untereigenschaft den Text enthält. Esc leert ihn; Unten oder Eingabe führt zu den Eigenschaften; Strg+F kehrt hierher zurück.</translation>
+    </message>
 </context>
 <context>
     <name>TPackagesDialog</name>

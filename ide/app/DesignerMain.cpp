@@ -21,6 +21,7 @@
 #include "ide/document/RecoveryStore.h"
 #include "ide/packages/PackageLoader.h"
 #include "ide/window/DesignerWindow.h"
+#include "ide/window/Preferences.h"
 #include "rtl/Streaming.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +246,8 @@ int RunDesigner(int argc, char** argv) {
     return 0;
   }
   if (Line.MaxFormMemory) SetMaxFormMemory(Line.MaxFormMemory);
+  // The stored preferences hold unless the command line says otherwise.
+  ApplyPreferences(LoadPreferences());
   if (Line.MaxUndoMemory) SetUndoMemory(Line.MaxUndoMemory);
   if (Line.Mode == TMode::Command && !Line.Command->LoadsPackages)
     return RunCommand(Line, TReporter(false));

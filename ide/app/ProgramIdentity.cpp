@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QIcon>
 
+#include "ide/app/IconFiles.h"
+
 void SetProgramIdentity() {
   const QString Name = QStringLiteral(PD_PROGRAM_NAME);
   QApplication::setApplicationName(Name);
@@ -11,9 +13,11 @@ void SetProgramIdentity() {
   // The window system matches the window to packaging/planner-designer.desktop
   // by this name, for its launcher and its icon.
   QGuiApplication::setDesktopFileName(Name);
-  QIcon Icon;
-  // One picture per size, each in a folder named after its size.
+  // One picture per size, each in a folder named after its size, decoded
+  // when the window system first asks for a size.
+  auto* Files = new TIconFiles;
   for (const QString& Size : QDir(QStringLiteral(":/icons")).entryList(QDir::Dirs))
-    Icon.addFile(QStringLiteral(":/icons/%1/%2.png").arg(Size, Name));
+    Files->AddFile(Size.toInt(), QStringLiteral(":/icons/%1/%2.png").arg(Size, Name));
+  const QIcon Icon(Files);
   QApplication::setWindowIcon(Icon);
 }

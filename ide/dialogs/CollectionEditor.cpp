@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ide/dialogs/CollectionItemsModel.h"
 #include "ide/dialogs/ScreenFit.h"
 #include "vcl/QtEntry.h"
 
@@ -15,7 +17,12 @@ TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Colle
     : QDialog(Parent), FDocument(Document), FCollection(Collection), FPath(PropertyPath) {
   setWindowTitle(tr("Editing %1").arg(QString::fromStdString(PropertyPath)));
   setObjectName(QStringLiteral("CollectionEditor"));
-  FList = new QListWidget(this);
+  FList = new QListView(this);
+  FModel = new TCollectionItemsModel(Collection, FList);
+  // Every row is one line of text: the view lays out a row count, not each
+  // row's text.
+  FList->setUniformItemSizes(true);
+  FList->setModel(FModel);
   FList->setAccessibleName(tr("Items of %1").arg(QString::fromStdString(PropertyPath)));
   FList->setAccessibleDescription(
       tr("The collection's items in order; the selected one is shown in the Object "
@@ -49,27 +56,66 @@ TCollectionEditor::TCollectionEditor(TFormDocument& Document, TCollection* Colle
   connect(FDelete, &QPushButton::clicked, this, Guarded([this] { DeleteItem(); }));
   connect(FUp, &QPushButton::clicked, this, Guarded([this] { MoveItem(-1); }));
   connect(FDown, &QPushButton::clicked, this, Guarded([this] { MoveItem(1); }));
-  connect(FList, &QListWidget::currentRowChanged, this,
-          Guarded([this](int Row) { CurrentRowChanged(Row); }));
-  Refresh();
-}
-
-void TCollectionEditor::Refresh() {
-  const int Row = FList->currentRow();
-  {
-    const QSignalBlocker Block(FList);
-    FList->clear();
-    for (int I = 0; I < FCollection->Count(); ++I)
-      FList->addItem(QStringLiteral("%1 - %2").arg(I).arg(
-          QString::fromStdString(FCollection->Items(I)->GetDisplayName())));
-    if (Row >= 0 && FCollection->Count() > 0)
-      FList->setCurrentRow(std::min(Row, FCollection->Count() - 1));
-  }
+  connect(FList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          Guarded([this](const QModelIndex& Current, const QModelIndex&) {
+            CurrentRowChanged(Current.row());
+          }));
   UpdateButtons();
 }
 
+int TCollectionEditor::CurrentRow() const {
+  const QModelIndex Current = FList->currentIndex();
+  return Current.isValid() ? Current.row() : -1;
+}
+
+void TCollectionEditor::SetCurrentRow(int Row) { FList->setCurrentIndex(FModel->index(Row)); }
+
+// Row, or the last one when it is past the end, becomes current again after
+// the rows changed; quietly, as the designer's selection is already what
+// the change left.
+void TCollectionEditor::KeepRow(int Row) {
+  const QSignalBlocker Block(FList->selectionModel());
+  if (Row >= 0 && FCollection->Count() > 0)
+    SetCurrentRow(std::min(Row, FCollection->Count() - 1));
+  else
+    FList->setCurrentIndex(QModelIndex());
+  UpdateButtons();
+}
+
+void TCollectionEditor::DocumentChanged(const TFormUpdate& Update) {
+  ++FHeard;
+  const int Row = CurrentRow();
+  {
+    const QSignalBlocker Block(FList->selectionModel());
+    if (Update.Has(fuComponents) || Update.ChangedWhole(FCollection)) {
+      FModel->Reread();
+    } else {
+      bool Stepped = false;
+      for (const TFormItemStep& Step : Update.ItemSteps)
+        if (Step.Collection == FCollection) {
+          FModel->ItemStep(Step);
+          Stepped = true;
+        }
+      if (!Stepped && Update.Touches(FCollection)) FModel->Reread();
+    }
+  }
+  KeepRow(Row);
+}
+
+template <typename F>
+void TCollectionEditor::Change(const String& Label, F&& Do) {
+  const int Heard = FHeard;
+  {
+    const QSignalBlocker Block(FList->selectionModel());
+    const TFormChange Change(FDocument, Label, {FCollection});
+    Do();
+    FDocument.Modified();
+  }
+  if (FHeard == Heard) FModel->Reread();
+}
+
 void TCollectionEditor::UpdateButtons() {
-  const int Row = FList->currentRow();
+  const int Row = CurrentRow();
   FDelete->setEnabled(Row >= 0);
   FUp->setEnabled(Row > 0);
   FDown->setEnabled(Row >= 0 && Row + 1 < FCollection->Count());
@@ -82,44 +128,26 @@ void TCollectionEditor::CurrentRowChanged(int Row) {
 
 void TCollectionEditor::AddItem() {
   TCollectionItem* Item = nullptr;
-  {
-    TFormChange Change(FDocument, "Add to " + FPath, {FCollection});
-    Item = FCollection->Add();
-    FDocument.Modified();
-  }
-  Refresh();
-  FList->setCurrentRow(Item->Index());
+  Change("Add to " + FPath, [&] { Item = FCollection->Add(); });
+  SetCurrentRow(Item->Index());
+  UpdateButtons();
 }
 
 void TCollectionEditor::DeleteItem() {
-  const int Row = FList->currentRow();
+  const int Row = CurrentRow();
   if (Row < 0) return;
   // The inspector may be showing the item: take it out of the selection
   // before it is freed.
   FDocument.SetSelection({});
-  {
-    TFormChange Change(FDocument, "Delete " + FPath + "[" + IntToStr(Row) + "]", {FCollection});
-    FCollection->Delete(Row);
-    FDocument.Modified();
-  }
-  Refresh();
-  if (FCollection->Count() > 0) {
-    FList->setCurrentRow(std::min(Row, FCollection->Count() - 1));
-    CurrentRowChanged(FList->currentRow());
-  }
+  Change("Delete " + FPath + "[" + IntToStr(Row) + "]", [&] { FCollection->Delete(Row); });
+  KeepRow(Row);
+  if (FCollection->Count() > 0) CurrentRowChanged(CurrentRow());
 }
 
 void TCollectionEditor::MoveItem(int Delta) {
-  const int Row = FList->currentRow();
+  const int Row = CurrentRow();
   const int Target = Row + Delta;
   if (Row < 0 || Target < 0 || Target >= FCollection->Count()) return;
-  {
-    TFormChange Change(FDocument, "Move " + FPath + "[" + IntToStr(Row) + "]", {FCollection});
-    FCollection->Move(Row, Target);
-    FDocument.Modified();
-  }
-  Refresh();
-  const QSignalBlocker Block(FList);
-  FList->setCurrentRow(Target);
-  UpdateButtons();
+  Change("Move " + FPath + "[" + IntToStr(Row) + "]", [&] { FCollection->Move(Row, Target); });
+  KeepRow(Target);
 }

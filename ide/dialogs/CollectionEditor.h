@@ -9,8 +9,9 @@
 
 #include "ide/document/FormDocument.h"
 
-class QListWidget;
+class QListView;
 class QPushButton;
+class TCollectionItemsModel;
 
 class TCollectionEditor : public QDialog {
   Q_DECLARE_TR_FUNCTIONS(TCollectionEditor)
@@ -22,9 +23,15 @@ class TCollectionEditor : public QDialog {
   TCollection* Collection() const { return FCollection; }
   // Where the collection sits in the form ("Planner1.Items").
   const String& PropertyPath() const { return FPath; }
-  QListWidget* ItemList() const { return FList; }
-  // Re-reads the display names, keeping the current row where it can.
-  void Refresh();
+  // The list of the items; its model's rows are the items in order.
+  QListView* ItemList() const { return FList; }
+  // The row of the current item, -1 for none.
+  int CurrentRow() const;
+  void SetCurrentRow(int Row);
+  // Follows a change of the form (the window passes every one on): the rows
+  // of the items a step touched, or all of them when the collection changed
+  // otherwise, keeping the current row where it can.
+  void DocumentChanged(const TFormUpdate& Update);
 
   void AddItem();
   void DeleteItem();
@@ -33,10 +40,17 @@ class TCollectionEditor : public QDialog {
  private:
   void CurrentRowChanged(int Row);
   void UpdateButtons();
+  // Runs Change, one change of the form; should the editor not hear of it
+  // (it may stand apart from a window), it reads the rows again itself.
+  template <typename F>
+  void Change(const String& Label, F&& Do);
+  void KeepRow(int Row);
   TFormDocument& FDocument;
   TCollection* FCollection;
   String FPath;
-  QListWidget* FList;
+  QListView* FList;
+  TCollectionItemsModel* FModel;
+  int FHeard = 0;  // changes heard of
   QPushButton* FAdd;
   QPushButton* FDelete;
   QPushButton* FUp;

@@ -105,8 +105,25 @@ class TFormDocument : public IDesigner {
   void DeleteComponents(const std::vector<TComponent*>& Components);
   TComponent* PlaceComponent(TClass Class, TPoint At);
   TComponent* PlaceComponent(TClass Class, const TRect& Bounds);
+  // Places one as PlaceComponent does, a visual control in the middle of
+  // the form's page; the same one change.
+  TComponent* PlaceComponentInMiddle(TClass Class);
   String CopyComponents(const std::vector<TComponent*>& Components) const;
   std::vector<TComponent*> PasteComponents(const String& Text);
+  // Renames Component (a component of the form or the form itself) as one
+  // change. A name that is no identifier, or that another component of the
+  // form goes by (letter case ignored), raises EComponentError and changes
+  // nothing; the same name changes nothing either.
+  void RenameComponent(TComponent* Component, const String& NewName);
+  // Moves Component to Order among the components Holder stores (the root,
+  // or a component that stores controls: CanStore in ComponentHolder.h), as
+  // one change; Order past the last puts it last. Moved into another
+  // holder, a control keeps its place on the screen, brought inside the
+  // holder where that place is outside it. The form's list keeps
+  // what each component stores in the order it is written, so a saved form
+  // has the component's block, and nothing else, in its new place. Raises
+  // EInvalidOperation, changing nothing, for a holder that cannot store it.
+  void MoveComponent(TComponent* Component, TComponent* Holder, int Order);
   // Runs Component's component editor (a double-click on it) as one change.
   void EditComponent(TComponent* Component);
   // A name for a new component: Base followed by the smallest number from 1

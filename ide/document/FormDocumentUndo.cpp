@@ -48,6 +48,9 @@ void TFormDocument::Note(const TFormHistory::TTouched& Touched) {
                 std::vector<TPersistent*>(Touched.Components.begin(), Touched.Components.end()));
   if (Touched.Root) FPending.Note(fuProperties, {FRoot.get()});
   if (Touched.Membership) FPending.Note(fuComponents);
+  std::vector<TPersistent*> Whole(Touched.Whole.begin(), Touched.Whole.end());
+  if (Touched.Root) Whole.push_back(FRoot.get());
+  FPending.NoteItems(Touched.Items, Whole);
 }
 
 // The selection found again by the paths BeforeApply kept.

@@ -30,11 +30,32 @@ bool IsPlaceableClass(TClass Class) {
          !Class->InheritsFrom(TDataModule::StaticClass());
 }
 
+String ClassInitials(const String& Name) {
+  String Letters;
+  for (size_t I = 1; I < Name.size() && Letters.size() < 2; ++I)
+    if (Name[I] >= 'A' && Name[I] <= 'Z') Letters += Name[I];
+  return Letters.empty() ? Name.substr(0, 2) : Letters;
+}
+
 String TFormDocument::UniqueName(const String& Base) const {
   for (int I = 1;; ++I) {
     const String Name = Base + IntToStr(I);
     if (!GetComponent(Name)) return Name;
   }
+}
+
+void TFormDocument::RenameComponent(TComponent* Component, const String& NewName) {
+  if (!Component || (Component != FRoot.get() && Component->Owner() != FRoot.get()))
+    throw EComponentError("Only the form and its components can be renamed");
+  if (NewName == Component->GetName()) return;
+  // The component checks the spelling itself; an empty name it would take.
+  if (NewName.empty()) throw EComponentError("'' is not a valid component name");
+  if (const TComponent* Other = GetComponent(NewName); Other && Other != Component)
+    throw EComponentError("A component named " + NewName + " already exists");
+  const TFormChange Change(*this, "Rename " + Component->GetName(), {Component});
+  Component->SetName(NewName);
+  FPending.Note(fuComponents);
+  Modified({Component});
 }
 
 std::vector<TComponent*> TFormDocument::SelectedComponents() const {

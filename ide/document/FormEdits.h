@@ -1,6 +1,7 @@
 // The edits the designer itself makes to a form (TFormDocument's
 // SetControlBounds, DeleteComponents, PlaceComponent, CopyComponents,
-// PasteComponents), and the rules they share with the palette.
+// PasteComponents, PlaceComponentInMiddle), and the rules they share with
+// the palette.
 //
 // SetControlBounds moves and resizes controls, whatever their class
 // (ComponentBounds.h); nothing happens when no bounds change. DeleteComponents frees components of
@@ -26,8 +27,10 @@
 
 #include "iwcolor/IWControl.h"
 
-// The step controls snap to on the surface, and the offset of a pasted copy.
+// The step controls snap to on the surface unless the user chose another
+// (within MinDesignGrid..MaxDesignGrid), and the offset of a pasted copy.
 constexpr Integer DesignGrid = 8;
+constexpr Integer MinDesignGrid = 2, MaxDesignGrid = 64;
 
 struct TBoundsChange {
   TComponent* Control;
@@ -39,3 +42,7 @@ struct TBoundsChange {
 // nor one of the toolkit's own window controls, nor a data set's field
 // (which its data set makes).
 bool IsPlaceableClass(TClass Class);
+
+// Two letters that tell classes apart on an icon (the surface's tray, the
+// palette): the class name's first capitals after its leading T.
+String ClassInitials(const String& ClassName);

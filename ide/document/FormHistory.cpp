@@ -5,7 +5,9 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
+#include "ide/document/ComponentHolder.h"
 #include "ide/document/ComponentState.h"
 #include "ide/document/DocumentText.h"
 #include "rtl/FormSource.h"
@@ -44,7 +46,7 @@ class TSnapshotCommand : public QUndoCommand {
         Sum += sizeof(TFormHistory::TStep) / 2 + State->Name.capacity() +
                State->ClassName.capacity() + State->Text.capacity() + State->Holder.capacity();
     for (const TFormHistory::TStep& S : FSteps)
-      Sum += S.Item.Path.capacity() + S.Item.Text.capacity();
+      Sum += S.Item.Path.capacity() + S.Item.Text.capacity() + S.Item.Was.capacity();
     return Sum;
   }
   // A command of the same change, taking this one's states.
@@ -64,12 +66,18 @@ class TSnapshotCommand : public QUndoCommand {
     for (size_t I = 0; I < FSteps.size(); ++I) {
       const auto &Mine = FSteps[I], &Theirs = O->FSteps[I];
       if (!Mine.HasAfter || !Theirs.HadBefore || Mine.After.Name != Theirs.Before.Name ||
-          Mine.IsItem || Theirs.IsItem)
+          Mine.IsItem != Theirs.IsItem)
+        return false;
+      // Edits of the same item merge; other item steps stay apart.
+      if (Mine.IsItem &&
+          (Mine.Item.Kind != TItemChange::icEdited || Theirs.Item.Kind != TItemChange::icEdited ||
+           Mine.Item.Path != Theirs.Item.Path || Mine.Item.To != Theirs.Item.To))
         return false;
     }
     for (size_t I = 0; I < FSteps.size(); ++I) {
       FSteps[I].HasAfter = O->FSteps[I].HasAfter;
       FSteps[I].After = O->FSteps[I].After;
+      if (FSteps[I].IsItem) FSteps[I].Item.Text = O->FSteps[I].Item.Text;
     }
     return true;
   }
@@ -145,12 +153,19 @@ void TFormHistory::BeginChange(const String& Label, const std::vector<TPersisten
     FRootInScope = false;
     FDeclared.clear();
     FItems.Start();
+    FEdited = nullptr;
+    if (Scope.size() == 1)
+      if (auto* Item = dynamic_cast<TCollectionItem*>(Scope.front());
+          Item && !ItemCollectionPath(Item->Collection(), FForm).empty() &&
+          WriteItemState(Item, FForm, ItemIndent, FEditedWas))
+        FEdited = Item;
   }
+  NarrowEdit(Scope);
+  // Only a collection named itself is one whose items the change may add,
+  // delete or move: an item named is one whose values it changes, and a
+  // step of another item would leave that change out.
   for (TPersistent* P : Scope)
-    if (const auto* Coll = dynamic_cast<const TCollection*>(P))
-      FDeclared.push_back(Coll);
-    else if (const auto* Item = dynamic_cast<const TCollectionItem*>(P))
-      FDeclared.push_back(Item->Collection());
+    if (const auto* Coll = dynamic_cast<const TCollection*>(P)) FDeclared.push_back(Coll);
   CollectScope(Scope);
 }
 
@@ -163,7 +178,11 @@ void TFormHistory::EndChange() {
 void TFormHistory::Changed(const std::vector<TPersistent*>& Scope, const String& Label) {
   if (FApplying) return;
   CollectScope(Scope);
-  if (FDepth > 0) return;
+  if (FDepth > 0) {
+    NarrowEdit(Scope);
+    return;
+  }
+  FEdited = nullptr;
   Record(Label, String());
 }
 
@@ -235,7 +254,45 @@ bool TFormHistory::TakeItemStep(std::vector<TStep>& Steps) {
       break;
     case TItemChange::icMoved:
       break;
+    case TItemChange::icEdited:  // never seen by the watch
+      return false;
   }
+  TStep S;
+  S.HadBefore = S.HasAfter = S.IsItem = true;
+  S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), K->second.Holder};
+  K->second.Pending.push_back(Change);
+  S.Item = std::move(Change);
+  Steps.push_back(std::move(S));
+  FScope.erase(std::remove(FScope.begin(), FScope.end(), C), FScope.end());
+  return true;
+}
+
+// A scope of more than the one item is no item's edit.
+void TFormHistory::NarrowEdit(const std::vector<TPersistent*>& Scope) {
+  for (const TPersistent* P : Scope)
+    if (P != FEdited) FEdited = nullptr;
+}
+
+// The open change's whole scope was one item of a component's collection,
+// and no item came, went or moved: when the item's lines changed, they are
+// the step, and the component is not compared. An item the state writer
+// cannot give alone was never taken as the scope's.
+bool TFormHistory::TakeEditStep(std::vector<TStep>& Steps) {
+  TCollectionItem* Item = std::exchange(FEdited, nullptr);
+  if (!Item || !FItems.Quiet()) return false;
+  TCollection* Coll = Item->Collection();
+  TComponent* C = TopLevel(Coll);
+  const auto K = C ? FKnown.find(C) : FKnown.end();
+  if (K == FKnown.end() || C->GetName() != K->second.Name) return false;
+  TItemChange Change{TItemChange::icEdited,
+                     ItemCollectionPath(Coll, FForm),
+                     Item->Index(),
+                     Item->Index(),
+                     String(),
+                     std::move(FEditedWas)};
+  if (Change.Path.empty() || !WriteItemState(Item, FForm, ItemIndent, Change.Text) ||
+      Change.Text == Change.Was)
+    return false;
   TStep S;
   S.HadBefore = S.HasAfter = S.IsItem = true;
   S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), K->second.Holder};
@@ -301,13 +358,14 @@ void TFormHistory::TItemWatch::Saw(TCollection* Collection, TItemChange Change) 
 
 void TFormHistory::TItemWatch::ItemAdded(TCollection* Collection) {
   if (Watched(Collection))
-    Saw(Collection, {TItemChange::icAdded, String(), -1, Collection->Count() - 1, String()});
+    Saw(Collection,
+        {TItemChange::icAdded, String(), -1, Collection->Count() - 1, String(), String()});
 }
 
 void TFormHistory::TItemWatch::ItemDeleting(TCollectionItem* Item) {
   TCollection* Collection = Item->Collection();
   if (!Watched(Collection)) return;
-  TItemChange Change{TItemChange::icDeleted, String(), Item->Index(), -1, String()};
+  TItemChange Change{TItemChange::icDeleted, String(), Item->Index(), -1, String(), String()};
   if (!WriteItemState(Item, FHistory.FForm, ItemIndent, Change.Text)) {
     FSpoilt = true;
     return;
@@ -331,7 +389,7 @@ void TFormHistory::TItemWatch::ItemMoved(TCollection* Collection, int From, int 
     FChange.To = To;
     return;
   }
-  Saw(Collection, {TItemChange::icMoved, String(), From, To, String()});
+  Saw(Collection, {TItemChange::icMoved, String(), From, To, String(), String()});
 }
 
 void TFormHistory::TItemWatch::Clearing(TCollection* Collection) {
@@ -341,7 +399,8 @@ void TFormHistory::TItemWatch::Clearing(TCollection* Collection) {
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
   TKnown& K = FKnown.at(C);
   String Text = CaptureComponent(C, FForm);
-  if (Text == TextOf(C, K) && C->GetName() == K.Name) return;
+  String Holder = HolderName(C);
+  if (Text == TextOf(C, K) && C->GetName() == K.Name && Holder == K.Holder) return;
   // Unless components came or went, the recorded order is the form's.
   const bool InPlace =
       Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
@@ -351,9 +410,10 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
   TStep S;
   S.HadBefore = S.HasAfter = true;
   S.Before = {K.Name, K.ClassName, OldIndex, std::move(K.Text), K.Holder};
-  S.After = {C->GetName(), C->ClassName(), Index, Text, K.Holder};
+  S.After = {C->GetName(), C->ClassName(), Index, Text, Holder};
   K.Name = C->GetName();
   K.Text = std::move(Text);
+  K.Holder = std::move(Holder);
   Steps.push_back(std::move(S));
 }
 
@@ -373,7 +433,7 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
   std::vector<TStep> Steps;
   bool Full = MembershipChanged();
   if (!Full) {
-    TakeItemStep(Steps);
+    if (!TakeItemStep(Steps)) TakeEditStep(Steps);
     if (FRootInScope) CompareRoot(Steps);
     const TFormIndexes Indexes(FForm, FScope.size());
     for (TComponent* C : FScope) CompareOne(C, Indexes.Of(C), Steps);
@@ -493,13 +553,21 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
     const bool Has = ToBefore ? S.HadBefore : S.HasAfter;
     const TState& To = ToBefore ? S.Before : S.After;
     T.Membership = T.Membership || S.HadBefore != S.HasAfter || S.Before.Name != S.After.Name ||
-                   (!S.Root && S.Before.Index != S.After.Index);
+                   (!S.Root && S.Before.Index != S.After.Index) ||
+                   S.Before.Holder != S.After.Holder;
     if (S.Root)
       T.Root = true;
     else if (Has)
       if (TComponent* C = ComponentNamed(FForm, To.Name, To.Index)) {
         T.Components.push_back(C);
         if (!(ToBefore ? S.HasAfter : S.HadBefore)) T.Came.push_back(C);
+        if (!S.IsItem) {
+          T.Whole.push_back(C);
+        } else if (const auto* Coll = dynamic_cast<const TCollection*>(
+                       FindObjectPath(C->GetName() + "." + S.Item.Path, FForm))) {
+          const TItemChange Done = ToBefore ? S.Item.Reversed() : S.Item;
+          T.Items.push_back({Coll, Done.Kind, Done.From, Done.To});
+        }
       }
   }
   const TFormIndexes Indexes(FForm, T.Came.size());
@@ -663,38 +731,41 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   std::sort(ByIndex.begin(), ByIndex.end(),
             [](const TWork& A, const TWork& B) { return A.To->Index < B.To->Index; });
   bool Moved = !Deleted.empty() || Made;
+  // Those that come to another place than they had, whichever of the
+  // moves below takes them there.
+  std::unordered_set<const TComponent*> Reordered;
+  {
+    const TFormIndexes Was(FForm, ByIndex.size());
+    for (const TWork& W : ByIndex)
+      if (Was.Of(W.Live) != W.To->Index) Reordered.insert(W.Live);
+  }
   for (const TWork& W : ByIndex) {
     Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
     W.Live->SetComponentIndex(W.To->Index);
   }
-  // Made again, each goes back inside the component that stored it, once
-  // all are in their places in the form's list, and among what that one
-  // stores at the place its own place in the list gives it.
+  // Each goes back inside the component that stored it (made again, or
+  // moved into another by the change), once all are in their places in the
+  // form's list, and among what that one stores at the place its own place
+  // in the list gives it.
   std::unordered_map<const TComponent*, int> Place;
+  auto IndexOf = [&](const TComponent* C) {
+    if (Place.empty())
+      for (int I = 0; I < FForm->ComponentCount(); ++I) Place[FForm->Components(I)] = I;
+    const auto It = Place.find(C);
+    return It == Place.end() ? INT32_MAX : It->second;
+  };
+  std::unordered_map<TComponent*, std::vector<TComponent*>> Reheld;
   for (const TWork& W : Work) {
-    if (!Made || W.To->Holder.empty() || HolderName(W.Live) == W.To->Holder) continue;
-    TComponent* Holder =
-        SameText(W.To->Holder, FForm->GetName()) ? FForm : ComponentNamed(FForm, W.To->Holder, -1);
-    if (!Holder) continue;
-    if (auto* P = dynamic_cast<TPlaceholder*>(Holder)) {
-      P->InsertStoredChild(W.Live);
-    } else {
-      W.Live->SetParentComponent(Holder);
-      if (Place.empty())
-        for (int I = 0; I < FForm->ComponentCount(); ++I) Place[FForm->Components(I)] = I;
-      const auto Mine = Place.find(W.Live);
-      int Order = 0;
-      Holder->GetChildren(
-          [&](TComponent* C) {
-            const auto It = Place.find(C);
-            if (C != W.Live && It != Place.end() && Mine != Place.end() &&
-                It->second < Mine->second)
-              ++Order;
-          },
-          FForm);
-      Holder->SetChildOrder(W.Live, Order);
+    if (HolderName(W.Live) == W.To->Holder) {
+      if (Reordered.count(W.Live)) Reheld[StoredIn(W.Live, FForm)].push_back(W.Live);
+      continue;
     }
+    TComponent* Holder = W.To->Holder.empty() || SameText(W.To->Holder, FForm->GetName())
+                             ? FForm
+                             : ComponentNamed(FForm, W.To->Holder, -1);
+    if (Holder) PutInHolder(W.Live, Holder, FForm, IndexOf);
   }
+  for (const auto& [Holder, Moved] : Reheld) KeepHeldOrder(Holder, Moved, FForm, IndexOf);
   // States go back once every component stands where it did, so a value
   // that names one of its children (a page control's active page) finds it
   // there. Placeholders go first: an aligned one takes its share of its

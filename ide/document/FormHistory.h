@@ -19,11 +19,13 @@
 // none of those changed, or components were added or removed, every
 // component (a full comparison writes every component of the form).
 //
-// One item. A change whose scope names a collection (or an item of it), and
+// One item. A change whose scope names a collection, and
 // which adds, deletes or moves one item of it and nothing else, records that
 // item alone (ItemChange.h), with no state of its component: its cost is one
-// item's whatever the collection holds. The component's recorded state
-// takes the item's lines when it is next compared.
+// item's whatever the collection holds. So does a change whose whole scope
+// is one item (an edit of its properties) that adds, deletes and moves
+// nothing: the item's lines before and after are the step. The component's
+// recorded state takes the item's lines when it is next compared.
 //
 // Use, for whoever changes the form (editors, the surface, dialogs), through
 // the document, which also tells the views (FormDocument.h):
@@ -47,6 +49,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ide/document/FormUpdate.h"
 #include "ide/document/ItemChange.h"
 #include "rtl/Classes.h"
 
@@ -109,6 +112,11 @@ class TFormHistory {
     std::vector<TComponent*> Came;
     bool Root = false;
     bool Membership = false;
+    // The steps of single items, in order; their components are among
+    // Components.
+    std::vector<TFormItemStep> Items;
+    // Those of Components whose state changed beyond one item's step.
+    std::vector<TComponent*> Whole;
   };
   // Told after a change was recorded as a command (not when it changed
   // nothing).
@@ -160,6 +168,8 @@ class TFormHistory {
   void Step(bool Back);
   void CollectScope(const std::vector<TPersistent*>& Scope);
   bool TakeItemStep(std::vector<TStep>& Steps);
+  bool TakeEditStep(std::vector<TStep>& Steps);
+  void NarrowEdit(const std::vector<TPersistent*>& Scope);
   void ApplyItem(const TStep& S, bool ToBefore);
   bool MembershipChanged() const;
   void CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps);
@@ -200,6 +210,8 @@ class TFormHistory {
     // The one change of one item seen, with its collection and component;
     // false when there was none, or more, or one undo cannot take alone.
     bool Single(TItemChange& Change, TCollection*& Collection, TComponent*& Component) const;
+    // No item of the form's collections came, went or moved.
+    bool Quiet() const { return FSeen == 0 && !FSpoilt; }
 
    private:
     void ItemAdded(TCollection* Collection) override;
@@ -224,6 +236,10 @@ class TFormHistory {
   TItemWatch FItems{*this};
   // The collections the open change's scope names.
   std::vector<const TCollection*> FDeclared;
+  // The item that is the open change's whole scope, with its lines when the
+  // change opened; null when the scope is anything else.
+  TCollectionItem* FEdited = nullptr;
+  String FEditedWas;
   void Forget(const TComponent* C);
 
   TComponent* FForm;

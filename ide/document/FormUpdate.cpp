@@ -11,3 +11,15 @@ void TFormUpdate::Note(TFormUpdatePart Part, const std::vector<TPersistent*>& Ch
   for (TPersistent* P : Changed)
     if (FIndex.insert(P).second) Objects.push_back(P);
 }
+
+void TFormUpdate::NoteItems(const std::vector<TFormItemStep>& Steps,
+                            const std::vector<TPersistent*>& Whole) {
+  ItemSteps.insert(ItemSteps.end(), Steps.begin(), Steps.end());
+  FWhole.insert(Whole.begin(), Whole.end());
+}
+
+bool TFormUpdate::ChangedWhole(const TPersistent* Object) const {
+  for (; Object; Object = Object->GetOwner())
+    if (FWhole.count(Object)) return true;
+  return false;
+}

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ide/document/ItemChange.h"
 #include "rtl/Classes.h"
 
 enum TFormUpdatePart {
@@ -16,6 +17,14 @@ enum TFormUpdatePart {
   fuSelection,   // the selection is another
 };
 using TFormUpdateParts = TSet<TFormUpdatePart>;
+
+// One item of a collection added, deleted, moved or edited, as recorded or
+// put back (an undo tells the step it took, the other way round).
+struct TFormItemStep {
+  const TCollection* Collection = nullptr;
+  TItemChange::TKind Kind = TItemChange::icAdded;
+  int From = -1, To = -1;
+};
 
 struct TFormUpdate {
   TFormUpdateParts Parts;
@@ -30,8 +39,20 @@ struct TFormUpdate {
   // Adds Part, and Changed to Objects unless it is there.
   void Note(TFormUpdatePart Part, const std::vector<TPersistent*>& Changed = {});
 
+  // The steps of single items among the changes, in the order they were
+  // made: a view listing a collection's items can move its rows by them
+  // rather than read the collection again, unless the collection's
+  // component also changed as a whole.
+  std::vector<TFormItemStep> ItemSteps;
+  // Adds Steps to ItemSteps, and Whole (components and the root) to those
+  // whose state changed beyond one item.
+  void NoteItems(const std::vector<TFormItemStep>& Steps, const std::vector<TPersistent*>& Whole);
+  // True when Object is or belongs to one of those changed whole.
+  bool ChangedWhole(const TPersistent* Object) const;
+
  private:
   // Objects as a set, so that noting and asking cost the same for a change of
   // every component of a large form as for one.
   std::unordered_set<const TPersistent*> FIndex;
+  std::unordered_set<const TPersistent*> FWhole;
 };

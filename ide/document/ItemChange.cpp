@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "ide/document/ComponentState.h"
 #include "ide/document/DocumentText.h"
@@ -23,6 +24,9 @@ TItemChange TItemChange::Reversed() const {
     case icMoved:
       R.From = To;
       R.To = From;
+      break;
+    case icEdited:
+      std::swap(R.Text, R.Was);
       break;
   }
   return R;
@@ -46,9 +50,10 @@ TCollection* CollectionOf(TComponent* Component, const String& Path, TComponent*
 }
 
 // The item is read into a scratch instance of the component's class, in a
-// state that holds it alone, and copied over as a whole state's items are.
-void InsertItem(TComponent* Component, TCollection* Coll, int At, const TItemChange& Change,
-                TComponent* Form) {
+// state that holds it alone, and copied over the item at At (inserted there
+// first when Insert) as a whole state's items are.
+void PutItem(TComponent* Component, TCollection* Coll, int At, bool Insert,
+             const TItemChange& Change, TComponent* Form) {
   const TClass Cls = Component->ClassType();
   if (!Cls->Factory)
     throw EComponentError(FillText(
@@ -65,7 +70,9 @@ void InsertItem(TComponent* Component, TCollection* Coll, int At, const TItemCha
   TCollection* Read = CollectionOf(Copy, Change.Path, Copy);
   if (Read->Count() != 1)
     throw EComponentError(FillText(TDocumentText::tr("The item of %1 did not read back"), {Where}));
-  TCollectionItem* Item = Coll->Insert(At);
+  if (At < 0 || At >= Coll->Count() + (Insert ? 1 : 0))
+    throw EComponentError(FillText(TDocumentText::tr("%1 has no item %2"), {Where, IntToStr(At)}));
+  TCollectionItem* Item = Insert ? Coll->Insert(At) : Coll->Items(At);
   Item->Assign(Read->Items(0));
   CopyKeptProperties(Read->Items(0), Item);
   String Written;
@@ -83,7 +90,10 @@ void ApplyItemChange(TComponent* Component, const TItemChange& Change, bool Back
   TCollection* Coll = CollectionOf(Component, Do.Path, Form);
   switch (Do.Kind) {
     case TItemChange::icAdded:
-      InsertItem(Component, Coll, Do.To, Do, Form);
+      PutItem(Component, Coll, Do.To, true, Do, Form);
+      break;
+    case TItemChange::icEdited:
+      PutItem(Component, Coll, Do.To, false, Do, Form);
       break;
     case TItemChange::icDeleted:
       Coll->Delete(Do.From);
@@ -145,6 +155,10 @@ bool Patch(std::vector<std::string_view>& Items, const TItemChange& C) {
       Items.insert(Items.begin() + C.To, Moved);
       return true;
     }
+    case TItemChange::icEdited:
+      if (C.To < 0 || C.To >= Count) return false;
+      Items[static_cast<size_t>(C.To)] = C.Text;
+      return true;
   }
   return false;
 }

@@ -1,4 +1,4 @@
-// One item of a component's collection added, deleted or moved, as undo
+// One item of a component's collection added, deleted, moved or edited, as undo
 // records it: the item's own text rather than the component's, so that a
 // step on a collection of any size costs what one item costs.
 #pragma once
@@ -8,17 +8,20 @@
 #include "rtl/Classes.h"
 
 struct TItemChange {
-  enum TKind { icAdded, icDeleted, icMoved };
+  enum TKind { icAdded, icDeleted, icMoved, icEdited };
   TKind Kind = icAdded;
   // The collection's property path in its component ("Items",
   // "Header.Columns"): a collection that is no item's.
   String Path;
-  // Added: the item's place (To); deleted: the place it left (From); moved:
-  // both.
+  // Added: the item's place (To); deleted: the place it left (From); moved
+  // and edited: both.
   int From = -1, To = -1;
   // The item as the component's state lays it out (WriteItemState at
-  // ItemIndent): after the change when added, before it when deleted.
+  // ItemIndent): after the change when added or edited, before it when
+  // deleted.
   String Text;
+  // Edited: the item before the change, laid out the same way.
+  String Was;
 
   // The same change the other way round (undoing it).
   TItemChange Reversed() const;

@@ -100,7 +100,11 @@ void TInspectorView::OpenInPlaceEditor(int Row) {
   FEditorHost->setFixedHeight(RowHeight());
   const QString ValueName = tr("Value of %1").arg(Q(R.Path));
   auto* Layout = new QHBoxLayout(FEditorHost);
-  Layout->setContentsMargins(0, 0, 0, 0);
+  // An editor that paints its own value cell puts a square the row's height
+  // before the text (a color's swatch); the field starts after it, so that
+  // the cell's painting shows there while the value is edited and the
+  // swatch never covers the text.
+  Layout->setContentsMargins(R.CustomValueDrawing ? RowHeight() : 0, 0, 0, 0);
   Layout->setSpacing(0);
   const String Path = R.Path;
   if (R.HasValueList()) {
@@ -336,6 +340,12 @@ void TInspectorView::keyPressEvent(QKeyEvent* Event) {
         FCombo->showPopup();
       else if (R.HasEllipsis())
         EditRow(Row);
+    } else if (Event->key() == Qt::Key_Delete && HasCtrl(Event)) {
+      if (FModel.CanResetToDefault(Row)) ResetRow(Row);
+    } else if (Event->key() == Qt::Key_Menu ||
+               (Event->key() == Qt::Key_F10 && (Event->modifiers() & Qt::ShiftModifier))) {
+      ShowRowMenu(currentItem(),
+                  viewport()->mapToGlobal(visualItemRect(currentItem()).bottomLeft()));
     } else if (Event->key() == Qt::Key_Right && R.Expandable() && !R.Expanded) {
       SetRowExpanded(Row, true);
     } else if (Event->key() == Qt::Key_Left && R.Expandable() && R.Expanded) {

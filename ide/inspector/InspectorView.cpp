@@ -131,6 +131,12 @@ void TInspectorView::DocumentChanged(const TFormUpdate& Update) {
   if (Touched) Refresh();
 }
 
+void TInspectorView::SetFilter(const QString& Text) {
+  FFilterPending = true;
+  FPendingFilter = Text;
+  if (FBusy == 0) AfterAction();
+}
+
 void TInspectorView::Refresh() {
   FRefreshPending = true;
   if (FBusy == 0) AfterAction();
@@ -155,11 +161,17 @@ void TInspectorView::AfterAction() {
       TPlace Place = this->Place();
       if (!FSelectionKey.isEmpty()) FPlaces[FSelectionKey] = Place;
       FModel.Inspect(std::move(Objects), FDocument);
+      if (FFilterPending) FModel.SetFilter(FPendingFilter.toStdString());
+      FFilterPending = false;
       FSelectionKey = SelectionKey();
       if (const auto Kept = FPlaces.find(FSelectionKey); Kept != FPlaces.end())
         Place = Kept->second;
       Rebuild(Place);
       return;
+    }
+    if (FFilterPending) {
+      FFilterPending = false;
+      FModel.SetFilter(FPendingFilter.toStdString());
     }
     if (FRefreshPending) {
       FRefreshPending = false;
@@ -282,6 +294,12 @@ void TInspectorView::Rebuild(const TPlace& Place) {
   }
   for (int I = 0; I < FModel.RowCount(); ++I)
     if (FModel.Row(I).Expanded) FItems[I]->setExpanded(true);
+  // A row no longer shown (a filter cleared, its parent collapsed) leaves
+  // the nearest row above it current.
+  for (QString Path = CurrentPath; !Current && Path.contains(QLatin1Char('.'));) {
+    Path.truncate(Path.lastIndexOf(QLatin1Char('.')));
+    Current = ItemOfRow(FModel.FindRow(Path.toStdString()));
+  }
   if (!Current && !FItems.empty()) Current = FItems.front();
   // The name column is current, so that making a row current never scrolls
   // the names out of sight sideways.

@@ -12,6 +12,8 @@
 // Ctrl+Enter runs the editor's Edit (the ellipsis); Ctrl+Z and Ctrl+Y are the
 // field's own while it holds typed text, else the form's. A double-click on a value
 // runs Edit for a dialog property and steps to the next entry of a list.
+// Ctrl+Delete, or the row's context menu (right click, the menu key,
+// Shift+F10), resets the property to its default.
 // Every change made through the view is one undoable change of the form
 // named after the property's path ("Header.Color"). The rows stay where the
 // user left them: what was expanded, the current row and the scroll position
@@ -78,6 +80,12 @@ class TInspectorView : public QTreeWidget {
   void SetRowExpanded(int Row, bool Expanded);
   // A double-click on the value: Edit for a dialog, else the list's next entry.
   void StepValue(int Row);
+  // Gives Row's property the default its class declares, as one change;
+  // false when it has none to give (reported).
+  bool ResetRow(int Row);
+  // Shows only the rows whose name, or a sub-property's, holds Text (see
+  // TObjectInspector::SetFilter); kept across selections, undo and redo.
+  void SetFilter(const QString& Text);
   // Puts the keyboard in the current row's field, its text replaced by Typed
   // when given, else all selected.
   void BeginEditing(const QString& Typed = QString());
@@ -102,6 +110,7 @@ class TInspectorView : public QTreeWidget {
   void keyPressEvent(QKeyEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
   // Keeps the name column to a share of a narrow view, so the values (and
   // their buttons) stay in sight.
   void resizeEvent(QResizeEvent* Event) override;
@@ -134,6 +143,8 @@ class TInspectorView : public QTreeWidget {
   void QueueCommit(const String& Path, const QString& Text);
   void Report(const String& Message);
   void Later(std::function<void()> Fn);
+  // The row menu of Item at Global (a point on the screen).
+  void ShowRowMenu(QTreeWidgetItem* Item, const QPoint& Global);
   void LaterOnRow(int Row, std::function<void(int Row)> Fn);
   void PrepareCanvas(class TCanvas& Canvas, bool Selected, bool ListEntry) const;
   class TBitmapCanvas& FreshCanvas(std::unique_ptr<class TBitmapCanvas>& Slot, const QSize& Size,
@@ -163,6 +174,8 @@ class TInspectorView : public QTreeWidget {
   int FBusy = 0;
   bool FRefreshPending = false;
   bool FInspectPending = false;
+  bool FFilterPending = false;
+  QString FPendingFilter;
   std::vector<TPersistent*> FPendingObjects;
   TFormDocument* FPendingDocument = nullptr;
   // A commit waiting for the event loop, and the last text refused, which

@@ -3,6 +3,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "rtl/FileDescriptor.h"
 #include "rtl/PackageNote.h"
@@ -83,9 +87,9 @@ bool ReadAt(int Fd, uint64_t Offset, void* Into, size_t Size) {
   return true;
 }
 
-// Whether someone other than the user (or root) may change what S is.
-String WritableByOthers(const struct stat& S) {
-  if (S.st_uid != geteuid() && S.st_uid != 0) return "belongs to another user";
+// Whether someone other than User (or root) may change what S is.
+String WritableByOthers(const struct stat& S, uid_t User) {
+  if (S.st_uid != User && S.st_uid != 0) return "belongs to another user";
   // A group of the user's own (the usual private group) is the user.
   if ((S.st_mode & S_IWOTH) || ((S.st_mode & S_IWGRP) && S.st_gid != getegid()))
     return "may be written by other users";
@@ -102,16 +106,45 @@ struct TCheckedLibrary {
   uint64_t Size;
   Elf64_Ehdr Header;
   std::vector<Elf64_Phdr> Segments;
+  struct stat Stat;
+  fs::path RealFolder;  // the folder the file itself lies in, when mapping
 };
+
+// The folder FileName lies in once every link is followed.
+fs::path RealFolderOf(const String& FileName, std::error_code& Ec) {
+  return fs::canonical(FileName, Ec).parent_path();
+}
+
+// Refuses, through Refuse, a library file S that someone other than the
+// user (or root) may change, or whose folders may be changed so: the folder
+// it is named in (a required package is looked for there) and the folder it
+// lies in.
+template <class RefuseFn>
+void CheckWriters(const struct stat& S, const String& FileName, const fs::path& Real,
+                  RefuseFn Refuse) {
+  const uid_t User = geteuid();
+  if (const String Why = WritableByOthers(S, User); !Why.empty()) Refuse(FileName + " " + Why);
+  std::error_code Ec;
+  const fs::path Named = fs::absolute(FileName, Ec).parent_path();
+  auto CheckFolder = [&](const fs::path& Folder) {
+    struct stat F;
+    if (Ec || stat(Folder.c_str(), &F) != 0)
+      Refuse("cannot read the folder of " + FileName + ": " +
+             (Ec ? Ec.message() : String(std::strerror(errno))));
+    if (const String Why = WritableByOthers(F, User); !Why.empty())
+      Refuse("its folder " + Folder.string() + " " + Why);
+  };
+  CheckFolder(Named);
+  if (Real != Named) CheckFolder(Real);
+}
 
 // Checks the open FileName for everything the dynamic loader would trust:
 // that it is a regular file and, when it is about to be mapped, that nobody
-// but the user (or root) may change it or its folder (a required package is
-// looked for there), and that it is an ELF shared library
-// of this machine's kind whose loadable segments and sections all lie inside
-// the file, which ends with its section table. A file cut short would
-// otherwise be mapped past its end, and the first touch of the missing pages
-// kills the process.
+// but the user (or root) may change it or its folders (CheckWriters), and
+// that it is an ELF shared library of this machine's kind whose loadable
+// segments and sections all lie inside the file, which ends with its section
+// table. A file cut short would otherwise be mapped past its end, and the
+// first touch of the missing pages kills the process.
 TCheckedLibrary CheckLibrary(const TFileDescriptor& Fd, const String& FileName,
                              const String& Package, const String& Prefix, bool Mapping) {
   auto Refuse = [&](const String& What) { Fail(Package, Prefix + What); };
@@ -122,23 +155,15 @@ TCheckedLibrary CheckLibrary(const TFileDescriptor& Fd, const String& FileName,
   }
   struct stat S;
   if (fstat(Fd.Get(), &S) != 0 || !S_ISREG(S.st_mode)) Refuse(FileName + " is not a file");
+  fs::path Real;
   if (Mapping) {
-    if (const String Why = WritableByOthers(S); !Why.empty()) Refuse(FileName + " " + Why);
-    // The folder it is named in and, for a link, the folder of the file itself.
     std::error_code Ec;
-    const fs::path Named = fs::absolute(FileName, Ec).parent_path();
-    const fs::path Real = fs::canonical(FileName, Ec).parent_path();
-    for (const fs::path& Folder : {Named, Real}) {
-      struct stat F;
-      if (Ec || stat(Folder.c_str(), &F) != 0)
-        Refuse("cannot read the folder of " + FileName + ": " +
-               (Ec ? Ec.message() : String(std::strerror(errno))));
-      if (const String Why = WritableByOthers(F); !Why.empty())
-        Refuse("its folder " + Folder.string() + " " + Why);
-    }
+    Real = RealFolderOf(FileName, Ec);
+    if (Ec) Refuse("cannot read the folder of " + FileName + ": " + Ec.message());
+    CheckWriters(S, FileName, Real, Refuse);
   }
 
-  TCheckedLibrary L{Fd.Get(), static_cast<uint64_t>(S.st_size), {}, {}};
+  TCheckedLibrary L{Fd.Get(), static_cast<uint64_t>(S.st_size), {}, {}, S, std::move(Real)};
   const String NotAPackage = FileName + " is not a package: ";
   if (!ReadAt(L.Fd, 0, &L.Header, sizeof L.Header) ||
       std::memcmp(L.Header.e_ident, ELFMAG, SELFMAG) != 0)
@@ -218,6 +243,59 @@ size_t Utf8Length(std::string_view S) {
   return N;
 }
 
+// What the checks found of the library files they passed, for as long as
+// each stays the same file with the same bytes: the same device, inode,
+// size and modification and change times. A file changed in the last two
+// seconds is not remembered, since a file system may keep those times more
+// coarsely than one write follows another.
+class TCheckedFiles {
+ public:
+  struct TKnown {
+    std::optional<TPackageIdentity> Package;  // its note, once read
+    std::map<String, fs::path> RealFolders;   // by the name it was mapped under
+  };
+  // The known state of the file S, or nothing; Use reads it under the lock.
+  template <class UseFn>
+  bool Find(const struct stat& S, UseFn Use) {
+    const std::lock_guard<std::mutex> Lock(FMutex);
+    const auto It = FKnown.find(Key(S));
+    return It != FKnown.end() && Use(It->second);
+  }
+  template <class ChangeFn>
+  void Remember(const struct stat& S, ChangeFn Change) {
+    if (!Settled(S)) return;
+    const std::lock_guard<std::mutex> Lock(FMutex);
+    Change(FKnown[Key(S)]);
+  }
+
+ private:
+  using TKey = std::tuple<dev_t, ino_t, off_t, int64_t, int64_t>;
+  static int64_t Nanoseconds(const timespec& T) {
+    return static_cast<int64_t>(T.tv_sec) * 1000000000 + T.tv_nsec;
+  }
+  static TKey Key(const struct stat& S) {
+    return {S.st_dev, S.st_ino, S.st_size, Nanoseconds(S.st_mtim), Nanoseconds(S.st_ctim)};
+  }
+  static bool Settled(const struct stat& S) {
+    timespec Now;
+    clock_gettime(CLOCK_REALTIME, &Now);
+    const int64_t Latest = std::max(Nanoseconds(S.st_mtim), Nanoseconds(S.st_ctim));
+    return Nanoseconds(Now) - Latest >= 2'000'000'000;
+  }
+  std::mutex FMutex;
+  std::map<TKey, TKnown> FKnown;
+};
+
+TCheckedFiles& CheckedFiles() {
+  static TCheckedFiles Files;
+  return Files;
+}
+
+// The state of FileName, following links, when it names a regular file.
+bool StatRegular(const String& FileName, struct stat& S) {
+  return ::stat(FileName.c_str(), &S) == 0 && S_ISREG(S.st_mode);
+}
+
 }  // namespace
 
 std::optional<TPackageIdentity> DecodePackageNote(std::string_view Descriptor) {
@@ -241,8 +319,22 @@ std::optional<TPackageIdentity> DecodePackageNote(std::string_view Descriptor) {
 }
 
 void CheckLibraryFile(const String& FileName, const String& Package, const String& Prefix) {
+  // A file whose layout has passed needs only its writers checked again.
+  struct stat S;
+  fs::path Real;
+  if (StatRegular(FileName, S) && CheckedFiles().Find(S, [&](const TCheckedFiles::TKnown& K) {
+        const auto It = K.RealFolders.find(FileName);
+        if (It == K.RealFolders.end()) return false;
+        Real = It->second;
+        return true;
+      })) {
+    CheckWriters(S, FileName, Real, [&](const String& What) { Fail(Package, Prefix + What); });
+    return;
+  }
   const TFileDescriptor Fd(OpenLibrary(FileName));
-  CheckLibrary(Fd, FileName, Package, Prefix, true);
+  const TCheckedLibrary L = CheckLibrary(Fd, FileName, Package, Prefix, true);
+  CheckedFiles().Remember(
+      L.Stat, [&](TCheckedFiles::TKnown& K) { K.RealFolders[FileName] = L.RealFolder; });
 }
 
 bool IsPlainPackageName(std::string_view Name) {
@@ -255,6 +347,13 @@ bool IsPlainPackageName(std::string_view Name) {
 }
 
 TPackageIdentity ReadPackageIdentity(const String& FileName) {
+  struct stat S;
+  std::optional<TPackageIdentity> Known;
+  if (StatRegular(FileName, S) && CheckedFiles().Find(S, [&](const TCheckedFiles::TKnown& K) {
+        Known = K.Package;
+        return Known.has_value();
+      }))
+    return std::move(*Known);
   const String Package = PackageOf(FileName);
   const TFileDescriptor Fd(OpenLibrary(FileName));
   const TCheckedLibrary L = CheckLibrary(Fd, FileName, Package, {}, false);
@@ -270,6 +369,7 @@ TPackageIdentity ReadPackageIdentity(const String& FileName) {
     if (!Descriptor) continue;
     std::optional<TPackageIdentity> Id = DecodePackageNote(*Descriptor);
     if (!Id) Fail(Package, NotAPackage + "its package information note is damaged");
+    CheckedFiles().Remember(L.Stat, [&](TCheckedFiles::TKnown& K) { K.Package = *Id; });
     return std::move(*Id);
   }
   Fail(Package, NotAPackage + "it carries no package information note");

@@ -53,17 +53,6 @@ void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) 
   Canvas.Brush()->SetStyle(bsSolid);
 }
 
-// Two letters that tell icons apart: the class name's first capitals after
-// its leading T, of the class the form names where the designer lacks it.
-String IconLetters(const TComponent* C) {
-  const auto* Unknown = dynamic_cast<const TPlaceholder*>(C);
-  const String& Name = Unknown ? Unknown->FormClassName() : C->ClassName();
-  String Letters;
-  for (size_t I = 1; I < Name.size() && Letters.size() < 2; ++I)
-    if (Name[I] >= 'A' && Name[I] <= 'Z') Letters += Name[I];
-  return Letters.empty() ? Name.substr(0, 2) : Letters;
-}
-
 TRect Shifted(const TRect& R, TPoint By) {
   return Rect(R.Left - By.X, R.Top - By.Y, R.Right - By.X, R.Bottom - By.Y);
 }
@@ -78,7 +67,9 @@ void DrawIcon(TCanvas& Canvas, const TComponent* C, const TRect& Icon, const TRe
   Canvas.Rectangle(Icon);
   Canvas.Brush()->SetStyle(bsClear);
   Canvas.Font()->SetColor(clBlack);
-  const String Letters = IconLetters(C);
+  // A component of a class the designer lacks goes by the class its form names.
+  const auto* Unknown = dynamic_cast<const TPlaceholder*>(C);
+  const String Letters = ClassInitials(Unknown ? Unknown->FormClassName() : C->ClassName());
   Canvas.TextRect(Icon, Icon.Left + (Icon.Width() - Canvas.TextWidth(Letters)) / 2,
                   Icon.Top + (Icon.Height() - Canvas.TextHeight(Letters)) / 2, Letters);
   const TRect Label = Rect(Cell.Left + 1, Icon.Bottom + 2, Cell.Right - 1, Cell.Bottom);

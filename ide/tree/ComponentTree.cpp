@@ -1,9 +1,16 @@
 #include "ide/tree/ComponentTree.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
-#include "ide/document/FormStructure.h"
+#include "ide/document/ComponentHolder.h"
 #include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
 
@@ -26,8 +33,31 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
 QTreeWidgetItem* ItemFor(TComponent* C) {
   auto* Item = new QTreeWidgetItem({ComponentText(C)});
   Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
+  Item->setFlags(Item->flags() | Qt::ItemIsEditable);
   return Item;
 }
+
+// The in-place editor shows the name alone, and its commit goes to the
+// document as a rename rather than into the item.
+class TNameDelegate : public QStyledItemDelegate {
+ public:
+  explicit TNameDelegate(TComponentTree* Tree) : QStyledItemDelegate(Tree), FTree(Tree) {}
+  void setEditorData(QWidget* Editor, const QModelIndex& Index) const override {
+    auto* Line = qobject_cast<QLineEdit*>(Editor);
+    const TComponent* C = ComponentOf(FTree->itemFromIndex(Index));
+    if (!Line || !C) return QStyledItemDelegate::setEditorData(Editor, Index);
+    Line->setText(QString::fromStdString(C->GetName()));
+    Line->selectAll();
+  }
+  void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override {
+    auto* Line = qobject_cast<QLineEdit*>(Editor);
+    QTreeWidgetItem* Item = FTree->itemFromIndex(Index);
+    if (Line && Item) GuardQtEntry([&] { FTree->Rename(Item, Line->text()); });
+  }
+
+ private:
+  TComponentTree* FTree;
+};
 
 }  // namespace
 
@@ -40,6 +70,8 @@ TComponentTree::TComponentTree(QWidget* Parent) : QTreeWidget(Parent) {
          "selects it on the form; a double-click opens its "
          "editor."));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  setItemDelegate(new TNameDelegate(this));
   connect(this, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { ItemsSelected(); }));
   connect(this, &QTreeWidget::itemDoubleClicked, this, Guarded([this](QTreeWidgetItem* Item) {
             if (FDocument) FDocument->EditComponent(ComponentOf(Item));
@@ -55,11 +87,7 @@ void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
   if (!FDocument) return;
   if (Update.Has(fuComponents)) {
     // Names may have changed in place; anything else fills the tree again.
-    TComponent* Root = FDocument->GetRoot();
-    bool Same = FShownRoot == Root && FShown.size() == static_cast<size_t>(Root->ComponentCount());
-    for (int I = 0; Same && I < Root->ComponentCount(); ++I)
-      Same = FShown[static_cast<size_t>(I)] == Root->Components(I);
-    if (Same)
+    if (!StructureChanged(Update))
       Relabel(Update.Objects);
     else
       Fill();
@@ -99,6 +127,20 @@ void TComponentTree::Fill() {
   addTopLevelItem(RootItem);
   expandAll();
   ShowSelection();
+}
+
+// The same components in the same order, each changed one still inside the
+// one its item is under.
+bool TComponentTree::StructureChanged(const TFormUpdate& Update) const {
+  TComponent* Root = FDocument->GetRoot();
+  if (FShownRoot != Root || FShown.size() != static_cast<size_t>(Root->ComponentCount()))
+    return true;
+  for (int I = 0; I < Root->ComponentCount(); ++I)
+    if (FShown[static_cast<size_t>(I)] != Root->Components(I)) return true;
+  for (TPersistent* P : Update.Objects)
+    if (const auto It = FItems.find(P); It != FItems.end() && It->second->parent())
+      if (ComponentOf(It->second->parent()) != StoredIn(ComponentOf(It->second), Root)) return true;
+  return false;
 }
 
 // Only the changed components can have a new name.
@@ -151,4 +193,173 @@ void TComponentTree::ItemsSelected() {
     throw;
   }
   FSelecting = false;
+}
+
+void TComponentTree::Rename(QTreeWidgetItem* Item, const QString& Name) {
+  if (TComponent* C = ComponentOf(Item); C && FDocument)
+    FDocument->RenameComponent(C, Name.toStdString());
+}
+
+// The dragged components: the selected ones, but the form and those inside
+// another selected one, which go with it.
+std::vector<TComponent*> TComponentTree::Dragged() const {
+  std::vector<TComponent*> Result;
+  if (!FDocument || !FDragStructure) return Result;
+  std::unordered_set<const TComponent*> Chosen;
+  for (QTreeWidgetItemIterator It(const_cast<TComponentTree*>(this),
+                                  QTreeWidgetItemIterator::Selected);
+       *It; ++It)
+    Chosen.insert(ComponentOf(*It));
+  for (QTreeWidgetItemIterator It(const_cast<TComponentTree*>(this),
+                                  QTreeWidgetItemIterator::Selected);
+       *It; ++It) {
+    TComponent* C = ComponentOf(*It);
+    if (C == FDocument->GetRoot()) continue;
+    bool Inside = false;
+    for (const TComponent* P = FDragStructure->Parent(C); P && !Inside;
+         P = FDragStructure->Parent(P))
+      Inside = Chosen.count(P) > 0;
+    if (!Inside) Result.push_back(C);
+  }
+  return Result;
+}
+
+// The item under the pointer, and whether the point is near its top or its
+// bottom (beside it) or in its middle (into it); past the last item, the
+// end of the form.
+TComponentTree::TDropTarget TComponentTree::DropTarget(const QPoint& At) const {
+  TDropTarget Target;
+  if (!FDocument || !FDragStructure) return Target;
+  TComponent* Root = FDocument->GetRoot();
+  const std::vector<TComponent*> Moving = Dragged();
+  if (Moving.empty()) return Target;
+  auto Fits = [&](TComponent* Holder) {
+    return std::all_of(Moving.begin(), Moving.end(),
+                       [&](const TComponent* C) { return CanStore(*FDragStructure, Holder, C); });
+  };
+  QTreeWidgetItem* Over = itemAt(At);
+  if (!Over) {
+    if (!Fits(Root)) return Target;
+    Target.Holder = Root;
+    const QRect Last = visualItemRect(FItems.at(Root));
+    Target.Mark = QRect(0, Last.bottom(), viewport()->width(), 2);
+    return Target;
+  }
+  TComponent* On = ComponentOf(Over);
+  const QRect R = visualItemRect(Over);
+  const int Edge = std::max(2, R.height() / 4);
+  const bool Into = At.y() >= R.top() + Edge && At.y() <= R.bottom() - Edge;
+  if ((Into || !Over->parent()) && Fits(On)) {
+    Target.Holder = On;
+    Target.Mark = R.adjusted(0, 0, -1, -1);
+    return Target;
+  }
+  if (!Over->parent()) return Target;  // nothing stands beside the form
+  const bool After = At.y() > R.center().y();
+  TComponent* Holder = ComponentOf(Over->parent());
+  if (!Fits(Holder)) return Target;
+  const std::vector<TComponent*>& Kids = FDragStructure->Children(Holder);
+  auto It = std::find(Kids.begin(), Kids.end(), On);
+  if (It != Kids.end() && After) ++It;
+  // What is dragged is no place to drop before.
+  while (It != Kids.end() && std::find(Moving.begin(), Moving.end(), *It) != Moving.end()) ++It;
+  Target.Holder = Holder;
+  Target.Anchor = It == Kids.end() ? nullptr : *It;
+  Target.Mark = QRect(R.left(), After ? R.bottom() : R.top() - 1, R.width(), 2);
+  return Target;
+}
+
+void TComponentTree::mousePressEvent(QMouseEvent* Event) {
+  FPressAt = Event->position().toPoint();
+  QTreeWidgetItem* Item = itemAt(FPressAt);
+  FPressedItem = Event->button() == Qt::LeftButton && Item && Item->parent();
+  QTreeWidget::mousePressEvent(Event);
+}
+
+void TComponentTree::mouseMoveEvent(QMouseEvent* Event) {
+  const QPoint At = Event->position().toPoint();
+  GuardQtEntry([&] {
+    if (!FDragStructure && FPressedItem && FDocument && (Event->buttons() & Qt::LeftButton) &&
+        (At - FPressAt).manhattanLength() >= QApplication::startDragDistance()) {
+      FDragStructure = std::make_unique<TFormStructure>(FDocument->GetRoot());
+      viewport()->setCursor(Qt::DragMoveCursor);
+    }
+    if (!FDragStructure) return;
+    FTarget = DropTarget(At);
+    viewport()->setCursor(FTarget.Holder ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+    viewport()->update();
+  });
+  if (!FDragStructure) QTreeWidget::mouseMoveEvent(Event);
+}
+
+void TComponentTree::mouseReleaseEvent(QMouseEvent* Event) {
+  FPressedItem = false;
+  if (!FDragStructure) return QTreeWidget::mouseReleaseEvent(Event);
+  GuardQtEntry([&] {
+    const TDropTarget Target = DropTarget(Event->position().toPoint());
+    Drop(Target);
+  });
+  EndDrag();
+}
+
+void TComponentTree::keyPressEvent(QKeyEvent* Event) {
+  if (FDragStructure && Event->key() == Qt::Key_Escape) return EndDrag();
+  const bool Step = (Event->key() == Qt::Key_Up || Event->key() == Qt::Key_Down) &&
+                    Event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+  if (Step && FDocument) {
+    GuardQtEntry([&] { StepAmongNeighbours(Event->key() == Qt::Key_Up ? -1 : 1); });
+    return;
+  }
+  QTreeWidget::keyPressEvent(Event);
+}
+
+// The keyboard's way to reorder: the one selected component moves one place
+// among the ones stored beside it.
+void TComponentTree::StepAmongNeighbours(int By) {
+  const std::vector<TComponent*> Chosen = FDocument->SelectedComponents();
+  if (Chosen.size() != 1) return;
+  const TFormStructure Structure(FDocument->GetRoot());
+  TComponent* Holder = Structure.Parent(Chosen.front());
+  if (!Holder) return;
+  const std::vector<TComponent*>& Kids = Structure.Children(Holder);
+  const int At =
+      static_cast<int>(std::find(Kids.begin(), Kids.end(), Chosen.front()) - Kids.begin());
+  if (At + By < 0 || At + By >= static_cast<int>(Kids.size())) return;
+  FDocument->MoveComponent(Chosen.front(), Holder, At + By);
+}
+
+void TComponentTree::EndDrag() {
+  FDragStructure.reset();
+  FPressedItem = false;
+  FTarget = TDropTarget();
+  viewport()->unsetCursor();
+  viewport()->update();
+}
+
+void TComponentTree::paintEvent(QPaintEvent* Event) {
+  QTreeWidget::paintEvent(Event);
+  if (!FDragStructure || !FTarget.Holder) return;
+  QPainter P(viewport());
+  P.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  P.setBrush(Qt::NoBrush);
+  P.drawRect(FTarget.Mark);
+}
+
+// Each dragged component goes before the anchor, among what the holder
+// stores by then; several are one change.
+void TComponentTree::Drop(const TDropTarget& Target) {
+  if (!Target.Holder || !FDocument) return;
+  const std::vector<TComponent*> Moving = Dragged();
+  std::optional<TFormChange> Change;
+  if (Moving.size() > 1)
+    Change.emplace(*FDocument, "Move " + IntToStr(Integer(Moving.size())) + " components");
+  for (TComponent* C : Moving) {
+    const TFormStructure Now(FDocument->GetRoot());
+    std::vector<TComponent*> Kids = Now.Children(Target.Holder);
+    Kids.erase(std::remove(Kids.begin(), Kids.end(), C), Kids.end());
+    const auto At = std::find(Kids.begin(), Kids.end(), Target.Anchor);
+    FDocument->MoveComponent(C, Target.Holder, static_cast<int>(At - Kids.begin()));
+  }
+  if (Moving.size() > 1)
+    FDocument->SetSelection(std::vector<TPersistent*>(Moving.begin(), Moving.end()));
 }

@@ -3,14 +3,21 @@
 // the designer has no code for), each under the component it is stored
 // inside, in stored order. Selecting items selects the components (in
 // the tree's order, so the first one is predictable); a double-click runs the
-// component's editor.
+// component's editor. F2, or a second click on a selected item, renames it
+// in place (Enter commits, Escape cancels); dragging items moves their
+// components among the ones beside them, or into a component that stores
+// controls (a panel, a group box, a page, the form), and Ctrl+Shift+Up and
+// Ctrl+Shift+Down move the selected one a place among its neighbours. Each
+// is one change of the document's.
 #pragma once
 
 #include <QCoreApplication>
 #include <QTreeWidget>
+#include <memory>
 #include <unordered_map>
 
 #include "ide/document/FormDocument.h"
+#include "ide/document/FormStructure.h"
 
 class TComponentTree : public QTreeWidget {
   Q_DECLARE_TR_FUNCTIONS(TComponentTree)
@@ -27,7 +34,33 @@ class TComponentTree : public QTreeWidget {
   // change that it shows.
   int Updates() const { return FUpdates; }
 
+  // Renames the component Item stands for (the in-place editor's commit).
+  void Rename(QTreeWidgetItem* Item, const QString& Name);
+
+ protected:
+  // A drag of items is the tree's own, from the press to the release
+  // (Escape cancels it), with a line or a frame showing where they go.
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+
  private:
+  // Where a drop at a point would put the dragged components: into
+  // Holder, before Anchor (null: last); no Holder when it cannot. Mark is
+  // what shows it: a line above or below an item, or a frame around one.
+  struct TDropTarget {
+    TComponent* Holder = nullptr;
+    TComponent* Anchor = nullptr;
+    QRect Mark;
+  };
+  TDropTarget DropTarget(const QPoint& At) const;
+  std::vector<TComponent*> Dragged() const;
+  void Drop(const TDropTarget& Target);
+  void StepAmongNeighbours(int By);
+  void EndDrag();
+  bool StructureChanged(const TFormUpdate& Update) const;
   void Fill();
   void Relabel(const std::vector<TPersistent*>& Changed);
   void ShowSelection();
@@ -38,5 +71,11 @@ class TComponentTree : public QTreeWidget {
   std::vector<TComponent*> FShown;
   std::unordered_map<const TPersistent*, QTreeWidgetItem*> FItems;  // each component's item
   bool FSelecting = false;  // the tree itself is telling the document
+  // The form's hierarchy while items are dragged; the form stays as it is
+  // until the drop.
+  std::unique_ptr<TFormStructure> FDragStructure;
+  QPoint FPressAt;
+  bool FPressedItem = false;  // the left button went down on a component's item
+  TDropTarget FTarget;
   int FUpdates = 0;
 };

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -17,13 +16,16 @@
 #include "ide/dialogs/ScreenFit.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/document/RecoveryStore.h"
+#include "ide/inspector/InspectorPane.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
+#include "ide/palette/PalettePane.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
+#include "ide/window/FormFileDialog.h"
 #include "ide/window/FormTab.h"
 #include "ide/window/WarningBox.h"
 #include "ide/window/ZoomActions.h"
@@ -36,9 +38,9 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   FInspector = new TInspectorView;
   FPalette = new TComponentPalette;
   auto* Splitter = new QSplitter(Qt::Vertical);
-  Splitter->addWidget(FPalette);
+  Splitter->addWidget(new TPalettePane(FPalette));
   Splitter->addWidget(FTree);
-  Splitter->addWidget(FInspector);
+  Splitter->addWidget(new TInspectorPane(FInspector));
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 1);
   Splitter->setStretchFactor(2, 3);
@@ -49,9 +51,7 @@ TDesignerWindow::TDesignerWindow(TPackageLoader& Loader, QWidget* Parent)
   Sides->setStretchFactor(1, 1);
   Sides->setSizes({400, 700});
   setCentralWidget(Sides);
-  FPalette->OnChoose = [this](TClass C) {
-    if (TDesignSurface* S = Surface()) S->SetPlacementClass(C);
-  };
+  ConnectPalette();
   statusBar()->setAccessibleName(tr("Status"));
   statusBar()->setAccessibleDescription(tr("What the last action did, or why it failed."));
   // The undo history, one entry per change; a click on one takes the form
@@ -123,6 +123,7 @@ void TDesignerWindow::CreateMenus() {
   AddZoomActions(View, [this] { return Surface(); });
   QMenu* Component = menuBar()->addMenu(tr("&Component"));
   Component->addAction(tr("&Packages..."), this, Guarded([this] { ShowPackages(); }));
+  AddPreferencesAction(menuBar()->addMenu(tr("&Tools")));
   UpdateRecentMenu();
   UpdateFileActions();
 }
@@ -194,8 +195,8 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
 }
 
 void TDesignerWindow::FileOpen() {
-  const QStringList Names = QFileDialog::getOpenFileNames(
-      this, tr("Open Form"), FRecent.LastFolder(), tr("Form files (*.dfm);;All files (*)"));
+  const QStringList Names = AskFormFilesToOpen(this, tr("Open Form"), FRecent.LastFolder(),
+                                               tr("Form files (*.dfm);;All files (*)"));
   for (const QString& Name : Names) {
     try {
       OpenForm(Name.toStdString());

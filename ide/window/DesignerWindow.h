@@ -1,8 +1,8 @@
 // The designer's main window: the component palette, the component tree of
 // the current form and the Object Inspector beside the open forms' design
 // surfaces, one tab each, the undo history docked beside them, the File,
-// Edit, View and Component menus. The tree, the inspector, the undo history
-// and the Edit menu follow the current tab.
+// Edit, View, Component and Tools menus. The tree, the inspector, the undo
+// history and the Edit menu follow the current tab.
 #pragma once
 
 #include <QCoreApplication>
@@ -108,6 +108,9 @@ class TDesignerWindow : public QMainWindow {
   QAction* PreviewAction() const { return FPreviewAction; }
   void PreviewInBrowser();
   QMenu* RecentMenu() const { return FRecentMenu; }
+  // Tools > Options...: the grid and the undo memory (Preferences.h).
+  QAction* PreferencesAction() const { return FPreferencesAction; }
+  void ShowPreferences();
   TRecentFiles& RecentFiles() { return FRecent; }
 
  protected:
@@ -119,6 +122,9 @@ class TDesignerWindow : public QMainWindow {
  private:
   struct TFormTab;
   void CreateMenus();
+  void ConnectPalette();  // WindowPalette.cpp
+  void PlacementDone();
+  void AddPreferencesAction(QMenu* Menu);
   void UpdateTitle();
   void OpenCollectionEditor(TCollection* Collection, const String& PropertyPath);
   void FileOpen();
@@ -188,6 +194,7 @@ class TDesignerWindow : public QMainWindow {
   QAction* FRefreshData = nullptr;
   QString FShownDataMessages;
   QAction* FPreviewAction = nullptr;
+  QAction* FPreferencesAction = nullptr;
   // The pages shown, removed with the window.
   std::unique_ptr<TPagePreview> FPreview;
   QMenu* FRecentMenu = nullptr;

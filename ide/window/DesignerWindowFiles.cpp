@@ -4,7 +4,6 @@
 // included) to the rooms that show it.
 #include <QAction>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
@@ -21,6 +20,7 @@
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
+#include "ide/window/FormFileDialog.h"
 #include "ide/window/FormTab.h"
 #include "ide/window/RecentLabels.h"
 #include "iwcolor/IWForm.h"
@@ -54,8 +54,8 @@ void TDesignerWindow::FileSaveAs() {
   if (!Document()) return;
   const QString Start = FRecent.LastFolder() + QLatin1Char('/') + FormName(false) +
                         (Document()->FileName().empty() ? QStringLiteral(".dfm") : QString());
-  const QString Name = QFileDialog::getSaveFileName(this, tr("Save Form As"), Start,
-                                                    tr("Form files (*.dfm);;All files (*)"));
+  const QString Name =
+      AskFormFileToSave(this, tr("Save Form As"), Start, tr("Form files (*.dfm);;All files (*)"));
   if (!Name.isEmpty()) SaveFormAs(Name.toStdString());
 }
 
@@ -159,6 +159,6 @@ void TDesignerWindow::DocumentChanged(TFormTab& Tab, const TFormUpdate& Update) 
     if (FindObjectPath(E->PropertyPath(), Root) != E->Collection())
       delete E.data();
     else
-      E->Refresh();
+      E->DocumentChanged(Update);
   }
 }

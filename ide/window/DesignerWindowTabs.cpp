@@ -17,6 +17,7 @@
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/FormTab.h"
+#include "ide/window/Preferences.h"
 #include "vcl/QtEntry.h"
 
 namespace fs = std::filesystem;
@@ -166,7 +167,8 @@ TDesignerWindow::TFormTab& TDesignerWindow::AddForm(std::unique_ptr<TFormDocumen
   auto Tab = std::make_unique<TFormTab>();
   Tab->Document = std::move(Doc);
   Tab->Surface = new TDesignSurface;
-  Tab->Surface->OnPlacementDone = [this] { FPalette->ClearChoice(); };
+  Tab->Surface->OnPlacementDone = [this] { PlacementDone(); };
+  ApplyGrid(*Tab->Surface);
   Tab->Area = new TSurfacePane;
   Tab->Area->setWidget(Tab->Surface);
   Tab->Area->setAccessibleName(tr("Form"));
@@ -214,7 +216,7 @@ void TDesignerWindow::CurrentChanged() {
   if (Doc == FShown) return;
   CloseCollectionEditors();
   // The palette's choice was made for the form that was current.
-  FPalette->ClearChoice();
+  FPalette->Disarm();
   for (const auto& T : FForms)
     if (T->Surface->PlacementClass()) T->Surface->SetPlacementClass(nullptr);
   FShown = Doc;

@@ -128,12 +128,36 @@ bool TPropertyEditor::GetIsDefault() const {
   const TPropInfo& P = PropInfoAt(0);
   if (P.GetOrd) {
     if (P.PropType->Kind == tkClass) return GetObjValue() == nullptr;
-    return P.HasDefault && GetOrdValue() == P.Default;
+    return P.IsDefaultOrd(GetOrdValue());
   }
   if (P.GetStr) return GetStrValue().empty();
   if (P.GetObj) return GetObjValue() == nullptr;
   if (P.GetMethod) return GetMethodValue().Name.empty() && !GetMethodValue().Data;
   return false;
+}
+
+bool TPropertyEditor::HasDefaultValue() const {
+  for (int I = 0; I < PropCount(); ++I) {
+    const TPropInfo& P = PropInfoAt(I);
+    if (!P.HasDefault || !P.GetOrd || !P.SetOrd) return false;
+  }
+  return PropCount() > 0;
+}
+
+bool TPropertyEditor::HoldsDefaultValue() const {
+  for (int I = 0; I < PropCount(); ++I)
+    if (!PropInfoAt(I).IsDefaultOrd(GetOrdValueAt(I))) return false;
+  return true;
+}
+
+void TPropertyEditor::ResetToDefault() const {
+  if (!HasDefaultValue()) throw EPropertyError("Property " + GetName() + " has no default value");
+  // Objects of different classes may declare different defaults.
+  for (int I = 0; I < PropCount(); ++I) {
+    const TPropInfo& P = PropInfoAt(I);
+    if (!P.IsDefaultOrd(GetOrdValueAt(I))) P.SetOrd(GetComponent(I), P.Default);
+  }
+  Modified();
 }
 
 String TPropertyEditor::GetName() const { return PropInfoAt(0).Name; }
@@ -404,10 +428,28 @@ TPropertyAttributes TSetElementProperty::GetAttributes() const {
   return {paMultiSelect, paValueList, paSortList};
 }
 
-bool TSetElementProperty::GetIsDefault() const {
-  const TPropInfo* P = GetPropInfo();
-  const bool DefaultHas = P->HasDefault && ((static_cast<uint64_t>(P->Default) >> FElement) & 1);
-  return HasElement(0) == DefaultHas;
+bool TSetElementProperty::DefaultHasElement(int Index) const {
+  const TPropInfo& P = PropInfoAt(Index);
+  return P.HasDefault && ((static_cast<uint64_t>(P.Default) >> FElement) & 1);
+}
+
+bool TSetElementProperty::GetIsDefault() const { return HasElement(0) == DefaultHasElement(0); }
+
+bool TSetElementProperty::HoldsDefaultValue() const {
+  for (int I = 0; I < PropCount(); ++I)
+    if (HasElement(I) != DefaultHasElement(I)) return false;
+  return true;
+}
+
+void TSetElementProperty::ResetToDefault() const {
+  if (!HasDefaultValue()) throw EPropertyError("Property " + GetName() + " has no default value");
+  const uint64_t Bit = uint64_t{1} << FElement;
+  for (int I = 0; I < PropCount(); ++I) {
+    if (HasElement(I) == DefaultHasElement(I)) continue;
+    const uint64_t Bits = static_cast<uint64_t>(GetOrdValueAt(I));
+    PropInfoAt(I).SetOrd(GetComponent(I), static_cast<Int64>(Bits ^ Bit));
+  }
+  Modified();
 }
 
 String TSetElementProperty::GetName() const { return GetPropType()->CompType->EnumNames[FElement]; }

@@ -76,6 +76,19 @@ class TPropertyEditor : public TObject, public IProperty {
   // factory; an editor built with other arguments overrides it.
   virtual std::unique_ptr<TPropertyEditor> Clone() const;
 
+  // Called by the host to offer "reset to default" on the property's row:
+  // whether every object's property has a default its class declares (an
+  // ordinal's, which a form file leaves out). The default answers from the
+  // entries' type information.
+  virtual bool HasDefaultValue() const;
+  // Called by the host with HasDefaultValue: whether every object holds
+  // that default already.
+  virtual bool HoldsDefaultValue() const;
+  // Called by the host's "reset to default": gives every object the
+  // property's default, then sends the modification notice. Raises
+  // EPropertyError for a property without one.
+  virtual void ResetToDefault() const;
+
   TPersistent* GetComponent(int Index) const;
   int PropCount() const { return static_cast<int>(FPropList.size()); }
   IDesigner* Designer() const { return FDesigner; }
@@ -189,9 +202,13 @@ class TSetElementProperty : public TPropertyEditor {
   void SetValue(const String& Value) const override;
   // The same element of the same set.
   std::unique_ptr<TPropertyEditor> Clone() const override;
+  // The element as the set's declared default has it.
+  bool HoldsDefaultValue() const override;
+  void ResetToDefault() const override;
 
  private:
   bool HasElement(int Index) const;
+  bool DefaultHasElement(int Index) const;
   int FElement;
 };
 

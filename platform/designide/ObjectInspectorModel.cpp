@@ -74,8 +74,9 @@ void TObjectInspector::Inspect(std::vector<TPersistent*> Objects, IDesigner* Des
 void TObjectInspector::Refresh() {
   FRows.clear();
   FEditors.clear();
-  GetComponentProperties(FObjects, FKinds, FDesigner,
-                         [this](const IProperty& Prop) { AddRows(Prop, String(), 0); });
+  GetComponentProperties(FObjects, FKinds, FDesigner, [this](const IProperty& Prop) {
+    AddRows(Prop, String(), 0, FFilter.empty());
+  });
   // A component the designer has no class for shows what its file says,
   // and nothing of it can be changed.
   if (AnyPlaceholder(FObjects))
@@ -94,6 +95,8 @@ void TObjectInspector::AddKeptRows() {
   if (!Kept) return;
   const auto* Holder = dynamic_cast<const TPlaceholder*>(Obj);
   for (const TFormProperty& P : Kept->Properties) {
+    // Filtered by the name its row would show, the last of its path.
+    if (!FFilter.empty() && !MatchesFilter(SplitPath(P.Name()).back())) continue;
     const String Text = KeptText(P.Value);
     const int Index = FindRow(P.Name());
     if (Index >= 0 && FRows[Index].HasEditor && !Holder) {
@@ -126,7 +129,14 @@ void TObjectInspector::AddKeptRows() {
   }
 }
 
-void TObjectInspector::AddRows(const IProperty& Prop, const String& ParentPath, int Depth) {
+bool TObjectInspector::MatchesFilter(const String& Name) const {
+  return UpperCase(Name).find(FFilter) != String::npos;
+}
+
+bool TObjectInspector::AddRows(const IProperty& Prop, const String& ParentPath, int Depth,
+                               bool Whole) {
+  // A sub-object that leads back to an object above it would never end.
+  constexpr int MaxFilterDepth = 8;
   TInspectorRow Row;
   Row.Name = Prop.GetName();
   Row.Path = ParentPath.empty() ? Row.Name : ParentPath + "." + Row.Name;
@@ -138,15 +148,39 @@ void TObjectInspector::AddRows(const IProperty& Prop, const String& ParentPath, 
   Row.EditLimit = Prop.GetEditLimit();
   Row.CustomValueDrawing = dynamic_cast<const ICustomPropertyDrawing*>(&Prop) != nullptr;
   Row.CustomListDrawing = dynamic_cast<const ICustomPropertyListDrawing*>(&Prop) != nullptr;
-  Row.Expanded = Row.Expandable() && FExpanded.count(UpperCase(Row.Path)) > 0;
   const String Path = Row.Path;
-  const bool Expanded = Row.Expanded;
+  const String Key = UpperCase(Path);
+  const bool Expandable = Row.Expandable();
+  const bool UserExpanded = Expandable && FExpanded.count(Key) > 0;
+  const bool Matches = Whole || MatchesFilter(Row.Name);
+  const size_t At = FRows.size();
   FRows.push_back(std::move(Row));
   const auto* Editor = dynamic_cast<const TPropertyEditor*>(&Prop);
   FEditors.push_back(Editor ? Editor->Clone() : nullptr);
-  if (Expanded)
+  const auto AddBelow = [&](bool WholeBelow) {
+    bool Any = false;
     Prop.GetProperties(
-        [this, &Path, Depth](const IProperty& Sub) { AddRows(Sub, Path, Depth + 1); });
+        [&](const IProperty& Sub) { Any = AddRows(Sub, Path, Depth + 1, WholeBelow) || Any; });
+    return Any;
+  };
+  if (Matches && UserExpanded) {
+    FRows[At].Expanded = true;
+    AddBelow(true);
+    return true;
+  }
+  // Under a filter the rows below are looked through, expanded or not.
+  bool Below = false;
+  if (!Whole && Expandable && Depth < MaxFilterDepth) Below = AddBelow(false);
+  if (Below && FCollapsedUnderFilter.count(Key)) {
+    FRows.resize(At + 1);
+    FEditors.resize(At + 1);
+  } else {
+    FRows[At].Expanded = Below;
+  }
+  if (Matches || Below) return true;
+  FRows.resize(At);
+  FEditors.resize(At);
+  return false;
 }
 
 const TInspectorRow& TObjectInspector::Row(int Index) const {
@@ -161,13 +195,25 @@ int TObjectInspector::FindRow(const String& Path) const {
   return -1;
 }
 
+void TObjectInspector::SetFilter(const String& Text) {
+  const String Upper = UpperCase(Text);
+  if (Upper == FFilter) return;
+  FFilter = Upper;
+  FCollapsedUnderFilter.clear();
+  Refresh();
+}
+
 void TObjectInspector::SetExpanded(int Index, bool Expanded) {
   const TInspectorRow& R = Row(Index);
   if (!R.Expandable() || R.Expanded == Expanded) return;
-  if (Expanded)
-    FExpanded.insert(UpperCase(R.Path));
-  else
-    FExpanded.erase(UpperCase(R.Path));
+  const String Key = UpperCase(R.Path);
+  if (Expanded) {
+    FExpanded.insert(Key);
+    FCollapsedUnderFilter.erase(Key);
+  } else {
+    FExpanded.erase(Key);
+    if (!FFilter.empty()) FCollapsedUnderFilter.insert(Key);
+  }
   Refresh();
 }
 
@@ -310,6 +356,25 @@ TInspectorResult TObjectInspector::Edit(int Index) {
 
 void TObjectInspector::Activate(int Index) const {
   WithOwnEditor(Index, [](const IProperty& Prop) { Prop.Activate(); });
+}
+
+bool TObjectInspector::CanResetToDefault(int Index) const {
+  const TInspectorRow& R = Row(Index);
+  if (AnyPlaceholder(FObjects) || !R.HasEditor) return false;
+  bool Can = false;
+  WithEditor(Index, [&](const IProperty& Prop) {
+    const auto* Editor = dynamic_cast<const TPropertyEditor*>(&Prop);
+    Can = Editor && Editor->HasDefaultValue() && (R.KeptValue || !Editor->HoldsDefaultValue());
+  });
+  return Can;
+}
+
+TInspectorResult TObjectInspector::ResetToDefault(int Index) {
+  if (!CanResetToDefault(Index))
+    return {false, "Property " + Row(Index).Path + " holds its default already or has none"};
+  return Run(Index, true, [](const IProperty& Prop) {
+    dynamic_cast<const TPropertyEditor&>(Prop).ResetToDefault();
+  });
 }
 
 void TObjectInspector::DrawName(int Index, TCanvas* ACanvas, const TRect& ARect,

@@ -77,7 +77,17 @@ class TObjectInspector {
   // The visible row with that path (letter case ignored), or -1.
   int FindRow(const String& Path) const;
 
+  // Shows only the rows whose name holds Text (letter case ignored), each
+  // with the rows it lies under, which are expanded to show it; sub-properties
+  // count whether their rows were expanded or not. A row that matches shows
+  // what is below it as it would without a filter. Empty Text shows every
+  // row. The filter stays across Inspect and Refresh.
+  void SetFilter(const String& Text);
+  const String& Filter() const { return FFilter; }
+
   // Shows or hides the sub-properties of an expandable row, right below it.
+  // Under a filter, a row collapsed by the user stays collapsed until the
+  // filter changes.
   void SetExpanded(int Index, bool Expanded);
   // The drop-down entries, sorted (CompareText) when the editor asks for it.
   std::vector<String> Values(int Index) const;
@@ -88,6 +98,13 @@ class TObjectInspector {
   TInspectorResult Edit(int Index);
   // The row became the current one.
   void Activate(int Index) const;
+  // Whether ResetToDefault would change something: the row's property has a
+  // default its class declares, and an object holds another value or keeps
+  // a value from its file over it. False for a row that cannot be changed.
+  bool CanResetToDefault(int Index) const;
+  // Gives the row's property its default on every object, replacing a value
+  // kept from the file; refused where CanResetToDefault is false.
+  TInspectorResult ResetToDefault(int Index);
 
   // Paint the row's cells and drop-down entries: through the editor's drawing
   // interfaces when it has them, the default way otherwise.
@@ -112,7 +129,11 @@ class TObjectInspector {
   // Commit: Fn gives the property a value, which replaces one kept from the
   // file even when it reads the same.
   TInspectorResult Run(int Index, bool Commit, const std::function<void(const IProperty&)>& Fn);
-  void AddRows(const IProperty& Prop, const String& ParentPath, int Depth);
+  // Adds Prop's row and the rows below it, unless the filter leaves them
+  // all out (then answers false). Whole: a row above matched the filter,
+  // so these rows show as without one.
+  bool AddRows(const IProperty& Prop, const String& ParentPath, int Depth, bool Whole);
+  bool MatchesFilter(const String& Name) const;
   // Shows what the selected object keeps from its form file: over the row
   // of the property it names, or as a row of its own.
   void AddKeptRows();
@@ -124,4 +145,6 @@ class TObjectInspector {
   // One per row, null where the editor could not be kept.
   std::vector<std::unique_ptr<TPropertyEditor>> FEditors;
   std::set<String> FExpanded;  // upper-case paths, kept across selections
+  String FFilter;              // upper case
+  std::set<String> FCollapsedUnderFilter;
 };

@@ -53,12 +53,33 @@ void TPlannerItem::Assign(TPersistent* Source) {
   if (!Other) return TCollectionItem::Assign(Source);
   FStartTime = Other->FStartTime;
   FEndTime = Other->FEndTime;
+  FStartMinutes = Other->FStartMinutes;
+  FEndMinutes = Other->FEndMinutes;
   FSubject = Other->FSubject;
   FNotes = Other->FNotes;
   FResource = Other->FResource;
   FColor = Other->FColor;
   FSelectColor = Other->FSelectColor;
   FKey = Other->FKey;
+}
+
+namespace {
+
+Integer MinutesOf(const String& Time) {
+  Integer Minutes = 0;
+  return PlannerTimeOfDay(Time, Minutes) ? Minutes : -1;
+}
+
+}  // namespace
+
+void TPlannerItem::SetStartTime(const String& Value) {
+  FStartTime = Value;
+  FStartMinutes = MinutesOf(Value);
+}
+
+void TPlannerItem::SetEndTime(const String& Value) {
+  FEndTime = Value;
+  FEndMinutes = MinutesOf(Value);
 }
 
 String TPlannerItem::GetDisplayName() const {

@@ -22,9 +22,14 @@ class TPlannerItem : public TCollectionItem {
   String GetDisplayName() const override;
 
   const String& GetStartTime() const { return FStartTime; }
-  void SetStartTime(const String& Value) { FStartTime = Value; }
+  void SetStartTime(const String& Value);
   const String& GetEndTime() const { return FEndTime; }
-  void SetEndTime(const String& Value) { FEndTime = Value; }
+  void SetEndTime(const String& Value);
+  // The times of day of StartTime and EndTime in minutes after midnight
+  // (PlannerTimeOfDay), read when they are set, so drawing many items reads
+  // no text; -1 for a time that does not read.
+  Integer StartMinutes() const { return FStartMinutes; }
+  Integer EndMinutes() const { return FEndMinutes; }
   const String& GetSubject() const { return FSubject; }
   void SetSubject(const String& Value) { FSubject = Value; }
   const String& GetNotes() const { return FNotes; }
@@ -43,6 +48,8 @@ class TPlannerItem : public TCollectionItem {
  private:
   String FStartTime;
   String FEndTime;
+  Integer FStartMinutes = -1;
+  Integer FEndMinutes = -1;
   String FSubject;
   String FNotes;
   Integer FResource = 0;

@@ -136,10 +136,8 @@ Integer TPlannerLayout::RowOf(Integer M) const {
 
 bool TPlannerLayout::ItemRect(const TPlannerItem& Item, TRect& R) const {
   if (FDisplay.GetDisplayUnit() <= 0) return false;
-  Integer Start = 0, End = 0;
-  if (!PlannerTimeOfDay(Item.GetStartTime(), Start) || !PlannerTimeOfDay(Item.GetEndTime(), End) ||
-      End <= Start)
-    return false;
+  const Integer Start = Item.StartMinutes(), End = Item.EndMinutes();
+  if (Start < 0 || End <= Start) return false;
   const Integer Column = Item.GetResource();
   if (Column < 0 || Column >= FP.GetPositions()) return false;
   const Int64 Left = Int64{FGrid.Left} + Int64{Column} * FColumnWidth;

@@ -1,8 +1,18 @@
 #include "plannerrt/IWWebPlannerPaint.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "plannerrt/IWWebPlanner.h"
 
 namespace {
+
+struct TRectHash {
+  size_t operator()(const TRect& R) const {
+    const auto Part = [](Integer V) { return static_cast<size_t>(static_cast<uint32_t>(V)); };
+    return ((Part(R.Left) * 31 + Part(R.Top)) * 31 + Part(R.Right)) * 31 + Part(R.Bottom);
+  }
+};
 
 // Restores the canvas's clipping when drawing leaves, however it leaves.
 class TClipScope {
@@ -96,18 +106,40 @@ class TPlannerPainter {
   }
 
   // The stored items, then those the item source shows while designing.
+  // An item's pixels all lie in its rectangle, which it covers whole (the
+  // outline and inside in the copy mode, its caption clipped inside), so an
+  // item outside the area being drawn, or one that a later item of the same
+  // rectangle paints over, would leave nothing of its own: only the others
+  // are drawn, in order, and a planner of many items costs what it shows.
   void PaintItems() {
     FC->Pen()->SetColor(ColorToRGB(FL.BorderColor()));
+    const TRect Area = FC->ClipRect();
+    if (Area.Width() <= 0 || Area.Height() <= 0) return;
+    struct TShown {
+      const TPlannerItem* Item;
+      TRect R;
+    };
+    std::vector<TShown> Shown;
     TRect R;
     for (const TPlannerItems* Items : {static_cast<const TPlannerItems*>(FL.Planner().GetItems()),
                                        &FL.Planner().GetDesignItems()})
       for (int I = 0; I < Items->Count(); ++I) {
         const TPlannerItem& Item = *Items->Items(I);
-        if (!FL.ItemRect(Item, R)) continue;
-        FC->Brush()->SetColor(ColorToRGB(Item.GetColor()));
-        FC->Rectangle(R);
-        if (!Item.GetSubject().empty()) Text(TPlannerLayout::ItemCaption(Item, R), clBlack);
+        if (FL.ItemRect(Item, R) && R.Left < Area.Right && R.Right > Area.Left &&
+            R.Top < Area.Bottom && R.Bottom > Area.Top)
+          Shown.push_back({&Item, R});
       }
+    std::unordered_set<TRect, TRectHash> Covered;
+    std::vector<bool> Hidden(Shown.size());
+    for (size_t I = Shown.size(); I-- > 0;) Hidden[I] = !Covered.insert(Shown[I].R).second;
+    for (size_t I = 0; I < Shown.size(); ++I)
+      if (!Hidden[I]) PaintItem(*Shown[I].Item, Shown[I].R);
+  }
+
+  void PaintItem(const TPlannerItem& Item, const TRect& R) {
+    FC->Brush()->SetColor(ColorToRGB(Item.GetColor()));
+    FC->Rectangle(R);
+    if (!Item.GetSubject().empty()) Text(TPlannerLayout::ItemCaption(Item, R), clBlack);
   }
 
   TCanvas* FC;

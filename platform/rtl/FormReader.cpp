@@ -444,7 +444,7 @@ class TFormReader {
       case tkEnumeration:
       case tkSet:
         if (Prop->HasDefault && Prop->SetOrd && Prop->GetOrd &&
-            Prop->GetOrd(Target) != Prop->Default)
+            !Prop->IsDefaultOrd(Prop->GetOrd(Target)))
           Prop->SetOrd(Target, Prop->Default);
         return;
       case tkString:

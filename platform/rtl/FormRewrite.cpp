@@ -1,6 +1,7 @@
 // Writing a form file over the text it was read from: what has not changed
 // since the read keeps its bytes, what has changed is laid out afresh in
 // the file's own line breaks and indentation.
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -132,6 +133,7 @@ class TRewriter {
 
   String Write(const TFormObject& Source, const TFormObject& Before, const TFormObject& Now) {
     if (!SameObject(Source, Now)) return RenderFormObject(Now, 0, FLayout);
+    FSourceRoot = &Source;
     FNowRoot = &Now;
     FBeforeRoot = &Before;
     Pair(Source, &Before, Now);
@@ -162,11 +164,24 @@ class TRewriter {
   }
 
   void Object(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now) {
-    Copy(Src.Head);
+    Head(Src, Now);
     const int Inner = IndentOf(Src.Head) + 2;
     Properties(Src.Properties, Before ? &Before->Properties : nullptr, Now.Properties, Inner, true);
-    Children(Src, Now, Inner);
+    Children(Src, Before, Now, Inner);
     Copy(Src.Tail);
+  }
+
+  // The block's first line, with the name the component goes by now.
+  void Head(const TFormObject& Src, const TFormObject& Now) {
+    const std::string_view H = Bytes(Src.Head);
+    const size_t Keyword = H.find_first_of(" \t", Lead(Src.Head).size());
+    const size_t At = Src.Name.empty() || Keyword == std::string_view::npos
+                          ? std::string_view::npos
+                          : H.find(Src.Name, Keyword);
+    if (Src.Name == Now.Name || At == std::string_view::npos) return Copy(Src.Head);
+    FOut += H.substr(0, At);
+    FOut += Now.Name;
+    FOut += H.substr(At + Src.Name.size());
   }
 
   // One chunk of output, and which element of the new list it writes.
@@ -233,16 +248,59 @@ class TRewriter {
       }
       if (N && SameObject(S, *N)) Pair(S, B, *N);
     }
+    PairRenamed(Src, Before, Now, BeforeByName);
+  }
+
+  // A component renamed since the read keeps its block: inside a pair, the
+  // one block of a class whose name the writer no longer uses anywhere
+  // pairs with the one object of that class whose name the file does not.
+  void PairRenamed(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now,
+                   const std::unordered_map<String, size_t>& BeforeByName) {
+    if (!FSourceRoot) return;
+    std::vector<const TFormObject*> Gone, Came;
+    for (const TFormObject& S : Src.Children)
+      if (!S.Name.empty() && !FPairs.count(&S)) Gone.push_back(&S);
+    if (Gone.empty()) return;
+    for (const TFormObject& N : Now.Children)
+      if (!N.Name.empty() && !FPaired.count(&N)) Came.push_back(&N);
+    if (Came.empty()) return;
+    IndexTrees();
+    auto Unused = [](const TPlaces& Places, const TFormObject* O) {
+      return !Places.count(UpperCase(O->Name));
+    };
+    std::unordered_map<String,
+                       std::pair<std::vector<const TFormObject*>, std::vector<const TFormObject*>>>
+        ByClass;
+    for (const TFormObject* S : Gone)
+      if (Unused(FNowPlaces, S)) ByClass[UpperCase(S->ClassName)].first.push_back(S);
+    for (const TFormObject* N : Came)
+      if (Unused(FSourcePlaces, N)) ByClass[UpperCase(N->ClassName)].second.push_back(N);
+    for (const auto& [Class, Pairs] : ByClass) {
+      if (Pairs.first.size() != 1 || Pairs.second.size() != 1) continue;
+      const TFormObject* B = nullptr;
+      if (const auto It = BeforeByName.find(UpperCase(Pairs.first.front()->Name));
+          Before && It != BeforeByName.end())
+        B = &Before->Children[It->second];
+      Pair(*Pairs.first.front(), B, *Pairs.second.front());
+    }
+  }
+
+  void IndexTrees() {
+    if (!FSourceIndexed && FSourceRoot) {
+      Index(*FSourceRoot, FSourcePlaces);
+      FSourceIndexed = true;
+    }
+    if (!FIndexed) {
+      Index(*FNowRoot, FNowPlaces);
+      Index(*FBeforeRoot, FBeforePlaces);
+      FIndexed = true;
+    }
   }
 
   // The object named K where the writer puts it now, with what it was at the
   // read, when it stands inside the same object in both.
   void Elsewhere(const String& K, const TFormObject*& N, const TFormObject*& B) {
-    if (!FIndexed) {  // rare, so the trees are indexed only when it happens
-      Index(*FNowRoot, FNowPlaces);
-      Index(*FBeforeRoot, FBeforePlaces);
-      FIndexed = true;
-    }
+    IndexTrees();  // rare, so the trees are indexed only when it happens
     const auto Now = FNowPlaces.find(K);
     const auto Then = FBeforePlaces.find(K);
     if (Now == FNowPlaces.end() || Then == FBeforePlaces.end() || !Now->second.Unique ||
@@ -253,24 +311,33 @@ class TRewriter {
     B = Then->second.Object;
   }
 
-  // Children keep their order and their bytes; a new one (made, pasted or
-  // renamed since) goes after the child the writer puts before it.
-  void Children(const TFormObject& Src, const TFormObject& Now, int Inner) {
+  // Children keep their order and their bytes; one the writer now puts
+  // elsewhere among the others than it did at the read (a component moved
+  // among its neighbours) and a new one (made, pasted or moved in since)
+  // go after the child the writer puts before them.
+  void Children(const TFormObject& Src, const TFormObject* Before, const TFormObject& Now,
+                int Inner) {
     std::vector<TChunk> Chunks;
+    std::vector<ptrdiff_t> Then;  // each chunk's place in the writer's tree of the read
     const TFormObject* const First = Now.Children.data();
     for (const TFormObject& S : Src.Children) {
       const auto It = FPairs.find(&S);
-      if (It == FPairs.end()) continue;  // gone since the read
+      if (It == FPairs.end() || FMoved.count(&S)) continue;  // gone since the read, or moved
       const TFormObject* N = It->second.Now;
+      const TFormObject* B = It->second.Before;
       const bool Here = N >= First && N < First + Now.Children.size();
+      const bool WasHere = Before && B >= Before->Children.data() &&
+                           B < Before->Children.data() + Before->Children.size();
       String Saved = std::move(FOut);
       FOut.clear();
       const String Path = std::exchange(FPath, ChildPath(FPath, S));
-      Object(S, It->second.Before, *N);
+      Object(S, B, *N);
       FPath = Path;
       Chunks.push_back({std::move(FOut), Here ? N - First : -1});
+      Then.push_back(Here && WasHere ? B - Before->Children.data() : -1);
       FOut = std::move(Saved);
     }
+    for (TChunk& C : TakeMoved(Chunks, Then)) Insert(Chunks, std::move(C));
     for (size_t I = 0; I < Now.Children.size(); ++I)
       if (!FPaired.count(&Now.Children[I]))
         Insert(Chunks, {Returned(Now.Children[I], Inner), static_cast<ptrdiff_t>(I)});
@@ -282,6 +349,7 @@ class TRewriter {
   // (a deleted component brought back after a save); anything else is laid
   // out afresh.
   String Returned(const TFormObject& Now, int Inner) {
+    if (String Text; MovedHere(Now, Inner, Text)) return Text;
     const String Path = ChildPath(FPath, Now);
     for (auto E = FEarlier.rbegin(); E != FEarlier.rend(); ++E) {
       const auto [Block, Written] = (*E)->Find(Path);
@@ -298,6 +366,92 @@ class TRewriter {
       return std::move(From.FOut);
     }
     return RenderFormObject(Now, Inner, FLayout);
+  }
+
+  // A component moved into another since the read takes its block with it:
+  // its bytes, indented for its new depth. Only a name the file and the
+  // writer's trees each use once is followed.
+  bool MovedHere(const TFormObject& Now, int Inner, String& Text) {
+    if (!FSourceRoot || Now.Name.empty()) return false;
+    IndexTrees();
+    const String K = UpperCase(Now.Name);
+    const auto Src = FSourcePlaces.find(K);
+    const auto Then = FBeforePlaces.find(K);
+    const auto Here = FNowPlaces.find(K);
+    if (Src == FSourcePlaces.end() || !Src->second.Unique || Here == FNowPlaces.end() ||
+        !Here->second.Unique || FPairs.count(Src->second.Object) ||
+        !SameObject(*Src->second.Object, Now))
+      return false;
+    const TFormObject& S = *Src->second.Object;
+    const TFormObject* B =
+        Then != FBeforePlaces.end() && Then->second.Unique ? Then->second.Object : nullptr;
+    Pair(S, B, Now);
+    FMoved.insert(&S);
+    String Saved = std::move(FOut);
+    FOut.clear();
+    const String Path = std::exchange(FPath, ChildPath(FPath, Now));
+    Object(S, B, Now);
+    FPath = Path;
+    Text = Reindented(FOut, Inner - IndentOf(S.Head));
+    FOut = std::move(Saved);
+    return true;
+  }
+
+  // Text with each line's indentation Delta columns deeper (or shallower).
+  static String Reindented(const String& Text, int Delta) {
+    if (Delta == 0) return Text;
+    String Out;
+    size_t Start = 0;
+    while (Start < Text.size()) {
+      size_t End = Text.find('\n', Start);
+      End = End == String::npos ? Text.size() : End + 1;
+      const std::string_view Line(Text.data() + Start, End - Start);
+      if (Delta > 0 && Line.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        Out.append(static_cast<size_t>(Delta), ' ');
+      size_t Skip = 0;
+      while (Delta < 0 && Skip < static_cast<size_t>(-Delta) && Skip < Line.size() &&
+             Line[Skip] == ' ')
+        ++Skip;
+      Out.append(Line.substr(Skip));
+      Start = End;
+    }
+    return Out;
+  }
+
+  // Takes out of Chunks those whose place among the others differs between
+  // the writer's trees of now and of the read: what is left is the longest
+  // run that stands in both in the same order.
+  static std::vector<TChunk> TakeMoved(std::vector<TChunk>& Chunks,
+                                       const std::vector<ptrdiff_t>& Then) {
+    std::vector<size_t> Known;  // the chunks the read placed, in its order
+    for (size_t I = 0; I < Chunks.size(); ++I)
+      if (Then[I] >= 0) Known.push_back(I);
+    std::sort(Known.begin(), Known.end(), [&](size_t A, size_t B) { return Then[A] < Then[B]; });
+    // The longest run of them whose places now increase too.
+    std::vector<size_t> Tails, Back(Known.size(), SIZE_MAX);
+    for (size_t K = 0; K < Known.size(); ++K) {
+      const ptrdiff_t V = Chunks[Known[K]].Now;
+      const auto At = std::lower_bound(Tails.begin(), Tails.end(), V, [&](size_t T, ptrdiff_t X) {
+        return Chunks[Known[T]].Now < X;
+      });
+      const size_t L = static_cast<size_t>(At - Tails.begin());
+      if (L > 0) Back[K] = Tails[L - 1];
+      if (At == Tails.end())
+        Tails.push_back(K);
+      else
+        *At = K;
+    }
+    std::vector<bool> Keep(Chunks.size(), true);
+    for (size_t K : Known) Keep[K] = false;
+    for (size_t K = Tails.empty() ? SIZE_MAX : Tails.back(); K != SIZE_MAX; K = Back[K])
+      Keep[Known[K]] = true;
+    std::vector<TChunk> Kept, Moved;
+    for (size_t I = 0; I < Chunks.size(); ++I)
+      (Keep[I] ? Kept : Moved).push_back(std::move(Chunks[I]));
+    Chunks = std::move(Kept);
+    std::sort(Moved.begin(), Moved.end(),
+              [](const TChunk& A, const TChunk& B) { return A.Now < B.Now; });
+    return Moved;
   }
 
   // Puts New after the last chunk that writes something the writer puts before it.
@@ -440,6 +594,11 @@ class TRewriter {
   const TFormObject* FBeforeRoot = nullptr;
   bool FIndexed = false;
   TPlaces FNowPlaces, FBeforePlaces;
+  // The file's blocks by name, for components moved into another since.
+  const TFormObject* FSourceRoot = nullptr;
+  bool FSourceIndexed = false;
+  TPlaces FSourcePlaces;
+  std::unordered_set<const TFormObject*> FMoved;  // written in their new place
 };
 
 }  // namespace

@@ -126,7 +126,7 @@ class TStateWriter {
       case tkSet: {
         if (!Prop->GetOrd || !Prop->SetOrd) return true;
         const Int64 V = Prop->GetOrd(Obj);
-        if (!(Prop->HasDefault && V == Prop->Default))
+        if (!Prop->IsDefaultOrd(V))
           Line(Prefix, Prop->Name, Indent, FormOrdinalValue(Prop->PropType, V));
         return true;
       }

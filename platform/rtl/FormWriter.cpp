@@ -182,8 +182,7 @@ class TTreeBuilder {
       case tkSet: {
         if (!Prop->GetOrd || !Prop->SetOrd) return;
         const Int64 V = Prop->GetOrd(Obj);
-        return Push(Out, Name, FormOrdinalValue(Prop->PropType, V),
-                    Prop->HasDefault && V == Prop->Default);
+        return Push(Out, Name, FormOrdinalValue(Prop->PropType, V), Prop->IsDefaultOrd(V));
       }
       case tkString: {
         if (!Prop->GetStr || !Prop->SetStr) return;

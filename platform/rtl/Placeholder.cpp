@@ -94,6 +94,21 @@ void TPlaceholder::InsertStoredChild(TComponent* Child) {
   Holders()[Child] = this;
 }
 
+void TPlaceholder::RemoveStoredChild(TComponent* Child) {
+  const auto It = std::find(FChildren.begin(), FChildren.end(), Child);
+  if (It == FChildren.end()) return;
+  FChildren.erase(It);
+  if (auto H = Holders().find(Child); H != Holders().end() && H->second == this) Holders().erase(H);
+}
+
+void TPlaceholder::SetChildOrder(TComponent* Child, int Order) {
+  const auto It = std::find(FChildren.begin(), FChildren.end(), Child);
+  if (It == FChildren.end()) return;
+  FChildren.erase(It);
+  const auto At = static_cast<size_t>(std::clamp(Order, 0, static_cast<int>(FChildren.size())));
+  FChildren.insert(FChildren.begin() + static_cast<ptrdiff_t>(At), Child);
+}
+
 void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove) {
     if (AComponent == FParent) LeaveParent();

@@ -36,6 +36,9 @@ class TPlaceholder : public TComponent {
   // Stores Child at the place among the stored children that its place in
   // its owner's list gives it (a component that comes back from deletion).
   void InsertStoredChild(TComponent* Child);
+  // Stores Child no longer (it moves into another component).
+  void RemoveStoredChild(TComponent* Child);
+  void SetChildOrder(TComponent* Child, int Order) override;
   // The placeholder that stores C, or null.
   static TPlaceholder* HolderOf(const TComponent* C);
   // The placeholders whose parent component is Parent, in the order they

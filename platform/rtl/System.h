@@ -120,8 +120,13 @@ struct TPropInfo {
   std::function<TMethodRef(const TObject*)> GetMethod;
   // Binds Method of Data to the event, or clears it when Method is null.
   std::function<void(TObject*, TObject* Data, const TMethodInfo* Method)> SetMethod;
+  // The default an ordinal property's class declares. It is the one rule of
+  // what a form leaves out: the writers skip a value that IsDefaultOrd, the
+  // reader gives a property its default where a form no longer states it,
+  // and the designer's "reset to default" writes it.
   bool HasDefault = false;
   Int64 Default = 0;
+  bool IsDefaultOrd(Int64 Value) const { return HasDefault && Value == Default; }
   bool IsWritable() const { return SetOrd || SetStr || SetObj || SetMethod; }
 };
 

@@ -1,7 +1,9 @@
 #include "vcl/BackedWidget.h"
 
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <cstring>
 
 #include "vcl/QtBridge.h"
 
@@ -86,12 +88,56 @@ void TBackedWidget::resizeEvent(QResizeEvent* Event) {
   RepaintNow();
 }
 
-void TBackedWidget::paintEvent(QPaintEvent*) {
+bool TBackedWidget::CopyStraight(const QRegion& Region) const {
+  // Where this paint goes: Qt's backing store for a window repaint, a pixmap
+  // for a grab, whatever a render names, with the widget's origin at -Offset;
+  // a painter shared with a render is the render's own to use.
+  QPoint Offset;
+  QPaintDevice* Device = redirected(&Offset);
+  if (sharedPainter() || !Device || Device->devType() != QInternal::Image) return false;
+  QImage& To = *static_cast<QImage*>(Device);
+  // Writing into an image that shares its pixels with a copy would give it
+  // pixels of its own first, which the window may never see.
+  if (!To.isDetached()) return false;
+  const qreal Ratio = Image.devicePixelRatio();
+  const int Scale = static_cast<int>(Ratio);
+  // Opaque pixels of the image's own format are the same bytes in either
+  // format a raster backing store has.
+  const bool SameBytes =
+      To.format() == QImage::Format_RGB32 || To.format() == QImage::Format_ARGB32_Premultiplied;
+  if (!SameBytes || Image.format() != QImage::Format_RGB32 || Scale < 1 || Scale != Ratio ||
+      To.devicePixelRatio() != Ratio)
+    return false;
+  const QPoint Origin = (QPoint(FBorder, FBorder) - Offset) * Scale;
+  const QRect Inside = QRect(Origin, Image.size()).intersected(To.rect());
+  const qsizetype FromStride = Image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const qsizetype ToStride = To.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const QRgb* FromBits = reinterpret_cast<const QRgb*>(Image.constBits());
+  QRgb* ToBits = reinterpret_cast<QRgb*>(To.bits());
+  for (const QRect& Logical : Region) {
+    const QRect Part =
+        QRect((Logical.topLeft() - Offset) * Scale, Logical.size() * Scale).intersected(Inside);
+    if (Part.isEmpty()) continue;
+    const QRgb* From =
+        FromBits + (Part.top() - Origin.y()) * FromStride + (Part.left() - Origin.x());
+    QRgb* Row = ToBits + Part.top() * ToStride + Part.left();
+    const size_t RowBytes = static_cast<size_t>(Part.width()) * sizeof(QRgb);
+    for (int Y = Part.top(); Y <= Part.bottom(); ++Y, From += FromStride, Row += ToStride)
+      std::memcpy(Row, From, RowBytes);
+  }
+  return true;
+}
+
+void TBackedWidget::paintEvent(QPaintEvent* Event) {
   // The drawing asked for since the last paint (the control became visible,
   // Invalidate, a grab of a hidden control) is made now and copied below
-  // without asking for another paint. The painter is clipped to what Qt asks
-  // for, so a change of a few pixels copies only those.
+  // without asking for another paint. Only what Qt asks for is copied, so a
+  // change of a few pixels copies only those: straight into the backing
+  // store where it takes the image's pixels as they are, else through a
+  // painter clipped to it.
   if (!FDrawing && (FDirty || !ImageFits())) PaintImage();
+  if (Image.isNull() && !PaintFrame) return;
+  if (!PaintFrame && CopyStraight(Event->region())) return;
   QPainter P(this);
   if (!Image.isNull()) P.drawImage(FBorder, FBorder, Image);
   if (PaintFrame) PaintFrame(P);

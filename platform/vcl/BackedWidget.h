@@ -55,6 +55,10 @@ class TBackedWidget : public QWidget {
  private:
   // Sizes the image and runs PaintAll into it.
   void PaintImage();
+  // Copies the image's part of Region (in the widget's pixels) into the
+  // device this paint goes to, when that is an image that takes its pixels
+  // as they are; false, copying nothing, for anything else.
+  bool CopyStraight(const QRegion& Region) const;
   // The pixel ratio the image is to have, and whether it has it at the
   // client area's size.
   qreal ImageRatio() const;

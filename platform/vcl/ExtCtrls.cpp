@@ -26,6 +26,7 @@ void FillAround(QImage& Image, QRgb Color, const TRect& Skip, qreal Ratio) {
                    qRound(Skip.Right * Ratio) - qRound(Skip.Left * Ratio),
                    qRound(Skip.Bottom * Ratio) - qRound(Skip.Top * Ratio));
   const QRect Inside = Hole.intersected(Image.rect());
+  if (Inside == Image.rect()) return;
   if (Inside.isEmpty()) {
     Image.fill(Color);
     return;
@@ -82,6 +83,8 @@ void TPaintBox::PaintAll() {
   FCanvas->Brush()->SetColor(Color());
   Paint();
 }
+
+bool TPaintBox::ImageKept() const { return !Surface()->NewImage(); }
 
 void TPaintBox::Paint() { OnPaint(this); }
 

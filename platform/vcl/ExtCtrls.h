@@ -26,6 +26,10 @@ class TPaintBox : public TGraphicControl {
   // that precedes each paint leaves it out (an image just made for a new size
   // is filled whole); empty (the default) for none.
   void SetOpaqueArea(const TRect& Area) { FOpaqueArea = Area; }
+  // False while OnPaint draws into an image just made (the first paint, a
+  // new size or pixel ratio); otherwise the opaque area still holds what the
+  // last paint and any drawing since left there, which OnPaint may keep.
+  bool ImageKept() const;
   // A dashed outline: what the box shows is the program's to draw.
   void PaintDesign(TCanvas* Canvas, const TRect& Bounds) const override;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -292,6 +293,43 @@ TEST_F(ColorDialog, PlaneIsTheModelsColorAtBrightness150) {
   }
 }
 
+// The box as its window holds it, in device pixels, against the model's plane
+// in its frame under the cross, each pixel over all of its device pixels:
+// after the first paint, and after the cross has moved and the box has been
+// repainted on the image it keeps.
+TEST_F(ColorDialog, TheWindowShowsTheModelsPlaneAtItsPixelRatio) {
+  ShowForm();
+  QWidget* Box = PaintBoxColor()->Widget();
+  const qreal Ratio = Box->devicePixelRatioF();
+  auto Expected = [&] {
+    QImage Plane(202, 202, QImage::Format_RGB32);
+    const Integer MX = Access::X(F.get()), MY = Access::Y(F.get());
+    for (Integer Y = 0; Y < 202; ++Y)
+      for (Integer X = 0; X < 202; ++X) {
+        const bool Inside = X >= 1 && X <= 200 && Y >= 1 && Y <= 200;
+        const Integer C = Inside ? HSBtoRGB(static_cast<Extended>(X - 1) / 200,
+                                            static_cast<Extended>(200 - Y) / 200,
+                                            static_cast<Extended>(150) / 200)
+                                 : 0xFFFFFF;
+        Plane.setPixel(X, Y, ColorToQRgb(UnderMarker(X, Y, MX, MY) ? C ^ 0xFFFFFF : C));
+      }
+    return Plane.scaled(Plane.size() * Ratio);
+  };
+  auto InWindow = [&] {
+    QPaintDevice* Device = Box->window()->backingStore()->paintDevice();
+    EXPECT_EQ(Device->devType(), QInternal::Image);
+    return static_cast<QImage*>(Device)
+        ->copy(QRect(Box->mapTo(Box->window(), QPoint(0, 0)) * Ratio, Box->size() * Ratio))
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_EQ(InWindow(), Expected());
+  Press(120, 60, Qt::LeftButton);
+  PaintBoxColor()->Repaint();
+  Settle();
+  EXPECT_EQ(Access::X(F.get()), 120);
+  EXPECT_EQ(InWindow(), Expected());
+}
+
 TEST_F(ColorDialog, MarkerMovesAndRestoresWhatItCovered) {
   ShowForm();
   // The first cross reaches over the frame at the bottom-left corner.
@@ -313,7 +351,7 @@ TEST_F(ColorDialog, MarkerMovesAndRestoresWhatItCovered) {
   EXPECT_EQ(PlanePixel(100, 95), Before ^ 0xFFFFFF);
   EXPECT_EQ(Access::X(F.get()), 100);
 
-  // A repaint draws the plane afresh and the cross once, at the current steps.
+  // A repaint shows the plane and the cross once, at the current steps.
   PaintBoxColor()->Repaint();
   EXPECT_EQ(PlanePixel(100, 95), Before ^ 0xFFFFFF);
   EXPECT_EQ(Access::X(F.get()), HueToX(Access::Hue(F.get())));

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fixtures.h"
 #include "designide/ObjectInspectorModel.h"
 #include "rtl/FormParser.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
+#include "tests/support/Rows.h"
 
 namespace {
 
@@ -318,6 +321,172 @@ TEST_F(InspectorTest, EachRowsEditorIsMadeOncePerReadingOfTheRows) {
   EXPECT_EQ(A->Caption, "Typed");
   EXPECT_EQ(Model.Row(RowOf("Caption")).Value, "Typed");
   UnregisterModuleEditors(&Module);
+}
+
+// The filter keeps the rows whose name holds its text, with the rows above
+// them; a property the object keeps from its file goes by its name too.
+TEST_F(InspectorTest, TheFilterKeepsMatchingRowsWithTheirParents) {
+  TFormProperty Colour;
+  Colour.Path = "Colour";
+  Colour.Value.Kind = fvIdent;
+  Colour.Value.Text = "clBlue";
+  A->KeepFormProperties().Properties = {Colour};
+  Model.Inspect({A}, &Designer);
+  const auto Paths = [this] {
+    String Joined;
+    for (const String& P : RowPaths()) Joined += (Joined.empty() ? "" : " ") + P;
+    return Joined;
+  };
+  const std::pair<const char*, const char*> Cases[] = {
+      {"sha", "Shape Shapes"},
+      {"SQUARE", "Shapes Shapes.shSquare"},
+      {"thick", "Lining Lining.Thickness Silk Silk.Thickness"},
+      {"col", "Color Colour"},
+      {"cap", "Caption"},
+      {"", "Name Count Weight Caption Shape Shapes Visible Lining Silk Partner Items Color Colour"},
+  };
+  for (const auto& [Typed, Rows] : Cases) {
+    Model.SetFilter(Typed);
+    EXPECT_EQ(Paths(), Rows) << Typed;
+  }
+  // Expanded by the user, a matching row shows all below it; a row opened
+  // by the filter can be closed while the filter stands.
+  Model.SetFilter("lining");
+  EXPECT_EQ(Paths(), "Lining");
+  Model.SetExpanded(RowOf("Lining"), true);
+  EXPECT_EQ(Paths(), "Lining Lining.Thickness Lining.Pattern");
+  Model.SetFilter("thick");
+  Model.SetExpanded(RowOf("Silk"), false);
+  EXPECT_EQ(Paths(), "Lining Lining.Thickness Silk");
+  EXPECT_EQ(Model.Filter(), "THICK");
+  Model.Inspect({B}, &Designer);
+  EXPECT_EQ(Paths(), "Lining Lining.Thickness Silk") << "kept across selections";
+  Model.SetFilter("thi");
+  EXPECT_EQ(Paths(), "Lining Lining.Thickness Silk Silk.Thickness") << "a new filter opens it";
+}
+
+// A class of its own beside the gadget, declaring another default for Count
+// and one for a set.
+class TCounter : public TComponent {
+ public:
+  using TComponent::TComponent;
+  RTL_CLASS_METADATA()
+  Integer Count = 5;
+  TShapes Sides{shCircle};
+};
+
+TClass TCounter::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TCounter, TComponent>("TCounter")
+          .Prop("Count", TypeInfo_Integer(), &TCounter::Count, &TCounter::Count, 5)
+          .Prop("Sides", TypeInfo_TShapes(), &TCounter::Sides, &TCounter::Sides, TShapes{shCircle})
+          .Build();
+  return &Meta;
+}
+
+// Reset to default gives what the class declares, on every object, and the
+// form text then no longer states what it stated.
+struct TResetCase {
+  const char* Name;
+  std::function<std::vector<TPersistent*>(TPaintedGadget& A, TCounter& C)> Setup;
+  const char* Path;  // expanded into
+  const char* Gone;  // the start of the form text's line that goes
+  std::function<void(TPaintedGadget& A, TCounter& C)> Check;
+};
+
+class InspectorReset : public InspectorTest, public ::testing::WithParamInterface<TResetCase> {
+ protected:
+  TCounter* Counter = new TCounter(&Form);
+};
+
+TEST_P(InspectorReset, GivesTheDeclaredDefault) {
+  Counter->SetName("Counter1");
+  Model.Inspect(GetParam().Setup(*A, *Counter), &Designer);
+  const String Path = GetParam().Path;
+  if (const size_t Dot = Path.find('.'); Dot != String::npos)
+    Model.SetExpanded(RowOf(Path.substr(0, Dot)), true);
+  ASSERT_TRUE(Model.CanResetToDefault(RowOf(Path)));
+  ASSERT_TRUE(Model.ResetToDefault(RowOf(Path)).Ok);
+  GetParam().Check(*A, *Counter);
+  EXPECT_EQ(Designer.ModifiedCount, 1);
+  EXPECT_TRUE(Model.Row(RowOf(Path)).IsDefault);
+  EXPECT_FALSE(Model.CanResetToDefault(RowOf(Path))) << "nothing left to reset";
+  const String Text = WriteComponent(&Form);
+  EXPECT_EQ(Text.find(String("\n    ") + GetParam().Gone), String::npos) << Text;
+}
+
+const TResetCase ResetCases[] = {
+    {"an integer",
+     [](TPaintedGadget& A, TCounter&) {
+       A.Count = 7;
+       return std::vector<TPersistent*>{&A};
+     },
+     "Count", "Count = ", [](TPaintedGadget& A, TCounter&) { EXPECT_EQ(A.Count, 3); }},
+    {"a sub-object's property",
+     [](TPaintedGadget& A, TCounter&) {
+       A.Lining()->Thickness = 4;
+       return std::vector<TPersistent*>{&A};
+     },
+     "Lining.Thickness", "Lining.Thickness = ",
+     [](TPaintedGadget& A, TCounter&) { EXPECT_EQ(A.Lining()->Thickness, 1); }},
+    {"each class its own default",
+     [](TPaintedGadget& A, TCounter& C) {
+       A.Count = C.Count = 9;
+       return std::vector<TPersistent*>{&A, &C};
+     },
+     "Count", "Count = ",
+     [](TPaintedGadget& A, TCounter& C) {
+       EXPECT_EQ(A.Count, 3);
+       EXPECT_EQ(C.Count, 5);
+     }},
+    {"a set's element",
+     [](TPaintedGadget&, TCounter& C) {
+       C.Sides = TShapes{};
+       return std::vector<TPersistent*>{&C};
+     },
+     "Sides.shCircle",
+     "Sides = ", [](TPaintedGadget&, TCounter& C) { EXPECT_EQ(C.Sides, (TShapes{shCircle})); }},
+    {"a set's element, leaving the others",
+     [](TPaintedGadget&, TCounter& C) {
+       C.Sides = TShapes{shSquare};
+       return std::vector<TPersistent*>{&C};
+     },
+     "Sides.shCircle", "Sides = [shSquare]",
+     [](TPaintedGadget&, TCounter& C) {
+       EXPECT_EQ(C.Sides, (TShapes{shCircle, shSquare}));
+     }},
+    {"a value kept from the file over the default",
+     [](TPaintedGadget& A, TCounter&) {
+       TFormProperty Kept;
+       Kept.Path = "Count";
+       Kept.Value.Kind = fvString;
+       Kept.Value.Text = "many";
+       A.KeepFormProperties().Properties = {Kept};
+       return std::vector<TPersistent*>{&A};
+     },
+     "Count", "Count = ",
+     [](TPaintedGadget& A, TCounter&) {
+       EXPECT_EQ(A.Count, 3);
+       EXPECT_TRUE(A.KeptFormProperties()->Properties.empty());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, InspectorReset, ::testing::ValuesIn(ResetCases),
+                         [](const auto& Info) { return RowName(Info.param.Name); });
+
+// No declared default, or the default held already: nothing to reset, and
+// a reset asked for anyway changes nothing.
+TEST_F(InspectorTest, ResetIsRefusedWhereThereIsNothingToResetTo) {
+  A->Caption = "x";
+  A->Weight = 2;
+  Model.Inspect({A}, &Designer);
+  for (const char* Path : {"Name", "Caption", "Weight", "Count", "Lining", "Partner", "Items"}) {
+    EXPECT_FALSE(Model.CanResetToDefault(RowOf(Path))) << Path;
+    EXPECT_FALSE(Model.ResetToDefault(RowOf(Path)).Ok) << Path;
+  }
+  EXPECT_EQ(A->Caption, "x");
+  EXPECT_EQ(A->Weight, 2);
+  EXPECT_EQ(Designer.ModifiedCount, 0);
 }
 
 // Value cells 40 x 16 at the origin of a white canvas.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "ide/packages/PackageFile.h"
 #include "tests/support/Files.h"
@@ -60,5 +61,31 @@ INSTANTIATE_TEST_SUITE_P(
         TDamageCase{"NoteOfAnotherOwner", [](std::string& B) { B[DescriptorOffset(B) - 8] = 'X'; },
                     "it carries no package information note"}),
     [](const auto& Info) { return String(Info.param.Name); });
+
+// A library that has passed is remembered by its file's identity, but its
+// writers are checked at every load, and a change of its bytes makes it a
+// file to check afresh. A file is remembered only once it has not changed
+// for two seconds, which the test waits for.
+TEST(CheckedLibraryFile, IsCheckedAgainForItsWritersAndAfterAChange) {
+  char Template[] = "/tmp/checked_library.XXXXXX";
+  ASSERT_NE(mkdtemp(Template), nullptr);
+  const fs::path Folder = Template;
+  const fs::path File = Folder / "fixture_good.so";
+  const std::string Bytes = ReadBytes(String(PD_FIXTURE_DIR) + "/fixture_good.so");
+  std::ofstream(File, std::ios::binary) << Bytes;
+  fs::permissions(File, fs::perms::owner_all);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ(ReadPackageIdentity(File.string()).Name, "fixture_good");
+  for (int Time = 0; Time < 2; ++Time) EXPECT_NO_THROW(CheckLibraryFile(File.string(), "P", {}));
+  fs::permissions(Folder, fs::perms::others_write, fs::perm_options::add);
+  EXPECT_THROW_MSG(CheckLibraryFile(File.string(), "P", {}), EPackageError,
+                   "may be written by other users");
+  fs::permissions(Folder, fs::perms::others_write, fs::perm_options::remove);
+  // Cut in place: the same file, other bytes.
+  fs::resize_file(File, Bytes.size() / 2);
+  EXPECT_THROW_MSG(CheckLibraryFile(File.string(), "P", {}), EPackageError, "cut short");
+  EXPECT_THROW_MSG(ReadPackageIdentity(File.string()), EPackageError, "cut short");
+  fs::remove_all(Folder);
+}
 
 }  // namespace

@@ -139,6 +139,77 @@ TEST_F(PlannerPaint, BackgroundPictureIsTiledOverTheColumns) {
   EXPECT_EQ(At(370, 70), PlannerColor) << "the picture stays in the columns";
 }
 
+// Many items, overlapping, stacked on the same rectangles, partly outside
+// the columns and the canvas's clip, with and without subjects: the planner
+// paints exactly what drawing each item in turn over the others gives. The
+// reference paints each item alone and takes its rectangle (clipped to the
+// grid and the canvas's clip) from that picture, one item after the other.
+TEST_F(PlannerPaint, ManyItemsPaintAsEachItemDrawnInTurn) {
+  struct TSpec {
+    String Start, End, Subject;
+    Integer Resource;
+    TColor Color;
+  };
+  std::vector<TSpec> Specs;
+  const TColor Colors[] = {ItemColor, 0x3366FF, 0x22CC88, 0xF0F0F0};
+  for (int I = 0; I < 90; ++I) {
+    const int From = 7 * 60 + (I * 37) % (13 * 60), Length = 10 + (I * 53) % 110;
+    const auto Time = [](int M) {
+      return IntToStr(100 + M / 60).substr(1) + ":" + IntToStr(100 + M % 60).substr(1);
+    };
+    Specs.push_back({Time(From), Time(std::min(From + Length, 23 * 60 + 59)),
+                     I % 4 == 3 ? String() : "Item " + IntToStr(I), I % 4, Colors[I % 4]});
+    if (I % 3 == 0) {
+      TSpec Again = Specs[static_cast<size_t>(I) / 2];
+      Again.Color = Colors[(I + 1) % 4];
+      Again.Subject = "Again " + IntToStr(I);
+      Specs.push_back(Again);
+    }
+  }
+  const TRect Bounds = Rect(10, 20, 410, 320);
+  const auto Fill = [&](const std::vector<TSpec>& Items) {
+    Planner.GetItems()->Clear();
+    for (const TSpec& S : Items)
+      AddItem(S.Start, S.End, S.Resource, S.Color)->SetSubject(S.Subject);
+  };
+  for (const qreal Ratio : {1.0, 2.0})
+    for (const TRect Clip : {TRect{}, Rect(120, 70, 330, 260)}) {
+      SCOPED_TRACE(Ratio);
+      SCOPED_TRACE(Clip.Width());
+      const auto PaintOn = [&](TBitmapCanvas& C) {
+        C.SetClipRect(Clip);
+        Planner.PaintDesign(&C, Bounds);
+        return C.Bitmap();
+      };
+      TBitmapCanvas Whole(500, 400, Ratio);
+      Fill({});
+      QImage Expected = PaintOn(Whole);
+      TRect Area = IntersectRect(TPlannerLayout(Planner, Bounds, Whole.TextHeight("0")).Grid(),
+                                 Whole.ClipRect());
+      for (const TSpec& S : Specs) {
+        Fill({S});
+        TRect R;
+        if (!TPlannerLayout(Planner, Bounds, Whole.TextHeight("0"))
+                 .ItemRect(*Planner.GetItems()->Items(0), R))
+          continue;
+        TBitmapCanvas Alone(500, 400, Ratio);
+        const QImage Own = PaintOn(Alone);
+        const TRect Box = IntersectRect(R, Area);
+        for (int Y = int(Box.Top * Ratio); Y < int(Box.Bottom * Ratio); ++Y)
+          for (int X = int(Box.Left * Ratio); X < int(Box.Right * Ratio); ++X)
+            Expected.setPixel(X, Y, Own.pixel(X, Y));
+      }
+      Fill(Specs);
+      TBitmapCanvas All(500, 400, Ratio);
+      const QImage Painted = PaintOn(All);
+      int Differ = 0;
+      for (int Y = 0; Y < Painted.height(); ++Y)
+        for (int X = 0; X < Painted.width(); ++X)
+          Differ += Painted.pixel(X, Y) != Expected.pixel(X, Y);
+      EXPECT_EQ(Differ, 0);
+    }
+}
+
 struct TSkippedItem {
   const char* Name;
   const char* Start;

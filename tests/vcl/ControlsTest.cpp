@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QSlider>
 #include <QTabBar>
@@ -277,6 +278,56 @@ TEST_F(ControlsTest, APaintBoxLeavesItsOpaqueAreaToThePaintHandler) {
   QApplication::processEvents();
   P->Repaint();
   EXPECT_EQ(P->Canvas()->GetPixel(0, 0), clBlue);
+}
+
+// The window's own pixels, as its backing store holds them.
+QImage WindowImage(QWidget* W) {
+  QPaintDevice* Device = W->window()->backingStore()->paintDevice();
+  EXPECT_EQ(Device->devType(), QInternal::Image);
+  return static_cast<QImage*>(Device)->convertToFormat(QImage::Format_RGB32);
+}
+
+// What W's window holds of W's area, in device pixels.
+QImage OnScreen(QWidget* W) {
+  return WindowImage(W).copy(QRect(W->mapTo(W->window(), QPoint(0, 0)) * W->devicePixelRatioF(),
+                                   W->size() * W->devicePixelRatioF()));
+}
+
+TEST_F(ControlsTest, APaintBoxShowsItsImageInTheWindowWhereItLies) {
+  Form->SetColor(clGreen);
+  TPaintBox* P = Make<TPaintBox>();
+  P->SetBounds(213, 307, 30, 20);
+  std::vector<bool> Kept;
+  P->OnPaint = [&](TObject*) {
+    Kept.push_back(P->ImageKept());
+    P->Canvas()->Brush()->SetColor(clRed);
+    P->Canvas()->FillRect(Rect(0, 0, 30, 20));
+    P->Canvas()->Pixels(0, 0) = clBlue;
+    P->Canvas()->Pixels(29, 19) = clYellow;
+  };
+  Form->Show();
+  Settle();
+  QWidget* W = P->Widget();
+  const qreal Ratio = W->devicePixelRatioF();
+  // Its own drawing, as a grab through Qt's painter shows it, at its place:
+  // the first and last pixels where the box's corners lie, nothing around.
+  const QImage Drawn = W->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(Drawn.size(), QSize(30, 20) * Ratio);
+  EXPECT_EQ(Drawn.pixel(0, 0), ColorToQRgb(clBlue));
+  EXPECT_EQ(OnScreen(W), Drawn);
+  const QImage Window = WindowImage(W);
+  EXPECT_EQ(Window.pixel(QPoint(212, 307) * Ratio), ColorToQRgb(clGreen));
+  EXPECT_EQ(Window.pixel(QPoint(213, 307) * Ratio), ColorToQRgb(clBlue));
+  EXPECT_EQ(Window.pixel(QPoint(243, 327) * Ratio - QPoint(1, 1)), ColorToQRgb(clYellow));
+  EXPECT_EQ(Window.pixel(QPoint(243, 327) * Ratio), ColorToQRgb(clGreen));
+  // A change outside paint reaches the window; a repaint keeps the image, a
+  // new size makes another.
+  P->Canvas()->Pixels(5, 6) = clBlack;
+  Settle();
+  EXPECT_EQ(OnScreen(W).pixel(QPoint(5, 6) * Ratio), ColorToQRgb(clBlack));
+  P->Repaint();
+  P->SetWidth(31);
+  EXPECT_EQ(Kept, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(ControlsTest, DrawingOutsidePaintRepaintsOnlyWhatItChanged) {

@@ -24,7 +24,16 @@ TEST(ProgramIdentity, NamesTheProgramItsDesktopEntryAndItsIcon) {
   EXPECT_EQ(QGuiApplication::desktopFileName(), "planner-designer");
   const QList<QSize> Sizes = QApplication::windowIcon().availableSizes();
   EXPECT_TRUE(Sizes.contains(QSize(16, 16)) && Sizes.contains(QSize(256, 256))) << Sizes.size();
-  EXPECT_FALSE(QApplication::windowIcon().pixmap(48, 48).isNull());
+  // Each size is its own picture; a size between them is the next larger
+  // one scaled down.
+  const QIcon Icon = QApplication::windowIcon();
+  auto Pixels = [](const QImage& I) {
+    return I.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  EXPECT_EQ(Pixels(Icon.pixmap(48, 48).toImage()),
+            Pixels(QImage(":/icons/48/planner-designer.png")));
+  EXPECT_EQ(Icon.pixmap(40, 40).size(), QSize(40, 40));
+  EXPECT_EQ(Icon.actualSize(QSize(512, 512)), QSize(256, 256));
 }
 
 void WriteText(const fs::path& File, const std::string& Text) {

@@ -41,9 +41,12 @@ class ItemChange : public ::testing::Test {
   TCollection* Items() const {
     return static_cast<TORXIWWebPlanner*>(Doc->GetComponent("Planner1"))->GetItems();
   }
-  // One change as the Items editor makes it: scoped to the collection.
-  void Change(const std::function<void(TCollection*)>& Make) {
-    const TFormChange C(*Doc, "Items", {Items()});
+  // One change as the Items editor makes it, scoped to the collection, or
+  // as the inspector makes it for the item at ScopeItem, scoped to that.
+  void Change(const std::function<void(TCollection*)>& Make, int ScopeItem = -1) {
+    TPersistent* Scope =
+        ScopeItem < 0 ? static_cast<TPersistent*>(Items()) : Items()->Items(ScopeItem);
+    const TFormChange C(*Doc, "Items", {Scope});
     Make(Items());
     Doc->Modified();
   }
@@ -55,36 +58,60 @@ struct TItemCase {
   const char* Name;
   int Count;  // items before the change
   std::function<void(TCollection*)> Make;
-  bool OneItem;  // recorded as the item alone
+  bool OneItem;   // recorded as the item alone
+  int ScopeItem;  // the change's scope: this item, or (-1) the collection
 };
 
 class ItemSteps : public ItemChange, public ::testing::WithParamInterface<TItemCase> {};
 
 TItemCase ItemCases[] = {
-    {"AddedAtTheEnd", 6, [](TCollection* C) { C->Add(); }, true},
-    {"InsertedFirst", 6, [](TCollection* C) { C->Insert(0); }, true},
+    {"AddedAtTheEnd", 6, [](TCollection* C) { C->Add(); }, true, -1},
+    {"InsertedFirst", 6, [](TCollection* C) { C->Insert(0); }, true, -1},
     {"AddedAndGivenValues", 6,
      [](TCollection* C) {
        auto* Item = static_cast<TPlannerItem*>(C->Insert(3));
        Item->SetSubject("New");
        Item->SetResource(2);
      },
-     true},
-    {"DeletedFromTheMiddle", 6, [](TCollection* C) { C->Delete(2); }, true},
-    {"DeletedFirst", 6, [](TCollection* C) { C->Delete(0); }, true},
-    {"DeletedLast", 6, [](TCollection* C) { C->Delete(5); }, true},
-    {"MovedDown", 6, [](TCollection* C) { C->Move(1, 4); }, true},
-    {"MovedToTheTop", 6, [](TCollection* C) { C->Items(5)->SetIndex(0); }, true},
+     true, -1},
+    {"DeletedFromTheMiddle", 6, [](TCollection* C) { C->Delete(2); }, true, -1},
+    {"DeletedFirst", 6, [](TCollection* C) { C->Delete(0); }, true, -1},
+    {"DeletedLast", 6, [](TCollection* C) { C->Delete(5); }, true, -1},
+    {"MovedDown", 6, [](TCollection* C) { C->Move(1, 4); }, true, -1},
+    {"MovedToTheTop", 6, [](TCollection* C) { C->Items(5)->SetIndex(0); }, true, -1},
     // The collection's line comes or goes with these: the planner is compared.
-    {"AddedToAnEmptyCollection", 0, [](TCollection* C) { C->Add(); }, false},
-    {"TheOnlyItemDeleted", 1, [](TCollection* C) { C->Delete(0); }, false},
+    {"AddedToAnEmptyCollection", 0, [](TCollection* C) { C->Add(); }, false, -1},
+    {"TheOnlyItemDeleted", 1, [](TCollection* C) { C->Delete(0); }, false, -1},
     {"TwoAdded", 6,
      [](TCollection* C) {
        C->Add();
        C->Add();
      },
-     false},
-    {"Cleared", 6, [](TCollection* C) { C->Clear(); }, false},
+     false, -1},
+    {"Cleared", 6, [](TCollection* C) { C->Clear(); }, false, -1},
+    // Edits of one item's values from the inspector.
+    {"ItemSubjectEdited", 6,
+     [](TCollection* C) { static_cast<TPlannerItem*>(C->Items(2))->SetSubject("Edited"); }, true,
+     2},
+    {"ItemTimesAndColorEdited", 6,
+     [](TCollection* C) {
+       auto* Item = static_cast<TPlannerItem*>(C->Items(0));
+       Item->SetStartTime("2026-03-09 11:00");
+       Item->SetEndTime("2026-03-09 12:30");
+       Item->SetColor(0x123456);
+     },
+     true, 0},
+    {"TheOnlyItemEdited", 1,
+     [](TCollection* C) { static_cast<TPlannerItem*>(C->Items(0))->SetNotes("Bring slides"); },
+     true, 0},
+    {"ItemEditedBackToItsDefault", 6,
+     [](TCollection* C) { static_cast<TPlannerItem*>(C->Items(5))->SetResource(0); }, true, 5},
+    {"EditThatAlsoAddsAnItem", 6,
+     [](TCollection* C) {
+       static_cast<TPlannerItem*>(C->Items(1))->SetSubject("Edited");
+       C->Add();
+     },
+     false, 1},
 };
 
 // Each step undone and redone gives the form's text byte for byte, and so
@@ -93,7 +120,7 @@ TItemCase ItemCases[] = {
 TEST_P(ItemSteps, UndoAndRedoGiveTheSameTextByteForByte) {
   Open(GetParam().Count);
   const String Before = Text();
-  Change(GetParam().Make);
+  Change(GetParam().Make, GetParam().ScopeItem);
   const String After = Text();
   ASSERT_NE(After, Before);
   const auto* Step = Doc->History().Stack().command(0);
@@ -134,11 +161,32 @@ TEST_F(ItemChange, OneItemsStepOfALargeCollectionKeepsOneItem) {
     SCOPED_TRACE(Case.Name);
     Open(10000);
     const String Before = Text();
-    Change(Case.Make);
+    Change(Case.Make, Case.ScopeItem);
     EXPECT_LT(Doc->History().Memory(), 2048u) << "of a form of " << Before.size() << " bytes";
     Doc->Undo();
     EXPECT_EQ(Text(), Before);
   }
+}
+
+// Typing into one item's field merges as typing into a component's does,
+// and the merged step still keeps one item.
+TEST_F(ItemChange, TypedEditsOfOneItemMergeIntoOneStep) {
+  Open(10000);
+  const String Before = Text();
+  for (const char* Typed : {"R", "Re", "Rev"}) {
+    auto* Item = static_cast<TPlannerItem*>(Items()->Items(7));
+    const TFormChange C(*Doc, "Subject", {Item}, "typing Subject");
+    Item->SetSubject(Typed);
+    Doc->Modified();
+  }
+  const String After = Text();
+  ASSERT_EQ(Doc->History().Stack().count(), 1);
+  EXPECT_LT(Doc->History().Memory(), 2048u);
+  Doc->Undo();
+  EXPECT_EQ(Text(), Before);
+  Doc->Redo();
+  EXPECT_EQ(Text(), After);
+  EXPECT_NE(After.find("'Rev'"), String::npos);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QToolButton>
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Package information"},
         TField{"CollectionItems",
                [](AccessibleNames& T) -> QWidget* {
-                 return ChildOf<QListWidget>(new TCollectionEditor(
+                 return ChildOf<QListView>(new TCollectionEditor(
                      *T.Window->Document(), T.PlannerItems(), "Items", T.Window.get()));
                },
                "Items of Items"}),

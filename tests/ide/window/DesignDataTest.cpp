@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include <QAction>
-#include <QListWidget>
+#include <QListView>
 #include <QStatusBar>
 
 #include "ide/dialogs/CollectionEditor.h"
@@ -55,7 +55,8 @@ TEST_F(DesignDataWindow, ChangesThatReachTheDataReadItAgainAndOthersDoNot) {
   Window->Document()->EditComponent(Planner);
   TCollectionEditor* Items = Window->CollectionEditorFor(Planner->GetItems());
   ASSERT_NE(Items, nullptr);
-  EXPECT_EQ(Items->ItemList()->count(), 3) << "the Items editor shows the stored items only";
+  EXPECT_EQ(Items->ItemList()->model()->rowCount(), 3)
+      << "the Items editor shows the stored items only";
   ExecSql(Database, "UPDATE items SET Subject = 'Changed' WHERE Key = 1");
 
   // The planner's own look and another component do not touch its data.

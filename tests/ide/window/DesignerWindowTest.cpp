@@ -6,7 +6,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -216,24 +216,25 @@ TEST_F(DesignerWindow, CollectionEditorAddsDeletesMovesAndInspectsItems) {
   Settle();
   TCollectionEditor* Editor = Window->CollectionEditorFor(Items);
   ASSERT_NE(Editor, nullptr);
-  QListWidget* List = Editor->ItemList();
-  ASSERT_EQ(List->count(), 3);
-  EXPECT_EQ(List->item(0)->text(), "0 - Team stand-up");
+  const QAbstractItemModel* List = Editor->ItemList()->model();
+  const auto Label = [List](int Row) { return List->index(Row, 0).data().toString(); };
+  ASSERT_EQ(List->rowCount(), 3);
+  EXPECT_EQ(Label(0), "0 - Team stand-up");
 
-  List->setCurrentRow(1);
+  Editor->SetCurrentRow(1);
   ASSERT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Items->Items(1)});
   EXPECT_EQ(Inspector().Model().Row(Inspector().Model().FindRow("Subject")).Value, "Design review");
   // Editing the item in the inspector renames it in the editor.
   ASSERT_TRUE(Inspector().CommitValue(Inspector().Model().FindRow("Subject"), "Retrospective"));
   Settle();
-  EXPECT_EQ(List->item(1)->text(), "1 - Retrospective");
+  EXPECT_EQ(Label(1), "1 - Retrospective");
 
   Editor->MoveItem(-1);
-  EXPECT_EQ(List->item(0)->text(), "0 - Retrospective");
-  EXPECT_EQ(List->currentRow(), 0);
+  EXPECT_EQ(Label(0), "0 - Retrospective");
+  EXPECT_EQ(Editor->CurrentRow(), 0);
   Editor->AddItem();
   EXPECT_EQ(Items->Count(), 4);
-  EXPECT_EQ(List->currentRow(), 3);
+  EXPECT_EQ(Editor->CurrentRow(), 3);
   EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Items->Items(3)});
   Editor->DeleteItem();
   EXPECT_EQ(Items->Count(), 3);
@@ -243,6 +244,61 @@ TEST_F(DesignerWindow, CollectionEditorAddsDeletesMovesAndInspectsItems) {
   ASSERT_TRUE(Window->SaveForm());
   const String Saved = ReadBytes(File);
   EXPECT_LT(Saved.find("Retrospective"), Saved.find("Team stand-up"));
+}
+
+// Each step on one item (the editor's own, an undo, a redo, an edit in the
+// inspector) tells the editor's views of that one row, never of all of them.
+TEST_F(DesignerWindow, ItemsEditorTellsItsViewsOfTheOneRowAStepTouches) {
+  auto* Items = static_cast<TCollection*>(
+      Component("Planner1")->ClassType()->FindProperty("Items")->GetObj(Component("Planner1")));
+  Window->Document()->EditCollection(Items, "Planner1.Items");
+  TCollectionEditor* Editor = Window->CollectionEditorFor(Items);
+  ASSERT_NE(Editor, nullptr);
+  const QAbstractItemModel* Model = Editor->ItemList()->model();
+  std::vector<std::string> Told;
+  const auto Rows = [](const char* What, int First, int Last) {
+    return std::string(What) + " " + std::to_string(First) + "-" + std::to_string(Last);
+  };
+  QObject::connect(Model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int F, int L) {
+    Told.push_back(Rows("inserted", F, L));
+  });
+  QObject::connect(Model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int F, int L) {
+    Told.push_back(Rows("removed", F, L));
+  });
+  QObject::connect(Model, &QAbstractItemModel::rowsMoved,
+                   [&](const QModelIndex&, int F, int L, const QModelIndex&, int To) {
+                     Told.push_back(Rows("moved", F, L) + " before " + std::to_string(To));
+                   });
+  QObject::connect(Model, &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& F, const QModelIndex& L) {
+                     Told.push_back(Rows("changed", F.row(), L.row()));
+                   });
+  QObject::connect(Model, &QAbstractItemModel::modelReset, [&] { Told.push_back("reset"); });
+  const auto Step = [&](const std::function<void()>& Do) {
+    Told.clear();
+    Do();
+    Settle();
+    return Told;
+  };
+  using TTold = std::vector<std::string>;
+  TFormDocument& Doc = *Window->Document();
+  EXPECT_EQ(Step([&] { Editor->AddItem(); }), TTold{"inserted 3-3"});
+  EXPECT_EQ(Step([&] { Doc.Undo(); }), TTold{"removed 3-3"});
+  EXPECT_EQ(Step([&] { Doc.Redo(); }), TTold{"inserted 3-3"});
+  Editor->SetCurrentRow(0);
+  EXPECT_EQ(Step([&] { Editor->MoveItem(1); }), TTold{"moved 0-0 before 2"});
+  Editor->SetCurrentRow(2);
+  ASSERT_EQ(Doc.Selection(), std::vector<TPersistent*>{Items->Items(2)});
+  EXPECT_EQ(
+      Step([&] { Inspector().CommitValue(Inspector().Model().FindRow("Subject"), "Planning"); }),
+      TTold{"changed 2-2"});
+  EXPECT_EQ(Model->index(2, 0).data().toString(), "2 - Planning");
+  EXPECT_EQ(Step([&] { Doc.Undo(); }), TTold{"changed 2-2"});
+  EXPECT_EQ(Step([&] { Editor->DeleteItem(); }), TTold{"removed 2-2"});
+  ASSERT_EQ(Model->rowCount(), Items->Count());
+  for (int Row = 0; Row < Items->Count(); ++Row)
+    EXPECT_EQ(Model->index(Row, 0).data().toString().toStdString(),
+              std::to_string(Row) + " - " + Items->Items(Row)->GetDisplayName());
 }
 
 TEST_F(DesignerWindow, DoubleClickRunsTheComponentEditor) {
@@ -386,6 +442,7 @@ TEST_F(DesignerWindow, PaletteSurfaceTreeAndInspectorWorkTogether) {
   ASSERT_NE(Item, nullptr);
   Window->show();
   Settle();
+  Palette->scrollToItem(Item);
   Click(Palette->viewport(), Palette->visualItemRect(Item).center());
   EXPECT_EQ(Surface->PlacementClass(), TDataSource::StaticClass());
   const TRect Page = Surface->Layout().PageRect();

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
@@ -128,19 +128,19 @@ const TWindowChange WindowChanges[] = {
     {"ItemDeleted", "Delete Planner1.Items[1]",
      [](WindowUndo& T) {
        TCollectionEditor* E = T.ItemsEditor();
-       E->ItemList()->setCurrentRow(1);
+       E->SetCurrentRow(1);
        E->DeleteItem();
      }},
     {"ItemMoved", "Move Planner1.Items[2]",
      [](WindowUndo& T) {
        TCollectionEditor* E = T.ItemsEditor();
-       E->ItemList()->setCurrentRow(2);
+       E->SetCurrentRow(2);
        E->MoveItem(-1);
      }},
     {"ItemProperty", "Subject",
      [](WindowUndo& T) {
        TCollectionEditor* E = T.ItemsEditor();
-       E->ItemList()->setCurrentRow(0);
+       E->SetCurrentRow(0);
        Settle();
        ASSERT_TRUE(T.Inspector().CommitValue(T.Inspector().FindRow("Subject"), "Planning"));
      }},
@@ -179,9 +179,9 @@ TEST_F(WindowUndo, UndoAndRedoHaveTheirShortcutsAndStartDisabled) {
 TEST_F(WindowUndo, UndoingTheAdditionOfTheSelectedItemDropsItFromTheSelection) {
   TCollectionEditor* E = ItemsEditor();
   E->AddItem();
-  ASSERT_EQ(E->ItemList()->count(), 4);
+  ASSERT_EQ(E->ItemList()->model()->rowCount(), 4);
   Trigger(Window->EditActions().Undo());
-  EXPECT_EQ(E->ItemList()->count(), 3);
+  EXPECT_EQ(E->ItemList()->model()->rowCount(), 3);
   EXPECT_TRUE(Window->Document()->Selection().empty());
   EXPECT_TRUE(Errors.empty());
 }
@@ -207,9 +207,9 @@ TEST_F(WindowUndo, ItemsEditorTakesInsertAndDeleteAndOpensBesideTheInspector) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(E));
   E->ItemList()->setFocus();
   QTest::keyClick(E->ItemList(), Qt::Key_Insert);
-  EXPECT_EQ(E->ItemList()->count(), 4);
+  EXPECT_EQ(E->ItemList()->model()->rowCount(), 4);
   QTest::keyClick(E->ItemList(), Qt::Key_Delete);
-  EXPECT_EQ(E->ItemList()->count(), 3);
+  EXPECT_EQ(E->ItemList()->model()->rowCount(), 3);
 }
 
 TEST_F(WindowUndo, NewRecentAndSaveFollowTheOpenForm) {

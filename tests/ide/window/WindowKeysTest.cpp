@@ -11,7 +11,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -187,7 +187,7 @@ const TUndoKeysCase UndoKeysCases[] = {
        WindowKeys::Activate(E);
        E->ItemList()->setFocus();
        T.Press(Qt::Key_Insert);
-       EXPECT_EQ(E->ItemList()->count(), 4);
+       EXPECT_EQ(E->ItemList()->model()->rowCount(), 4);
      }},
 };
 

@@ -178,24 +178,52 @@ void TDesignSurface::FollowSelection() {
 }
 
 void TDesignSurface::SetZoom(int Percent) {
+  // The form's point amid what the pane shows stays there.
+  const QAbstractScrollArea* Pane = ShowingPane();
+  ZoomAbout(Percent, Pane ? mapFrom(Pane->viewport(), QRectF(Pane->viewport()->rect()).center())
+                          : QPointF());
+}
+
+QAbstractScrollArea* TDesignSurface::ShowingPane() const {
+  return parentWidget() ? qobject_cast<QAbstractScrollArea*>(parentWidget()->parentWidget())
+                        : nullptr;
+}
+
+void TDesignSurface::ZoomAbout(int Percent, QPointF At) {
   Percent = std::clamp(Percent, SurfaceMinZoom, SurfaceMaxZoom);
   if (Percent == FZoom) return;
+  const QPointF Form = At * (100.0 / FZoom);
+  // Taken before the surface shrinks, which may pull the bars back.
+  QAbstractScrollArea* Pane = ShowingPane();
+  const QPoint Scrolled =
+      Pane ? QPoint(Pane->horizontalScrollBar()->value(), Pane->verticalScrollBar()->value())
+           : QPoint();
   FZoom = Percent;
   EndDrag();
   Resize();
   FollowSelection();
   update();
+  // As far as the scroll bars of the pane showing the surface reach.
+  if (!Pane) return;
+  const QPointF Moved = Form * (FZoom / 100.0) - At;
+  Pane->horizontalScrollBar()->setValue(Scrolled.x() + qRound(Moved.x()));
+  Pane->verticalScrollBar()->setValue(Scrolled.y() + qRound(Moved.y()));
 }
 
-void TDesignSurface::ZoomIn() {
-  for (int Step : ZoomSteps)
-    if (Step > FZoom) return SetZoom(Step);
+int TDesignSurface::NextZoom(bool In) const {
+  if (In) {
+    for (int Step : ZoomSteps)
+      if (Step > FZoom) return Step;
+  } else {
+    for (auto It = std::rbegin(ZoomSteps); It != std::rend(ZoomSteps); ++It)
+      if (*It < FZoom) return *It;
+  }
+  return FZoom;
 }
 
-void TDesignSurface::ZoomOut() {
-  for (auto It = std::rbegin(ZoomSteps); It != std::rend(ZoomSteps); ++It)
-    if (*It < FZoom) return SetZoom(*It);
-}
+void TDesignSurface::ZoomIn() { SetZoom(NextZoom(true)); }
+
+void TDesignSurface::ZoomOut() { SetZoom(NextZoom(false)); }
 
 void TDesignSurface::SetGridSize(int Pixels) {
   Pixels = std::clamp(Pixels, 1, 128);
@@ -265,20 +293,9 @@ void TDesignSurface::DamageOutlines() {
 void TDesignSurface::wheelEvent(QWheelEvent* E) {
   if (!(E->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(E);
   GuardQtEntry([&] {
+    // The form's point under the pointer stays under it.
     const int Delta = E->angleDelta().y();
-    const QPointF At = E->position();
-    const QPointF Form = At * (100.0 / FZoom);
-    const int Was = FZoom;
-    if (Delta > 0) ZoomIn();
-    if (Delta < 0) ZoomOut();
-    // The form's point under the pointer stays under it, as far as the
-    // scroll bars of the pane showing the surface reach.
-    auto* Pane = parentWidget() ? qobject_cast<QAbstractScrollArea*>(parentWidget()->parentWidget())
-                                : nullptr;
-    if (!Pane || FZoom == Was) return;
-    const QPointF Moved = Form * (FZoom / 100.0) - At;
-    Pane->horizontalScrollBar()->setValue(Pane->horizontalScrollBar()->value() + qRound(Moved.x()));
-    Pane->verticalScrollBar()->setValue(Pane->verticalScrollBar()->value() + qRound(Moved.y()));
+    if (Delta) ZoomAbout(NextZoom(Delta > 0), E->position());
   });
   E->accept();
 }

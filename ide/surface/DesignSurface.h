@@ -20,6 +20,7 @@
 // with their handles, and a scroll paints what comes into view.
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -62,7 +63,8 @@ class TDesignSurface : public QWidget {
   std::function<void()> OnPlacementDone;
 
   // The zoom in percent (25 to 400); Zoom In and Zoom Out go to the next
-  // of the usual steps.
+  // of the usual steps. The form's point amid what the pane shows stays
+  // there, as far as its scroll bars reach.
   int Zoom() const { return FZoom; }
   void SetZoom(int Percent);
   void ZoomIn();
@@ -105,6 +107,13 @@ class TDesignSurface : public QWidget {
   void Damage(const TRect& R);
   void DamageOutlines();
   void Resize();
+  // The scroll area whose viewport holds the surface, if any.
+  QAbstractScrollArea* ShowingPane() const;
+  // Zooms to Percent keeping the form's point under At (on the surface)
+  // where it is in the pane.
+  void ZoomAbout(int Percent, QPointF At);
+  // The usual step after the zoom now, in or out; the zoom itself at the end.
+  int NextZoom(bool In) const;
   // The bounds a placement dragged from the press to P gives, on the page.
   TRect PlacedBounds(TPoint P, bool Free) const;
   void Press(QPointF At, Qt::KeyboardModifiers Modifiers);

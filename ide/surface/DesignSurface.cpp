@@ -2,10 +2,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -298,6 +300,26 @@ void TDesignSurface::wheelEvent(QWheelEvent* E) {
     if (Delta) ZoomAbout(NextZoom(Delta > 0), E->position());
   });
   E->accept();
+}
+
+bool TDesignSurface::event(QEvent* E) {
+  if (E->type() != QEvent::ToolTip) return QWidget::event(E);
+  // What stands under the pointer, named in full: the tray shortens long
+  // names, and a control may be too small to show its own.
+  auto* Help = static_cast<QHelpEvent*>(E);
+  QString Text;
+  QRect Area;
+  GuardQtEntry([&] {
+    TComponent* Hit = FLayout->HitTest(ToLayout(Help->pos()));
+    if (!Hit || !FDocument || Hit == FDocument->GetRoot()) return;
+    Text = SurfaceLabel(Hit);
+    Area = ToScreen(FLayout->IsControl(Hit) ? FLayout->ShownRect(Hit) : FLayout->IconCell(Hit));
+  });
+  if (Text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(Help->globalPos(), Text, this, Area);
+  return true;
 }
 
 void TDesignSurface::mousePressEvent(QMouseEvent* E) {

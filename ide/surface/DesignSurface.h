@@ -89,6 +89,7 @@ class TDesignSurface : public QWidget {
   QSize sizeHint() const override;
 
  protected:
+  bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;

@@ -59,6 +59,19 @@ TRect Shifted(const TRect& R, TPoint By) {
 
 bool IsEmpty(const TRect& R) { return R.Width() <= 0 || R.Height() <= 0; }
 
+// Text shortened at its end, with an ellipsis, to fit Width.
+String Fitted(const TCanvas& Canvas, const String& Text, Integer Width) {
+  if (Canvas.TextWidth(Text) <= Width) return Text;
+  const String Ellipsis = "\xE2\x80\xA6";
+  String Cut = Text;
+  while (!Cut.empty() && Canvas.TextWidth(Cut + Ellipsis) > Width) {
+    // A whole character at a time.
+    while (!Cut.empty() && (static_cast<unsigned char>(Cut.back()) & 0xC0) == 0x80) Cut.pop_back();
+    if (!Cut.empty()) Cut.pop_back();
+  }
+  return Cut + Ellipsis;
+}
+
 void DrawIcon(TCanvas& Canvas, const TComponent* C, const TRect& Icon, const TRect& Cell) {
   Canvas.Pen()->SetMode(pmCopy);
   Canvas.Pen()->SetColor(IconBorder);
@@ -73,9 +86,9 @@ void DrawIcon(TCanvas& Canvas, const TComponent* C, const TRect& Icon, const TRe
   Canvas.TextRect(Icon, Icon.Left + (Icon.Width() - Canvas.TextWidth(Letters)) / 2,
                   Icon.Top + (Icon.Height() - Canvas.TextHeight(Letters)) / 2, Letters);
   const TRect Label = Rect(Cell.Left + 1, Icon.Bottom + 2, Cell.Right - 1, Cell.Bottom);
-  const Integer TextW = Canvas.TextWidth(C->GetName());
-  Canvas.TextRect(Label, Label.Left + std::max(0, (Label.Width() - TextW) / 2), Label.Top,
-                  C->GetName());
+  const String Name = Fitted(Canvas, C->GetName(), Label.Width() - 4);
+  const Integer TextW = Canvas.TextWidth(Name);
+  Canvas.TextRect(Label, Label.Left + std::max(0, (Label.Width() - TextW) / 2), Label.Top, Name);
   Canvas.Brush()->SetStyle(bsSolid);
 }
 

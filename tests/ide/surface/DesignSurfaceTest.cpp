@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <cstring>
@@ -535,6 +537,39 @@ TEST_F(DesignSurface, TrayIconsOfUnknownClassesShowTheirOwnClass) {
   for (size_t I = 0; I < Icons.size(); ++I)
     for (size_t J = I + 1; J < Icons.size(); ++J)
       EXPECT_NE(Icons[I], Icons[J]) << Names[I] << " and " << Names[J] << " look the same";
+}
+
+// A name wider than its tray cell is shortened with an ellipsis, centred
+// in the cell like any other, rather than cut at the cell's edge; the whole
+// name shows as the icon's tooltip.
+TEST_F(DesignSurface, LongTrayNamesStayInsideTheirCells) {
+  TOpenForm Module(WriteForm("module.dfm",
+                             "object Module: TDataModule\n"
+                             "  object OpenPictureDialogForTheHeader1: TOpenPictureDialog\n"
+                             "  end\n"
+                             "end\n"));
+  TComponent* Dialog = Module.Component("OpenPictureDialogForTheHeader1");
+  const TRect Cell = Module.Surface.Layout().IconCell(Dialog);
+  const TRect Icon = Module.Surface.Layout().IconRect(Dialog);
+  const QImage Label = Module.Surface.Picture(
+      QRect(Cell.Left, Icon.Bottom, Cell.Width(), Cell.Bottom - Icon.Bottom));
+  const QRgb Back = Label.pixel(0, 0);
+  int First = Label.width(), Last = -1;
+  for (int Y = 0; Y < Label.height(); ++Y)
+    for (int X = 0; X < Label.width(); ++X)
+      if (Label.pixel(X, Y) != Back) {
+        First = std::min(First, X);
+        Last = std::max(Last, X);
+      }
+  ASSERT_GE(Last, 0) << "the name is drawn";
+  EXPECT_GE(First, 2);
+  EXPECT_LE(Last, Label.width() - 3);
+  EXPECT_LE(std::abs(First - (Label.width() - 1 - Last)), 2) << "centred";
+
+  const QPoint At = Module.OnIcon("OpenPictureDialogForTheHeader1");
+  QHelpEvent Help(QEvent::ToolTip, At, Module.Surface.mapToGlobal(At));
+  QApplication::sendEvent(&Module.Surface, &Help);
+  EXPECT_EQ(QToolTip::text().toStdString(), "OpenPictureDialogForTheHeader1: TOpenPictureDialog");
 }
 
 TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {

@@ -105,7 +105,12 @@ void TDesignSurface::Refresh() {
   // The components may have changed under a drag; it ends here.
   EndDrag();
   ++FDraws;
-  FLayout = std::make_unique<TSurfaceLayout>(FDocument ? FDocument->GetRoot() : nullptr);
+  TComponent* Root = FDocument ? FDocument->GetRoot() : nullptr;
+  FLayout = std::make_unique<TSurfaceLayout>(Root);
+  // A component selected on a page behind another shows with its page in
+  // front, as the file stands: the page control's active page is not changed.
+  if (std::unordered_set<const TComponent*> Pages = PagesToShow(); !Pages.empty())
+    FLayout = std::make_unique<TSurfaceLayout>(Root, Pages);
   Resize();
   FollowSelection();
   update();
@@ -119,7 +124,8 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
   // laying out anew.
   constexpr size_t MaxReplaced = 64;
   if (Update.Has(fuComponents) ||
-      (Content && (!Root || Update.Touches(Root) || Update.Objects.size() > MaxReplaced)))
+      (Content && (!Root || Update.Touches(Root) || Update.Objects.size() > MaxReplaced)) ||
+      (Update.Has(fuSelection) && PagesToShow() != FLayout->ShownPages()))
     return Refresh();
   if (Content) {
     std::vector<TComponent*> Changed;
@@ -150,6 +156,11 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
     FollowSelection();
     FAccessibility->SelectionChanged();
   }
+}
+
+std::unordered_set<const TComponent*> TDesignSurface::PagesToShow() const {
+  if (!FDocument) return {};
+  return FLayout->PagesBehind(FDocument->SelectedComponents());
 }
 
 void TDesignSurface::Damage(const TRect& R) {

@@ -105,6 +105,9 @@ class TDesignSurface : public QWidget {
   // Takes the document's selection: its handles and framed icons are drawn
   // again where they were and where they are.
   void FollowSelection();
+  // The pages behind others that the selection stands on, which the
+  // surface shows in front.
+  std::unordered_set<const TComponent*> PagesToShow() const;
   void Damage(const TRect& R);
   void DamageOutlines();
   void Resize();

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 
+#include "ide/document/ComponentBounds.h"
 #include "ide/document/FormClipboard.h"
 #include "ide/packages/PackageLoader.h"
 #include "plannerrt/IWDBWebPlanner.h"
@@ -570,6 +571,52 @@ TEST_F(DesignSurface, LongTrayNamesStayInsideTheirCells) {
   QHelpEvent Help(QEvent::ToolTip, At, Module.Surface.mapToGlobal(At));
   QApplication::sendEvent(&Module.Surface, &Help);
   EXPECT_EQ(QToolTip::text().toStdString(), "OpenPictureDialogForTheHeader1: TOpenPictureDialog");
+}
+
+// A component selected on a page behind another (from the tree, say) shows
+// with its page in front, where it can be clicked and moved; the file's
+// active page stays as it is, and selecting elsewhere brings it back.
+TEST_F(DesignSurface, SelectingOnAPageBehindShowsThatPage) {
+  TOpenForm Dialog(WriteForm("dialog.dfm",
+                             "object Dialog: TDialog\n"
+                             "  ClientWidth = 300\n  ClientHeight = 200\n"
+                             "  object Pages: TPageControl\n"
+                             "    Left = 8\n    Top = 8\n    Width = 280\n    Height = 180\n"
+                             "    ActivePage = First\n"
+                             "    object First: TTabSheet\n      Caption = 'First'\n"
+                             "      object OnFirst: TButton\n"
+                             "        Left = 8\n        Top = 8\n"
+                             "        Width = 75\n        Height = 25\n      end\n"
+                             "    end\n"
+                             "    object Second: TTabSheet\n      Caption = 'Second'\n"
+                             "      object OnSecond: TButton\n"
+                             "        Left = 100\n        Top = 60\n"
+                             "        Width = 75\n        Height = 25\n      end\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n"));
+  const String Before = WriteComponent(Dialog.Doc->GetRoot());
+  TComponent* OnSecond = Dialog.Component("OnSecond");
+  ASSERT_FALSE(Dialog.Surface.Layout().IsControl(OnSecond)) << "its page is behind";
+  Dialog.Doc->SetSelection({OnSecond});
+  ASSERT_TRUE(Dialog.Surface.Layout().IsControl(OnSecond));
+  EXPECT_FALSE(Dialog.Surface.Layout().IsControl(Dialog.Component("OnFirst")));
+  const TRect R = Dialog.Surface.Layout().ShownRect(OnSecond);
+  ASSERT_GT(R.Width(), 0);
+  const QPoint At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  EXPECT_EQ(Dialog.Surface.Layout().HitTest(Point(At.x(), At.y())), OnSecond);
+  Dialog.DragMouse(At, At + QPoint(16, 8));
+  TRect Moved;
+  ASSERT_TRUE(GetComponentBounds(OnSecond, Moved));
+  EXPECT_EQ(Moved.Left, 120) << "on the grid";
+  EXPECT_EQ(Moved.Top, 72);
+  EXPECT_TRUE(Dialog.Surface.Layout().IsControl(OnSecond)) << "still shown while selected";
+  Dialog.Doc->Undo();
+  EXPECT_EQ(WriteComponent(Dialog.Doc->GetRoot()), Before) << "the active page is the file's";
+
+  Dialog.Doc->SetSelection({Dialog.Component("OnFirst")});
+  EXPECT_FALSE(Dialog.Surface.Layout().IsControl(OnSecond));
+  EXPECT_TRUE(Dialog.Surface.Layout().IsControl(Dialog.Component("OnFirst")));
 }
 
 TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {

@@ -5,6 +5,7 @@
 #include "ide/document/ComponentBounds.h"
 #include "ide/document/FormStructure.h"
 #include "iwcolor/IWForm.h"
+#include "rtl/KeptProperties.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "vcl/ComCtrls.h"
@@ -14,11 +15,30 @@ namespace {
 constexpr Integer BucketSize = 128;
 constexpr Integer MaxSurfaceExtent = 16384;
 
-// The size of the window a form of a class the designer lacks stands for.
-bool PlaceholderPage(const TComponent* Root, Integer& Width, Integer& Height) {
+// The size a form of a class the designer lacks is shown at where its file
+// states none (its application gives it one of its own).
+constexpr Integer DefaultPageWidth = 640;
+constexpr Integer DefaultPageHeight = 480;
+
+// The size of the window a form of a class the designer lacks stands for:
+// what its file states, else, for a form that shows it is a window (a
+// caption, controls of its own), a default size that holds its controls.
+bool PlaceholderPage(const TComponent* Root, const TFormStructure& Structure, Integer& Width,
+                     Integer& Height) {
   if (!Root->Is<TPlaceholder>()) return false;
-  return (KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
-         (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height));
+  if ((KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
+      (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height)))
+    return true;
+  bool Window = KeptProperty(Root, "Caption") != nullptr;
+  Width = DefaultPageWidth;
+  Height = DefaultPageHeight;
+  for (const TComponent* C : Structure.Children(Root))
+    if (TRect B; GetComponentBounds(C, B)) {
+      Window = true;
+      Width = std::max(Width, B.Right);
+      Height = std::max(Height, B.Bottom);
+    }
+  return Window;
 }
 
 }  // namespace
@@ -32,12 +52,13 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root,
   Integer TrayTop = SurfaceMargin;
   Integer Width = 400;
   Integer PageWidth = 0, PageHeight = 0;
+  if (Root) FStructure = std::make_unique<TFormStructure>(Root);
   if (auto* Form = dynamic_cast<TIWWebForm*>(Root)) {
     FHasPage = true;
     PageWidth = Form->GetWidth();
     PageHeight = Form->GetHeight();
     FTitleText = Form->GetTitle().empty() ? Form->GetName() : Form->GetTitle();
-  } else if (Root && PlaceholderPage(Root, PageWidth, PageHeight)) {
+  } else if (Root && PlaceholderPage(Root, *FStructure, PageWidth, PageHeight)) {
     FHasPage = true;
     PageWidth = std::clamp(PageWidth, 1, 8192);
     PageHeight = std::clamp(PageHeight, 1, 8192);
@@ -52,7 +73,6 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root,
     Width = std::max(Width, FPage.Right + SurfaceMargin);
   }
   if (Root) {
-    FStructure = std::make_unique<TFormStructure>(Root);
     if (FHasPage) AddControls(Root, FPage, 0);
     // The tray holds what the form itself stores and the page does not show.
     for (TComponent* C : FStructure->Children(Root))

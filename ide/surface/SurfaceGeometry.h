@@ -1,7 +1,7 @@
 // Where everything stands on the design surface. The page of a web form is
 // drawn with a title bar above it, and so is a form of a class the designer
 // lacks, as a window of the size its file states (ClientWidth and
-// ClientHeight, else Width and Height). Its visual controls stand on the
+// ClientHeight, else Width and Height; a default size where it states none). Its visual controls stand on the
 // page at their Left and Top, whatever their class (ComponentBounds.h); a
 // control stored inside another stands inside it, at its Left and Top
 // there, and shows only within it. The form's other components, which the

@@ -619,6 +619,31 @@ TEST_F(DesignSurface, SelectingOnAPageBehindShowsThatPage) {
   EXPECT_TRUE(Dialog.Surface.Layout().IsControl(Dialog.Component("OnFirst")));
 }
 
+// A form of a class the designer lacks that states no size of its own is
+// still a window to design on when it is one (a caption, controls), big
+// enough for its controls; one with neither keeps to the tray.
+TEST_F(DesignSurface, AnUnknownFormWithoutASizeIsAWindowOfADefaultSize) {
+  const struct {
+    const char* Text;
+    bool Page;
+    Integer Width, Height;
+  } Cases[] = {
+      {"object Form1: TForm1\n  Left = 10\n  Caption = 'x'\nend\n", true, 640, 480},
+      {"object Form1: TForm1\n  object Far: TButton\n    Left = 700\n    Top = 20\n"
+       "    Width = 75\n    Height = 25\n  end\nend\n",
+       true, 775, 480},
+      {"object Form1: TForm1\n  ClientWidth = 200\n  ClientHeight = 100\nend\n", true, 200, 100},
+      {"object Module1: TModule1\n  object Source: TDataSource\n  end\nend\n", false, 0, 0},
+  };
+  for (const auto& C : Cases) {
+    TOpenForm Open(WriteForm("sizes.dfm", C.Text));
+    const TSurfaceLayout& L = Open.Surface.Layout();
+    EXPECT_EQ(L.HasPage(), C.Page) << C.Text;
+    EXPECT_EQ(L.PageRect().Width(), C.Width) << C.Text;
+    EXPECT_EQ(L.PageRect().Height(), C.Height) << C.Text;
+  }
+}
+
 TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {
   TOpenForm Module(WriteForm("module.dfm",
                              "object Module: TDataModule\n"

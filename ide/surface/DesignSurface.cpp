@@ -75,6 +75,8 @@ TDesignSurface::TDesignSurface(QWidget* Parent)
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The cursor tells what a press would do where the pointer rests.
+  setMouseTracking(true);
   Resize();
 }
 
@@ -341,8 +343,33 @@ void TDesignSurface::mousePressEvent(QMouseEvent* E) {
 
 void TDesignSurface::mouseMoveEvent(QMouseEvent* E) {
   GuardQtEntry([&] {
-    if (E->buttons() & Qt::LeftButton) Drag(E->position(), E->modifiers());
+    if (E->buttons() & Qt::LeftButton)
+      Drag(E->position(), E->modifiers());
+    else if (!E->buttons())
+      ShowCursorAt(E->position());
   });
+}
+
+int TDesignSurface::HandleAt(QPointF At) const {
+  const std::vector<TComponent*> Controls = SelectedControls();
+  if (Controls.size() != 1) return -1;
+  // The handles keep their size on the screen, so they are found there.
+  const TRect R = ZoomedRect(FLayout->ControlRect(Controls[0]), FZoom);
+  const TPoint S =
+      Point(static_cast<Integer>(std::floor(At.x())), static_cast<Integer>(std::floor(At.y())));
+  for (int H = hTopLeft; H <= hLeft; ++H)
+    if (HandleRect(R, THandle(H)).Contains(S)) return H;
+  return -1;
+}
+
+void TDesignSurface::ShowCursorAt(QPointF At) {
+  // Each handle shows the way it sizes the control.
+  static constexpr Qt::CursorShape Sizing[] = {
+      Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+      Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+  const int H = FPlacement ? -1 : HandleAt(At);
+  const Qt::CursorShape Shape = FPlacement ? Qt::CrossCursor : H >= 0 ? Sizing[H] : Qt::ArrowCursor;
+  if (cursor().shape() != Shape) setCursor(Shape);
 }
 
 void TDesignSurface::mouseReleaseEvent(QMouseEvent* E) {
@@ -397,22 +424,17 @@ void TDesignSurface::Press(QPointF At, Qt::KeyboardModifiers Modifiers) {
     FDrag = dgPlace;
     return;
   }
-  const std::vector<TComponent*> Controls = SelectedControls();
-  if (Controls.size() == 1 && !(Modifiers & Qt::ShiftModifier)) {
-    // The handles keep their size on the screen, so they are found there.
-    const TRect R = ZoomedRect(FLayout->ControlRect(Controls[0]), FZoom);
-    const TPoint S =
-        Point(static_cast<Integer>(std::floor(At.x())), static_cast<Integer>(std::floor(At.y())));
-    TRect Bounds;
-    for (int H = hTopLeft; H <= hLeft; ++H)
-      if (HandleRect(R, THandle(H)).Contains(S) && GetComponentBounds(Controls[0], Bounds)) {
+  if (!(Modifiers & Qt::ShiftModifier))
+    if (const int H = HandleAt(At); H >= 0) {
+      TComponent* Control = SelectedControls().front();
+      if (TRect Bounds; GetComponentBounds(Control, Bounds)) {
         FDrag = dgResize;
         FHandle = THandle(H);
-        FLead = Controls[0];
-        FStart = {{Controls[0], Bounds}};
+        FLead = Control;
+        FStart = {{Control, Bounds}};
         return;
       }
-  }
+    }
   TComponent* Hit = FLayout->HitTest(P);
   if (Modifiers & Qt::ShiftModifier) {
     if (Hit && Hit != Root) {

@@ -9,6 +9,7 @@
 // (8 pixels unless told otherwise) unless Shift or Alt is held while
 // dragging. With a class chosen in the palette, a click places one at its
 // default size, a drag places one of the size dragged. Ctrl+wheel zooms.
+// The cursor shows a handle's sizing arrows, or the cross while placing.
 // Keyboard: Ctrl+arrows move the selected controls by a grid step and
 // Shift+arrows resize them (one pixel with Alt), Ctrl+plus and Ctrl+minus
 // zoom in and out, Ctrl+0 shows the form at its size, Escape drops the
@@ -120,6 +121,11 @@ class TDesignSurface : public QWidget {
   int NextZoom(bool In) const;
   // The bounds a placement dragged from the press to P gives, on the page.
   TRect PlacedBounds(TPoint P, bool Free) const;
+  // The handle of the one selected control under At (screen pixels), or -1.
+  int HandleAt(QPointF At) const;
+  // The cursor for a press at At: a handle's sizing arrows, the cross while
+  // placing, else the arrow.
+  void ShowCursorAt(QPointF At);
   void Press(QPointF At, Qt::KeyboardModifiers Modifiers);
   void Drag(QPointF At, Qt::KeyboardModifiers Modifiers);
   void Release(QPointF At, Qt::KeyboardModifiers Modifiers);

@@ -644,6 +644,35 @@ TEST_F(DesignSurface, AnUnknownFormWithoutASizeIsAWindowOfADefaultSize) {
   }
 }
 
+// The pointer shows what a press would do where it rests: a selected
+// control's handles their sizing arrows, the cross while placing, else the
+// arrow.
+TEST_F(DesignSurface, TheCursorShowsTheHandlesAndPlacing) {
+  const auto Rest = [&](QPoint At) {
+    Form->Mouse(QEvent::MouseMove, At, Qt::NoButton, Qt::NoModifier);
+    return Form->Surface.cursor().shape();
+  };
+  Form->Click(Form->OnPage(100, 200));
+  const QRect R = Form->Surface.ToScreen(Form->Surface.Layout().ControlRect(Planner()));
+  const struct {
+    QPoint At;
+    Qt::CursorShape Shape;
+  } Cases[] = {{R.topLeft(), Qt::SizeFDiagCursor},
+               {QPoint(R.center().x(), R.top()), Qt::SizeVerCursor},
+               {QPoint(R.right() + 1, R.top()), Qt::SizeBDiagCursor},
+               {QPoint(R.right() + 1, R.center().y()), Qt::SizeHorCursor},
+               {QPoint(R.left(), R.bottom() + 1), Qt::SizeBDiagCursor},
+               {R.center(), Qt::ArrowCursor}};
+  for (const auto& C : Cases) EXPECT_EQ(Rest(C.At), C.Shape) << C.At.x() << "," << C.At.y();
+  Form->Surface.SetZoom(200);
+  const QRect Z = Form->Surface.ToScreen(Form->Surface.Layout().ControlRect(Planner()));
+  EXPECT_EQ(Rest(Z.bottomRight() + QPoint(1, 1)), Qt::SizeFDiagCursor) << "zoomed";
+  Form->Surface.SetPlacementClass(GetClass("TDataSource"));
+  EXPECT_EQ(Rest(Z.bottomRight() + QPoint(1, 1)), Qt::CrossCursor);
+  Form->Key(Qt::Key_Escape);
+  EXPECT_EQ(Rest(Z.center()), Qt::ArrowCursor);
+}
+
 TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {
   TOpenForm Module(WriteForm("module.dfm",
                              "object Module: TDataModule\n"

@@ -380,3 +380,22 @@ TEST_F(FormTabs, TheStatusBarTellsOfTheCurrentFormsDataOnly) {
   ClickTab(1);
   EXPECT_EQ(Status().find("Planner1"), String::npos) << Status();
 }
+
+// Two open forms whose files share a name are told apart by their folders
+// in the tabs, as in Open Recent; each gets its plain name back once alone.
+TEST_F(FormTabs, TabsOfFilesOfOneNameShowTheirFolders) {
+  const fs::path Copy = File.parent_path() / "copy" / File.filename();
+  fs::create_directory(Copy.parent_path());
+  fs::copy_file(File, Copy);
+  const std::string Folder = File.parent_path().filename().string();
+  Window->OpenForm(Copy.string());
+  ASSERT_EQ(Window->FormCount(), 2);
+  EXPECT_EQ(Tabs().tabText(0).toStdString(), "schedule.dfm (" + Folder + ")");
+  EXPECT_EQ(Tabs().tabText(1).toStdString(), "schedule.dfm (copy)");
+  MovePlanner(Qt::Key_Down);
+  EXPECT_EQ(Tabs().tabText(1).toStdString(), "schedule.dfm (copy)*");
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  ClickTab(0);
+  Window->CloseForm();
+  EXPECT_EQ(Tabs().tabText(0).toStdString(), "schedule.dfm");
+}

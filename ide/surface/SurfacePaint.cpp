@@ -21,6 +21,19 @@ constexpr TColor UnknownHatch = 0xD8D0C8;
 // haze; the grid is then left out.
 constexpr double MinDotSpacing = 4;
 
+// Text shortened at its end, with an ellipsis, to fit Width.
+String Fitted(const TCanvas& Canvas, const String& Text, Integer Width) {
+  if (Canvas.TextWidth(Text) <= Width) return Text;
+  const String Ellipsis = "\xE2\x80\xA6";
+  String Cut = Text;
+  while (!Cut.empty() && Canvas.TextWidth(Cut + Ellipsis) > Width) {
+    // A whole character at a time.
+    while (!Cut.empty() && (static_cast<unsigned char>(Cut.back()) & 0xC0) == 0x80) Cut.pop_back();
+    if (!Cut.empty()) Cut.pop_back();
+  }
+  return Cut + Ellipsis;
+}
+
 // A control of a class the designer has no code for: a pale box at its
 // bounds, hatched, with a dashed outline and its name and class.
 void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) {
@@ -49,7 +62,8 @@ void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) 
   Canvas.Brush()->SetStyle(bsClear);
   Canvas.Font()->SetColor(clBlack);
   const TRect Inner = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
-  Canvas.TextRect(Inner, Inner.Left + 3, Inner.Top + 2, C->GetName() + ": " + C->FormClassName());
+  Canvas.TextRect(Inner, Inner.Left + 3, Inner.Top + 2,
+                  Fitted(Canvas, C->GetName() + ": " + C->FormClassName(), Inner.Width() - 6));
   Canvas.Brush()->SetStyle(bsSolid);
 }
 
@@ -58,19 +72,6 @@ TRect Shifted(const TRect& R, TPoint By) {
 }
 
 bool IsEmpty(const TRect& R) { return R.Width() <= 0 || R.Height() <= 0; }
-
-// Text shortened at its end, with an ellipsis, to fit Width.
-String Fitted(const TCanvas& Canvas, const String& Text, Integer Width) {
-  if (Canvas.TextWidth(Text) <= Width) return Text;
-  const String Ellipsis = "\xE2\x80\xA6";
-  String Cut = Text;
-  while (!Cut.empty() && Canvas.TextWidth(Cut + Ellipsis) > Width) {
-    // A whole character at a time.
-    while (!Cut.empty() && (static_cast<unsigned char>(Cut.back()) & 0xC0) == 0x80) Cut.pop_back();
-    if (!Cut.empty()) Cut.pop_back();
-  }
-  return Cut + Ellipsis;
-}
 
 void DrawIcon(TCanvas& Canvas, const TComponent* C, const TRect& Icon, const TRect& Cell) {
   Canvas.Pen()->SetMode(pmCopy);

@@ -673,6 +673,27 @@ TEST_F(DesignSurface, TheCursorShowsTheHandlesAndPlacing) {
   EXPECT_EQ(Rest(Z.center()), Qt::ArrowCursor);
 }
 
+// So is the name and class of a control the designer lacks that is too
+// narrow for them: no letter is cut at its edge.
+TEST_F(DesignSurface, LongNamesOfUnknownControlsEndInAnEllipsis) {
+  TOpenForm Dialog(WriteForm("narrow.dfm",
+                             "object Dialog: TDialog\n  ClientWidth = 300\n  ClientHeight = 100\n"
+                             "  object cbxLanguage: TComboBox\n"
+                             "    Left = 8\n    Top = 8\n    Width = 100\n    Height = 21\n"
+                             "  end\nend\n"));
+  const TRect R = Dialog.Surface.Layout().ShownRect(Dialog.Component("cbxLanguage"));
+  const QImage Box = Dialog.Surface.Picture(QRect(R.Left, R.Top, R.Width(), R.Height()));
+  int Black = 0, AtEdge = 0;
+  for (int Y = 0; Y < Box.height(); ++Y)
+    for (int X = 0; X < Box.width(); ++X)
+      if (Box.pixel(X, Y) == qRgb(0, 0, 0)) {
+        ++Black;
+        if (X >= Box.width() - 4) ++AtEdge;
+      }
+  EXPECT_GT(Black, 0) << "the name is drawn";
+  EXPECT_EQ(AtEdge, 0) << "letters run into the box's edge";
+}
+
 TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {
   TOpenForm Module(WriteForm("module.dfm",
                              "object Module: TDataModule\n"

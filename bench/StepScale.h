@@ -7,12 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QScrollArea>
 #include <cstdio>
 #include <functional>
 
 #include "bench/LargeForm.h"
 #include "bench/RatioReporter.h"
 #include "ide/inspector/InspectorView.h"
+#include "ide/surface/DesignSurface.h"
 
 // What a step needs: the window, and which time round it is (steps alternate
 // between two values so that each one changes something).
@@ -79,6 +81,16 @@ inline int PositionsRow(const TStepContext& C, int Count) {
   const int Row = C.Window.Inspector()->FindRow("Positions");
   if (Row < 0) throw std::runtime_error("the planner shows no Positions row");
   return Row;
+}
+
+// Scrolls the surface so that the middle planner is in view, so that a step
+// there paints on both forms.
+inline void ShowPlanner(const TStepContext& C, int Count) {
+  TDesignSurface& S = *C.Window.Surface();
+  const QRect R = S.ToScreen(S.Layout().ControlRect(C.Planner(Count)));
+  if (auto* Pane =
+          S.parentWidget() ? qobject_cast<QScrollArea*>(S.parentWidget()->parentWidget()) : nullptr)
+    Pane->ensureVisible(R.center().x(), R.center().y(), R.width(), R.height());
 }
 
 inline void CommitPositions(const TStepContext& C, int Count) {

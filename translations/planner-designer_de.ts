@@ -2,14 +2,122 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>TArrangeActions</name>
+    <message>
+        <location filename="../ide/window/ArrangeActions.cpp" line="+13"/>
+        <source>A&amp;lign</source>
+        <translation>A&amp;usrichten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Size</source>
+        <translation>&amp;Größe</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Align &amp;Lefts</source>
+        <translation>&amp;Links ausrichten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align &amp;Rights</source>
+        <translation>&amp;Rechts ausrichten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align &amp;Tops</source>
+        <translation>&amp;Oben ausrichten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align &amp;Bottoms</source>
+        <translation>&amp;Unten ausrichten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align &amp;Horizontal Centres</source>
+        <translation>&amp;Horizontal mittig ausrichten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Align &amp;Vertical Centres</source>
+        <translation>&amp;Vertikal mittig ausrichten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Space Evenly &amp;Across</source>
+        <translation>&amp;Waagerecht gleichmäßig verteilen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Space Evenly &amp;Down</source>
+        <translation>&amp;Senkrecht gleichmäßig verteilen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Centre Hori&amp;zontally in Form</source>
+        <translation>Im Formular hori&amp;zontal zentrieren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Centre Verti&amp;cally in Form</source>
+        <translation>Im Formular verti&amp;kal zentrieren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Make Same &amp;Width</source>
+        <translation>Gleiche &amp;Breite</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Make Same &amp;Height</source>
+        <translation>Gleiche &amp;Höhe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Make Same &amp;Size</source>
+        <translation>Gleiche &amp;Größe</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Bring to &amp;Front</source>
+        <translation>In den &amp;Vordergrund</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Bring to Front</source>
+        <translation>In den Vordergrund</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Send to &amp;Back</source>
+        <translation>In den &amp;Hintergrund</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Send to Back</source>
+        <translation>In den Hintergrund</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Tab &amp;Order...</source>
+        <translation>&amp;Tabulatorreihenfolge...</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>Tab Order</source>
+        <translation>Tabulatorreihenfolge</translation>
+    </message>
+</context>
+<context>
     <name>TCollectionEditor</name>
     <message>
-        <location filename="../ide/dialogs/CollectionEditor.cpp" line="+16"/>
+        <location filename="../ide/dialogs/CollectionEditor.cpp" line="+18"/>
         <source>Editing %1</source>
         <translation>%1 bearbeiten</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+8"/>
         <source>Items of %1</source>
         <translation>Einträge von %1</translation>
     </message>
@@ -42,7 +150,7 @@
 <context>
     <name>TComponentPalette</name>
     <message>
-        <location filename="../ide/palette/ComponentPalette.cpp" line="+30"/>
+        <location filename="../ide/palette/ComponentPalette.cpp" line="+56"/>
         <source>Palette</source>
         <translation>Palette</translation>
     </message>
@@ -53,19 +161,19 @@
     </message>
     <message>
         <location line="+2"/>
-        <source>The components the loaded packages offer, grouped by package. Choose one, then click on the form where it goes.</source>
-        <translation>Die Komponenten, die die geladenen Packages anbieten, nach Package gruppiert. Wählen Sie eine aus und klicken Sie dann auf das Formular, wo sie hin soll.</translation>
+        <source>The components the loaded packages offer, grouped by package. Choose one, then click on the form where it goes; a double-click places one in the middle of the form.</source>
+        <translation>Die Komponenten der geladenen Pakete, nach Paket gruppiert. Wählen Sie eine aus und klicken Sie dann auf die Stelle im Formular, an die sie kommt; ein Doppelklick setzt eine in die Mitte des Formulars.</translation>
     </message>
 </context>
 <context>
     <name>TComponentTree</name>
     <message>
-        <location filename="../ide/tree/ComponentTree.cpp" line="+16"/>
+        <location filename="../ide/tree/ComponentTree.cpp" line="+23"/>
         <source>%1: %2 (not loaded)</source>
         <translation>%1: %2 (nicht geladen)</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+43"/>
         <location line="+1"/>
         <source>Components</source>
         <translation>Komponenten</translation>
@@ -77,9 +185,27 @@
     </message>
 </context>
 <context>
+    <name>TContextMenus</name>
+    <message>
+        <location filename="../ide/window/ContextMenus.cpp" line="+143"/>
+        <source>&amp;Edit...</source>
+        <translation>&amp;Bearbeiten...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>P&amp;roperties</source>
+        <translation>&amp;Eigenschaften</translation>
+    </message>
+</context>
+<context>
     <name>TDesignSurface</name>
     <message>
-        <location filename="../ide/surface/SurfaceAccessible.cpp" line="+66"/>
+        <location filename="../ide/surface/SurfaceAccessible.cpp" line="+64"/>
         <source>%1: %2 (not loaded)</source>
         <translation>%1: %2 (nicht geladen)</translation>
     </message>
@@ -122,11 +248,11 @@
 <context>
     <name>TDesignerWindow</name>
     <message>
-        <location filename="../ide/app/DesignerMain.cpp" line="+38"/>
+        <location filename="../ide/app/DesignerMain.cpp" line="+39"/>
         <location filename="../ide/app/RecoveryOffer.cpp" line="+18"/>
         <location line="+19"/>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+76"/>
-        <location line="+79"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+79"/>
+        <location line="+83"/>
         <location filename="../ide/window/DesignerWindowPrompts.cpp" line="+26"/>
         <location line="+49"/>
         <location line="+33"/>
@@ -174,7 +300,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1 konnte nicht wiederhergestellt werden: %2</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindowTabs.cpp" line="+27"/>
+        <location filename="../ide/window/DesignerWindowTabs.cpp" line="+28"/>
         <source>Open forms</source>
         <translation>Offene Formulare</translation>
     </message>
@@ -184,7 +310,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Ein Reiter je offenem Formular; Strg+Tab wechselt zum nächsten, Strg+W schließt das aktuelle.</translation>
     </message>
     <message>
-        <location line="+130"/>
+        <location line="+131"/>
         <source>Form</source>
         <translation>Formular</translation>
     </message>
@@ -194,7 +320,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Die Entwurfsfläche des geöffneten Formulars.</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindow.cpp" line="-101"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="-105"/>
         <source>Status</source>
         <translation>Status</translation>
     </message>
@@ -275,17 +401,17 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>B&amp;eenden</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+9"/>
         <source>&amp;Edit</source>
         <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+4"/>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>&amp;Component</source>
         <translation>&amp;Komponente</translation>
     </message>
@@ -305,7 +431,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Unbenannt</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindow.cpp" line="+37"/>
+        <location filename="../ide/window/DesignerWindow.cpp" line="+38"/>
         <source>%1 (binary, saved as text)[*] - Designer</source>
         <translation>%1 (binär, wird als Text gespeichert)[*] - Designer</translation>
     </message>
@@ -331,12 +457,17 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Speichern unter</translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-57"/>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <location line="+72"/>
         <source>Open Form</source>
         <translation>Formular öffnen</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <location filename="../ide/window/DesignerWindowFiles.cpp" line="+11"/>
         <source>Form files (*.dfm);;All files (*)</source>
         <translation>Formulardateien (*.dfm);;Alle Dateien (*)</translation>
@@ -429,12 +560,12 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1 neu geladen</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-12"/>
+        <location filename="../ide/window/DesignerWindowFiles.cpp" line="-11"/>
         <source>Save Form As</source>
         <translation>Formular speichern unter</translation>
     </message>
     <message>
-        <location line="+61"/>
+        <location line="+60"/>
         <source>Data read again</source>
         <translation>Daten neu gelesen</translation>
     </message>
@@ -442,6 +573,26 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <location line="+14"/>
         <source>Preview in Browser</source>
         <translation>Vorschau im Browser</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/DesignerWindow.cpp" line="-85"/>
+        <source>&amp;Arrange</source>
+        <translation>An&amp;ordnen</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/Preferences.cpp" line="+77"/>
+        <source>&amp;Options...</source>
+        <translation>&amp;Optionen...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The preferences hold until the designer ends: they could not be stored</source>
+        <translation>Die Einstellungen gelten, bis der Designer endet: Sie konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <location filename="../ide/window/WindowPalette.cpp" line="+14"/>
+        <source>Click on the form to place a %1; Escape cancels</source>
+        <translation>Klicken Sie auf das Formular, um ein %1 zu setzen; Escape bricht ab</translation>
     </message>
 </context>
 <context>
@@ -533,13 +684,13 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     <name>TFormDocument</name>
     <message>
         <location filename="../ide/document/ComponentState.cpp" line="+322"/>
-        <location filename="../ide/document/ItemChange.cpp" line="+74"/>
+        <location filename="../ide/document/ItemChange.cpp" line="+81"/>
         <source>The earlier state of %1 could not be restored completely</source>
         <translation>Der frühere Zustand von %1 konnte nicht vollständig wiederhergestellt werden</translation>
     </message>
     <message>
         <location line="+16"/>
-        <location filename="../ide/document/ItemChange.cpp" line="-19"/>
+        <location filename="../ide/document/ItemChange.cpp" line="-21"/>
         <source>A %1 cannot be restored: its class has no factory</source>
         <translation>Ein %1 kann nicht wiederhergestellt werden: seine Klasse hat keine Fabrik</translation>
     </message>
@@ -635,12 +786,12 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Weder %1 noch HOME nennt einen Ordner</translation>
     </message>
     <message>
-        <location filename="../ide/document/FormDocument.cpp" line="+101"/>
+        <location filename="../ide/document/FormDocument.cpp" line="+100"/>
         <source>The form has no file yet; save it with Save As</source>
         <translation>Das Formular hat noch keine Datei; speichern Sie es mit „Speichern unter“</translation>
     </message>
     <message>
-        <location filename="../ide/document/FormEdits.cpp" line="+65"/>
+        <location filename="../ide/document/FormEdits.cpp" line="+86"/>
         <source>Size</source>
         <translation>Größe ändern</translation>
     </message>
@@ -655,7 +806,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Löschen</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+12"/>
         <source>A %1 cannot be placed on a form</source>
         <translation>Ein %1 kann nicht auf ein Formular gesetzt werden</translation>
     </message>
@@ -670,7 +821,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1 platzieren</translation>
     </message>
     <message>
-        <location line="+66"/>
+        <location line="+76"/>
         <source>The clipboard holds %1 bytes, more than a form file may (%2)</source>
         <translation>Die Zwischenablage enthält %1 Bytes, mehr als eine Formulardatei darf (%2)</translation>
     </message>
@@ -716,18 +867,18 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>das Formular ist größer als die %1 MiB, die eine Formulardatei haben darf</translation>
     </message>
     <message>
-        <location filename="../ide/document/FormHistory.cpp" line="+590"/>
+        <location filename="../ide/document/FormHistory.cpp" line="+700"/>
         <source>A change is still open</source>
         <translation>Eine Änderung ist noch offen</translation>
     </message>
     <message>
-        <location line="-336"/>
-        <location line="+377"/>
+        <location line="-380"/>
+        <location line="+421"/>
         <source>%1 is no longer on the form</source>
         <translation>%1 ist nicht mehr auf dem Formular</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+22"/>
         <source>Class %1 of %2 not found</source>
         <translation>Klasse %1 von %2 nicht gefunden</translation>
     </message>
@@ -782,26 +933,49 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>In %1 kann keine Wiederherstellungssitzung gestartet werden: ihre Sperrdatei wird immer wieder entfernt</translation>
     </message>
     <message>
-        <location filename="../ide/document/ItemChange.cpp" line="-15"/>
+        <location filename="../ide/document/ItemChange.cpp" line="-16"/>
         <source>%1 no longer has %2</source>
         <translation>%1 hat %2 nicht mehr</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+24"/>
         <source>The item of %1 did not read back</source>
         <translation>Der Eintrag von %1 ließ sich nicht zurücklesen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 has no item %2</source>
+        <translation>%1 hat kein Element %2</translation>
+    </message>
+</context>
+<context>
+    <name>TInspectorPane</name>
+    <message>
+        <location filename="../ide/inspector/InspectorPane.cpp" line="+15"/>
+        <source>Filter properties (Ctrl+F)</source>
+        <translation>Eigenschaften filtern (Strg+F)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Property filter</source>
+        <translation>Eigenschaftsfilter</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows only the properties whose name, or a sub-property&apos;s, holds the text. Escape clears it; Down or Enter goes to the properties; Ctrl+F comes back here.</source>
+        <translation>Zeigt nur die Eigenschaften, deren Name oder der einer Untereigenschaft den Text enthält. Esc leert ihn; Unten oder Eingabe führt zu den Eigenschaften; Strg+F kehrt hierher zurück.</translation>
     </message>
 </context>
 <context>
     <name>TInspectorView</name>
     <message>
         <location filename="../ide/inspector/InspectorEditing.cpp" line="+101"/>
-        <location filename="../ide/inspector/InspectorView.cpp" line="+276"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="+288"/>
         <source>Value of %1</source>
         <translation>Wert von %1</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+17"/>
         <source>Value of %1; Alt+Down opens the list of values.</source>
         <translation>Wert von %1; Alt+Unten öffnet die Werteliste.</translation>
     </message>
@@ -821,12 +995,13 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Öffnet den Editor der Eigenschaft, wie Strg+Eingabe.</translation>
     </message>
     <message>
-        <location filename="../ide/inspector/InspectorView.cpp" line="-255"/>
+        <location filename="../ide/inspector/InspectorRowMenu.cpp" line="+39"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="-267"/>
         <source>Property %1</source>
         <translation>Eigenschaft %1</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location filename="../ide/inspector/InspectorView.cpp" line="+1"/>
         <source>read-only</source>
         <translation>schreibgeschützt</translation>
     </message>
@@ -857,42 +1032,24 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+293"/>
+        <location line="+311"/>
         <source>Object Inspector</source>
         <translation>Objektinspektor</translation>
     </message>
     <message>
-        <location line="-291"/>
+        <location line="-309"/>
         <source>The properties of the selection, a row each with its name and value. F2, Enter or typing edits a value, Enter commits it and Escape takes it back; Alt+Down opens its list, Ctrl+Enter its editor; Right and Left expand and collapse.</source>
         <translation>Die Eigenschaften der Auswahl, je eine Zeile mit Name und Wert. F2, Eingabe oder Tippen bearbeitet einen Wert, Eingabe übernimmt ihn und Esc nimmt ihn zurück; Alt+Unten öffnet seine Liste, Strg+Eingabe seinen Editor; Rechts und Links klappen auf und zu.</translation>
     </message>
     <message>
-        <location filename="../ide/inspector/InspectorRowMenu.cpp" line="+12"/>
+        <location filename="../ide/inspector/InspectorRowMenu.cpp" line="-27"/>
         <source>Reset %1</source>
         <translation>%1 zurücksetzen</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+28"/>
         <source>&amp;Reset to Default</source>
         <translation>Auf &amp;Standard zurücksetzen</translation>
-    </message>
-</context>
-<context>
-    <name>TInspectorPane</name>
-    <message>
-        <location filename="../ide/inspector/InspectorPane.cpp" line="+15"/>
-        <source>Filter properties (Ctrl+F)</source>
-        <translation>Eigenschaften filtern (Strg+F)</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Property filter</source>
-        <translation>Eigenschaftsfilter</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Shows only the properties whose name, or a sub-property&apos;s, holds the text. Escape clears it; Down or Enter goes to the properties; Ctrl+F comes back here.</source>
-        <translation>Zeigt nur die Eigenschaften, deren Name oder der einer Untereigenschaft den Text enthält. Esc leert ihn; Unten oder Eingabe führt zu den Eigenschaften; Strg+F kehrt hierher zurück.</translation>
     </message>
 </context>
 <context>
@@ -939,9 +1096,119 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
     </message>
 </context>
 <context>
+    <name>TPalettePane</name>
+    <message>
+        <location filename="../ide/palette/PalettePane.cpp" line="+12"/>
+        <location line="+1"/>
+        <source>Filter components</source>
+        <translation>Komponenten filtern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Shows only the components whose class name contains the text.</source>
+        <translation>Zeigt nur die Komponenten, deren Klassenname den Text enthält.</translation>
+    </message>
+</context>
+<context>
+    <name>TPreferencesDialog</name>
+    <message>
+        <location filename="../ide/dialogs/PreferencesDialog.cpp" line="+21"/>
+        <source>&amp;Snap to grid</source>
+        <translation>Am &amp;Raster ausrichten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Grid size</source>
+        <translation>Rastergröße</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Controls placed, moved and sized with the mouse keep to the grid; Shift or Alt held places them freely.</source>
+        <translation>Mit der Maus gesetzte, verschobene und in der Größe geänderte Steuerelemente halten sich an das Raster; mit gedrückter Umschalt- oder Alt-Taste frei.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source> MiB</source>
+        <translation> MiB</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Undo memory</source>
+        <translation>Speicher für Rückgängig</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Past this much memory a form&apos;s oldest changes are forgotten, the newest kept.</source>
+        <translation>Über diesem Speicher werden die ältesten Änderungen eines Formulars vergessen, die neuesten behalten.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Design surface</source>
+        <translation>Entwurfsfläche</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Grid size:</source>
+        <translation>&amp;Rastergröße:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Memory for each form&apos;s undo history:</source>
+        <translation>&amp;Speicher für den Rückgängig-Verlauf jedes Formulars:</translation>
+    </message>
+</context>
+<context>
+    <name>TTabOrderDialog</name>
+    <message>
+        <location filename="../ide/dialogs/TabOrderDialog.cpp" line="+29"/>
+        <source>Tab Order</source>
+        <translation>Tabulatorreihenfolge</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Controls of %1, in the order Tab visits them:</source>
+        <translation>&amp;Steuerelemente von %1 in der Reihenfolge der Tabulatortaste:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Tab order</source>
+        <translation>Tabulatorreihenfolge</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The controls in their tab order. Ctrl+Up and Ctrl+Down move the current one.</source>
+        <translation>Die Steuerelemente in ihrer Tabulatorreihenfolge. Strg+Oben und Strg+Unten verschieben das aktuelle.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Move &amp;Up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move &amp;Down</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+</context>
+<context>
     <name>TZoomActions</name>
     <message>
-        <location filename="../ide/window/ZoomActions.cpp" line="+28"/>
+        <location filename="../ide/window/ZoomActions.cpp" line="+27"/>
         <source>Zoom &amp;In</source>
         <translation>Ver&amp;größern</translation>
     </message>

@@ -31,7 +31,7 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& Current, QWidget* Par
   FSnap->setChecked(Current.SnapToGrid);
   FSnap->setToolTip(
       tr("Controls placed, moved and sized with the mouse keep to the grid; "
-         "Alt held places them freely."));
+         "Shift or Alt held places them freely."));
   FUndoMemory->setObjectName(QStringLiteral("UndoMemory"));
   FUndoMemory->setRange(1, MaxUndoMiB);
   FUndoMemory->setSuffix(tr(" MiB"));

@@ -1,6 +1,9 @@
 #include "ide/document/ComponentBounds.h"
 
+#include <algorithm>
+
 #include "iwcolor/IWControl.h"
+#include "iwcolor/IWForm.h"
 #include "rtl/KeptProperties.h"
 #include "rtl/Placeholder.h"
 #include "vcl/Controls.h"
@@ -36,4 +39,31 @@ void SetComponentBounds(TComponent* C, const TRect& B) {
   // An aligned one goes back where its parent's alignment puts it, as a
   // control of its class would.
   if (auto* Parent = dynamic_cast<TWinControl*>(C->GetParentComponent())) Parent->AlignControls();
+}
+
+bool GetPageSize(const TComponent* Root, Integer& Width, Integer& Height) {
+  if (const auto* Form = dynamic_cast<const TIWWebForm*>(Root)) {
+    Width = Form->GetWidth();
+    Height = Form->GetHeight();
+    return true;
+  }
+  if (!Root->Is<TPlaceholder>()) return false;
+  if ((KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
+      (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height)))
+    return true;
+  // A form whose file states no size (its application gives it one of its
+  // own) that shows it is a window, with a caption or controls of its own,
+  // gets a default size that holds its controls.
+  bool Window = KeptProperty(Root, "Caption") != nullptr;
+  Width = DefaultPageWidth;
+  Height = DefaultPageHeight;
+  // Controls stand inside those holding them, so the form's own reach
+  // furthest.
+  for (int I = 0; I < Root->ComponentCount(); ++I)
+    if (TRect B; GetComponentBounds(Root->Components(I), B)) {
+      Window = true;
+      Width = std::max(Width, B.Right);
+      Height = std::max(Height, B.Bottom);
+    }
+  return Window;
 }

@@ -1,5 +1,7 @@
 #include "ide/document/DesignData.h"
 
+#include <unordered_set>
+
 namespace {
 
 template <typename TFn>
@@ -13,16 +15,25 @@ void ForEachComponent(TComponent* Owner, const TFn& Fn) {
 
 }  // namespace
 
-void ReloadDesignData(TComponent* Root, const TFormUpdate& Update) {
+void ReloadDesignData(TComponent* Root, TFormUpdate& Update) {
   if (!Root) return;
-  if (Update.Has(fuComponents)) return ReloadAllDesignData(Root);
-  if (!Update.Has(fuProperties)) return;
-  ForEachComponent(Root, [&Update](TComponent* C) {
-    for (const TPersistent* Object : Update.Objects)
-      if (C->ReadsDesignDataFrom(Object)) {
-        C->ReloadDesignData();
-        return;
-      }
+  const bool Members = Update.Has(fuComponents);
+  if (Members && (Update.Rearranged || (Update.Came.empty() && Update.Went.empty()))) {
+    ForEachComponent(Root, [&Update](TComponent* C) {
+      C->ReloadDesignData();
+      Update.DataDropped.push_back(C);
+    });
+    return;
+  }
+  if (!Update.Has(fuProperties) && !Members) return;
+  const std::unordered_set<const TComponent*> Came(Update.Came.begin(), Update.Came.end());
+  ForEachComponent(Root, [&](TComponent* C) {
+    bool Reads = Came.count(C) > 0;
+    for (size_t I = 0; I < Update.Objects.size() && !Reads; ++I)
+      Reads = C->ReadsDesignDataFrom(Update.Objects[I]);
+    if (!Reads) return;
+    C->ReloadDesignData();
+    Update.DataDropped.push_back(C);
   });
 }
 

@@ -8,10 +8,11 @@
 #include "ide/document/FormUpdate.h"
 #include "rtl/Classes.h"
 
-// Drops the design data Update may have changed: all of it when components
-// came, went or were renamed, otherwise that of the components that read
-// from one of Update's objects.
-void ReloadDesignData(TComponent* Root, const TFormUpdate& Update);
+// Drops the design data Update may have changed: that of the components
+// that came and of those that read from one of Update's objects (all of it
+// when components moved in the form's list), and notes in Update's
+// DataDropped the components whose data it dropped.
+void ReloadDesignData(TComponent* Root, TFormUpdate& Update);
 // Drops all design data of Root's components.
 void ReloadAllDesignData(TComponent* Root);
 // What went wrong with the last reads, each line led by its component's

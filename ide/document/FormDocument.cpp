@@ -75,7 +75,6 @@ std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, c
       File.Source.reset();
     }
   }
-  File.Root->SetDesigning(true);
   if (!FileName.empty()) SetFormBaseDirectory(File.Root.get(), FolderOf(FileName));
   std::unique_ptr<TFormDocument> Doc(new TFormDocument(FileName, std::move(File), std::move(Read)));
   Doc->FDiskStamp = Stamp;
@@ -152,7 +151,7 @@ void TFormDocument::EndChange() {
 // What is pending goes to the listener once no change is open any more.
 void TFormDocument::Notify() {
   if (FDepth > 0 || FPending.Parts.Empty()) return;
-  const TFormUpdate Update = std::move(FPending);
+  TFormUpdate Update = std::move(FPending);
   FPending = TFormUpdate();
   ReloadDesignData(FRoot.get(), Update);
   if (FListener.Changed) FListener.Changed(Update);

@@ -9,6 +9,7 @@
 
 #include "designide/DesignIntf.h"
 #include "ide/document/DiskStamp.h"
+#include "ide/document/FormAlignment.h"
 #include "ide/document/FormEdits.h"
 #include "ide/document/FormHistory.h"
 #include "ide/document/FormUpdate.h"
@@ -135,6 +136,27 @@ class TFormDocument : public IDesigner {
   // it has none.
   void SelectAll();
 
+  // The component editor's own verbs for Component (its context menu
+  // entries), and running one of them as one change named after it.
+  std::vector<String> ComponentVerbs(TComponent* Component);
+  void ExecuteVerb(TComponent* Component, int Index);
+  // Arranging the selected controls and their stored order (FormAlignment.h).
+  // The controls an arrangement works on, and whether it has enough of them.
+  std::vector<TComponent*> ArrangedControls() const;
+  bool CanArrange(TArrangement What) const;
+  void Arrange(TArrangement What);
+  void BringToFront(const std::vector<TComponent*>& Components);
+  void SendToBack(const std::vector<TComponent*>& Components);
+  // Whose controls the tab order dialog lists: the component the first
+  // selected one is stored in, or the form when the form is selected.
+  TComponent* TabOrderParent() const;
+  // The controls stored in Parent whose class has a TabOrder (or, for a
+  // class the designer lacks, whose file states one), in their tab order.
+  std::vector<TComponent*> TabOrderControls(TComponent* Parent) const;
+  // Gives Controls the tab order 0, 1, 2, ... in the order given, as one
+  // change; nothing happens when they have it already.
+  void SetTabOrder(const std::vector<TComponent*>& Controls);
+
   // IDesigner
   void Modified() override;
   TComponent* GetRoot() const override { return FRoot.get(); }
@@ -152,6 +174,7 @@ class TFormDocument : public IDesigner {
   static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
                                                  bool Modified, const TDiskStamp& Stamp);
   void SetModified(bool Value);
+  void Restack(const std::vector<TComponent*>& Components, bool Front);
   // Modified for an edit of the designer's own that knows what it changed.
   void Modified(const std::vector<TPersistent*>& Objects);
   void Written(const String& Text);

@@ -47,7 +47,7 @@ void TFormDocument::Note(const TFormHistory::TTouched& Touched) {
   FPending.Note(fuProperties,
                 std::vector<TPersistent*>(Touched.Components.begin(), Touched.Components.end()));
   if (Touched.Root) FPending.Note(fuProperties, {FRoot.get()});
-  if (Touched.Membership) FPending.Note(fuComponents);
+  if (Touched.Membership) FPending.NoteMembership(Touched.Came, Touched.Went, Touched.Rearranged);
   std::vector<TPersistent*> Whole(Touched.Whole.begin(), Touched.Whole.end());
   if (Touched.Root) Whole.push_back(FRoot.get());
   FPending.NoteItems(Touched.Items, Whole);
@@ -85,7 +85,7 @@ void TFormDocument::NoteFailedStep() {
   if (!FReselecting) return;
   Reselect();
   FPending.Note(fuProperties, {FRoot.get()});
-  FPending.Note(fuComponents);
+  FPending.NoteMembership({}, {}, true);
 }
 
 // The history's list (a click on an entry) moved the stack by itself, over

@@ -107,7 +107,9 @@ void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components)
                            std::vector<TPersistent*>(Doomed.begin(), Doomed.end()));
   SelectComponent(Root);
   Root->FreeComponents(Doomed);
-  Modified();
+  // The form itself is selected now, not changed: the history finds what
+  // the deletion changed.
+  Modified(std::vector<TPersistent*>{});
 }
 
 TComponent* TFormDocument::PlaceComponent(TClass Class, TPoint At) {

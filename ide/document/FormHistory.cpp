@@ -28,7 +28,8 @@ class TSnapshotCommand : public QUndoCommand {
       : QUndoCommand(QString::fromStdString(Label)),
         FHistory(History),
         FMergeKey(std::move(MergeKey)),
-        FSteps(std::move(Steps)) {}
+        FSteps(std::move(Steps)),
+        FBytes(CountBytes()) {}
 
   // Put the before side back. Nothing may unwind through the stack: a
   // failure is kept for TFormHistory::Undo to raise.
@@ -38,8 +39,10 @@ class TSnapshotCommand : public QUndoCommand {
     if (FPushed) Run(false);
     FPushed = true;
   }
-  // The memory its states take.
-  size_t Bytes() const {
+  // The memory its states take, as counted when it was made or last merged.
+  size_t Bytes() const { return FBytes; }
+  // The same counted afresh.
+  size_t CountBytes() const {
     size_t Sum = sizeof(*this);
     for (const TFormHistory::TStep& S : FSteps)
       for (const TFormHistory::TState* State : {&S.Before, &S.After})
@@ -79,6 +82,7 @@ class TSnapshotCommand : public QUndoCommand {
       FSteps[I].After = O->FSteps[I].After;
       if (FSteps[I].IsItem) FSteps[I].Item.Text = O->FSteps[I].Item.Text;
     }
+    FBytes = CountBytes();
     return true;
   }
 
@@ -94,8 +98,13 @@ class TSnapshotCommand : public QUndoCommand {
   TFormHistory& FHistory;
   String FMergeKey;
   std::vector<TFormHistory::TStep> FSteps;
+  size_t FBytes;
   bool FPushed = false;
 };
+
+const TSnapshotCommand* CommandAt(const QUndoStack& Stack, int I) {
+  return static_cast<const TSnapshotCommand*>(Stack.command(I));
+}
 
 }  // namespace
 
@@ -446,8 +455,18 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     CompareRoot(Steps);
     std::unordered_set<const TComponent*> Now;
     for (int I = 0; I < FForm->ComponentCount(); ++I) Now.insert(FForm->Components(I));
+    // A component coming or going shifts the places of those after it, which
+    // is no move of theirs: only when those that stayed are in another order
+    // is each that moved a step.
+    std::vector<const TComponent*> StayedBefore, StayedNow;
+    for (const TComponent* C : FOrder)
+      if (Now.count(C)) StayedBefore.push_back(C);
+    for (int I = 0; I < FForm->ComponentCount(); ++I)
+      if (FKnown.count(FForm->Components(I))) StayedNow.push_back(FForm->Components(I));
+    const bool Rearranged = StayedBefore != StayedNow;
     for (size_t I = 0; I < FOrder.size(); ++I) {
       if (Now.count(FOrder[I])) continue;
+      FWent.push_back(FOrder[I]);
       TKnown& K = FKnown.at(FOrder[I]);
       TStep S;
       S.HadBefore = true;
@@ -463,10 +482,11 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
         CompareOne(C, I, Steps);
         const int OldIndex =
             static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
-        if (Steps.size() == Before && OldIndex != I) {
+        if (Steps.size() > Before) Steps.back().Moved = Rearranged && OldIndex != I;
+        if (Steps.size() == Before && Rearranged && OldIndex != I) {
           TKnown& K = FKnown.at(C);
           TStep S;
-          S.HadBefore = S.HasAfter = true;
+          S.HadBefore = S.HasAfter = S.Moved = true;
           S.Before = {K.Name, K.ClassName, OldIndex, TextOf(C, K), K.Holder};
           S.After = {K.Name, K.ClassName, I, K.Text, K.Holder};
           Steps.push_back(std::move(S));
@@ -482,11 +502,16 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     FOrder.clear();
     for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
   }
-  if (Steps.empty()) return;
+  if (Steps.empty()) {
+    FWent.clear();
+    return;
+  }
   const String Name = Label.empty() ? DescribeSteps(Steps) : Label;
-  const TTouched Touched = TouchedBy(Steps, false);
+  TTouched Touched = TouchedBy(Steps, false);
+  Touched.Went = std::move(FWent);
+  FWent.clear();
   FOwnMove = true;
-  FStack.push(new TSnapshotCommand(*this, Name, MergeKey, std::move(Steps)));
+  Push(new TSnapshotCommand(*this, Name, MergeKey, std::move(Steps)));
   Trim();
   FOwnMove = false;
   if (Recorded) Recorded(Touched);
@@ -508,21 +533,34 @@ void SetUndoMemory(size_t Bytes) { UndoBudget = Bytes; }
 // when it went with the dropped ones; they do nothing while they are
 // stepped into place, and the stack's watchers hear nothing, as the state
 // they show (the modified mark, what Undo names) is the same.
-size_t TFormHistory::Memory() const {
+// The sum is kept as commands come and go: a push drops the commands that
+// were undone and may merge into the newest one.
+void TFormHistory::Push(QUndoCommand* Command) {
+  for (int I = FStack.index(); I < FStack.count(); ++I) FMemory -= CommandAt(FStack, I)->Bytes();
+  const int Newest = FStack.index() - 1;
+  const size_t Was = Newest >= 0 ? CommandAt(FStack, Newest)->Bytes() : 0;
+  const size_t Adds = static_cast<const TSnapshotCommand*>(Command)->Bytes();
+  FStack.push(Command);
+  if (FStack.count() > Newest + 1)
+    FMemory += Adds;
+  else
+    FMemory += CommandAt(FStack, Newest)->Bytes() - Was;
+}
+
+size_t TFormHistory::CountMemory() const {
   size_t Total = 0;
-  for (int I = 0; I < FStack.count(); ++I)
-    Total += static_cast<const TSnapshotCommand*>(FStack.command(I))->Bytes();
+  for (int I = 0; I < FStack.count(); ++I) Total += CommandAt(FStack, I)->CountBytes();
   return Total;
 }
 
 void TFormHistory::Trim() {
   const size_t Budget = UndoMemory();
-  size_t Total = Memory();
+  size_t Total = FMemory;
   const int Count = FStack.count();
   if (Total <= Budget || Count < 2) return;
   int Dropped = 0;
   while (Dropped < Count - 1 && Total > Budget / 4 * 3)
-    Total -= static_cast<const TSnapshotCommand*>(FStack.command(Dropped++))->Bytes();
+    Total -= CommandAt(FStack, Dropped++)->Bytes();
   const int Index = FStack.index(), Clean = FStack.cleanIndex();
   std::vector<TSnapshotCommand*> Kept;
   for (int I = Dropped; I < Count; ++I)
@@ -533,6 +571,7 @@ void TFormHistory::Trim() {
     FTrimming = true;
     FStack.clear();
     for (TSnapshotCommand* C : Kept) FStack.push(C);
+    FMemory = Total;
     if (Clean >= Dropped) {
       FStack.setIndex(Clean - Dropped);
       FStack.setClean();
@@ -552,9 +591,12 @@ TFormHistory::TTouched TFormHistory::TouchedBy(const std::vector<TStep>& Steps,
   for (const TStep& S : Steps) {
     const bool Has = ToBefore ? S.HadBefore : S.HasAfter;
     const TState& To = ToBefore ? S.Before : S.After;
+    // A component stored in another holder stands elsewhere in the
+    // structure: as much a rearrangement as a move in the form's list.
+    const bool Rehoused = S.HadBefore && S.HasAfter && S.Before.Holder != S.After.Holder;
     T.Membership = T.Membership || S.HadBefore != S.HasAfter || S.Before.Name != S.After.Name ||
-                   (!S.Root && S.Before.Index != S.After.Index) ||
-                   S.Before.Holder != S.After.Holder;
+                   S.Moved || Rehoused;
+    T.Rearranged = T.Rearranged || S.Moved || Rehoused;
     if (S.Root)
       T.Root = true;
     else if (Has)
@@ -707,6 +749,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     Forget(C);
     delete C;
   }
+  const std::vector<const TComponent*> Went(Deleted.begin(), Deleted.end());
   bool Made = false;
   for (TWork& W : Work) {
     if (!W.Live) {
@@ -785,5 +828,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
   }
   FApplying = false;
-  if (Applied) Applied(Made, TouchedBy(Steps, ToBefore));
+  TTouched Touched = TouchedBy(Steps, ToBefore);
+  Touched.Went = Went;
+  if (Applied) Applied(Made, Touched);
 }

@@ -74,8 +74,10 @@ class TFormHistory {
   TFormHistory& operator=(const TFormHistory&) = delete;
 
   QUndoStack& Stack() { return FStack; }
-  // The memory the commands' states take.
-  size_t Memory() const;
+  // The memory the commands' states take, kept as commands come and go.
+  size_t Memory() const { return FMemory; }
+  // The same counted afresh, command by command.
+  size_t CountMemory() const;
   TComponent* Form() const { return FForm; }
 
   // Opens a change named Label that expects to touch Scope (components of the
@@ -110,8 +112,12 @@ class TFormHistory {
     // Those of them that the step brought onto the form (back from deletion,
     // say), in the form's order.
     std::vector<TComponent*> Came;
+    // Those that went (freed: to be told apart, never followed).
+    std::vector<const TComponent*> Went;
     bool Root = false;
     bool Membership = false;
+    // Components that stayed on the form stand in another order in its list.
+    bool Rearranged = false;
     // The steps of single items, in order; their components are among
     // Components.
     std::vector<TFormItemStep> Items;
@@ -146,6 +152,9 @@ class TFormHistory {
   struct TStep {
     bool HadBefore = false, HasAfter = false;
     bool Root = false;  // the form's own properties; it is always there
+    // It moved among the components that stayed on the form, rather than
+    // shifting as others came or went before it.
+    bool Moved = false;
     TState Before, After;
     // One item of the component changed (Before and After then name the
     // component and hold no text).
@@ -164,6 +173,7 @@ class TFormHistory {
 
  private:
   void Record(const String& Label, const String& MergeKey);
+  void Push(QUndoCommand* Command);
   void Trim();
   void Step(bool Back);
   void CollectScope(const std::vector<TPersistent*>& Scope);
@@ -244,11 +254,13 @@ class TFormHistory {
 
   TComponent* FForm;
   QUndoStack FStack;
+  size_t FMemory = 0;
   std::unordered_map<const TComponent*, TKnown> FKnown;
   // The reader's tree, kept while a state is still only there.
   std::shared_ptr<const TFormSource> FRead;
   size_t FUnread = 0;
   std::vector<const TComponent*> FOrder;  // the form's components when last recorded
+  std::vector<const TComponent*> FWent;   // those the recording at work found gone
   TKnown FRoot;
   std::vector<TComponent*> FScope;
   bool FRootInScope = false;

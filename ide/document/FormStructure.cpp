@@ -1,5 +1,7 @@
 #include "ide/document/FormStructure.h"
 
+#include <algorithm>
+
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 
@@ -56,4 +58,49 @@ const std::vector<TComponent*>& TFormStructure::Children(const TComponent* C) co
 TComponent* TFormStructure::Parent(const TComponent* C) const {
   auto It = FParent.find(C);
   return It == FParent.end() ? nullptr : It->second;
+}
+
+// Where the walk would have put C: inside the placeholder that stores it,
+// else its parent, else the root.
+TComponent* TFormStructure::HolderOf(TComponent* C) const {
+  TComponent* Holder = TPlaceholder::HolderOf(C);
+  if (!Holder && C->HasParent()) Holder = C->GetParentComponent();
+  return Holder && Holder != C && Contains(Holder) ? Holder : FRoot;
+}
+
+bool TFormStructure::Insert(TComponent* C) {
+  if (!FRoot || C == FRoot || Contains(C) || C->Owner() != FRoot) return false;
+  TComponent* Holder = HolderOf(C);
+  std::vector<TComponent*>& Kids = FChildren[Holder];
+  // After the last of its holder's children listed before it, or last when
+  // the holder does not list it.
+  TComponent* Before = nullptr;
+  bool Listed = false;
+  Holder->GetChildren(
+      [&](TComponent* Child) {
+        if (Child == C) Listed = true;
+        if (!Listed && Parent(Child) == Holder) Before = Child;
+      },
+      FRoot);
+  const auto At = !Listed  ? Kids.end()
+                  : Before ? std::find(Kids.begin(), Kids.end(), Before) + 1
+                           : Kids.begin();
+  Kids.insert(At, C);
+  FParent.emplace(C, Holder);
+  Walk(C, 1);
+  return true;
+}
+
+void TFormStructure::Remove(const TComponent* C) {
+  const auto It = FParent.find(C);
+  if (It == FParent.end()) return;
+  if (auto Kids = FChildren.find(It->second); Kids != FChildren.end()) std::erase(Kids->second, C);
+  FParent.erase(It);
+  if (auto Kids = FChildren.find(C); Kids != FChildren.end()) {
+    const std::vector<TComponent*> Inside = std::move(Kids->second);
+    FChildren.erase(Kids);
+    for (const TComponent* Child : Inside) Remove(Child);
+  }
+  FClaimed.erase(C);
+  FStray.erase(C);
 }

@@ -20,10 +20,19 @@ class TFormStructure {
   // The component C is stored inside: the root for one stored in the root
   // itself, null for the root.
   TComponent* Parent(const TComponent* C) const;
+  bool Contains(const TComponent* C) const { return C == FRoot || FParent.count(C) > 0; }
+
+  // Takes in C, a component that came onto the form, and what it stores, in
+  // the place among its holder's children the holder gives it; false when
+  // it was there already.
+  bool Insert(TComponent* C);
+  // Drops C, which went (and may be freed), and what is stored inside it.
+  void Remove(const TComponent* C);
 
  private:
   void Add(TComponent* Parent, TComponent* Child);
   void Walk(TComponent* C, int Depth);
+  TComponent* HolderOf(TComponent* C) const;
 
   TComponent* FRoot;
   std::unordered_map<const TComponent*, std::vector<TComponent*>> FChildren;

@@ -39,6 +39,21 @@ struct TFormUpdate {
   // Adds Part, and Changed to Objects unless it is there.
   void Note(TFormUpdatePart Part, const std::vector<TPersistent*>& Changed = {});
 
+  // With fuComponents: the components that came onto the form, and those
+  // that went (freed: to be told apart, never followed). Unless Rearranged,
+  // the others stand in the form's list in the order they stood, so a view
+  // that keeps the list can take in what came and drop what went; otherwise
+  // (components moved in the list, or an undo failed half way) it reads the
+  // list anew.
+  std::vector<TComponent*> Came;
+  std::vector<const TComponent*> Went;
+  bool Rearranged = false;
+  // The components whose design data the change dropped (DesignData.h), to
+  // be read again when next drawn: what they show changes with it.
+  std::vector<TComponent*> DataDropped;
+  void NoteMembership(const std::vector<TComponent*>& NewCame,
+                      const std::vector<const TComponent*>& NewWent, bool NewRearranged);
+
   // The steps of single items among the changes, in the order they were
   // made: a view listing a collection's items can move its rows by them
   // rather than read the collection again, unless the collection's

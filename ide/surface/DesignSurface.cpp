@@ -120,38 +120,37 @@ void TDesignSurface::Refresh() {
 }
 
 void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
-  const bool Content = Update.Has(fuProperties) || Update.Has(fuBounds);
+  const bool Members = Update.Has(fuComponents);
+  const bool Content = Update.Has(fuProperties) || Update.Has(fuBounds) || Members;
   TComponent* Root = FDocument ? FDocument->GetRoot() : nullptr;
-  // Beyond a few changed components, placing each again costs more than
-  // laying out anew.
-  constexpr size_t MaxReplaced = 64;
-  if (Update.Has(fuComponents) ||
-      (Content && (!Root || Update.Touches(Root) || Update.Objects.size() > MaxReplaced)) ||
-      (Update.Has(fuSelection) && PagesToShow() != FLayout->ShownPages()))
-    return Refresh();
+  // Components renamed or stored in another order (what is drawn over what)
+  // are laid out anew; those that came or went alone are taken in.
+  const bool Rearranged =
+      Members && (Update.Rearranged || (Update.Came.empty() && Update.Went.empty()));
+  if (Content && (!Root || Update.Touches(Root) || Rearranged)) return Refresh();
+  // A selection on a page behind another brings that page to the front.
+  const auto PagesMove = [&] {
+    return Update.Has(fuSelection) && PagesToShow() != FLayout->ShownPages();
+  };
+  if (!Members && PagesMove()) return Refresh();
   if (Content) {
     std::vector<TComponent*> Changed;
     for (TPersistent* Object : Update.Objects)
       if (auto* C = dynamic_cast<TComponent*>(Object)) Changed.push_back(C);
     // What a component shows of another (a planner's items from its data
     // set) changes with it.
-    if (Update.Has(fuProperties)) {
-      const auto Reads = [&](TComponent* C) {
-        for (const TPersistent* Object : Update.Objects)
-          if (C->ReadsDesignDataFrom(Object)) return true;
-        return false;
-      };
-      for (TComponent* C : FLayout->Controls())
-        if (Reads(C)) Changed.push_back(C);
-    }
+    Changed.insert(Changed.end(), Update.DataDropped.begin(), Update.DataDropped.end());
     // The components may have changed under a drag; it ends here.
     DamageOutlines();
     EndDrag();
     std::vector<TRect> Damaged;
+    if (Members && (!FLayout->Take(Update.Came, Update.Went, Damaged) || PagesMove()))
+      return Refresh();
     if (!FLayout->Replace(Changed, Damaged)) return Refresh();
     ++FDraws;
     for (const TRect& R : Damaged) Damage(R);
     FollowSelection();
+    if (Members) FAccessibility->LayoutChanged();
     if (Update.Has(fuSelection)) FAccessibility->SelectionChanged();
   } else if (Update.Has(fuSelection)) {
     ++FDraws;
@@ -551,7 +550,7 @@ void TDesignSurface::Release(QPointF At, Qt::KeyboardModifiers Modifiers) {
       if (Taken.insert(C).second) Next.push_back(C);
     };
     if (Band.Width() > 1 || Band.Height() > 1) {
-      for (int I : FLayout->ControlsIn(Band)) Take(FLayout->Controls()[static_cast<size_t>(I)]);
+      for (TComponent* C : FLayout->ControlsIn(Band)) Take(C);
       for (TComponent* C : FLayout->IconsIn(Band)) Take(C);
     }
     if (Next.empty()) {

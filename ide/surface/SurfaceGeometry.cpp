@@ -1,11 +1,11 @@
 #include "ide/surface/SurfaceGeometry.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "ide/document/ComponentBounds.h"
 #include "ide/document/FormStructure.h"
 #include "iwcolor/IWForm.h"
-#include "rtl/KeptProperties.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 #include "vcl/ComCtrls.h"
@@ -14,32 +14,8 @@ namespace {
 
 constexpr Integer BucketSize = 128;
 constexpr Integer MaxSurfaceExtent = 16384;
-
-// The size a form of a class the designer lacks is shown at where its file
-// states none (its application gives it one of its own).
-constexpr Integer DefaultPageWidth = 640;
-constexpr Integer DefaultPageHeight = 480;
-
-// The size of the window a form of a class the designer lacks stands for:
-// what its file states, else, for a form that shows it is a window (a
-// caption, controls of its own), a default size that holds its controls.
-bool PlaceholderPage(const TComponent* Root, const TFormStructure& Structure, Integer& Width,
-                     Integer& Height) {
-  if (!Root->Is<TPlaceholder>()) return false;
-  if ((KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
-      (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height)))
-    return true;
-  bool Window = KeptProperty(Root, "Caption") != nullptr;
-  Width = DefaultPageWidth;
-  Height = DefaultPageHeight;
-  for (const TComponent* C : Structure.Children(Root))
-    if (TRect B; GetComponentBounds(C, B)) {
-      Window = true;
-      Width = std::max(Width, B.Right);
-      Height = std::max(Height, B.Bottom);
-    }
-  return Window;
-}
+// The room left between the drawing order's keys of neighbouring controls.
+constexpr Int64 OrderGap = Int64{1} << 20;
 
 }  // namespace
 
@@ -52,13 +28,11 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root,
   Integer TrayTop = SurfaceMargin;
   Integer Width = 400;
   Integer PageWidth = 0, PageHeight = 0;
-  if (Root) FStructure = std::make_unique<TFormStructure>(Root);
   if (auto* Form = dynamic_cast<TIWWebForm*>(Root)) {
     FHasPage = true;
-    PageWidth = Form->GetWidth();
-    PageHeight = Form->GetHeight();
+    GetPageSize(Form, PageWidth, PageHeight);
     FTitleText = Form->GetTitle().empty() ? Form->GetName() : Form->GetTitle();
-  } else if (Root && PlaceholderPage(Root, *FStructure, PageWidth, PageHeight)) {
+  } else if (Root && GetPageSize(Root, PageWidth, PageHeight)) {
     FHasPage = true;
     PageWidth = std::clamp(PageWidth, 1, 8192);
     PageHeight = std::clamp(PageHeight, 1, 8192);
@@ -73,6 +47,7 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root,
     Width = std::max(Width, FPage.Right + SurfaceMargin);
   }
   if (Root) {
+    FStructure = std::make_unique<TFormStructure>(Root);
     if (FHasPage) AddControls(Root, FPage, 0);
     // The tray holds what the form itself stores and the page does not show.
     for (TComponent* C : FStructure->Children(Root))
@@ -85,20 +60,23 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root,
   const int Rows = (static_cast<int>(FIcons.size()) + FTrayColumns - 1) / FTrayColumns;
   FTray = Rect(SurfaceMargin, TrayTop, SurfaceMargin + FTrayColumns * SurfaceTrayCellWidth,
                TrayTop + Rows * SurfaceTrayCellHeight);
-  Integer Right = std::max(FPage.Right, FTray.Right);
-  Integer Bottom = std::max(FPage.Bottom, FTray.Bottom);
   for (const TComponent* C : FControls) {
     const TRect R = ControlRect(C);
-    Right = std::max(Right, R.Right);
-    Bottom = std::max(Bottom, R.Bottom);
+    FReachRight = std::max(FReachRight, R.Right);
+    FReachBottom = std::max(FReachBottom, R.Bottom);
   }
-  FSize = QSize(std::min(Right, MaxSurfaceExtent) + SurfaceMargin,
-                std::min(Bottom, MaxSurfaceExtent) + SurfaceMargin);
+  FSize = SizeFor(FTray.Bottom);
   FBucketColumns = (FSize.width() + BucketSize - 1) / BucketSize;
   FBuckets.resize(static_cast<size_t>(FBucketColumns) *
                   ((FSize.height() + BucketSize - 1) / BucketSize));
-  for (size_t I = 0; I < FControls.size(); ++I)
-    IndexControl(static_cast<int>(I), ShownRect(FControls[I]), true);
+  for (TComponent* C : FControls) IndexControl(C, ShownRect(C), true);
+}
+
+QSize TSurfaceLayout::SizeFor(Integer TrayBottom) const {
+  const Integer Right = std::max({FPage.Right, FTray.Right, FReachRight});
+  const Integer Bottom = std::max({FPage.Bottom, TrayBottom, FReachBottom});
+  return QSize(std::min(Right, MaxSurfaceExtent) + SurfaceMargin,
+               std::min(Bottom, MaxSurfaceExtent) + SurfaceMargin);
 }
 
 TSurfaceLayout::~TSurfaceLayout() = default;
@@ -108,7 +86,8 @@ void TSurfaceLayout::AddControls(TComponent* Parent, const TRect& Clip, int Dept
   PlaceChildren(Parent, Point(FPage.Left, FPage.Top), Clip, Depth, Places);
   FControls.reserve(Places.size());
   for (const TNewPlace& P : Places) {
-    FPlaces[P.Control] = {P.Rect, P.Clip, static_cast<int>(FControls.size()), 0, P.Depth};
+    FPlaces[P.Control] = {P.Rect, P.Clip, static_cast<Int64>(FControls.size()) * OrderGap, 0,
+                          P.Depth};
     FControls.push_back(P.Control);
   }
   // Each control's own comes before what it holds: what it holds ends
@@ -117,7 +96,7 @@ void TSurfaceLayout::AddControls(TComponent* Parent, const TRect& Clip, int Dept
   for (size_t I = 0; I <= FControls.size(); ++I) {
     const TComponent* Parent = I < FControls.size() ? FStructure->Parent(FControls[I]) : nullptr;
     while (!Open.empty() && (I == FControls.size() || FControls[Open.back()] != Parent)) {
-      FPlaces[FControls[Open.back()]].End = static_cast<int>(I);
+      FPlaces[FControls[Open.back()]].Count = static_cast<int>(I) - Open.back() - 1;
       Open.pop_back();
     }
     if (I < FControls.size()) Open.push_back(static_cast<int>(I));
@@ -144,7 +123,7 @@ bool TSurfaceLayout::PlaceControl(TComponent* Parent, TComponent* C, TPoint At, 
   return true;
 }
 
-void TSurfaceLayout::IndexControl(int Index, const TRect& Shown, bool Add) {
+void TSurfaceLayout::IndexControl(TComponent* C, const TRect& Shown, bool Add) {
   if (Shown.Width() <= 0 || Shown.Height() <= 0) return;
   const int Rows = static_cast<int>(FBuckets.size()) / std::max(1, FBucketColumns);
   const int C0 = std::clamp(Shown.Left / BucketSize, 0, FBucketColumns - 1);
@@ -153,16 +132,16 @@ void TSurfaceLayout::IndexControl(int Index, const TRect& Shown, bool Add) {
   const int R1 = std::clamp((Shown.Bottom - 1) / BucketSize, 0, Rows - 1);
   for (int Row = R0; Row <= R1; ++Row)
     for (int Col = C0; Col <= C1; ++Col) {
-      std::vector<int>& Bucket = FBuckets[static_cast<size_t>(Row * FBucketColumns + Col)];
+      std::vector<TComponent*>& Bucket = FBuckets[static_cast<size_t>(Row * FBucketColumns + Col)];
       if (Add)
-        Bucket.push_back(Index);
+        Bucket.push_back(C);
       else
-        std::erase(Bucket, Index);
+        std::erase(Bucket, C);
     }
 }
 
-std::vector<int> TSurfaceLayout::ControlsIn(const TRect& Area) const {
-  std::vector<int> Found;
+std::vector<TComponent*> TSurfaceLayout::ControlsIn(const TRect& Area) const {
+  std::vector<TComponent*> Found;
   if (FBuckets.empty() || Area.Width() <= 0 || Area.Height() <= 0) return Found;
   const int Rows = static_cast<int>(FBuckets.size()) / FBucketColumns;
   const int C0 = std::clamp(Area.Left / BucketSize, 0, FBucketColumns - 1);
@@ -171,10 +150,13 @@ std::vector<int> TSurfaceLayout::ControlsIn(const TRect& Area) const {
   const int R1 = std::clamp((Area.Bottom - 1) / BucketSize, 0, Rows - 1);
   for (int Row = R0; Row <= R1; ++Row)
     for (int Col = C0; Col <= C1; ++Col)
-      for (int I : FBuckets[static_cast<size_t>(Row * FBucketColumns + Col)])
-        if (Intersects(ShownRect(FControls[static_cast<size_t>(I)]), Area)) Found.push_back(I);
+      for (TComponent* C : FBuckets[static_cast<size_t>(Row * FBucketColumns + Col)])
+        if (Intersects(ShownRect(C), Area)) Found.push_back(C);
   std::sort(Found.begin(), Found.end());
   Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
+  std::sort(Found.begin(), Found.end(), [this](const TComponent* A, const TComponent* B) {
+    return FPlaces.at(A).Order < FPlaces.at(B).Order;
+  });
   return Found;
 }
 
@@ -228,9 +210,8 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
   std::vector<int> Moved;
   std::vector<TRect> Cells;
   for (TComponent* C : Changed) {
-    const auto Place = FPlaces.find(C);
-    if (Place != FPlaces.end()) {
-      Moved.push_back(Place->second.Index);
+    if (FPlaces.count(C)) {
+      Moved.push_back(static_cast<int>(Position(C)));
       continue;
     }
     if (!FIconIndex.count(C)) continue;
@@ -251,29 +232,189 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
     std::vector<TNewPlace> Places;
     if (!PlaceControl(Parent, C, Point(ParentRect.Left, ParentRect.Top), Place.Clip, Place.Depth,
                       Places) ||
-        static_cast<int>(Places.size()) != Place.End - Index)
+        static_cast<int>(Places.size()) != Place.Count + 1)
       return false;
     for (size_t I = 0; I < Places.size(); ++I)
       if (Places[I].Control != FControls[static_cast<size_t>(Index) + I] ||
           !Fits(ControlRect(Places[I].Control)) || !Fits(Places[I].Rect))
         return false;
-    Covered = Place.End;
+    Covered = Index + Place.Count + 1;
     Moves.emplace_back(Index, std::move(Places));
   }
   for (const auto& [First, Places] : Moves) {
     Damage.push_back(ShownRect(FControls[static_cast<size_t>(First)]));
     for (size_t I = 0; I < Places.size(); ++I) {
-      const int Index = First + static_cast<int>(I);
-      TPlace& Place = FPlaces[Places[I].Control];
-      IndexControl(Index, IntersectionOf(Place.Rect, Place.Clip), false);
+      TComponent* C = Places[I].Control;
+      TPlace& Place = FPlaces[C];
+      IndexControl(C, IntersectionOf(Place.Rect, Place.Clip), false);
       Place.Rect = Places[I].Rect;
       Place.Clip = Places[I].Clip;
-      IndexControl(Index, IntersectionOf(Place.Rect, Place.Clip), true);
+      IndexControl(C, IntersectionOf(Place.Rect, Place.Clip), true);
     }
     Damage.push_back(ShownRect(FControls[static_cast<size_t>(First)]));
   }
   Damage.insert(Damage.end(), Cells.begin(), Cells.end());
   return true;
+}
+
+size_t TSurfaceLayout::Position(const TComponent* C) const {
+  const Int64 Order = FPlaces.at(C).Order;
+  return static_cast<size_t>(
+      std::lower_bound(FControls.begin(), FControls.end(), Order,
+                       [this](const TComponent* X, Int64 O) { return FPlaces.at(X).Order < O; }) -
+      FControls.begin());
+}
+
+bool TSurfaceLayout::Take(const std::vector<TComponent*>& Came,
+                          const std::vector<const TComponent*>& Went, std::vector<TRect>& Damage) {
+  if (!FStructure) return false;
+  const std::unordered_set<const TComponent*> Gone(Went.begin(), Went.end());
+  for (const TComponent* C : Went)
+    if (!Drop(C, Gone, Damage)) return false;
+  // A holder that came too goes in first, so that what it holds goes into it.
+  const std::unordered_set<const TComponent*> New(Came.begin(), Came.end());
+  const std::function<bool(TComponent*, int)> TakeIn = [&](TComponent* C, int Depth) {
+    TComponent* Holder = TPlaceholder::HolderOf(C);
+    if (!Holder && C->HasParent()) Holder = C->GetParentComponent();
+    if (Holder && Depth <= MaxFormNesting && New.count(Holder) && !FStructure->Contains(Holder) &&
+        !TakeIn(Holder, Depth + 1))
+      return false;
+    return Add(C, Damage);
+  };
+  for (TComponent* C : Came)
+    if (!TakeIn(C, 0)) return false;
+  const Integer Rows = (static_cast<Integer>(FIcons.size()) + FTrayColumns - 1) / FTrayColumns;
+  const Integer TrayBottom = FTray.Top + Rows * SurfaceTrayCellHeight;
+  if (SizeFor(TrayBottom) != FSize) return false;
+  FTray.Bottom = TrayBottom;
+  return true;
+}
+
+// What went is dropped with what it held, which went with it; a control
+// whose rectangle set how far the controls reach leaves that to be found
+// anew.
+bool TSurfaceLayout::Drop(const TComponent* C, const std::unordered_set<const TComponent*>& Went,
+                          std::vector<TRect>& Damage) {
+  if (FIconIndex.count(C)) DropIcon(C, Damage);
+  const auto Place = FPlaces.find(C);
+  if (Place == FPlaces.end()) {
+    FStructure->Remove(C);
+    return true;
+  }
+  const TPlace Was = Place->second;
+  const size_t First = Position(C);
+  const size_t End = First + static_cast<size_t>(Was.Count) + 1;
+  for (size_t I = First; I < End; ++I) {
+    const TRect R = ControlRect(FControls[I]);
+    if (!Went.count(FControls[I]) || R.Right >= FReachRight || R.Bottom >= FReachBottom)
+      return false;
+  }
+  Damage.push_back(IntersectionOf(Was.Rect, Was.Clip));
+  for (size_t I = First; I < End; ++I) {
+    TComponent* Each = FControls[I];
+    IndexControl(Each, ShownRect(Each), false);
+    FPlaces.erase(Each);
+  }
+  for (TComponent* Up = FStructure->Parent(C); Up && Up != FRoot; Up = FStructure->Parent(Up))
+    if (auto It = FPlaces.find(Up); It != FPlaces.end()) It->second.Count -= Was.Count + 1;
+  FControls.erase(FControls.begin() + static_cast<ptrdiff_t>(First),
+                  FControls.begin() + static_cast<ptrdiff_t>(End));
+  FStructure->Remove(C);
+  return true;
+}
+
+// What came goes into the structure, then onto the page after what its
+// holder holds before it, or into the tray.
+bool TSurfaceLayout::Add(TComponent* C, std::vector<TRect>& Damage) {
+  if (!FStructure->Insert(C)) return true;
+  TComponent* Holder = FStructure->Parent(C);
+  const std::vector<TComponent*>& Kids = FStructure->Children(Holder);
+  const auto Mine = std::find(Kids.begin(), Kids.end(), C);
+  std::vector<TNewPlace> Places;
+  if (FHasPage && (Holder == FRoot || FPlaces.count(Holder))) {
+    const TPlace* Up = Holder == FRoot ? nullptr : &FPlaces.at(Holder);
+    const TRect At = Up ? Up->Rect : FPage;
+    const TRect Clip = Up ? IntersectionOf(Up->Clip, Up->Rect) : FPage;
+    PlaceControl(Holder, C, Point(At.Left, At.Top), Clip, Up ? Up->Depth + 1 : 0, Places);
+  }
+  if (Places.empty()) {
+    if (Holder == FRoot) AddIcon(C, Damage);
+    return true;
+  }
+  for (const TNewPlace& P : Places)
+    if (!Fits(P.Rect)) return false;
+  // After the subtree of the sibling before it that has a place, else just
+  // after its holder.
+  size_t At = Holder == FRoot ? 0 : Position(Holder) + 1;
+  for (auto It = Mine; It != Kids.begin();)
+    if (const auto P = FPlaces.find(*--It); P != FPlaces.end()) {
+      At = Position(*It) + static_cast<size_t>(P->second.Count) + 1;
+      break;
+    }
+  const Int64 Low = At > 0 ? FPlaces.at(FControls[At - 1]).Order : -OrderGap;
+  const Int64 High = At < FControls.size() ? FPlaces.at(FControls[At]).Order
+                                           : Low + OrderGap * static_cast<Int64>(Places.size() + 1);
+  const Int64 Step = (High - Low) / static_cast<Int64>(Places.size() + 1);
+  for (size_t I = 0; I < Places.size(); ++I) {
+    const TNewPlace& P = Places[I];
+    FPlaces[P.Control] = {P.Rect, P.Clip, Low + Step * static_cast<Int64>(I + 1), 0, P.Depth};
+    FReachRight = std::max(FReachRight, P.Rect.Right);
+    FReachBottom = std::max(FReachBottom, P.Rect.Bottom);
+  }
+  FControls.insert(FControls.begin() + static_cast<ptrdiff_t>(At), Places.size(), nullptr);
+  for (size_t I = 0; I < Places.size(); ++I) FControls[At + I] = Places[I].Control;
+  // Nested ones hold fewer than the count above says; each holds what
+  // follows it at a greater depth.
+  for (size_t I = 0; I < Places.size(); ++I) {
+    size_t J = I + 1;
+    while (J < Places.size() && Places[J].Depth > Places[I].Depth) ++J;
+    FPlaces[Places[I].Control].Count = static_cast<int>(J - I - 1);
+  }
+  for (TComponent* Up = Holder; Up && Up != FRoot; Up = FStructure->Parent(Up))
+    if (auto It = FPlaces.find(Up); It != FPlaces.end())
+      It->second.Count += static_cast<int>(Places.size());
+  if (Step <= 0) Renumber();
+  for (const TNewPlace& P : Places) IndexControl(P.Control, IntersectionOf(P.Rect, P.Clip), true);
+  Damage.push_back(IntersectionOf(Places.front().Rect, Places.front().Clip));
+  return true;
+}
+
+// No room was left between two keys: every control gets its key afresh.
+void TSurfaceLayout::Renumber() {
+  for (size_t I = 0; I < FControls.size(); ++I)
+    FPlaces.at(FControls[I]).Order = static_cast<Int64>(I) * OrderGap;
+}
+
+void TSurfaceLayout::DamageCellsFrom(size_t Index, std::vector<TRect>& Damage) const {
+  if (Index >= FIcons.size()) return;
+  const TRect First = IconCell(FIcons[Index]);
+  // The rest of the first cell's row, then the rows below it.
+  Damage.push_back(Rect(First.Left, First.Top, FTray.Right, First.Bottom));
+  const Integer Rows = (static_cast<Integer>(FIcons.size()) + FTrayColumns - 1) / FTrayColumns;
+  const Integer Bottom = FTray.Top + Rows * SurfaceTrayCellHeight;
+  if (Bottom > First.Bottom) Damage.push_back(Rect(FTray.Left, First.Bottom, FTray.Right, Bottom));
+}
+
+void TSurfaceLayout::DropIcon(const TComponent* C, std::vector<TRect>& Damage) {
+  const size_t Index = static_cast<size_t>(FIconIndex.at(C));
+  DamageCellsFrom(Index, Damage);
+  FIconIndex.erase(C);
+  FIcons.erase(FIcons.begin() + static_cast<ptrdiff_t>(Index));
+  for (size_t I = Index; I < FIcons.size(); ++I) FIconIndex[FIcons[I]] = static_cast<int>(I);
+}
+
+// An icon stands after the icon of the component the form stores before it.
+void TSurfaceLayout::AddIcon(TComponent* C, std::vector<TRect>& Damage) {
+  const std::vector<TComponent*>& Kids = FStructure->Children(FRoot);
+  size_t Index = 0;
+  for (auto It = std::find(Kids.begin(), Kids.end(), C); It != Kids.begin();)
+    if (const auto Icon = FIconIndex.find(*--It); Icon != FIconIndex.end()) {
+      Index = static_cast<size_t>(Icon->second) + 1;
+      break;
+    }
+  FIcons.insert(FIcons.begin() + static_cast<ptrdiff_t>(Index), C);
+  for (size_t I = Index; I < FIcons.size(); ++I) FIconIndex[FIcons[I]] = static_cast<int>(I);
+  DamageCellsFrom(Index, Damage);
 }
 
 TRect TSurfaceLayout::ControlRect(const TComponent* Control) const {
@@ -315,8 +456,8 @@ TRect TSurfaceLayout::IconRect(const TComponent* Component) const {
 
 TComponent* TSurfaceLayout::HitTest(TPoint P) const {
   if (FPage.Contains(P)) {
-    const std::vector<int> Under = ControlsIn(Rect(P.X, P.Y, P.X + 1, P.Y + 1));
-    if (!Under.empty()) return FControls[static_cast<size_t>(Under.back())];
+    const std::vector<TComponent*> Under = ControlsIn(Rect(P.X, P.Y, P.X + 1, P.Y + 1));
+    if (!Under.empty()) return Under.back();
   }
   // The tray's cells tile it in component order, row by row.
   if (FTray.Contains(P)) {

@@ -1,7 +1,7 @@
 // Where everything stands on the design surface. The page of a web form is
 // drawn with a title bar above it, and so is a form of a class the designer
 // lacks, as a window of the size its file states (ClientWidth and
-// ClientHeight, else Width and Height; a default size where it states none). Its visual controls stand on the
+// ClientHeight, else Width and Height). Its visual controls stand on the
 // page at their Left and Top, whatever their class (ComponentBounds.h); a
 // control stored inside another stands inside it, at its Left and Top
 // there, and shows only within it. The form's other components, which the
@@ -73,9 +73,9 @@ class TSurfaceLayout {
   // The component under P: the topmost control, an icon, the root on its
   // page or title; null elsewhere.
   TComponent* HitTest(TPoint P) const;
-  // The controls that show within Area, as indexes into Controls() in the
-  // order they are drawn, and the icons whose cells meet Area.
-  std::vector<int> ControlsIn(const TRect& Area) const;
+  // The controls that show within Area, in the order they are drawn, and
+  // the icons whose cells meet Area.
+  std::vector<TComponent*> ControlsIn(const TRect& Area) const;
   std::vector<TComponent*> IconsIn(const TRect& Area) const;
   // Places the controls among Changed again where their bounds put them now,
   // with what they hold, adding to Damage where each showed and shows now
@@ -83,6 +83,14 @@ class TSurfaceLayout {
   // the layout must be made anew instead: a control came into view or left
   // it, or the surface's size would change.
   bool Replace(const std::vector<TComponent*>& Changed, std::vector<TRect>& Damage);
+  // Drops the components that went (freed: only told apart) and takes in
+  // those that came, with what they hold, in their places in the drawing
+  // order and the tray, adding to Damage where they showed and show and the
+  // tray's cells whose icons shifted. False, the layout then being of no
+  // further use, when it must be made anew instead: the surface's size would
+  // change, or what went held what stayed.
+  bool Take(const std::vector<TComponent*>& Came, const std::vector<const TComponent*>& Went,
+            std::vector<TRect>& Damage);
   TPoint ToForm(TPoint P) const { return Point(P.X - FPage.Left, P.Y - FPage.Top); }
   // The pages shown in front of their page controls' active ones.
   const std::unordered_set<const TComponent*>& ShownPages() const { return FShownPages; }
@@ -95,8 +103,10 @@ class TSurfaceLayout {
   struct TPlace {
     TRect Rect;
     TRect Clip;
-    int Index;  // in FControls
-    int End;    // one past the last control it holds, in FControls
+    // Where it is drawn: Controls() is in the order of these keys, which
+    // leave room between them for controls that come.
+    Int64 Order;
+    int Count;  // the controls it holds, at every depth, which follow it
     int Depth;  // how deep it is stored below the root
   };
   struct TNewPlace {
@@ -116,7 +126,18 @@ class TSurfaceLayout {
   bool Fits(const TRect& R) const;
   // A page that is not in front of its page control.
   bool Hidden(const TComponent* C) const;
-  void IndexControl(int Index, const TRect& Shown, bool Add);
+  void IndexControl(TComponent* C, const TRect& Shown, bool Add);
+  // Where C is in Controls().
+  size_t Position(const TComponent* C) const;
+  bool Drop(const TComponent* C, const std::unordered_set<const TComponent*>& Went,
+            std::vector<TRect>& Damage);
+  bool Add(TComponent* C, std::vector<TRect>& Damage);
+  void DropIcon(const TComponent* C, std::vector<TRect>& Damage);
+  void AddIcon(TComponent* C, std::vector<TRect>& Damage);
+  // The tray's cells from the Index-th icon on, which shift.
+  void DamageCellsFrom(size_t Index, std::vector<TRect>& Damage) const;
+  void Renumber();
+  QSize SizeFor(Integer TrayBottom) const;
 
   TComponent* FRoot;
   std::unordered_set<const TComponent*> FShownPages;
@@ -134,10 +155,12 @@ class TSurfaceLayout {
   std::unordered_map<const TComponent*, int> FIconIndex;  // each icon's place in FIcons
   QSize FSize;
   std::unique_ptr<TFormStructure> FStructure;
+  // How far the controls reach, right and down.
+  Integer FReachRight = 0, FReachBottom = 0;
   // The surface cut into square buckets, row by row, each listing the
   // controls that show in it.
   int FBucketColumns = 0;
-  std::vector<std::vector<int>> FBuckets;
+  std::vector<std::vector<TComponent*>> FBuckets;
 };
 
 // The eight handles of a selected control, clockwise from the top-left

@@ -116,8 +116,7 @@ void DrawForm(const TSurfaceFrame& F, const TRect& Area, QImage& Image, std::vec
     const auto* Form = dynamic_cast<const TIWWebForm*>(L.Root());
     Canvas.Brush()->SetColor(Form ? ColorToRGB(Form->GetColor()) : ColorToRGB(clBtnFace));
     if (Intersects(L.PageRect(), Area)) Canvas.FillRect(Shifted(L.PageRect(), O));
-    for (int I : L.ControlsIn(Area)) {
-      const TComponent* C = L.Controls()[static_cast<size_t>(I)];
+    for (const TComponent* C : L.ControlsIn(Area)) {
       // Each control draws inside its own bounds, the page and the
       // controls it stands in only, whatever it asks for.
       const TRect Shown = IntersectionOf(L.ShownRect(C), Area);

@@ -23,6 +23,8 @@
 #include "ide/palette/PalettePane.h"
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
+#include "ide/window/ArrangeActions.h"
+#include "ide/window/ContextMenus.h"
 #include "ide/window/EditActions.h"
 #include "ide/window/ErrorReports.h"
 #include "ide/window/FormFileDialog.h"
@@ -109,15 +111,17 @@ void TDesignerWindow::CreateMenus() {
   File->addSeparator();
   QAction* Exit = File->addAction(tr("E&xit"), this, Guarded([this] { close(); }));
   Exit->setShortcuts(StandardKeys(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}));
-  QMenu* Edit = menuBar()->addMenu(tr("&Edit"));
-  FEdit = std::make_unique<TEditActions>(
-      Edit, [this](const QString& What, const std::function<void()>& Fn) {
-        try {
-          Fn();
-        } catch (const std::exception& E) {
-          ReportError(What, E);
-        }
-      });
+  const TEditActions::TRun Run = [this](const QString& What, const std::function<void()>& Fn) {
+    try {
+      Fn();
+    } catch (const std::exception& E) {
+      ReportError(What, E);
+    }
+  };
+  FEdit = std::make_unique<TEditActions>(menuBar()->addMenu(tr("&Edit")), Run);
+  FArrange = std::make_unique<TArrangeActions>(
+      menuBar()->addMenu(tr("&Arrange")), [this] { return Document(); }, Run, this);
+  FContextMenus = new TContextMenus(*this, *FEdit, *FArrange, Run);
   QMenu* View = menuBar()->addMenu(tr("&View"));
   View->addAction(FUndoDock->toggleViewAction());
   AddZoomActions(View, [this] { return Surface(); });

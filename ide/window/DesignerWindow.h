@@ -1,8 +1,9 @@
 // The designer's main window: the component palette, the component tree of
 // the current form and the Object Inspector beside the open forms' design
 // surfaces, one tab each, the undo history docked beside them, the File,
-// Edit, View, Component and Tools menus. The tree, the inspector, the undo
-// history and the Edit menu follow the current tab.
+// Edit, Arrange, View, Component and Tools menus, and the panes' context
+// menus. The tree, the inspector, the undo history and the Edit menu follow
+// the current tab.
 #pragma once
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@ class TRecoveryStore;
 class TDesignSurface;
 class TComponentPalette;
 class TEditActions;
+class TArrangeActions;
+class TContextMenus;
 class QAction;
 class QDockWidget;
 class QMenu;
@@ -93,6 +96,9 @@ class TDesignerWindow : public QMainWindow {
   void ShowPackages();
   // The Edit menu, and File's Save and Recent.
   const TEditActions& EditActions() const { return *FEdit; }
+  // The Arrange menu, and the panes' context menus that share its actions.
+  const TArrangeActions& ArrangeActions() const { return *FArrange; }
+  TContextMenus* ContextMenus() const { return FContextMenus; }
   // The undo history's list, docked beside the surface (View > Undo History).
   QUndoView* UndoHistory() const { return FUndoView; }
   QDockWidget* UndoHistoryDock() const { return FUndoDock; }
@@ -187,6 +193,8 @@ class TDesignerWindow : public QMainWindow {
   bool FLeftForPrompt = false;  // the window gave way to a box of its own
   std::vector<QPointer<TCollectionEditor>> FCollectionEditors;
   std::unique_ptr<TEditActions> FEdit;
+  std::unique_ptr<TArrangeActions> FArrange;
+  TContextMenus* FContextMenus = nullptr;  // a child of the window
   QUndoView* FUndoView = nullptr;
   QDockWidget* FUndoDock = nullptr;
   QAction* FSave = nullptr;

@@ -705,7 +705,8 @@ class TFormReader {
 namespace {
 
 // Creates the root a block names, with Owner as owner, and reads into it; a
-// keeping read stands a placeholder in for a class it does not have.
+// keeping read (a form file) stands a placeholder in for a class it does not
+// have.
 TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String& SourceName,
                         bool Keep, TFormBudget& Budget) {
   TClass Cls = GetClass(Tree.ClassName);
@@ -729,6 +730,10 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
       P->SetFormHeader(Tree.Kind, Tree.Index);
     }
     Root->SetName(Tree.Name);
+    // A form file is the designer's: it is read as designed from its first
+    // component on, so what lays out its controls does so as the designer
+    // that saved it did (hidden ones shown and taking their space).
+    if (Keep) Root->SetDesigning(true);
   } catch (const EReadError&) {
     throw;
   } catch (const Exception& E) {

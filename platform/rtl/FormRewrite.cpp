@@ -3,6 +3,7 @@
 // the file's own line breaks and indentation.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -83,6 +84,14 @@ void WalkPaths(const TFormObject& Root, const String& Path, const F& Visit) {
   }
 }
 
+TFormLayout LayoutOf(const String& Text) {
+  TFormLayout Layout;
+  const size_t Lf = Text.find('\n');
+  if (Lf != String::npos && Lf > 0 && Text[Lf - 1] == '\r') Layout.Eol = "\r\n";
+  Layout.Ascii = !IsUtf8Text(Text);
+  return Layout;
+}
+
 // An earlier text of the form (one saved before a component was deleted),
 // its blocks and what the writer made of them then found by path, so a
 // component that comes back is written with the bytes it had there. The
@@ -97,6 +106,16 @@ class TEarlierSource {
     if (!FBuilt) Build();
     const auto It = FBlocks.find(Path);
     return It == FBlocks.end() ? std::pair<const TFormObject*, const TFormObject*>() : It->second;
+  }
+  // The block the one at Path stands inside (the root for the root's
+  // children), or null.
+  const TFormObject* Holder(const String& Path) {
+    const String Up = Path.substr(0, Path.rfind('/'));
+    return Up.empty() ? &FSource.Tree : Find(Up).first;
+  }
+  const TFormLayout& Layout() {
+    if (!FLayout) FLayout = LayoutOf(FSource.Text);
+    return *FLayout;
   }
 
  private:
@@ -116,6 +135,7 @@ class TEarlierSource {
   }
 
   const TFormSource& FSource;
+  std::optional<TFormLayout> FLayout;
   bool FBuilt = false;
   std::unordered_map<String, std::pair<const TFormObject*, const TFormObject*>> FBlocks;
 };
@@ -125,11 +145,9 @@ using TEarlierSources = std::vector<std::unique_ptr<TEarlierSource>>;
 class TRewriter {
  public:
   TRewriter(const TFormSource& Source, TEarlierSources& Earlier)
-      : FText(Source.Text), FEarlier(Earlier) {
-    const size_t Lf = FText.find('\n');
-    if (Lf != String::npos && Lf > 0 && FText[Lf - 1] == '\r') FLayout.Eol = "\r\n";
-    FLayout.Ascii = !IsUtf8Text(FText);
-  }
+      : FText(Source.Text), FEarlier(Earlier), FLayout(LayoutOf(FText)) {}
+  TRewriter(TEarlierSource& Source, TEarlierSources& Earlier)
+      : FText(Source.Source().Text), FEarlier(Earlier), FLayout(Source.Layout()) {}
 
   String Write(const TFormObject& Source, const TFormObject& Before, const TFormObject& Now) {
     if (!SameObject(Source, Now)) return RenderFormObject(Now, 0, FLayout);
@@ -184,10 +202,13 @@ class TRewriter {
     FOut += H.substr(At + Src.Name.size());
   }
 
-  // One chunk of output, and which element of the new list it writes.
+  // One chunk of output, which element of the new list it writes, and the
+  // name of what it writes (a block's or a property's, in upper case; empty
+  // for a block without a name).
   struct TChunk {
     String Text;
     ptrdiff_t Now;
+    String Key;
   };
 
   // Where each named object stands in a tree: the object and the one it is
@@ -333,39 +354,85 @@ class TRewriter {
       const String Path = std::exchange(FPath, ChildPath(FPath, S));
       Object(S, B, *N);
       FPath = Path;
-      Chunks.push_back({std::move(FOut), Here ? N - First : -1});
+      Chunks.push_back({std::move(FOut), Here ? N - First : -1, UpperCase(S.Name)});
       Then.push_back(Here && WasHere ? B - Before->Children.data() : -1);
       FOut = std::move(Saved);
     }
     for (TChunk& C : TakeMoved(Chunks, Then)) Insert(Chunks, std::move(C));
     for (size_t I = 0; I < Now.Children.size(); ++I)
-      if (!FPaired.count(&Now.Children[I]))
-        Insert(Chunks, {Returned(Now.Children[I], Inner), static_cast<ptrdiff_t>(I)});
+      if (!FPaired.count(&Now.Children[I])) {
+        const TFormObject& N = Now.Children[I];
+        TChunk New{String(), static_cast<ptrdiff_t>(I), UpperCase(N.Name)};
+        const TFormObject* Holder = nullptr;
+        const TFormObject* Block = nullptr;
+        New.Text = Returned(N, Inner, Holder, Block);
+        if (!Holder ||
+            !InsertAsEarlier(Chunks, New, Holder->Children, Block - Holder->Children.data(),
+                             [](const TFormObject& O) { return UpperCase(O.Name); }))
+          Insert(Chunks, std::move(New));
+      }
     for (const TChunk& C : Chunks) FOut += C.Text;
   }
 
-  // A block the text lacks: one that an earlier text of the form held at
-  // the same place, as the writer wrote it then, takes its bytes from there
-  // (a deleted component brought back after a save); anything else is laid
-  // out afresh.
-  String Returned(const TFormObject& Now, int Inner) {
+  // A block the text lacks: one moved here from elsewhere in it keeps its
+  // bytes; one that an earlier text of the form held at the same place, as
+  // the writer wrote it then, takes its bytes from there (a deleted
+  // component brought back after a save), and Holder and Block tell where
+  // it stood in that text; anything else is laid out afresh.
+  String Returned(const TFormObject& Now, int Inner, const TFormObject*& Holder,
+                  const TFormObject*& Block) {
     if (String Text; MovedHere(Now, Inner, Text)) return Text;
     const String Path = ChildPath(FPath, Now);
     for (auto E = FEarlier.rbegin(); E != FEarlier.rend(); ++E) {
-      const auto [Block, Written] = (*E)->Find(Path);
-      if (!Block || !Written) continue;
-      TRewriter From((*E)->Source(), FEarlier);
-      if (!SameObject(*Block, Now) || From.IndentOf(Block->Head) != Inner ||
+      const auto [Then, Written] = (*E)->Find(Path);
+      if (!Then || !Written) continue;
+      TRewriter From(**E, FEarlier);
+      if (!SameObject(*Then, Now) || From.IndentOf(Then->Head) != Inner ||
           From.FLayout.Eol != FLayout.Eol || From.FLayout.Ascii != FLayout.Ascii)
         continue;
       From.FPath = Path;
       From.FNowRoot = &Now;
       From.FBeforeRoot = Written;
-      From.Pair(*Block, Written, Now);
-      From.Object(*Block, Written, Now);
+      From.Pair(*Then, Written, Now);
+      From.Object(*Then, Written, Now);
+      if (const TFormObject* H = (*E)->Holder(Path);
+          H && Then >= H->Children.data() && Then < H->Children.data() + H->Children.size()) {
+        Holder = H;
+        Block = Then;
+      }
       return std::move(From.FOut);
     }
     return RenderFormObject(Now, Inner, FLayout);
+  }
+
+  // Puts New where an earlier text had it among Siblings (New's at At):
+  // after the nearest one before it that is written now, else before the
+  // nearest one after it. False when none of them is written now.
+  template <class T, class F>
+  static bool InsertAsEarlier(std::vector<TChunk>& Chunks, TChunk& New,
+                              const std::vector<T>& Siblings, ptrdiff_t At, const F& KeyOf) {
+    std::unordered_set<String> Written;
+    for (const TChunk& C : Chunks)
+      if (!C.Key.empty()) Written.insert(C.Key);
+    auto Place = [&](const String& Key, bool After) {
+      for (auto It = Chunks.begin(); It != Chunks.end(); ++It)
+        if (It->Key == Key) {
+          Chunks.insert(After ? It + 1 : It, std::move(New));
+          return;
+        }
+    };
+    const auto Count = static_cast<ptrdiff_t>(Siblings.size());
+    for (ptrdiff_t I = At - 1; I >= 0; --I)
+      if (const String K = KeyOf(Siblings[I]); Written.count(K)) {
+        Place(K, true);
+        return true;
+      }
+    for (ptrdiff_t I = At + 1; I < Count; ++I)
+      if (const String K = KeyOf(Siblings[I]); Written.count(K)) {
+        Place(K, false);
+        return true;
+      }
+    return false;
   }
 
   // A component moved into another since the read takes its block with it:
@@ -487,25 +554,25 @@ class TRewriter {
         if (B) continue;
         auto [It, New] = Unchanged.try_emplace(K, false);
         if (New) It->second = Holds(K, NowByName, Now, BeforeByName, Before);
-        if (It->second) Chunks.push_back({String(Bytes(S.Span)), -1});
+        if (It->second) Chunks.push_back({String(Bytes(S.Span)), -1, K});
         continue;
       }
       Done[NI] = true;
       const TFormProperty& N = Now[NI];
       const auto At = static_cast<ptrdiff_t>(NI);
       if (B && B->Value.SameAs(N.Value)) {
-        Chunks.push_back({String(Bytes(S.Span)), At});
+        Chunks.push_back({String(Bytes(S.Span)), At, K});
       } else if (OfObject && UnstatedEarlier(N)) {
         // Back to a value an earlier text left unstated: the line goes again.
       } else if (B && S.Value.Kind == fvCollection && N.Value.Kind == fvCollection &&
                  B->Value.Kind == fvCollection && S.Value.Items.size() == N.Value.Items.size() &&
                  B->Value.Items.size() == N.Value.Items.size()) {
-        Chunks.push_back({Collection(S, *B, N), At});
+        Chunks.push_back({Collection(S, *B, N), At, K});
       } else {
         // Its own leading blank lines and indentation, then the new value.
         const int Own = IndentOf(S.Span);
         Chunks.push_back(
-            {String(Lead(S.Span)) + Fresh(N, Own).substr(static_cast<size_t>(Own)), At});
+            {String(Lead(S.Span)) + Fresh(N, Own).substr(static_cast<size_t>(Own)), At, K});
       }
     }
     // New lines go after the line of the property the writer puts before
@@ -518,7 +585,9 @@ class TRewriter {
           BI != None && (*Before)[BI].Value.SameAs(Now[I].Value))
         continue;
       if (OfObject && UnstatedEarlier(Now[I])) continue;
-      Insert(Chunks, {Fresh(Now[I], Indent), static_cast<ptrdiff_t>(I)});
+      TChunk New{String(), static_cast<ptrdiff_t>(I), Key(Now[I].Path)};
+      if (!(OfObject && NowByName.Later(I) == 0 && StatedEarlier(Now[I], Indent, Chunks, New)))
+        Insert(Chunks, {Fresh(Now[I], Indent), New.Now, std::move(New.Key)});
     }
     for (const TChunk& C : Chunks) FOut += C.Text;
   }
@@ -550,6 +619,34 @@ class TRewriter {
       if (!Block || !Written || Find(Block->Properties)) continue;
       if (const TFormProperty* Then = Find(Written->Properties);
           Then && Then->Value.SameAs(P.Value))
+        return true;
+    }
+    return false;
+  }
+
+  // Whether an earlier text held the block being written stating P once,
+  // with the value P has now, in the layout of this text; then P takes its
+  // bytes and its place among the properties from there (a reference to a
+  // deleted component that is back, a value the class works out that the
+  // file stated).
+  bool StatedEarlier(const TFormProperty& P, int Indent, std::vector<TChunk>& Chunks, TChunk& New) {
+    if (FPath.empty()) return false;
+    for (auto E = FEarlier.rbegin(); E != FEarlier.rend(); ++E) {
+      const auto [Block, Written] = (*E)->Find(FPath);
+      if (!Block || !Written) continue;
+      const TByName Then(&Block->Properties), WrittenThen(&Written->Properties);
+      const size_t At = Then.Find(New.Key, 0), WI = WrittenThen.Find(New.Key, 0);
+      if (At == None || Then.Find(New.Key, 1) != None || WI == None ||
+          !Written->Properties[WI].Value.SameAs(P.Value))
+        continue;
+      TRewriter From(**E, FEarlier);
+      const TFormSpan Span = Block->Properties[At].Span;
+      if (From.IndentOf(Span) != Indent || From.FLayout.Eol != FLayout.Eol ||
+          From.FLayout.Ascii != FLayout.Ascii)
+        continue;
+      New.Text = String(From.Bytes(Span));
+      if (InsertAsEarlier(Chunks, New, Block->Properties, static_cast<ptrdiff_t>(At),
+                          [](const TFormProperty& Q) { return Key(Q.Path); }))
         return true;
     }
     return false;

@@ -101,7 +101,8 @@ struct TFormSource;  // rtl/FormSource.h
 // to a method the root lacks and a reference to a component outside the form
 // are kept with the object they were said of. The components inside a frame
 // ("inline", or an "inherited" block whose names recur outside it) are
-// named within it. Errors are still errors (malformed text, a value a
+// named within it. The components are designed (csDesigning) from the
+// start of the read. Errors are still errors (malformed text, a value a
 // component's own code refuses), raised as ReadComponent raises them.
 struct TFormFile {
   std::unique_ptr<TComponent> Root;

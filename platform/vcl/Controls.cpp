@@ -322,8 +322,10 @@ void TControl::SetAlign(TAlign Value) {
 }
 
 void TControl::SetVisible(bool Value) {
+  const bool Changed = Value != FVisible;
   FVisible = Value;
   if (Widget() && FParent) Widget()->setVisible(Value);
+  if (Changed && FParent && FAlign != alNone) FParent->AlignControls();
 }
 
 bool TControl::Showing() const { return Widget() && Widget()->isVisible(); }
@@ -690,15 +692,22 @@ struct TAlignee {
   TRect Bounds;
 };
 
+// A hidden child takes no space in a running form; while it is designed it
+// is shown and takes its space as any other, so the bounds a designer stores
+// for its siblings count it in.
+bool TakesSpace(const TComponent* C, bool Visible) {
+  return Visible || C->ComponentState().Contains(csDesigning);
+}
+
 bool StatedPlace(const TPlaceholder* P, TAlign& Align, TRect& Bounds) {
   const String Stated = KeptIdent(P, "Align");
   const std::vector<String>& Names = TypeInfo_TAlign()->EnumNames;
   const auto It = std::find_if(Names.begin(), Names.end(),
                                [&](const String& N) { return SameText(N, Stated); });
   Integer L = 0, T = 0, W = 0, H = 0;
-  if (It == Names.end() || It == Names.begin() || SameText(KeptIdent(P, "Visible"), "False") ||
-      !KeptInteger(P, "Left", L) || !KeptInteger(P, "Top", T) || !KeptInteger(P, "Width", W) ||
-      !KeptInteger(P, "Height", H))
+  if (It == Names.end() || It == Names.begin() ||
+      !TakesSpace(P, !SameText(KeptIdent(P, "Visible"), "False")) || !KeptInteger(P, "Left", L) ||
+      !KeptInteger(P, "Top", T) || !KeptInteger(P, "Width", W) || !KeptInteger(P, "Height", H))
     return false;
   Align = static_cast<TAlign>(It - Names.begin());
   Bounds = Rect(L, T, L + std::max(0, W), T + std::max(0, H));
@@ -729,7 +738,7 @@ void TWinControl::AlignControls() {
   if (FAligning) return;
   std::vector<TAlignee> Aligned;
   for (TControl* C : FControls)
-    if (C->FAlign != alNone && C->FVisible)
+    if (C->FAlign != alNone && TakesSpace(C, C->FVisible))
       Aligned.push_back({C, nullptr, C->FAlign, C->BoundsRect()});
   for (TPlaceholder* P : TPlaceholder::StoredIn(this)) {
     TAlignee A;

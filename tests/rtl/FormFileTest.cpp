@@ -147,6 +147,22 @@ TEST_F(FormFile, AMovedComponentIsWrittenWhereItIsNow) {
             Widget(Again.Root.get(), "Panel2"));
 }
 
+// Components brought to the front or sent to the back are written in their
+// new order, each block with its own bytes.
+TEST_F(FormFile, RestackedComponentsAreWrittenInTheirNewOrder) {
+  const String Timer1 = "  object Timer1: TTestTimer\n    Interval = $10\n  end\n";
+  const String Timer2 = "  object Timer2: TTestTimer\n  end\n";
+  const String Timer3 = "  object Timer3: TTestTimer\n    Interval = 004\n  end\n";
+  TFormFile File =
+      ReadForm("object Form1: TTestForm\n" + Timer1 + Timer2 + Timer3 + "end\n", "stack.dfm");
+  File.Root->FindComponent("Timer3")->SetComponentIndex(0);
+  EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()),
+            "object Form1: TTestForm\n" + Timer3 + Timer1 + Timer2 + "end\n");
+  File.Root->FindComponent("Timer3")->SetComponentIndex(2);
+  EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()),
+            "object Form1: TTestForm\n" + Timer1 + Timer2 + Timer3 + "end\n");
+}
+
 class OneChange : public FormFile, public ::testing::WithParamInterface<TChangeCase> {};
 
 TEST_P(OneChange, RewritesOnlyItsOwnLine) {

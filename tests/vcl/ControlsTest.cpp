@@ -188,6 +188,29 @@ TEST_F(ControlsTest, StatusBarShowsSimpleText) {
   EXPECT_EQ(S->Width(), Form->ClientWidth());
 }
 
+// A hidden aligned control gives its space to its siblings in a running
+// form, and takes it back when shown; while designed it is shown, so it
+// keeps its space hidden or not.
+TEST_F(ControlsTest, AHiddenAlignedControlTakesItsSpaceOnlyWhileDesigned) {
+  TStatusBar* Status = Make<TStatusBar>();
+  Status->SetHeight(20);
+  TDrawGrid* Grid = Make<TDrawGrid>();
+  Grid->SetAlign(alClient);
+  const Integer Full = Form->ClientHeight();
+  EXPECT_EQ(Grid->Height(), Full - 20);
+  Status->SetVisible(false);
+  EXPECT_EQ(Grid->Height(), Full);
+  Status->SetVisible(true);
+  EXPECT_EQ(Grid->Height(), Full - 20);
+
+  Form->SetDesigning(true);
+  Status->SetVisible(false);
+  EXPECT_EQ(Grid->Height(), Full - 20);
+  Form->SetClientHeight(Full + 50);
+  EXPECT_EQ(Status->Top(), Full + 30);
+  EXPECT_EQ(Grid->Height(), Full + 30);
+}
+
 TEST_F(ControlsTest, AnchorsFollowTheParentsSize) {
   TButton* B = Make<TButton>();
   B->SetBounds(300, 350, 75, 25);

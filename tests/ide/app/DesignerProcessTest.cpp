@@ -394,7 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TRealForm{"OrderDetails.dfm", nullptr}, TRealForm{"MainData.dfm", nullptr},
                       TRealForm{"Options.dfm", "OptionsText.dfm"},
                       TRealForm{"OptionsText.dfm", nullptr},
-                      TRealForm{"WebFormUnknown.dfm", nullptr}),
+                      TRealForm{"WebFormUnknown.dfm", nullptr}, TRealForm{"Inventory.dfm", nullptr},
+                      TRealForm{"Journal.dfm", nullptr}),
     [](const auto& Info) {
       const std::string Name = Info.param.File;
       return Name.substr(0, Name.find('.'));

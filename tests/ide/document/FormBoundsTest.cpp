@@ -13,6 +13,7 @@
 #include "ide/document/FormStructure.h"
 #include "rtl/FormParser.h"
 #include "rtl/Streaming.h"
+#include "vcl/Controls.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ const TBoundsCase BoundsCases[] = {
     {"tests/forms/Inventory.dfm", "bvGroups", {150, 50, 4, 282}},
     {"tests/forms/Inventory.dfm", "lbDetails", {442, 50, 150, 282}},
     {"tests/forms/Inventory.dfm", "grdStock", {154, 50, 288, 282}},
+    // Hidden controls take their space as every control does while it is
+    // designed: a grid between a tool panel and a hidden status panel above
+    // a hidden status bar.
+    {"tests/forms/Journal.dfm", "tsEntries", {4, 24, 632, 452}},
+    {"tests/forms/Journal.dfm", "pnlTools", {0, 0, 632, 30}},
+    {"tests/forms/Journal.dfm", "grdEntries", {0, 30, 632, 378}},
+    {"tests/forms/Journal.dfm", "pnlStatus", {0, 408, 632, 25}},
+    {"tests/forms/Journal.dfm", "sbEntries", {0, 433, 632, 19}},
 };
 
 TEST(FormBounds, AlignedControlsBesidePlaceholdersStandWhereTheFileHasThem) {
@@ -142,6 +151,33 @@ TEST(FormBounds, AlignedPlaceholdersFollowTheirParentAndComeBackWithUndo) {
   Doc->SetControlBounds({{Doc->GetComponent("pnlTotals"), Rect(30, 40, 130, 81)}});
   EXPECT_EQ(BoundsOf(*Doc, "pnlTotals"), (std::vector<Integer>{0, 332, 592, 41}));
   EXPECT_EQ(BoundsOf(*Doc, "grdStock"), (std::vector<Integer>{154, 50, 288, 282}));
+  EXPECT_EQ(Doc->FormText(), Bytes);
+}
+
+// A hidden control keeps its space through what the designer does: its
+// parent grown, the control shown and hidden again, each undone to the
+// file's bytes.
+TEST(FormBounds, HiddenControlsKeepTheirSpaceThroughEditsAndUndo) {
+  auto Doc = TFormDocument::Open(SourceFile("tests/forms/Journal.dfm"));
+  const String Bytes = Doc->FormText();
+  Doc->SetControlBounds({{Doc->GetComponent("pcJournal"), Rect(0, 0, 640, 530)}});
+  EXPECT_EQ(BoundsOf(*Doc, "pnlStatus"), (std::vector<Integer>{0, 458, 632, 25}));
+  EXPECT_EQ(BoundsOf(*Doc, "sbEntries"), (std::vector<Integer>{0, 483, 632, 19}));
+  EXPECT_EQ(BoundsOf(*Doc, "grdEntries"), (std::vector<Integer>{0, 30, 632, 428}));
+  Doc->Undo();
+  EXPECT_EQ(Doc->FormText(), Bytes);
+
+  auto* Status = dynamic_cast<TControl*>(Doc->GetComponent("sbEntries"));
+  ASSERT_NE(Status, nullptr);
+  {
+    const TFormChange Change(*Doc, "Visible", {Status});
+    Status->SetVisible(true);
+  }
+  EXPECT_EQ(BoundsOf(*Doc, "grdEntries"), (std::vector<Integer>{0, 30, 632, 378}));
+  EXPECT_NE(Doc->FormText(), Bytes);
+  Doc->Undo();
+  EXPECT_FALSE(Status->Visible());
+  EXPECT_EQ(BoundsOf(*Doc, "grdEntries"), (std::vector<Integer>{0, 30, 632, 378}));
   EXPECT_EQ(Doc->FormText(), Bytes);
 }
 

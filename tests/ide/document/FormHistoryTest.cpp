@@ -349,6 +349,43 @@ TEST_F(FormHistory, PastItsMemoryTheHistoryForgetsTheOldestSteps) {
   }
 }
 
+// The history keeps its memory as a sum as commands come and go: after every
+// kind of step it is what counting every command afresh gives.
+TEST_F(FormHistory, ItsMemoryIsTheSumOfItsCommandsAfterEveryStep) {
+  struct TBudget {
+    ~TBudget() { SetUndoMemory(DefaultUndoMemory); }
+  } Restore;
+  TFormHistory& H = Doc->History();
+  const auto Same = [&](const char* After) { EXPECT_EQ(H.Memory(), H.CountMemory()) << After; };
+  const auto Edit = [&](int Positions, const String& MergeKey) {
+    const TFormChange Change(*Doc, "Positions", {Planner()}, MergeKey);
+    SetOrd(Planner(), "Positions", Positions);
+    Doc->Modified();
+  };
+  Edit(1, String());
+  Same("a change");
+  Edit(2, "typing");
+  Edit(3, "typing");
+  Same("changes merged into one");
+  Doc->Undo();
+  Same("an undo");
+  Edit(4, String());
+  Same("a change dropping the one undone");
+  Doc->PlaceComponent(GetClass("TDataSource"), Point(0, 0));
+  Same("a placing");
+  Doc->DeleteComponents(Doc->SelectedComponents());
+  Same("a deletion");
+  Doc->Undo();
+  Doc->Redo();
+  Same("an undo and a redo");
+  SetUndoMemory(H.Memory() / 2);
+  Edit(5, String());
+  EXPECT_LT(H.Stack().count(), 6);
+  Same("the oldest commands forgotten");
+  Edit(6, String());
+  Same("a change after forgetting");
+}
+
 // A data set made again by undo finds its database beside the form, as the
 // one read from the file did.
 TEST_F(FormHistory, ADataSetBackFromDeletionResolvesItsDatabaseBesideTheForm) {
@@ -476,7 +513,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A grid aligned beside an unknown group box, and the group box.
         TComebackCase{"AlignedBesideAnUnknown", "tests/forms/MainWindow.dfm", "grdOrders"},
         // A page whose aligned controls are known and unknown.
-        TComebackCase{"PageOfAlignedControls", "tests/forms/Inventory.dfm", "tsStock"}),
+        TComebackCase{"PageOfAlignedControls", "tests/forms/Inventory.dfm", "tsStock"},
+        // An unknown panel stored before known siblings.
+        TComebackCase{"UnknownBeforeKnownSiblings", "tests/forms/Inventory.dfm", "pnlTools"},
+        // A hidden unknown panel whose space a grid beside it takes meanwhile.
+        TComebackCase{"HiddenAlignedPanel", "tests/forms/Journal.dfm", "pnlStatus"},
+        // The only page of a page control, which names it its active page.
+        TComebackCase{"OnlyPage", "tests/forms/Journal.dfm", "tsEntries"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 // Putting a component's state back from another, both ways, wherever in its

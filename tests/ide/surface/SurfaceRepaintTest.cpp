@@ -100,6 +100,26 @@ class SurfaceRepaintFixture : public TPackageFixture {
   std::unique_ptr<TShownForm> Form;
 };
 
+// The layout kept through the steps is the one the form gives now.
+void ExpectFreshLayout(const TShownForm& F) {
+  const TSurfaceLayout Fresh(F.Doc->GetRoot());
+  const TSurfaceLayout& Kept = F.Surface->Layout();
+  EXPECT_EQ(Kept.Size(), Fresh.Size());
+  EXPECT_EQ(Kept.TrayRect(), Fresh.TrayRect());
+  ASSERT_EQ(Kept.Controls(), Fresh.Controls());
+  for (const TComponent* C : Fresh.Controls()) EXPECT_EQ(Kept.ShownRect(C), Fresh.ShownRect(C));
+  ASSERT_EQ(Kept.Icons(), Fresh.Icons());
+  for (const TComponent* C : Fresh.Icons()) EXPECT_EQ(Kept.IconCell(C), Fresh.IconCell(C));
+}
+
+TComponent* PlaceAt(TShownForm& F, const char* Class, TPoint At) {
+  return F.Doc->PlaceComponent(GetClass(Class), At);
+}
+
+void PastePlanner(TShownForm& F) {
+  F.Doc->PasteComponents(F.Doc->CopyComponents({F.Component("Planner1")}));
+}
+
 struct TStepCase {
   const char* Name;
   std::function<void(TShownForm&)> Step;
@@ -127,93 +147,129 @@ TEST_P(RepaintSteps, ShowWhatAFullRepaintShows) {
       }
   EXPECT_EQ(Differs, QPoint(-1, -1))
       << "at a device pixel ratio of " << Form->Surface->devicePixelRatioF();
-  // The layout kept through the step is the one the form gives now.
-  const TSurfaceLayout Fresh(Form->Doc->GetRoot());
-  const TSurfaceLayout& Kept = Form->Surface->Layout();
-  EXPECT_EQ(Kept.Size(), Fresh.Size());
-  ASSERT_EQ(Kept.Controls(), Fresh.Controls());
-  for (const TComponent* C : Fresh.Controls()) EXPECT_EQ(Kept.ShownRect(C), Fresh.ShownRect(C));
+  ExpectFreshLayout(*Form);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, RepaintSteps,
-    ::testing::Values(TStepCase{"SelectByClick",
-                                [](TShownForm& F) { F.Click(F.OnPage(100, 100)); }},
-                      TStepCase{"SelectTheFormAfterThePlanner",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  Settle();
-                                  F.Click(F.OnPage(4, 4));
-                                }},
-                      TStepCase{"SelectAgainAfterTheForm",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  Settle();
-                                  F.Click(F.OnPage(4, 4));
-                                  Settle();
-                                  F.Click(F.OnPage(100, 100));
-                                }},
-                      TStepCase{"SelectAnIconScrolledTo",
-                                [](TShownForm& F) {
-                                  F.Scroll(0, 10000);
-                                  Settle();
-                                  const TRect Cell =
-                                      F.Surface->Layout().IconCell(F.Component("DataSource1"));
-                                  F.Click(F.Surface->ToScreen(Cell).center());
-                                }},
-                      TStepCase{"MoveByDrag",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  Settle();
-                                  F.DragMouse(F.OnPage(100, 100), F.OnPage(140, 130));
-                                }},
-                      TStepCase{"ResizeByTheTopLeftHandle",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  Settle();
-                                  F.DragMouse(F.OnPage(16, 16), F.OnPage(60, 44));
-                                }},
-                      TStepCase{"EditAValue",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  Settle();
-                                  SetOrdProp(F.Component("Planner1"), "Header.Color", 0x0000FF);
-                                  F.Doc->Modified();
-                                }},
-                      TStepCase{"Undo",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  F.Key(Qt::Key_Down, Qt::ControlModifier);
-                                  F.Key(Qt::Key_Right, Qt::ControlModifier);
-                                  Settle();
-                                  F.Doc->Undo();
-                                }},
-                      TStepCase{"Scroll",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  Settle();
-                                  F.Scroll(70, 150);
-                                }},
-                      TStepCase{"ZoomIn",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  Settle();
-                                  F.Surface->SetZoom(200);
-                                }},
-                      TStepCase{"ZoomOut",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  Settle();
-                                  F.Surface->SetZoom(67);
-                                }},
-                      TStepCase{"MoveWhileZoomedAndScrolled",
-                                [](TShownForm& F) {
-                                  F.Click(F.OnPage(100, 100));
-                                  F.Surface->SetZoom(150);
-                                  F.Scroll(90, 40);
-                                  Settle();
-                                  F.Key(Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
-                                }}),
+    ::testing::Values(
+        TStepCase{"SelectByClick", [](TShownForm& F) { F.Click(F.OnPage(100, 100)); }},
+        TStepCase{"SelectTheFormAfterThePlanner",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    F.Click(F.OnPage(4, 4));
+                  }},
+        TStepCase{"SelectAgainAfterTheForm",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    F.Click(F.OnPage(4, 4));
+                    Settle();
+                    F.Click(F.OnPage(100, 100));
+                  }},
+        TStepCase{"SelectAnIconScrolledTo",
+                  [](TShownForm& F) {
+                    F.Scroll(0, 10000);
+                    Settle();
+                    const TRect Cell = F.Surface->Layout().IconCell(F.Component("DataSource1"));
+                    F.Click(F.Surface->ToScreen(Cell).center());
+                  }},
+        TStepCase{"MoveByDrag",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    F.DragMouse(F.OnPage(100, 100), F.OnPage(140, 130));
+                  }},
+        TStepCase{"ResizeByTheTopLeftHandle",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    F.DragMouse(F.OnPage(16, 16), F.OnPage(60, 44));
+                  }},
+        TStepCase{"EditAValue",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    SetOrdProp(F.Component("Planner1"), "Header.Color", 0x0000FF);
+                    F.Doc->Modified();
+                  }},
+        TStepCase{"Undo",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    F.Key(Qt::Key_Down, Qt::ControlModifier);
+                    F.Key(Qt::Key_Right, Qt::ControlModifier);
+                    Settle();
+                    F.Doc->Undo();
+                  }},
+        TStepCase{"Scroll",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    F.Scroll(70, 150);
+                  }},
+        TStepCase{"ZoomIn",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    F.Surface->SetZoom(200);
+                  }},
+        TStepCase{"ZoomOut",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    F.Surface->SetZoom(67);
+                  }},
+        TStepCase{"PlaceAControl",
+                  [](TShownForm& F) { PlaceAt(F, "TORXIWWebPlanner", Point(40, 120)); }},
+        TStepCase{"PlaceAnIconAmongOthers",
+                  [](TShownForm& F) {
+                    F.Scroll(0, 10000);
+                    Settle();
+                    PlaceAt(F, "TDataSource", Point(0, 0));
+                  }},
+        TStepCase{"UndoAPlacing",
+                  [](TShownForm& F) {
+                    PlaceAt(F, "TORXIWWebPlanner", Point(40, 120));
+                    Settle();
+                    F.Doc->Undo();
+                  }},
+        TStepCase{"Paste", PastePlanner},
+        TStepCase{"UndoAPaste",
+                  [](TShownForm& F) {
+                    PastePlanner(F);
+                    Settle();
+                    F.Doc->Undo();
+                  }},
+        TStepCase{"DeleteAControl",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    Settle();
+                    F.Doc->DeleteComponents(F.Doc->SelectedComponents());
+                  }},
+        TStepCase{"DeleteAnIconBeforeOthers",
+                  [](TShownForm& F) {
+                    F.Scroll(0, 10000);
+                    Settle();
+                    F.Doc->DeleteComponents({F.Doc->GetRoot()->Components(1)});
+                  }},
+        TStepCase{
+            "UndoADeletion",
+            [](TShownForm& F) {
+              F.Scroll(0, 10000);
+              Settle();
+              F.Doc->DeleteComponents({F.Component("Planner1"), F.Doc->GetRoot()->Components(1)});
+              Settle();
+              F.Doc->Undo();
+            }},
+        TStepCase{"MoveWhileZoomedAndScrolled",
+                  [](TShownForm& F) {
+                    F.Click(F.OnPage(100, 100));
+                    F.Surface->SetZoom(150);
+                    F.Scroll(90, 40);
+                    Settle();
+                    F.Key(Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier);
+                  }}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 // On the screen too, at the program's device pixel ratio.
@@ -277,7 +333,24 @@ void MovePanel(TShownForm& F) {
   F.Doc->SetControlBounds({{F.Component("Panel42"), Rect(212, 36, 302, 56)}});
 }
 
-class LargeFormPaints : public ::testing::TestWithParam<TCountCase> {};
+void PlaceOverPanel(TShownForm& F) { PlaceAt(F, "TORXIWWebPlanner", Point(208, 40)); }
+
+void DeletePanel(TShownForm& F) { F.Doc->DeleteComponents({F.Component("Panel42")}); }
+
+// Where the panel and the selected controls are, together.
+TRect Around(const TShownForm& F) {
+  const TSurfaceLayout& L = F.Surface->Layout();
+  std::vector<TComponent*> Shown = F.Doc->SelectedComponents();
+  if (TComponent* Panel = F.Component("Panel42")) Shown.push_back(Panel);
+  TRect R = Rect(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+  for (const TComponent* C : Shown)
+    if (const TRect S = L.ControlRect(C); S.Width() > 0)
+      R = Rect(std::min(R.Left, S.Left), std::min(R.Top, S.Top), std::max(R.Right, S.Right),
+               std::max(R.Bottom, S.Bottom));
+  return R;
+}
+
+class LargeFormPaints : public TPackageFixture, public ::testing::WithParamInterface<TCountCase> {};
 
 TEST_P(LargeFormPaints, OnlyTheDamagedRectanglesAndWhatMeetsThem) {
   QTemporaryDir Dir;
@@ -285,14 +358,14 @@ TEST_P(LargeFormPaints, OnlyTheDamagedRectanglesAndWhatMeetsThem) {
   Form.Doc->SetSelection({Form.Component("Panel42")});
   if (GetParam().Prepare) GetParam().Prepare(Form);
   Settle();
-  const TRect Before = Form.Surface->Layout().ControlRect(Form.Component("Panel42"));
+  const TRect Before = Around(Form);
   const TDesignSurface::TPaintCounts Start = Form.Surface->Painted();
   GetParam().Step(Form);
   Settle();
   const TDesignSurface::TPaintCounts& End = Form.Surface->Painted();
-  // What the step may touch: the panel where it was and is, with its
-  // handles, a few pixels around.
-  const TRect After = Form.Surface->Layout().ControlRect(Form.Component("Panel42"));
+  // What the step may touch: the panel and the selection where they were
+  // and are, with their handles, a few pixels around.
+  const TRect After = Around(Form);
   const TRect Touched =
       Rect(std::min(Before.Left, After.Left) - 8, std::min(Before.Top, After.Top) - 8,
            std::max(Before.Right, After.Right) + 8, std::max(Before.Bottom, After.Bottom) + 8);
@@ -301,14 +374,20 @@ TEST_P(LargeFormPaints, OnlyTheDamagedRectanglesAndWhatMeetsThem) {
   EXPECT_LE(Painted, qint64(Touched.Width()) * Touched.Height());
   const int Drawn = End.Controls - Start.Controls;
   EXPECT_LE(size_t(Drawn), Form.Surface->Layout().ControlsIn(Touched).size());
+  ExpectFreshLayout(Form);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, LargeFormPaints,
-    ::testing::Values(TCountCase{"Select", nullptr,
-                                 [](TShownForm& F) { F.Doc->SetSelection({F.Doc->GetRoot()}); }},
-                      TCountCase{"Move", nullptr, MovePanel},
-                      TCountCase{"Undo", MovePanel, [](TShownForm& F) { F.Doc->Undo(); }}),
+    ::testing::Values(
+        TCountCase{"Select", nullptr,
+                   [](TShownForm& F) { F.Doc->SetSelection({F.Doc->GetRoot()}); }},
+        TCountCase{"Move", nullptr, MovePanel},
+        TCountCase{"Undo", MovePanel, [](TShownForm& F) { F.Doc->Undo(); }},
+        TCountCase{"Place", nullptr, PlaceOverPanel},
+        TCountCase{"UndoAPlacing", PlaceOverPanel, [](TShownForm& F) { F.Doc->Undo(); }},
+        TCountCase{"Delete", nullptr, DeletePanel},
+        TCountCase{"UndoADeletion", DeletePanel, [](TShownForm& F) { F.Doc->Undo(); }}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace

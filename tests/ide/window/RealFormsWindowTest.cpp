@@ -475,20 +475,19 @@ TEST_F(FormWindow, NewerOptionShowsReplacesAndComesBackOnUndo) {
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, RealFormsWindow,
-                         ::testing::Values(TRealForm{"Minimal.dfm", nullptr},
-                                           TRealForm{"MainWindow.dfm", "btnSave"},
-                                           TRealForm{"SearchFrame.dfm", "Button1"},
-                                           TRealForm{"Customers.dfm", "btnCancel"},
-                                           TRealForm{"OrderDetails.dfm", "btnPrint"},
-                                           TRealForm{"MainData.dfm", nullptr},
-                                           TRealForm{"OptionsText.dfm", "btnOK"},
-                                           TRealForm{"Options.dfm", "btnCancel", "OptionsText.dfm"},
-                                           TRealForm{"WebFormUnknown.dfm", nullptr},
-                                           TRealForm{"Inventory.dfm", nullptr}),
-                         [](const auto& Info) {
-                           const std::string Name = Info.param.File;
-                           return Name.substr(0, Name.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, RealFormsWindow,
+    ::testing::Values(TRealForm{"Minimal.dfm", nullptr}, TRealForm{"MainWindow.dfm", "btnSave"},
+                      TRealForm{"SearchFrame.dfm", "Button1"},
+                      TRealForm{"Customers.dfm", "btnCancel"},
+                      TRealForm{"OrderDetails.dfm", "btnPrint"}, TRealForm{"MainData.dfm", nullptr},
+                      TRealForm{"OptionsText.dfm", "btnOK"},
+                      TRealForm{"Options.dfm", "btnCancel", "OptionsText.dfm"},
+                      TRealForm{"WebFormUnknown.dfm", nullptr}, TRealForm{"Inventory.dfm", nullptr},
+                      TRealForm{"Journal.dfm", "btnAdd"}),
+    [](const auto& Info) {
+      const std::string Name = Info.param.File;
+      return Name.substr(0, Name.find('.'));
+    });
 
 }  // namespace

@@ -16,6 +16,13 @@ function(pd_shared_library name)
   # through a symbol looked up when first called: fewer lookups at start-up
   # and on every first use. Nothing replaces our functions from outside.
   target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  # Each library exports only what carries its export macro, so a symbol
+  # another library needs and the macro lacks shows here, at link time, not
+  # when the package is loaded. The sanitizers' run-time is the program's,
+  # so their builds leave it out.
+  if(NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
+    target_link_options(${name} PRIVATE LINKER:-z,defs)
+  endif()
   # Inline members stay inside the library that uses them: each library
   # exports only what it defines, so loading it looks up fewer symbols.
   target_compile_options(${name} PRIVATE -fvisibility-inlines-hidden)
@@ -31,6 +38,10 @@ endfunction()
 # that a package's list of required packages names real files.
 function(pd_add_package name)
   pd_shared_library(${name} ${ARGN})
+  # Only what the library marks with its export macro (PD_RTL_API, ...) is
+  # exported: the loader has fewer symbols to look through, and a reference
+  # inside the library to its own hidden symbols binds at link time.
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
   set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${name} LIBRARY DESTINATION ${PD_INSTALL_LIBDIR})
 endfunction()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "db/DbApi.h"
 #include "rtl/Classes.h"
 
 enum TFieldType {
@@ -59,11 +60,12 @@ struct TRecords {
 
 // Raises EDatabaseError with Message prefixed by the name of Component (its
 // class name when unnamed), so the designer's report says what failed.
-[[noreturn]] void DatabaseError(const String& Message, const TComponent* Component = nullptr);
+[[noreturn]] PD_DB_API void DatabaseError(const String& Message,
+                                          const TComponent* Component = nullptr);
 
 // A persistent field: a component of the form that stands for one column of
 // its data set. The form stores it inside its data set.
-class TField : public TComponent {
+class PD_DB_API TField : public TComponent {
  public:
   explicit TField(TComponent* AOwner);
   ~TField() override;  // leaves its data set's field list
@@ -92,7 +94,7 @@ class TField : public TComponent {
 // The persistent fields of one data set, in the order they were added. The
 // list does not own the fields: the form does, and a field leaves the list
 // when it is freed.
-class TFields : public TObject {
+class PD_DB_API TFields : public TObject {
  public:
   explicit TFields(TDataSet* ADataSet) : FDataSet(ADataSet) {}
   RTL_CLASS_METADATA()
@@ -115,7 +117,7 @@ class TFields : public TObject {
 };
 
 // The description of one column as the data set's source reports it.
-class TFieldDef : public TCollectionItem {
+class PD_DB_API TFieldDef : public TCollectionItem {
  public:
   explicit TFieldDef(TCollection* ACollection);
   RTL_CLASS_METADATA()
@@ -131,7 +133,7 @@ class TFieldDef : public TCollectionItem {
   TFieldType FDataType = ftUnknown;
 };
 
-class TFieldDefs : public TCollection {
+class PD_DB_API TFieldDefs : public TCollection {
  public:
   explicit TFieldDefs(TDataSet* ADataSet);
   RTL_CLASS_METADATA()
@@ -147,7 +149,7 @@ class TFieldDefs : public TCollection {
   TDataSet* FDataSet;
 };
 
-class TDataSet : public TComponent {
+class PD_DB_API TDataSet : public TComponent {
  public:
   explicit TDataSet(TComponent* AOwner);
   ~TDataSet() override;  // frees its persistent fields
@@ -187,7 +189,7 @@ class TDataSet : public TComponent {
 
 // Connects data-aware components to a data set. The reference clears itself
 // when the data set is freed.
-class TDataSource : public TComponent {
+class PD_DB_API TDataSource : public TComponent {
  public:
   explicit TDataSource(TComponent* AOwner);
   ~TDataSource() override;

@@ -18,8 +18,9 @@
 #pragma once
 
 #include "db/DB.h"
+#include "db/DbApi.h"
 
-class TSQLiteDataSet : public TDataSet {
+class PD_DB_API TSQLiteDataSet : public TDataSet {
  public:
   explicit TSQLiteDataSet(TComponent* AOwner);
   RTL_CLASS_METADATA()
@@ -61,4 +62,4 @@ class TSQLiteDataSet : public TDataSet {
 
 // Sets BaseDirectory of every SQLite data set that Root owns, directly or
 // through owned components.
-void SetFormBaseDirectory(TComponent* Root, const String& Folder);
+PD_DB_API void SetFormBaseDirectory(TComponent* Root, const String& Folder);

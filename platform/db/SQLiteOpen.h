@@ -5,12 +5,13 @@
 
 #include <memory>
 
+#include "db/DbApi.h"
 #include "rtl/FileDescriptor.h"
 #include "rtl/SysUtils.h"
 
 // Closes the connection, then removes the private folder a copy of the
 // database was read from, if there was one.
-struct TCloseDatabase {
+struct PD_DB_API TCloseDatabase {
   String PrivateFolder;
   void operator()(sqlite3* Db) const;
 };
@@ -24,8 +25,8 @@ struct TUntrustedLimit {
   int Value;
   const char* What;
 };
-extern const TUntrustedLimit UntrustedLimits[];
-extern const int UntrustedLimitCount;
+PD_DB_API extern const TUntrustedLimit UntrustedLimits[];
+PD_DB_API extern const int UntrustedLimitCount;
 
 // The most memory SQLite may take, for all connections of the process
 // together (SQLite's heap limit is process-wide); set by the first open.
@@ -51,7 +52,7 @@ struct TCheckedDatabase {
 // only to be checked again. A log or journal that is not a regular file, or
 // that is damaged (non-empty without its format's magic number), is refused
 // by name. False with Error set on failure.
-bool CheckDatabaseFile(const String& Path, TCheckedDatabase& Checked, String& Error);
+PD_DB_API bool CheckDatabaseFile(const String& Path, TCheckedDatabase& Checked, String& Error);
 
 // Opens a checked database read-only, hardened as SQLite advises for files
 // from untrusted sources before anything of the schema is read: defensive
@@ -68,8 +69,8 @@ bool CheckDatabaseFile(const String& Path, TCheckedDatabase& Checked, String& Er
 // from there, so SQLite takes in the committed frames or rolls back the
 // unfinished transaction in the copy; the user's folder stays as it was. A
 // database larger than MaxCopiedDatabase together with them is refused.
-TDatabaseHandle OpenCheckedDatabase(TCheckedDatabase& Checked, String& Error);
+PD_DB_API TDatabaseHandle OpenCheckedDatabase(TCheckedDatabase& Checked, String& Error);
 
 // CheckDatabaseFile and OpenCheckedDatabase in one. On failure the result is
 // null and Error says why.
-TDatabaseHandle OpenUntrustedDatabase(const String& Path, String& Error);
+PD_DB_API TDatabaseHandle OpenUntrustedDatabase(const String& Path, String& Error);

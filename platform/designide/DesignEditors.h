@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "designide/DesignIdeApi.h"
 #include "designide/DesignIntf.h"
 
 // What the class factory hands a property editor's TObject* constructor
@@ -27,7 +28,7 @@ class TPropertyEditorArgs : public TObject {
 // the rows again (SetValue, Edit, Activate) runs on a Clone of its own. So an
 // editor may live across many calls, but keeps no state of its own between
 // them beyond its entries: every answer is read from the objects.
-class TPropertyEditor : public TObject, public IProperty {
+class PD_DESIGNIDE_API TPropertyEditor : public TObject, public IProperty {
  public:
   TPropertyEditor(IDesigner* ADesigner, int APropCount);
   // The class factory's entry; code creates editors with the one above.
@@ -132,7 +133,7 @@ class TPropertyEditor : public TObject, public IProperty {
 [[noreturn]] void RaiseInvalidPropertyValue(const String& Detail);
 
 // Integers, enumerations, sets: values compared as ordinals.
-class TOrdinalProperty : public TPropertyEditor {
+class PD_DESIGNIDE_API TOrdinalProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   RTL_CLASS_METADATA()
@@ -142,7 +143,7 @@ class TOrdinalProperty : public TPropertyEditor {
   int GetEditLimit() const override;
 };
 
-class TIntegerProperty : public TOrdinalProperty {
+class PD_DESIGNIDE_API TIntegerProperty : public TOrdinalProperty {
  public:
   using TOrdinalProperty::TOrdinalProperty;
   RTL_CLASS_METADATA()
@@ -186,7 +187,7 @@ class TSetProperty : public TOrdinalProperty {
 };
 
 // One element of a set: True when the set holds it.
-class TSetElementProperty : public TPropertyEditor {
+class PD_DESIGNIDE_API TSetElementProperty : public TPropertyEditor {
  public:
   TSetElementProperty(IDesigner* ADesigner, int APropCount, int AElement);
   RTL_CLASS_METADATA()
@@ -212,7 +213,7 @@ class TSetElementProperty : public TPropertyEditor {
   int FElement;
 };
 
-class TStringProperty : public TPropertyEditor {
+class PD_DESIGNIDE_API TStringProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   RTL_CLASS_METADATA()
@@ -228,7 +229,7 @@ class TStringProperty : public TPropertyEditor {
 
 // An object the property holds (a font, a picture): shown by its type's name
 // and expanded into the object's own published properties.
-class TClassProperty : public TPropertyEditor {
+class PD_DESIGNIDE_API TClassProperty : public TPropertyEditor {
  public:
   using TPropertyEditor::TPropertyEditor;
   RTL_CLASS_METADATA()
@@ -293,10 +294,11 @@ class TMethodProperty : public TPropertyEditor {
 
 // The editor class the host uses for a property of an object of
 // ObjectClass: the registered one, else the default for the property's kind.
-TClass GetPropertyEditorClass(const TPropInfo* PropInfo, TClass ObjectClass);
+PD_DESIGNIDE_API TClass GetPropertyEditorClass(const TPropInfo* PropInfo, TClass ObjectClass);
 // Creates an editor through its class factory.
-std::unique_ptr<TPropertyEditor> CreatePropertyEditor(TClass EditorClass, IDesigner* Designer,
-                                                      int PropCount);
+PD_DESIGNIDE_API std::unique_ptr<TPropertyEditor> CreatePropertyEditor(TClass EditorClass,
+                                                                       IDesigner* Designer,
+                                                                       int PropCount);
 
 // Presents the properties that every object of Components has, of a kind in
 // Filter, in the first object's order: for each one an editor is created
@@ -306,8 +308,9 @@ std::unique_ptr<TPropertyEditor> CreatePropertyEditor(TClass EditorClass, IDesig
 // left out. Properties that cannot be written are left out unless they hold
 // an object. Components is taken by value: Proc may reach the host, which may
 // change the list it passed (a new selection) before Proc returns.
-void GetComponentProperties(std::vector<TPersistent*> Components, TTypeKinds Filter,
-                            IDesigner* Designer, const TGetPropProc& Proc);
+PD_DESIGNIDE_API void GetComponentProperties(std::vector<TPersistent*> Components,
+                                             TTypeKinds Filter, IDesigner* Designer,
+                                             const TGetPropProc& Proc);
 
 // What the class factory hands a component editor's TObject* constructor.
 class TComponentEditorArgs : public TObject {
@@ -321,7 +324,7 @@ class TComponentEditorArgs : public TObject {
 
 // The editor of one designed component: its double-click action and the
 // verbs of its context menu. Created for one action and destroyed.
-class TComponentEditor : public TObject {
+class PD_DESIGNIDE_API TComponentEditor : public TObject {
  public:
   TComponentEditor(TComponent* AComponent, IDesigner* ADesigner);
   // The class factory's entry; code creates editors with the one above.
@@ -353,7 +356,7 @@ class TComponentEditor : public TObject {
 // The editor of components without one of their own: a double-click walks
 // the component's properties through EditProperty and then shows the event
 // the walk settled on.
-class TDefaultEditor : public TComponentEditor {
+class PD_DESIGNIDE_API TDefaultEditor : public TComponentEditor {
  public:
   using TComponentEditor::TComponentEditor;
   RTL_CLASS_METADATA()
@@ -373,4 +376,5 @@ class TDefaultEditor : public TComponentEditor {
 };
 
 // The registered editor for AComponent's class, or a TDefaultEditor.
-std::unique_ptr<TComponentEditor> GetComponentEditor(TComponent* AComponent, IDesigner* ADesigner);
+PD_DESIGNIDE_API std::unique_ptr<TComponentEditor> GetComponentEditor(TComponent* AComponent,
+                                                                      IDesigner* ADesigner);

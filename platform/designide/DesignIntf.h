@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "designide/DesignIdeApi.h"
 #include "rtl/Classes.h"
 
 enum TPropertyAttribute {
@@ -39,8 +40,8 @@ using TPropertyAttributes = TSet<TPropertyAttribute>;
 
 using TTypeKinds = TSet<TTypeKind>;
 // Every kind but tkUnknown and tkMethod: the inspector's property page.
-TTypeKinds PropertyTypeKinds();
-TTypeKinds AllTypeKinds();
+PD_DESIGNIDE_API TTypeKinds PropertyTypeKinds();
+PD_DESIGNIDE_API TTypeKinds AllTypeKinds();
 
 class IProperty;
 // Receives one property editor after another. The editor lives for the
@@ -111,20 +112,20 @@ class IDesigner {
 // class) named PropertyName (empty for any name) is edited by EditorClass,
 // which must derive from TPropertyEditor. Tagged with RegisteringModule().
 // Raises EPropertyError for a null type or an unusable editor class.
-void RegisterPropertyEditor(PTypeInfo PropertyType, TClass ComponentClass,
-                            const String& PropertyName, TClass EditorClass);
+PD_DESIGNIDE_API void RegisterPropertyEditor(PTypeInfo PropertyType, TClass ComponentClass,
+                                             const String& PropertyName, TClass EditorClass);
 // Component editor registration: components of ComponentClass or derived
 // classes are edited by EditorClass, which must derive from TComponentEditor.
-void RegisterComponentEditor(TClass ComponentClass, TClass EditorClass);
+PD_DESIGNIDE_API void RegisterComponentEditor(TClass ComponentClass, TClass EditorClass);
 // Removes every registration made on behalf of Module.
-void UnregisterModuleEditors(const void* Module);
+PD_DESIGNIDE_API void UnregisterModuleEditors(const void* Module);
 
 // The registered property editor class for a property, or null when no
 // registration covers it (the caller then takes the default for its kind).
-TClass FindPropertyEditorClass(PTypeInfo PropertyType, TClass ComponentClass,
-                               const String& PropertyName);
+PD_DESIGNIDE_API TClass FindPropertyEditorClass(PTypeInfo PropertyType, TClass ComponentClass,
+                                                const String& PropertyName);
 // The registered component editor class for a component class, or null.
-TClass FindComponentEditorClass(TClass ComponentClass);
+PD_DESIGNIDE_API TClass FindComponentEditorClass(TClass ComponentClass);
 
 enum TEditorRegistrationKind { rkProperty, rkComponent };
 // One registration as the host lists it.
@@ -137,4 +138,4 @@ struct TEditorRegistration {
   const void* Module;
 };
 // Every registration in force, in the order made.
-std::vector<TEditorRegistration> EditorRegistrations();
+PD_DESIGNIDE_API std::vector<TEditorRegistration> EditorRegistrations();

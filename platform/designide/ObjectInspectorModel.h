@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "designide/DesignIdeApi.h"
 #include "designide/VCLEditors.h"
 
 struct TInspectorRow {
@@ -55,7 +56,7 @@ struct TInspectorResult {
   String Message;
 };
 
-class TObjectInspector {
+class PD_DESIGNIDE_API TObjectInspector {
  public:
   TObjectInspector() = default;
   TObjectInspector(const TObjectInspector&) = delete;

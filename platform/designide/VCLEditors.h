@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designide/DesignEditors.h"
+#include "designide/DesignIdeApi.h"
 #include "vcl/Graphics.h"
 
 // An editor that draws its own name and value cells. The inspector asks an
@@ -34,20 +35,22 @@ class ICustomPropertyListDrawing {
 
 // The default drawing: the text one pixel in from the cell's top-left corner,
 // clipped to the cell, in the canvas's current font and brush.
-void DefaultPropertyDrawName(const TPropertyEditor* Prop, TCanvas* ACanvas, const TRect& ARect);
+PD_DESIGNIDE_API void DefaultPropertyDrawName(const TPropertyEditor* Prop, TCanvas* ACanvas,
+                                              const TRect& ARect);
 // Draws the editor's GetVisualValue.
-void DefaultPropertyDrawValue(const TPropertyEditor* Prop, TCanvas* ACanvas, const TRect& ARect);
-void DefaultPropertyListDrawValue(const String& Value, TCanvas* ACanvas, const TRect& ARect,
-                                  bool ASelected);
+PD_DESIGNIDE_API void DefaultPropertyDrawValue(const TPropertyEditor* Prop, TCanvas* ACanvas,
+                                               const TRect& ARect);
+PD_DESIGNIDE_API void DefaultPropertyListDrawValue(const String& Value, TCanvas* ACanvas,
+                                                   const TRect& ARect, bool ASelected);
 
 // The color property editor: the platform's color identifiers, a swatch
 // beside every value, and a color dialog. A derived editor reaches the
 // drawing calls by overriding these operations; naming the interfaces as its
 // bases again would give it a second copy of each and make the checked cast
 // ambiguous (it would then fail).
-class TColorProperty : public TIntegerProperty,
-                       public ICustomPropertyDrawing,
-                       public ICustomPropertyListDrawing {
+class PD_DESIGNIDE_API TColorProperty : public TIntegerProperty,
+                                        public ICustomPropertyDrawing,
+                                        public ICustomPropertyListDrawing {
  public:
   using TIntegerProperty::TIntegerProperty;
   RTL_CLASS_METADATA()

@@ -2,11 +2,12 @@
 // and a size on its web form, which draws itself for the form designer.
 #pragma once
 
+#include "iwcolor/IWColorApi.h"
 #include "iwcolor/IWHTML.h"
 #include "rtl/Classes.h"
 #include "vcl/Graphics.h"
 
-class TIWControl : public TComponent {
+class PD_IWCOLOR_API TIWControl : public TComponent {
  public:
   explicit TIWControl(TComponent* AOwner) : TComponent(AOwner) {}
   RTL_CLASS_METADATA()

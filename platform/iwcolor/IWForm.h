@@ -3,9 +3,10 @@
 #pragma once
 
 #include "iwcolor/IWColor.h"
+#include "iwcolor/IWColorApi.h"
 #include "rtl/Classes.h"
 
-class TIWWebForm : public TComponent {
+class PD_IWCOLOR_API TIWWebForm : public TComponent {
  public:
   explicit TIWWebForm(TComponent* AOwner) : TComponent(AOwner) {}
   RTL_CLASS_METADATA()

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "iwcolor/IWColorApi.h"
 #include "rtl/Classes.h"
 #include "vcl/Graphics.h"
 
@@ -20,18 +21,18 @@ constexpr Integer IWLineHeight = 14;
 
 // S as valid UTF-8 fit for a page: each sequence of bytes that is not UTF-8,
 // NUL and every control character but tab and line feed become U+FFFD.
-String HTMLSafeText(std::string_view S);
+PD_IWCOLOR_API String HTMLSafeText(std::string_view S);
 // S for the text of an element: HTMLSafeText with "&", "<" and ">" as
 // character references.
-String HTMLText(std::string_view S);
+PD_IWCOLOR_API String HTMLText(std::string_view S);
 // S for an attribute value between double quotes: HTMLText, and both quotes
 // as character references.
-String HTMLAttribute(std::string_view S);
+PD_IWCOLOR_API String HTMLAttribute(std::string_view S);
 // S as one CSS identifier (an id selector's name): what could end or change
 // the identifier, or the style sheet around it, as a hexadecimal escape.
-String CSSIdentifier(std::string_view S);
+PD_IWCOLOR_API String CSSIdentifier(std::string_view S);
 // Bytes as a data: URL of the given media type, in base64.
-String DataURL(std::string_view MediaType, std::string_view Bytes);
+PD_IWCOLOR_API String DataURL(std::string_view MediaType, std::string_view Bytes);
 
 // One element of the page: a <div> standing at Bounds (page coordinates) and
 // clipping what stands inside it.
@@ -60,7 +61,7 @@ struct TIWElement {
   String Title;
 };
 
-class TIWHTMLWriter {
+class PD_IWCOLOR_API TIWHTMLWriter {
  public:
   // Opens an element; elements opened before it is closed stand inside it.
   void Open(const TIWElement& Element);

@@ -4,8 +4,9 @@
 
 #include "db/DB.h"
 #include "plannerrt/IWWebPlanner.h"
+#include "plannerrt/PlannerRtApi.h"
 
-class TORXIWDBItemSource : public TPlannerItemSource {
+class PD_PLANNERRT_API TORXIWDBItemSource : public TPlannerItemSource {
  public:
   explicit TORXIWDBItemSource(TComponent* AOwner) : TPlannerItemSource(AOwner) {}
   RTL_CLASS_METADATA()

@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "plannerrt/PlannerRtApi.h"
 #include "rtl/Classes.h"
 
 enum TPictureFormat { pfNone, pfJpeg, pfGif, pfBitmap };
 
-class TIPicture : public TPersistent {
+class PD_PLANNERRT_API TIPicture : public TPersistent {
  public:
   // Images whose header declares more pixels than this are refused before
   // any pixel memory is allocated; every image up to it loads.

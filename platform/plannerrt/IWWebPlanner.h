@@ -10,9 +10,10 @@
 #include "iwcolor/IWColor.h"
 #include "iwcolor/IWControl.h"
 #include "plannerrt/IWWebPlanImg.h"
+#include "plannerrt/PlannerRtApi.h"
 #include "rtl/Classes.h"
 
-class TPlannerItem : public TCollectionItem {
+class PD_PLANNERRT_API TPlannerItem : public TCollectionItem {
  public:
   explicit TPlannerItem(TCollection* ACollection);
   RTL_CLASS_METADATA()
@@ -71,7 +72,7 @@ class TPlannerItems : public TCollection {
 
 // The base of the persistent sub-objects: each belongs to one planner, which
 // names it in the designer.
-class TPlannerPersistent : public TPersistent {
+class PD_PLANNERRT_API TPlannerPersistent : public TPersistent {
  public:
   explicit TPlannerPersistent(TPersistent* AOwner) : FOwner(AOwner) {}
   RTL_CLASS_METADATA()
@@ -82,7 +83,7 @@ class TPlannerPersistent : public TPersistent {
 };
 
 // The caption row above the position columns.
-class TPlannerHeader : public TPlannerPersistent {
+class PD_PLANNERRT_API TPlannerHeader : public TPlannerPersistent {
  public:
   explicit TPlannerHeader(TPersistent* AOwner);
   RTL_CLASS_METADATA()
@@ -100,7 +101,7 @@ class TPlannerHeader : public TPlannerPersistent {
 };
 
 // Alternating background bands behind the time slots.
-class TBands : public TPlannerPersistent {
+class PD_PLANNERRT_API TBands : public TPlannerPersistent {
  public:
   explicit TBands(TPersistent* AOwner);
   RTL_CLASS_METADATA()
@@ -117,7 +118,7 @@ class TBands : public TPlannerPersistent {
 
 // The time range shown, its unit, and the active (working) part of it, in
 // display units from the start of the day.
-class TPlannerDisplay : public TPlannerPersistent {
+class PD_PLANNERRT_API TPlannerDisplay : public TPlannerPersistent {
  public:
   explicit TPlannerDisplay(TPersistent* AOwner);
   RTL_CLASS_METADATA()
@@ -145,7 +146,7 @@ class TPlannerDisplay : public TPlannerPersistent {
 };
 
 // The time scale beside the slots.
-class TPlannerSideBar : public TPlannerPersistent {
+class PD_PLANNERRT_API TPlannerSideBar : public TPlannerPersistent {
  public:
   explicit TPlannerSideBar(TPersistent* AOwner);
   RTL_CLASS_METADATA()
@@ -163,7 +164,7 @@ class TPlannerSideBar : public TPlannerPersistent {
 };
 
 // The look of the position (resource) columns.
-class TPositionProp : public TPlannerPersistent {
+class PD_PLANNERRT_API TPositionProp : public TPlannerPersistent {
  public:
   explicit TPositionProp(TPersistent* AOwner);
   RTL_CLASS_METADATA()
@@ -179,7 +180,7 @@ class TPositionProp : public TPlannerPersistent {
 };
 
 // The in-place editor the page shows for an item.
-class TPopupEdit : public TPlannerPersistent {
+class PD_PLANNERRT_API TPopupEdit : public TPlannerPersistent {
  public:
   explicit TPopupEdit(TPersistent* AOwner);
   RTL_CLASS_METADATA()
@@ -193,7 +194,7 @@ class TPopupEdit : public TPlannerPersistent {
 };
 
 // A component that fills a planner's items from somewhere else.
-class TPlannerItemSource : public TComponent {
+class PD_PLANNERRT_API TPlannerItemSource : public TComponent {
  public:
   explicit TPlannerItemSource(TComponent* AOwner) : TComponent(AOwner) {}
   RTL_CLASS_METADATA()
@@ -208,7 +209,7 @@ class TPlannerItemSource : public TComponent {
 };
 
 // A visual web control: its place and size on the form come from TIWControl.
-class TORXIWCustomWebPlanner : public TIWControl {
+class PD_PLANNERRT_API TORXIWCustomWebPlanner : public TIWControl {
  public:
   explicit TORXIWCustomWebPlanner(TComponent* AOwner);
   RTL_CLASS_METADATA()
@@ -224,7 +225,7 @@ class TORXIWCustomWebPlanner : public TIWControl {
   TIWColor FColor;
 };
 
-class TORXIWWebPlanner : public TORXIWCustomWebPlanner {
+class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
  public:
   explicit TORXIWWebPlanner(TComponent* AOwner);
   RTL_CLASS_METADATA()

@@ -47,17 +47,18 @@
 #pragma once
 
 #include "plannerrt/IWWebPlanner.h"
+#include "plannerrt/PlannerRtApi.h"
 #include "vcl/Graphics.h"
 
 constexpr Integer PlannerSlotHeight = 20;
 
 // Minutes after midnight of the time at the end of Text ("2026-03-02 09:30",
 // "09:30", "09:30:15"); false when it does not read as a time of day.
-bool PlannerTimeOfDay(const String& Text, Integer& Minutes);
+PD_PLANNERRT_API bool PlannerTimeOfDay(const String& Text, Integer& Minutes);
 
 // A line of text: its cell, which clips it, and the top-left corner of the
 // line.
-struct TPlannerText {
+struct PD_PLANNERRT_API TPlannerText {
   TRect Cell;
   TPoint At;
   String Text;
@@ -65,9 +66,9 @@ struct TPlannerText {
   TRect Box(Integer LineHeight) const;
 };
 
-TRect IntersectRect(const TRect& A, const TRect& B);
+PD_PLANNERRT_API TRect IntersectRect(const TRect& A, const TRect& B);
 
-class TPlannerLayout {
+class PD_PLANNERRT_API TPlannerLayout {
  public:
   // LineHeight: the height of a line of text in the font the planner is
   // written in, which centres the header's captions. The planner must

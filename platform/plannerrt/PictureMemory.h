@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <functional>
 
+#include "plannerrt/PlannerRtApi.h"
+
 // Called before each large allocation of a load with its size in bytes;
 // returning true makes that allocation fail. An empty hook (the default)
 // refuses nothing. Not for use while another thread loads a picture.
 using TPictureAllocationHook = std::function<bool(size_t Bytes)>;
-void SetPictureAllocationHook(TPictureAllocationHook Hook);
+PD_PLANNERRT_API void SetPictureAllocationHook(TPictureAllocationHook Hook);

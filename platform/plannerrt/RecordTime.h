@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/DB.h"
+#include "plannerrt/PlannerRtApi.h"
 
 // Sets Text to the item time Value stands for and returns true, or returns
 // false when Value is not empty and does not read as a time. Read are:
@@ -14,4 +15,4 @@
 // - Unix seconds, as an integer, a real (its fraction dropped) or text of
 //   digits: "YYYY-MM-DD HH:MM" in UTC, with ":SS" when they are not zero.
 // A null value or empty text is an empty time.
-bool RecordTimeText(const TRecordValue& Value, String& Text);
+PD_PLANNERRT_API bool RecordTimeText(const TRecordValue& Value, String& Text);

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "rtl/ClassBuilder.h"
+#include "rtl/RtlApi.h"
 #include "rtl/SysUtils.h"
 
 // Events and callbacks shared by every layer.
 using TNotifyEvent = TClosure<void(TObject* Sender)>;
-PTypeInfo TypeInfo_TNotifyEvent();
+PD_RTL_API PTypeInfo TypeInfo_TNotifyEvent();
 template <>
 struct TEventTypeOf<void(TObject*)> {
   static PTypeInfo Info() { return TypeInfo_TNotifyEvent(); }
@@ -32,7 +33,7 @@ struct TNameEqual {
 class TFiler;                // rtl/Streaming.h
 struct TKeptFormProperties;  // rtl/FormParser.h
 
-class TPersistent : public TObject {
+class PD_RTL_API TPersistent : public TObject {
  public:
   TPersistent();
   ~TPersistent() override;
@@ -99,7 +100,7 @@ class TNamePool final : public std::pmr::memory_resource {
   size_t FRestSize = 0;
 };
 
-class TComponent : public TPersistent {
+class PD_RTL_API TComponent : public TPersistent {
  public:
   using OwnerType = TComponent;  // what the class registry's factory passes
   explicit TComponent(TComponent* AOwner);
@@ -244,9 +245,9 @@ class TCollectionWatcher {
   virtual void Clearing(TCollection* Collection) = 0;
 };
 // Sets the watcher (null for none) and returns the one set before.
-TCollectionWatcher* SetCollectionWatcher(TCollectionWatcher* Watcher);
+PD_RTL_API TCollectionWatcher* SetCollectionWatcher(TCollectionWatcher* Watcher);
 
-class TCollectionItem : public TPersistent {
+class PD_RTL_API TCollectionItem : public TPersistent {
  public:
   using OwnerType = TCollection;
   explicit TCollectionItem(TCollection* ACollection);
@@ -268,7 +269,7 @@ class TCollectionItem : public TPersistent {
   int FID = 0;
 };
 
-class TCollection : public TPersistent {
+class PD_RTL_API TCollection : public TPersistent {
  public:
   // ItemClass must derive from TCollectionItem; Owner is the persistent that
   // holds the collection (it names the collection in the editor).
@@ -302,7 +303,7 @@ class TCollection : public TPersistent {
 
 enum TDuplicates { dupIgnore, dupAccept, dupError };
 
-class TStrings : public TPersistent {
+class PD_RTL_API TStrings : public TPersistent {
  public:
   RTL_CLASS_METADATA()
 
@@ -325,7 +326,7 @@ class TStrings : public TPersistent {
   void Assign(TPersistent* Source) override;
 };
 
-class TStringList : public TStrings {
+class PD_RTL_API TStringList : public TStrings {
  public:
   TStringList() = default;
   RTL_CLASS_METADATA()
@@ -362,20 +363,20 @@ class TStringList : public TStrings {
 // The class registry: the reader finds component classes here by name.
 // Registrations are tagged with the module that was loading when they were
 // made (see SetRegisteringModule), so a host can drop a package's classes.
-void RegisterClass(TClass AClass);
-void RegisterClasses(std::initializer_list<TClass> Classes);
-void UnRegisterClass(TClass AClass);
-void UnRegisterModuleClasses(const void* Module);
-TClass GetClass(const String& ClassName);   // null when unknown
-TClass FindClass(const String& ClassName);  // raises EClassNotFound when unknown
+PD_RTL_API void RegisterClass(TClass AClass);
+PD_RTL_API void RegisterClasses(std::initializer_list<TClass> Classes);
+PD_RTL_API void UnRegisterClass(TClass AClass);
+PD_RTL_API void UnRegisterModuleClasses(const void* Module);
+PD_RTL_API TClass GetClass(const String& ClassName);   // null when unknown
+PD_RTL_API TClass FindClass(const String& ClassName);  // raises EClassNotFound when unknown
 // Every registered class, in the order of their upper-case names.
-void EnumRegisteredClasses(const std::function<void(TClass)>& Proc);
+PD_RTL_API void EnumRegisteredClasses(const std::function<void(TClass)>& Proc);
 
 // The module on whose behalf registrations are being made, null for the
 // host itself. The package loader sets it around a package's start-up and
 // Register call.
-const void* RegisteringModule();
-class TRegisteringModuleScope {
+PD_RTL_API const void* RegisteringModule();
+class PD_RTL_API TRegisteringModuleScope {
  public:
   explicit TRegisteringModuleScope(const void* Module);
   ~TRegisteringModuleScope();

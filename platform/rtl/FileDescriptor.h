@@ -1,7 +1,9 @@
 // An open file descriptor that is closed with its holder, on every way out.
 #pragma once
 
-class TFileDescriptor {
+#include "rtl/RtlApi.h"
+
+class PD_RTL_API TFileDescriptor {
  public:
   TFileDescriptor() = default;
   explicit TFileDescriptor(int Fd) : FFd(Fd) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "rtl/FormParser.h"
+#include "rtl/RtlApi.h"
 
 // What each element of a form's model costs, as the reader makes them: the
 // parse tree's own records (with the heap text longer than a string holds in
@@ -62,7 +63,9 @@ class TFormBudget {
 };
 
 // The readers, charging Budget as they go.
-TFormObject ParseForm(std::string_view Text, const String& SourceName, TFormBudget& Budget);
+PD_RTL_API TFormObject ParseForm(std::string_view Text, const String& SourceName,
+                                 TFormBudget& Budget);
 std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName,
                                           TFormBudget& Budget);
-String BinaryFormToText(std::string_view Bytes, const String& SourceName, TFormBudget& Budget);
+PD_RTL_API String BinaryFormToText(std::string_view Bytes, const String& SourceName,
+                                   TFormBudget& Budget);

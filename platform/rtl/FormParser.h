@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rtl/RtlApi.h"
 #include "rtl/System.h"
 
 enum TFormValueKind {
@@ -148,7 +149,7 @@ struct TKeptFormProperties {
 
 // Parses one object block covering the whole text. Raises EReadError
 // "SourceName(line:column): what" for malformed or oversized input.
-TFormObject ParseForm(std::string_view Text, const String& SourceName);
+PD_RTL_API TFormObject ParseForm(std::string_view Text, const String& SourceName);
 // Parses one or more object blocks following each other, as the clipboard
 // holds them.
 std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName);

@@ -4,6 +4,7 @@
 
 #include "rtl/Classes.h"
 #include "rtl/FormParser.h"
+#include "rtl/RtlApi.h"
 
 struct TFormSource {
   String Text;          // the text read (a binary file's text rendering)
@@ -14,11 +15,12 @@ struct TFormSource {
 // The writer's view of Root and what it stores: the properties that do not
 // hold their defaults, and what the objects keep. Raises EWriteError, naming
 // the component and the property, for a value the reader would refuse.
-TFormObject BuildFormTree(TComponent* Root);
+PD_RTL_API TFormObject BuildFormTree(TComponent* Root);
 
 // The text of a tree, as the writer lays it out. Eol ends each line; Ascii
 // writes characters above 127 as #nnn codes (for 8-bit files).
-String RenderFormTree(const TFormObject& Tree, const String& Eol = "\n", bool Ascii = false);
+PD_RTL_API String RenderFormTree(const TFormObject& Tree, const String& Eol = "\n",
+                                 bool Ascii = false);
 
 // One object block or one property, each line indented by Indent spaces
 // more than the one before it, every line ending in Eol.
@@ -26,11 +28,13 @@ struct TFormLayout {
   String Eol = "\n";
   bool Ascii = false;
 };
-String RenderFormObject(const TFormObject& Object, int Indent, const TFormLayout& Layout);
+PD_RTL_API String RenderFormObject(const TFormObject& Object, int Indent,
+                                   const TFormLayout& Layout);
 String RenderFormProperty(const TFormProperty& Property, int Indent, const TFormLayout& Layout);
 // Appends Value as the writer lays it out after "Name = " on a line indented
 // by Indent; a value of several lines continues at Indent + 2.
-void AppendFormValue(String& Out, const TFormValue& Value, int Indent, const TFormLayout& Layout);
+PD_RTL_API void AppendFormValue(String& Out, const TFormValue& Value, int Indent,
+                                const TFormLayout& Layout);
 
 // The value an ordinal property of Type holding Value is written as: an
 // enumeration's or a registered constant's name, a set's elements, else

@@ -5,8 +5,9 @@
 #pragma once
 
 #include "rtl/Classes.h"
+#include "rtl/RtlApi.h"
 
-class TPlaceholder : public TComponent {
+class PD_RTL_API TPlaceholder : public TComponent {
  public:
   explicit TPlaceholder(TComponent* AOwner);
   ~TPlaceholder() override;

@@ -4,9 +4,10 @@
 
 #include <string_view>
 
+#include "rtl/RtlApi.h"
 #include "rtl/System.h"
 
-class TResourceRegistration {
+class PD_RTL_API TResourceRegistration {
  public:
   TResourceRegistration(const char* Name, const char* Data, size_t Size);
   ~TResourceRegistration();

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "rtl/Classes.h"
+#include "rtl/RtlApi.h"
 
 // The one set of limits for form text, shared by the reader and the writer:
 // the reader refuses a file beyond any of them (so a damaged or hostile file
@@ -46,7 +47,7 @@ constexpr size_t MaxFormCostFactor = 32;
 constexpr size_t MinFormCostBase = size_t{64} << 10;
 constexpr size_t DefaultMaxFormMemory = size_t{2} << 30;
 size_t MaxFormMemory();
-void SetMaxFormMemory(size_t Bytes);
+PD_RTL_API void SetMaxFormMemory(size_t Bytes);
 
 // Handed to TPersistent::DefineProperties: lets an object stream data that is
 // not a published property. The reader calls Read when the stream holds the
@@ -75,12 +76,14 @@ class TFiler {
 // components); a named Root keeps its own. Component references
 // ("Buddy = Panel1") are resolved by name among Root's components once every
 // component exists.
-void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName);
+PD_RTL_API void ReadRootComponent(std::string_view Text, TComponent* Root,
+                                  const String& SourceName);
 
 // Creates the root itself through the class registry, with Owner as owner,
 // names it after the block and reads into it. The caller owns the result
 // (through Owner if given); on failure nothing is left in Owner.
-TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName);
+PD_RTL_API TComponent* ReadComponent(std::string_view Text, TComponent* Owner,
+                                     const String& SourceName);
 
 // Writes Root and the components it stores (GetChildren), leaving out every
 // property that holds its default, empty strings, unassigned references and
@@ -89,7 +92,7 @@ TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String
 // dotted names, each level indented by two spaces. Raises EWriteError,
 // naming the component and the property, for a value the reader would
 // refuse (see the limits above).
-String WriteComponent(TComponent* Root);
+PD_RTL_API String WriteComponent(TComponent* Root);
 
 struct TFormSource;  // rtl/FormSource.h
 
@@ -109,12 +112,12 @@ struct TFormFile {
   std::shared_ptr<const TFormSource> Source;  // what WriteForm compares against
   bool Binary = false;                        // the file was a binary form file
 };
-TFormFile ReadForm(std::string_view Bytes, const String& SourceName);
+PD_RTL_API TFormFile ReadForm(std::string_view Bytes, const String& SourceName);
 
 // What Text (just written from Root, or read into it) is, for the next
 // WriteForm to compare against.
-std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
-                                                  const String& SourceName);
+PD_RTL_API std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
+                                                             const String& SourceName);
 
 // Writes Root as text. With the Source it was read from, everything that has
 // not changed since is written with the file's own bytes (line breaks,
@@ -124,10 +127,10 @@ std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
 // lacks that one of the Earlier texts of the form (oldest first) held at the
 // same place is written with its bytes from there, as far as it is unchanged
 // since (a component deleted, the form saved, and the component brought back).
-String WriteForm(TComponent* Root, const TFormSource* Source,
-                 const std::vector<std::shared_ptr<const TFormSource>>& Earlier = {});
+PD_RTL_API String WriteForm(TComponent* Root, const TFormSource* Source,
+                            const std::vector<std::shared_ptr<const TFormSource>>& Earlier = {});
 // Whether Earlier holds a block that Later, a later text of the form, lacks.
-bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later);
+PD_RTL_API bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later);
 
 // Reads form text as the clipboard holds it (one or more object blocks, or a
 // whole form) into Owner, each block a new component owned by Owner and
@@ -139,15 +142,15 @@ bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later
 // made; on failure nothing is left in Owner. Check, when given, sees the
 // blocks as parsed before anything is made, and may refuse them by raising.
 struct TFormObject;  // rtl/FormParser.h
-std::vector<TComponent*> ReadFormText(
+PD_RTL_API std::vector<TComponent*> ReadFormText(
     std::string_view Text, TComponent* Owner, TComponent* Parent, const String& SourceName,
     const std::function<void(const std::vector<TFormObject>& Blocks)>& Check = {});
 
 // Whether Bytes start with the signature of a binary form file.
-bool IsBinaryForm(std::string_view Bytes);
+PD_RTL_API bool IsBinaryForm(std::string_view Bytes);
 // The text of a binary form file. Raises EReadError naming SourceName and
 // the byte offset for a damaged one, with the limits of the text reader.
-String BinaryFormToText(std::string_view Bytes, const String& SourceName);
+PD_RTL_API String BinaryFormToText(std::string_view Bytes, const String& SourceName);
 
 // One designed component on its own, for the designer's undo: written as
 // WriteComponent(Component) writes it, except that references and events
@@ -155,13 +158,13 @@ String BinaryFormToText(std::string_view Bytes, const String& SourceName);
 // Component with them resolved among Form's components. Reading keeps what
 // Component cannot take, as ReadForm does, raises like ReadRootComponent
 // otherwise, and does not rename Component.
-String WriteComponentState(TComponent* Component, TComponent* Form);
-void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
-                        const String& SourceName);
+PD_RTL_API String WriteComponentState(TComponent* Component, TComponent* Form);
+PD_RTL_API void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
+                                   const String& SourceName);
 // The root's own state, written as WriteComponentState writes a component of
 // it, without the components it stores; ReadComponentState(Text, Root, Root,
 // ...) puts it back.
-String WriteOwnState(TComponent* Root);
+PD_RTL_API String WriteOwnState(TComponent* Root);
 
 // One item of a collection of a designed component, as WriteComponentState
 // lays it out inside the component's state: a line break, "item" at Indent
@@ -169,9 +172,9 @@ String WriteOwnState(TComponent* Root);
 // and the next item's line break are the collection's). False, Out
 // untouched, when the item holds what only the form writer's tree lays out
 // (values kept from a form file, nesting past the limit).
-bool WriteItemState(TCollectionItem* Item, TComponent* Form, int Indent, String& Out);
+PD_RTL_API bool WriteItemState(TCollectionItem* Item, TComponent* Form, int Indent, String& Out);
 
 // Loads the form resource named after AClass (its class name in upper case)
 // into Root; false when no loaded library links such a resource. The form
 // classes call this from their constructors.
-bool InitComponentFromResource(TComponent* Root, TClass AClass);
+PD_RTL_API bool InitComponentFromResource(TComponent* Root, TClass AClass);

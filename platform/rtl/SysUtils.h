@@ -3,21 +3,22 @@
 
 #include <exception>
 
+#include "rtl/RtlApi.h"
 #include "rtl/System.h"
 
 // Root of every failure the platform raises. Message says what was wrong with
 // what input.
-class Exception : public std::exception {
+class PD_RTL_API Exception : public std::exception {
  public:
   explicit Exception(String Msg) : Message(std::move(Msg)) {}
   const char* what() const noexcept override { return Message.c_str(); }
   String Message;
 };
 
-#define RTL_EXCEPTION(Name, Base) \
-  class Name : public Base {      \
-   public:                        \
-    using Base::Base;             \
+#define RTL_EXCEPTION(Name, Base)       \
+  class PD_RTL_API Name : public Base { \
+   public:                              \
+    using Base::Base;                   \
   }
 
 RTL_EXCEPTION(EConvertError, Exception);
@@ -47,20 +48,20 @@ RTL_EXCEPTION(EOutOfMemory, Exception);
 // decimal must lie in the Integer range; hexadecimal takes any 32-bit pattern,
 // so "$FFFFFFFF" is -1. No blanks. An empty text, anything else, or a value
 // outside 32 bits raises EConvertError quoting the text.
-Integer StrToInt(const String& S);
-bool TryStrToInt(const String& S, Integer& Value);
-Int64 StrToInt64(const String& S);
-String IntToStr(Int64 Value);
+PD_RTL_API Integer StrToInt(const String& S);
+PD_RTL_API bool TryStrToInt(const String& S, Integer& Value);
+PD_RTL_API Int64 StrToInt64(const String& S);
+PD_RTL_API String IntToStr(Int64 Value);
 // Upper-case hexadecimal, at least Digits digits; a negative value is written
 // as its 32-bit two's complement.
-String IntToHex(Integer Value, int Digits);
+PD_RTL_API String IntToHex(Integer Value, int Digits);
 
 // 0 when the texts are equal with ASCII letters compared without regard to
 // case and every other byte compared exactly; otherwise the sign tells which
 // text sorts first.
-int CompareText(const String& S1, const String& S2);
-bool SameText(const String& S1, const String& S2);
-String UpperCase(const String& S);  // ASCII letters only
-String LowerCase(const String& S);
-String Trim(const String& S);
-String QuotedStr(const String& S);  // 'it''s'
+PD_RTL_API int CompareText(const String& S1, const String& S2);
+PD_RTL_API bool SameText(const String& S1, const String& S2);
+PD_RTL_API String UpperCase(const String& S);  // ASCII letters only
+PD_RTL_API String LowerCase(const String& S);
+PD_RTL_API String Trim(const String& S);
+PD_RTL_API String QuotedStr(const String& S);  // 'it''s'

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "rtl/RtlApi.h"
+
 using String = std::string;  // UTF-8 text
 using Integer = int32_t;
 using Cardinal = uint32_t;
@@ -52,18 +54,18 @@ struct TTypeInfo {
   bool (*IntToIdent)(Integer Value, String& Ident) = nullptr;
 };
 
-PTypeInfo TypeInfo_Integer();
-PTypeInfo TypeInfo_Boolean();
-PTypeInfo TypeInfo_String();
+PD_RTL_API PTypeInfo TypeInfo_Integer();
+PD_RTL_API PTypeInfo TypeInfo_Boolean();
+PD_RTL_API PTypeInfo TypeInfo_String();
 
 // Builds the record of an enumeration (names in ordinal order) or of a set
 // over one; callers keep the result in a function-local static.
-TTypeInfo MakeEnumTypeInfo(String Name, std::vector<String> Names);
-TTypeInfo MakeSetTypeInfo(String Name, PTypeInfo Element);
-TTypeInfo MakeMethodTypeInfo(String Name);
+PD_RTL_API TTypeInfo MakeEnumTypeInfo(String Name, std::vector<String> Names);
+PD_RTL_API TTypeInfo MakeSetTypeInfo(String Name, PTypeInfo Element);
+PD_RTL_API TTypeInfo MakeMethodTypeInfo(String Name);
 // An integer type whose values may have names (colors, say).
-TTypeInfo MakeIntegerTypeInfo(String Name, bool (*IdentToInt)(const String&, Integer&),
-                              bool (*IntToIdent)(Integer, String&));
+PD_RTL_API TTypeInfo MakeIntegerTypeInfo(String Name, bool (*IdentToInt)(const String&, Integer&),
+                                         bool (*IntToIdent)(Integer, String&));
 
 // The value of an event property as the streaming system sees it: the object
 // whose published method is bound and that method's name. Name is empty when
@@ -144,7 +146,7 @@ struct TFieldInfo {
 };
 
 // One record per class: name, parent, factory and published members.
-struct TClassMeta {
+struct PD_RTL_API TClassMeta {
   String ClassName;
   TClass Parent = nullptr;
   // Creates an instance; Arg is the owner of a component or the collection of
@@ -179,7 +181,7 @@ struct TClassMeta {
   static TClass StaticClass(); \
   TClass ClassType() const override { return StaticClass(); }
 
-class TObject {
+class PD_RTL_API TObject {
  public:
   TObject() = default;
   TObject(const TObject&) = delete;
@@ -198,7 +200,7 @@ class TObject {
 
 // The platform's tested conversion ("as"): null stays null, an object of
 // another class raises EInvalidCast.
-[[noreturn]] void RaiseInvalidCast(const TObject* Obj, TClass Target);
+[[noreturn]] PD_RTL_API void RaiseInvalidCast(const TObject* Obj, TClass Target);
 template <class T>
 T* As(TObject* Obj) {
   if (Obj && !Obj->Is<T>()) RaiseInvalidCast(Obj, T::StaticClass());

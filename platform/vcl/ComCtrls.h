@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/VclApi.h"
 
 class QSlider;
 class QTabWidget;
@@ -10,7 +11,7 @@ class QStatusBar;
 enum TTrackBarOrientation { trHorizontal, trVertical };
 PTypeInfo TypeInfo_TTrackBarOrientation();
 
-class TTrackBar : public TWinControl {
+class PD_VCL_API TTrackBar : public TWinControl {
  public:
   explicit TTrackBar(TComponent* AOwner);
   ~TTrackBar() override;
@@ -49,7 +50,7 @@ class TTrackBar : public TWinControl {
 
 class TPageControl;
 
-class TTabSheet : public TWinControl {
+class PD_VCL_API TTabSheet : public TWinControl {
  public:
   explicit TTabSheet(TComponent* AOwner);
   RTL_CLASS_METADATA()
@@ -74,7 +75,7 @@ class TTabSheet : public TWinControl {
   Integer FStreamedPageIndex = -1;
 };
 
-class TPageControl : public TWinControl {
+class PD_VCL_API TPageControl : public TWinControl {
  public:
   explicit TPageControl(TComponent* AOwner);
   ~TPageControl() override;
@@ -116,7 +117,7 @@ class TPageControl : public TWinControl {
   std::vector<TTabSheet*> FPages;
 };
 
-class TStatusBar : public TWinControl {
+class PD_VCL_API TStatusBar : public TWinControl {
  public:
   explicit TStatusBar(TComponent* AOwner);
   RTL_CLASS_METADATA()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vcl/Graphics.h"
+#include "vcl/VclApi.h"
 
 class QWidget;
 class QEvent;
@@ -29,9 +30,9 @@ using TMouseEvent =
     TClosure<void(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 using TMouseMoveEvent = TClosure<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
 using TKeyEvent = TClosure<void(TObject* Sender, Word& Key, TShiftState Shift)>;
-PTypeInfo TypeInfo_TMouseEvent();
-PTypeInfo TypeInfo_TMouseMoveEvent();
-PTypeInfo TypeInfo_TKeyEvent();
+PD_VCL_API PTypeInfo TypeInfo_TMouseEvent();
+PD_VCL_API PTypeInfo TypeInfo_TMouseMoveEvent();
+PD_VCL_API PTypeInfo TypeInfo_TKeyEvent();
 template <>
 struct TEventTypeOf<void(TObject*, TMouseButton, TShiftState, Integer, Integer)> {
   static PTypeInfo Info() { return TypeInfo_TMouseEvent(); }
@@ -73,7 +74,7 @@ using TBorderStyle = TFormBorderStyle;
 PTypeInfo TypeInfo_TFormBorderStyle();
 PTypeInfo TypeInfo_TBorderStyle();
 
-class TControl : public TComponent {
+class PD_VCL_API TControl : public TComponent {
  public:
   ~TControl() override;
   RTL_CLASS_METADATA()
@@ -217,7 +218,7 @@ class TGraphicControl : public TControl {
 };
 
 // A control that can hold other controls and take keyboard focus.
-class TWinControl : public TControl {
+class PD_VCL_API TWinControl : public TControl {
  public:
   ~TWinControl() override;
   RTL_CLASS_METADATA()

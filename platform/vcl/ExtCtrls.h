@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/VclApi.h"
 
 class TBackedWidget;
 
@@ -12,7 +13,7 @@ class TBackedWidget;
 // The screen is refreshed from the image otherwise. Each OnPaint starts from the color of the
 // parent, with the canvas's brush in Color and its font in Font; drawing at other times goes
 // straight into the image and shows at once.
-class TPaintBox : public TGraphicControl {
+class PD_VCL_API TPaintBox : public TGraphicControl {
  public:
   explicit TPaintBox(TComponent* AOwner);
   ~TPaintBox() override;

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "rtl/Classes.h"
+#include "vcl/VclApi.h"
 
 class QFileDialog;
 
-class TOpenPictureDialog : public TComponent {
+class PD_VCL_API TOpenPictureDialog : public TComponent {
  public:
   explicit TOpenPictureDialog(TComponent* AOwner);
   ~TOpenPictureDialog() override;
@@ -40,4 +41,4 @@ class TOpenPictureDialog : public TComponent {
 
 // The Qt name filters for a filter text: each entry's text, followed by its
 // globs in parentheses for Qt to read (the dialog shows the text alone).
-std::vector<String> FilterToNameFilters(const String& Filter);
+PD_VCL_API std::vector<String> FilterToNameFilters(const String& Filter);

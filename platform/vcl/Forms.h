@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "vcl/Controls.h"
+#include "vcl/VclApi.h"
 
 class QEventLoop;
 class TButton;
@@ -44,7 +45,7 @@ enum TPosition {
 };
 PTypeInfo TypeInfo_TPosition();
 
-class TForm : public TWinControl {
+class PD_VCL_API TForm : public TWinControl {
  public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
@@ -140,7 +141,7 @@ TForm* GetParentForm(const TControl* Control);
 
 using TExceptionEvent = TClosure<void(TObject* Sender, const Exception& E)>;
 
-class TApplication : public TComponent {
+class PD_VCL_API TApplication : public TComponent {
  public:
   explicit TApplication(TComponent* AOwner);
   RTL_CLASS_METADATA()
@@ -173,8 +174,8 @@ class TApplication : public TComponent {
 
 // Created when vcl230 loads; owns the forms created with it as owner. It
 // makes a QApplication with the first control when the host has none.
-extern TApplication* Application;
+PD_VCL_API extern TApplication* Application;
 
 // Renders the control (a form with everything on it, or one control) into a
 // PNG file; false when the file cannot be written.
-bool SaveControlToPng(TControl* Control, const String& Path);
+PD_VCL_API bool SaveControlToPng(TControl* Control, const String& Path);

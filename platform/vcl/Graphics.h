@@ -13,9 +13,10 @@
 #include <QImage>
 
 #include "rtl/Classes.h"
+#include "vcl/VclApi.h"
 
 using TColor = Integer;
-PTypeInfo TypeInfo_TColor();
+PD_VCL_API PTypeInfo TypeInfo_TColor();
 
 struct TPoint {
   Integer X = 0;
@@ -105,24 +106,24 @@ constexpr TColor clDefault = 0x20000000;  // the control's default; resolves to 
 // Red, green and blue of Color ($00BBGGRR); system colors come from the
 // current Qt palette, clDefault gives the window color, any other special
 // value keeps its low three bytes.
-TColor ColorToRGB(TColor Color);
+PD_VCL_API TColor ColorToRGB(TColor Color);
 
 // Reports every color identifier of the platform, one call each: the
 // standard colors first, then the system colors with clNone and clDefault,
 // in alphabetical order. There are at most 54, so they fit a grid of nine
 // by six.
-void GetColorValues(const TGetStrProc& Proc);
-bool IdentToColor(const String& Ident, Integer& Color);  // ignores letter case
-bool ColorToIdent(Integer Color, String& Ident);
+PD_VCL_API void GetColorValues(const TGetStrProc& Proc);
+PD_VCL_API bool IdentToColor(const String& Ident, Integer& Color);  // ignores letter case
+PD_VCL_API bool ColorToIdent(Integer Color, String& Ident);
 // A color identifier or a number (decimal or "$" hexadecimal); anything else
 // raises EConvertError.
-TColor StringToColor(const String& S);
+PD_VCL_API TColor StringToColor(const String& S);
 // The identifier, or "$" and eight hexadecimal digits for an unnamed color.
-String ColorToString(TColor Color);
+PD_VCL_API String ColorToString(TColor Color);
 
 // Conversions to the pixel format of the canvas (QImage::Format_RGB32).
-QRgb ColorToQRgb(TColor Color);
-TColor QRgbToColor(QRgb Rgb);
+PD_VCL_API QRgb ColorToQRgb(TColor Color);
+PD_VCL_API TColor QRgbToColor(QRgb Rgb);
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = TSet<TFontStyle>;
@@ -139,7 +140,7 @@ PTypeInfo TypeInfo_TFontCharset();
 
 class QFont;
 
-class TGraphicsObject : public TPersistent {
+class PD_VCL_API TGraphicsObject : public TPersistent {
  public:
   RTL_CLASS_METADATA()
   // Raised after every change, so the control or canvas that uses the object
@@ -150,7 +151,7 @@ class TGraphicsObject : public TPersistent {
   void Changed() { OnChange(this); }
 };
 
-class TFont : public TGraphicsObject {
+class PD_VCL_API TFont : public TGraphicsObject {
  public:
   TFont() = default;
   RTL_CLASS_METADATA()
@@ -207,7 +208,7 @@ enum TPenMode {
 };
 PTypeInfo TypeInfo_TPenMode();
 
-class TPen : public TGraphicsObject {
+class PD_VCL_API TPen : public TGraphicsObject {
  public:
   RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
@@ -224,7 +225,7 @@ class TPen : public TGraphicsObject {
 enum TBrushStyle { bsSolid, bsClear };
 PTypeInfo TypeInfo_TBrushStyle();
 
-class TBrush : public TGraphicsObject {
+class PD_VCL_API TBrush : public TGraphicsObject {
  public:
   RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
@@ -242,7 +243,7 @@ class TBrush : public TGraphicsObject {
 class TCanvas;
 
 // Canvas->Pixels(X, Y) reads a pixel and Canvas->Pixels(X, Y) = Color sets one.
-class TPixelRef {
+class PD_VCL_API TPixelRef {
  public:
   TPixelRef(TCanvas* Canvas, Integer X, Integer Y) : FCanvas(Canvas), FX(X), FY(Y) {}
   operator TColor() const;  // NOLINT: reads like the platform's Pixels[X, Y]
@@ -256,7 +257,7 @@ class TPixelRef {
 // Draws into a QImage that someone else keeps (a control's backing image, a
 // bitmap). Every operation is clipped to the image and to ClipRect; drawing
 // without an image does nothing.
-class TCanvas : public TPersistent {
+class PD_VCL_API TCanvas : public TPersistent {
  public:
   TCanvas();
   ~TCanvas() override;
@@ -346,7 +347,7 @@ class TCanvas : public TPersistent {
 // pixels, the canvas's coordinates; the image holds PixelRatio device pixels
 // for each (and carries that ratio), so drawing for a high-density screen is
 // sharp while the drawing code stays the same.
-class TBitmapCanvas : public TCanvas {
+class PD_VCL_API TBitmapCanvas : public TCanvas {
  public:
   TBitmapCanvas(Integer Width, Integer Height, qreal PixelRatio = 1.0);
   RTL_CLASS_METADATA()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/VclApi.h"
 
 class TBackedWidget;
 
@@ -35,8 +36,8 @@ using TDrawCellEvent =
     TClosure<void(TObject* Sender, Integer ACol, Integer ARow, TRect Rect, TGridDrawState State)>;
 using TSelectCellEvent =
     TClosure<void(TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect)>;
-PTypeInfo TypeInfo_TDrawCellEvent();
-PTypeInfo TypeInfo_TSelectCellEvent();
+PD_VCL_API PTypeInfo TypeInfo_TDrawCellEvent();
+PD_VCL_API PTypeInfo TypeInfo_TSelectCellEvent();
 template <>
 struct TEventTypeOf<void(TObject*, Integer, Integer, TRect, TGridDrawState)> {
   static PTypeInfo Info() { return TypeInfo_TDrawCellEvent(); }
@@ -58,7 +59,7 @@ struct TEventTypeOf<void(TObject*, Integer, Integer, bool&)> {
 // look changes are drawn again: the old and the new current cell when it
 // moves, everything on Repaint. The selection is always the current cell
 // alone (no ranges, whatever goRangeSelect says).
-class TDrawGrid : public TWinControl {
+class PD_VCL_API TDrawGrid : public TWinControl {
  public:
   explicit TDrawGrid(TComponent* AOwner);
   ~TDrawGrid() override;

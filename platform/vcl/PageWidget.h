@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QTabWidget>
 
+#include "vcl/VclApi.h"
+
 class QStyleOptionTabWidgetFrame;
 
 // Draws its pane's frame as the style draws it, without the style drawing
@@ -15,7 +17,7 @@ class QStyleOptionTabWidgetFrame;
 // by repeating its middle row and column, which is exact for any frame that
 // stays the same along its sides; a frame that does not (a gradient) is
 // drawn the style's way.
-class TPageWidget final : public QTabWidget {
+class PD_VCL_API TPageWidget final : public QTabWidget {
  protected:
   void paintEvent(QPaintEvent* Event) override;
 

@@ -7,6 +7,7 @@
 
 #include "vcl/Controls.h"
 #include "vcl/QtEntry.h"
+#include "vcl/VclApi.h"
 
 inline QString ToQString(const String& S) {
   return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size()));
@@ -15,7 +16,7 @@ inline String FromQString(const QString& S) { return S.toStdString(); }
 
 // Makes sure a QApplication exists; vcl230 creates one when the host has not
 // made its own before the first control.
-void EnsureQtApplication();
+PD_VCL_API void EnsureQtApplication();
 
 // A new parentless widget of type W, the application made first.
 template <class W>

@@ -9,12 +9,14 @@
 #include <functional>
 #include <utility>
 
-void GuardQtEntry(const std::function<void()>& Fn);
+#include "vcl/VclApi.h"
+
+PD_VCL_API void GuardQtEntry(const std::function<void()>& Fn);
 
 // For an entry point that must answer Qt (an item model's data, an event
 // filter's verdict): Fn's result, or Fallback once the exception is reported.
 template <class R, class F>
-R GuardQtEntry(R Fallback, F&& Fn) {
+PD_VCL_API R GuardQtEntry(R Fallback, F&& Fn) {
   R Result = std::move(Fallback);
   GuardQtEntry([&] { Result = Fn(); });
   return Result;

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "vcl/Controls.h"
+#include "vcl/VclApi.h"
 
 class QLabel;
 class QPushButton;
 class QLineEdit;
 
-class TLabel : public TGraphicControl {
+class PD_VCL_API TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* AOwner);
   RTL_CLASS_METADATA()
@@ -31,7 +32,7 @@ class TLabel : public TGraphicControl {
   bool FAutoSize = true;
 };
 
-class TButton : public TWinControl {
+class PD_VCL_API TButton : public TWinControl {
  public:
   explicit TButton(TComponent* AOwner);
   ~TButton() override;
@@ -66,7 +67,7 @@ class TButton : public TWinControl {
   TModalResult FModalResult = mrNone;
 };
 
-class TEdit : public TWinControl {
+class PD_VCL_API TEdit : public TWinControl {
  public:
   explicit TEdit(TComponent* AOwner);
   ~TEdit() override;

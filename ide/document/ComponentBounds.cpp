@@ -54,7 +54,7 @@ bool GetPageSize(const TComponent* Root, Integer& Width, Integer& Height) {
   // A form whose file states no size (its application gives it one of its
   // own) that shows it is a window, with a caption or controls of its own,
   // gets a default size that holds its controls.
-  bool Window = KeptProperty(Root, "Caption") != nullptr;
+  bool Window = !KeptString(Root, "Caption").empty();
   Width = DefaultPageWidth;
   Height = DefaultPageHeight;
   // Controls stand inside those holding them, so the form's own reach

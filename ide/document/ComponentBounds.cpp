@@ -1,5 +1,7 @@
 #include "ide/document/ComponentBounds.h"
 
+#include <algorithm>
+
 #include "iwcolor/IWControl.h"
 #include "iwcolor/IWForm.h"
 #include "rtl/KeptProperties.h"
@@ -46,6 +48,22 @@ bool GetPageSize(const TComponent* Root, Integer& Width, Integer& Height) {
     return true;
   }
   if (!Root->Is<TPlaceholder>()) return false;
-  return (KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
-         (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height));
+  if ((KeptInteger(Root, "ClientWidth", Width) && KeptInteger(Root, "ClientHeight", Height)) ||
+      (KeptInteger(Root, "Width", Width) && KeptInteger(Root, "Height", Height)))
+    return true;
+  // A form whose file states no size (its application gives it one of its
+  // own) that shows it is a window, with a caption or controls of its own,
+  // gets a default size that holds its controls.
+  bool Window = !KeptString(Root, "Caption").empty();
+  Width = DefaultPageWidth;
+  Height = DefaultPageHeight;
+  // Controls stand inside those holding them, so the form's own reach
+  // furthest.
+  for (int I = 0; I < Root->ComponentCount(); ++I)
+    if (TRect B; GetComponentBounds(Root->Components(I), B)) {
+      Window = true;
+      Width = std::max(Width, B.Right);
+      Height = std::max(Height, B.Bottom);
+    }
+  return Window;
 }

@@ -17,6 +17,9 @@ bool GetComponentBounds(const TComponent* C, TRect& Bounds);
 void SetComponentBounds(TComponent* C, const TRect& Bounds);
 // The size of the page a form's controls stand on: a web form's Width and
 // Height, and for a form of a class the designer lacks the ClientWidth and
-// ClientHeight its file states, else Width and Height. False for a root
-// without a page.
+// ClientHeight its file states, else Width and Height, else, when it has a
+// caption or controls, a default size that holds its controls. False for a
+// root without a page.
 bool GetPageSize(const TComponent* Root, Integer& Width, Integer& Height);
+constexpr Integer DefaultPageWidth = 640;
+constexpr Integer DefaultPageHeight = 480;

@@ -275,19 +275,13 @@ String CaptureComponent(TComponent* Component, TComponent* Form) {
 // stores as its own root (GetChildren of itself), the form's tree what it
 // stores for the form, so a component that stores nothing of its own is its
 // node without the children.
-std::unordered_map<const TComponent*, const TFormObject*> StateNodes(const TFormObject& Written,
+std::unordered_map<const TComponent*, const TFormObject*> StateNodes(const TWrittenTree& Written,
                                                                      TComponent* Form) {
   std::unordered_map<std::string_view, const TFormObject*> ByName;
-  std::vector<const TFormObject*> Walk{&Written};
-  while (!Walk.empty()) {
-    const TFormObject* Node = Walk.back();
-    Walk.pop_back();
-    for (const TFormObject& Child : Node->Children) {
-      auto [It, New] = ByName.emplace(Child.Name, &Child);
-      if (!New) It->second = nullptr;
-      Walk.push_back(&Child);
-    }
-  }
+  Written.ForEachBelow([&](const TFormObject& Node) {
+    auto [It, New] = ByName.emplace(Node.Name, &Node);
+    if (!New) It->second = nullptr;
+  });
   std::unordered_map<const TComponent*, const TFormObject*> Nodes;
   Nodes.reserve(static_cast<size_t>(Form->ComponentCount()));
   for (int I = 0; I < Form->ComponentCount(); ++I) {

@@ -7,6 +7,7 @@
 #include "rtl/Classes.h"
 
 struct TFormObject;  // rtl/FormParser.h
+class TWrittenTree;  // rtl/FormSource.h
 
 // The component's properties as the form file would store them, with
 // references and events named as Form (its owner) sees them. Form itself
@@ -17,11 +18,11 @@ String CaptureComponent(TComponent* Component, TComponent* Form);
 // Where the writer's tree of the whole form, Written (made by the reader
 // just after it read Form), holds the states CaptureComponent would write
 // now: the node of each component of Form whose node, its children left
-// out, is its state (Written itself is Form's). A component that stores
+// out, is its state (Written's root is Form's). A component that stores
 // components of its own has them in its state, and one whose name the tree
 // holds twice (inside another owner too) cannot be told apart; those are
 // not in the map.
-std::unordered_map<const TComponent*, const TFormObject*> StateNodes(const TFormObject& Written,
+std::unordered_map<const TComponent*, const TFormObject*> StateNodes(const TWrittenTree& Written,
                                                                      TComponent* Form);
 // The state such a node gives, as CaptureComponent writes it: the node's
 // own line and properties, without its children.

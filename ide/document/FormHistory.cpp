@@ -754,7 +754,7 @@ void TFormHistory::Rebase() {
 // component whose state the tree cannot give apart is written.
 void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
   const auto Nodes = StateNodes(Read->Written, FForm);
-  FRoot = {FForm->GetName(), FForm->ClassName(), String(), String(), &Read->Written};
+  FRoot = {FForm->GetName(), FForm->ClassName(), String(), String(), &Read->Written.Root()};
   FUnread = 1;
   FKnown.clear();
   FKnown.reserve(static_cast<size_t>(FForm->ComponentCount()));

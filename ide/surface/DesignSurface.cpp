@@ -2,10 +2,12 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,8 @@ TDesignSurface::TDesignSurface(QWidget* Parent)
   setObjectName(QStringLiteral("DesignSurface"));
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The cursor tells what a press would do where the pointer rests.
+  setMouseTracking(true);
   Resize();
 }
 
@@ -103,7 +107,12 @@ void TDesignSurface::Refresh() {
   // The components may have changed under a drag; it ends here.
   EndDrag();
   ++FDraws;
-  FLayout = std::make_unique<TSurfaceLayout>(FDocument ? FDocument->GetRoot() : nullptr);
+  TComponent* Root = FDocument ? FDocument->GetRoot() : nullptr;
+  FLayout = std::make_unique<TSurfaceLayout>(Root);
+  // A component selected on a page behind another shows with its page in
+  // front, as the file stands: the page control's active page is not changed.
+  if (std::unordered_set<const TComponent*> Pages = PagesToShow(); !Pages.empty())
+    FLayout = std::make_unique<TSurfaceLayout>(Root, Pages);
   Resize();
   FollowSelection();
   update();
@@ -119,6 +128,11 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
   const bool Rearranged =
       Members && (Update.Rearranged || (Update.Came.empty() && Update.Went.empty()));
   if (Content && (!Root || Update.Touches(Root) || Rearranged)) return Refresh();
+  // A selection on a page behind another brings that page to the front.
+  const auto PagesMove = [&] {
+    return Update.Has(fuSelection) && PagesToShow() != FLayout->ShownPages();
+  };
+  if (!Members && PagesMove()) return Refresh();
   if (Content) {
     std::vector<TComponent*> Changed;
     for (TPersistent* Object : Update.Objects)
@@ -130,7 +144,8 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
     DamageOutlines();
     EndDrag();
     std::vector<TRect> Damaged;
-    if (Members && !FLayout->Take(Update.Came, Update.Went, Damaged)) return Refresh();
+    if (Members && (!FLayout->Take(Update.Came, Update.Went, Damaged) || PagesMove()))
+      return Refresh();
     if (!FLayout->Replace(Changed, Damaged)) return Refresh();
     ++FDraws;
     for (const TRect& R : Damaged) Damage(R);
@@ -142,6 +157,11 @@ void TDesignSurface::DocumentChanged(const TFormUpdate& Update) {
     FollowSelection();
     FAccessibility->SelectionChanged();
   }
+}
+
+std::unordered_set<const TComponent*> TDesignSurface::PagesToShow() const {
+  if (!FDocument) return {};
+  return FLayout->PagesBehind(FDocument->SelectedComponents());
 }
 
 void TDesignSurface::Damage(const TRect& R) {
@@ -172,24 +192,52 @@ void TDesignSurface::FollowSelection() {
 }
 
 void TDesignSurface::SetZoom(int Percent) {
+  // The form's point amid what the pane shows stays there.
+  const QAbstractScrollArea* Pane = ShowingPane();
+  ZoomAbout(Percent, Pane ? mapFrom(Pane->viewport(), QRectF(Pane->viewport()->rect()).center())
+                          : QPointF());
+}
+
+QAbstractScrollArea* TDesignSurface::ShowingPane() const {
+  return parentWidget() ? qobject_cast<QAbstractScrollArea*>(parentWidget()->parentWidget())
+                        : nullptr;
+}
+
+void TDesignSurface::ZoomAbout(int Percent, QPointF At) {
   Percent = std::clamp(Percent, SurfaceMinZoom, SurfaceMaxZoom);
   if (Percent == FZoom) return;
+  const QPointF Form = At * (100.0 / FZoom);
+  // Taken before the surface shrinks, which may pull the bars back.
+  QAbstractScrollArea* Pane = ShowingPane();
+  const QPoint Scrolled =
+      Pane ? QPoint(Pane->horizontalScrollBar()->value(), Pane->verticalScrollBar()->value())
+           : QPoint();
   FZoom = Percent;
   EndDrag();
   Resize();
   FollowSelection();
   update();
+  // As far as the scroll bars of the pane showing the surface reach.
+  if (!Pane) return;
+  const QPointF Moved = Form * (FZoom / 100.0) - At;
+  Pane->horizontalScrollBar()->setValue(Scrolled.x() + qRound(Moved.x()));
+  Pane->verticalScrollBar()->setValue(Scrolled.y() + qRound(Moved.y()));
 }
 
-void TDesignSurface::ZoomIn() {
-  for (int Step : ZoomSteps)
-    if (Step > FZoom) return SetZoom(Step);
+int TDesignSurface::NextZoom(bool In) const {
+  if (In) {
+    for (int Step : ZoomSteps)
+      if (Step > FZoom) return Step;
+  } else {
+    for (auto It = std::rbegin(ZoomSteps); It != std::rend(ZoomSteps); ++It)
+      if (*It < FZoom) return *It;
+  }
+  return FZoom;
 }
 
-void TDesignSurface::ZoomOut() {
-  for (auto It = std::rbegin(ZoomSteps); It != std::rend(ZoomSteps); ++It)
-    if (*It < FZoom) return SetZoom(*It);
-}
+void TDesignSurface::ZoomIn() { SetZoom(NextZoom(true)); }
+
+void TDesignSurface::ZoomOut() { SetZoom(NextZoom(false)); }
 
 void TDesignSurface::SetGridSize(int Pixels) {
   Pixels = std::clamp(Pixels, 1, 128);
@@ -259,22 +307,31 @@ void TDesignSurface::DamageOutlines() {
 void TDesignSurface::wheelEvent(QWheelEvent* E) {
   if (!(E->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(E);
   GuardQtEntry([&] {
+    // The form's point under the pointer stays under it.
     const int Delta = E->angleDelta().y();
-    const QPointF At = E->position();
-    const QPointF Form = At * (100.0 / FZoom);
-    const int Was = FZoom;
-    if (Delta > 0) ZoomIn();
-    if (Delta < 0) ZoomOut();
-    // The form's point under the pointer stays under it, as far as the
-    // scroll bars of the pane showing the surface reach.
-    auto* Pane = parentWidget() ? qobject_cast<QAbstractScrollArea*>(parentWidget()->parentWidget())
-                                : nullptr;
-    if (!Pane || FZoom == Was) return;
-    const QPointF Moved = Form * (FZoom / 100.0) - At;
-    Pane->horizontalScrollBar()->setValue(Pane->horizontalScrollBar()->value() + qRound(Moved.x()));
-    Pane->verticalScrollBar()->setValue(Pane->verticalScrollBar()->value() + qRound(Moved.y()));
+    if (Delta) ZoomAbout(NextZoom(Delta > 0), E->position());
   });
   E->accept();
+}
+
+bool TDesignSurface::event(QEvent* E) {
+  if (E->type() != QEvent::ToolTip) return QWidget::event(E);
+  // What stands under the pointer, named in full: the tray shortens long
+  // names, and a control may be too small to show its own.
+  auto* Help = static_cast<QHelpEvent*>(E);
+  QString Text;
+  QRect Area;
+  GuardQtEntry([&] {
+    TComponent* Hit = FLayout->HitTest(ToLayout(Help->pos()));
+    if (!Hit || !FDocument || Hit == FDocument->GetRoot()) return;
+    Text = SurfaceLabel(Hit);
+    Area = ToScreen(FLayout->IsControl(Hit) ? FLayout->ShownRect(Hit) : FLayout->IconCell(Hit));
+  });
+  if (Text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(Help->globalPos(), Text, this, Area);
+  return true;
 }
 
 void TDesignSurface::mousePressEvent(QMouseEvent* E) {
@@ -285,8 +342,33 @@ void TDesignSurface::mousePressEvent(QMouseEvent* E) {
 
 void TDesignSurface::mouseMoveEvent(QMouseEvent* E) {
   GuardQtEntry([&] {
-    if (E->buttons() & Qt::LeftButton) Drag(E->position(), E->modifiers());
+    if (E->buttons() & Qt::LeftButton)
+      Drag(E->position(), E->modifiers());
+    else if (!E->buttons())
+      ShowCursorAt(E->position());
   });
+}
+
+int TDesignSurface::HandleAt(QPointF At) const {
+  const std::vector<TComponent*> Controls = SelectedControls();
+  if (Controls.size() != 1) return -1;
+  // The handles keep their size on the screen, so they are found there.
+  const TRect R = ZoomedRect(FLayout->ControlRect(Controls[0]), FZoom);
+  const TPoint S =
+      Point(static_cast<Integer>(std::floor(At.x())), static_cast<Integer>(std::floor(At.y())));
+  for (int H = hTopLeft; H <= hLeft; ++H)
+    if (HandleRect(R, THandle(H)).Contains(S)) return H;
+  return -1;
+}
+
+void TDesignSurface::ShowCursorAt(QPointF At) {
+  // Each handle shows the way it sizes the control.
+  static constexpr Qt::CursorShape Sizing[] = {
+      Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+      Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+  const int H = FPlacement ? -1 : HandleAt(At);
+  const Qt::CursorShape Shape = FPlacement ? Qt::CrossCursor : H >= 0 ? Sizing[H] : Qt::ArrowCursor;
+  if (cursor().shape() != Shape) setCursor(Shape);
 }
 
 void TDesignSurface::mouseReleaseEvent(QMouseEvent* E) {
@@ -341,22 +423,17 @@ void TDesignSurface::Press(QPointF At, Qt::KeyboardModifiers Modifiers) {
     FDrag = dgPlace;
     return;
   }
-  const std::vector<TComponent*> Controls = SelectedControls();
-  if (Controls.size() == 1 && !(Modifiers & Qt::ShiftModifier)) {
-    // The handles keep their size on the screen, so they are found there.
-    const TRect R = ZoomedRect(FLayout->ControlRect(Controls[0]), FZoom);
-    const TPoint S =
-        Point(static_cast<Integer>(std::floor(At.x())), static_cast<Integer>(std::floor(At.y())));
-    TRect Bounds;
-    for (int H = hTopLeft; H <= hLeft; ++H)
-      if (HandleRect(R, THandle(H)).Contains(S) && GetComponentBounds(Controls[0], Bounds)) {
+  if (!(Modifiers & Qt::ShiftModifier))
+    if (const int H = HandleAt(At); H >= 0) {
+      TComponent* Control = SelectedControls().front();
+      if (TRect Bounds; GetComponentBounds(Control, Bounds)) {
         FDrag = dgResize;
         FHandle = THandle(H);
-        FLead = Controls[0];
-        FStart = {{Controls[0], Bounds}};
+        FLead = Control;
+        FStart = {{Control, Bounds}};
         return;
       }
-  }
+    }
   TComponent* Hit = FLayout->HitTest(P);
   if (Modifiers & Qt::ShiftModifier) {
     if (Hit && Hit != Root) {

@@ -9,6 +9,7 @@
 // (8 pixels unless told otherwise) unless Shift or Alt is held while
 // dragging. With a class chosen in the palette, a click places one at its
 // default size, a drag places one of the size dragged. Ctrl+wheel zooms.
+// The cursor shows a handle's sizing arrows, or the cross while placing.
 // Keyboard: Ctrl+arrows move the selected controls by a grid step and
 // Shift+arrows resize them (one pixel with Alt), Ctrl+plus and Ctrl+minus
 // zoom in and out, Ctrl+0 shows the form at its size, Escape drops the
@@ -20,6 +21,7 @@
 // with their handles, and a scroll paints what comes into view.
 #pragma once
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -62,7 +64,8 @@ class TDesignSurface : public QWidget {
   std::function<void()> OnPlacementDone;
 
   // The zoom in percent (25 to 400); Zoom In and Zoom Out go to the next
-  // of the usual steps.
+  // of the usual steps. The form's point amid what the pane shows stays
+  // there, as far as its scroll bars reach.
   int Zoom() const { return FZoom; }
   void SetZoom(int Percent);
   void ZoomIn();
@@ -87,6 +90,7 @@ class TDesignSurface : public QWidget {
   QSize sizeHint() const override;
 
  protected:
+  bool event(QEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
@@ -102,11 +106,26 @@ class TDesignSurface : public QWidget {
   // Takes the document's selection: its handles and framed icons are drawn
   // again where they were and where they are.
   void FollowSelection();
+  // The pages behind others that the selection stands on, which the
+  // surface shows in front.
+  std::unordered_set<const TComponent*> PagesToShow() const;
   void Damage(const TRect& R);
   void DamageOutlines();
   void Resize();
+  // The scroll area whose viewport holds the surface, if any.
+  QAbstractScrollArea* ShowingPane() const;
+  // Zooms to Percent keeping the form's point under At (on the surface)
+  // where it is in the pane.
+  void ZoomAbout(int Percent, QPointF At);
+  // The usual step after the zoom now, in or out; the zoom itself at the end.
+  int NextZoom(bool In) const;
   // The bounds a placement dragged from the press to P gives, on the page.
   TRect PlacedBounds(TPoint P, bool Free) const;
+  // The handle of the one selected control under At (screen pixels), or -1.
+  int HandleAt(QPointF At) const;
+  // The cursor for a press at At: a handle's sizing arrows, the cross while
+  // placing, else the arrow.
+  void ShowCursorAt(QPointF At);
   void Press(QPointF At, Qt::KeyboardModifiers Modifiers);
   void Drag(QPointF At, Qt::KeyboardModifiers Modifiers);
   void Release(QPointF At, Qt::KeyboardModifiers Modifiers);

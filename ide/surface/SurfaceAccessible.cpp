@@ -59,11 +59,7 @@ class TSurfaceItemAccessible : public QAccessibleInterface {
 
  private:
   QString Text(QAccessible::Text T) const {
-    if (T == QAccessible::Name) {
-      if (auto* P = dynamic_cast<const TPlaceholder*>(FComponent))
-        return tr("%1: %2 (not loaded)").arg(Q(FComponent->GetName()), Q(P->FormClassName()));
-      return QStringLiteral("%1: %2").arg(Q(FComponent->GetName()), Q(FComponent->ClassName()));
-    }
+    if (T == QAccessible::Name) return SurfaceLabel(FComponent);
     if (T != QAccessible::Description) return QString();
     const TSurfaceLayout& L = FOwner.Surface().Layout();
     QString What;
@@ -155,6 +151,13 @@ QAccessibleInterface* SurfaceInterfaceFactory(const QString&, QObject* Object) {
 }
 
 }  // namespace
+
+QString SurfaceLabel(const TComponent* C) {
+  if (auto* P = dynamic_cast<const TPlaceholder*>(C))
+    return TSurfaceItemAccessible::tr("%1: %2 (not loaded)")
+        .arg(Q(C->GetName()), Q(P->FormClassName()));
+  return QStringLiteral("%1: %2").arg(Q(C->GetName()), Q(C->ClassName()));
+}
 
 TSurfaceAccessibility::TSurfaceAccessibility(TDesignSurface& Surface) : FSurface(Surface) {
   static const bool Installed = (QAccessible::installFactory(SurfaceInterfaceFactory), true);

@@ -15,6 +15,9 @@
 class TComponent;
 class TDesignSurface;
 
+// A component as the surface names it, like the component tree's entries.
+QString SurfaceLabel(const TComponent* C);
+
 // Kept by the surface for as long as it lives: the items' interfaces (the
 // accessibility cache holds them under the ids kept here) and what was last
 // told about the selection and the keyboard.

@@ -17,15 +17,14 @@ constexpr Integer MaxSurfaceExtent = 16384;
 // The room left between the drawing order's keys of neighbouring controls.
 constexpr Int64 OrderGap = Int64{1} << 20;
 
-// A page control shows its active page only.
-bool Hidden(const TComponent* C) {
-  const auto* Sheet = dynamic_cast<const TTabSheet*>(C);
-  return Sheet && Sheet->PageControl() && Sheet->PageControl()->ActivePage() != Sheet;
-}
-
 }  // namespace
 
-TSurfaceLayout::TSurfaceLayout(TComponent* Root) : FRoot(Root) {
+TSurfaceLayout::TSurfaceLayout(TComponent* Root,
+                               const std::unordered_set<const TComponent*>& ShownPages)
+    : FRoot(Root), FShownPages(ShownPages) {
+  for (const TComponent* C : FShownPages)
+    if (const auto* Sheet = dynamic_cast<const TTabSheet*>(C); Sheet && Sheet->PageControl())
+      FFrontPages[Sheet->PageControl()] = Sheet;
   Integer TrayTop = SurfaceMargin;
   Integer Width = 400;
   Integer PageWidth = 0, PageHeight = 0;
@@ -175,6 +174,27 @@ std::vector<TComponent*> TSurfaceLayout::IconsIn(const TRect& Area) const {
       if (I < FIcons.size()) Found.push_back(FIcons[I]);
     }
   return Found;
+}
+
+// A page control shows one page: its active page, unless the surface was
+// asked to show another.
+bool TSurfaceLayout::Hidden(const TComponent* C) const {
+  const auto* Sheet = dynamic_cast<const TTabSheet*>(C);
+  if (!Sheet || !Sheet->PageControl()) return false;
+  const auto Front = FFrontPages.find(Sheet->PageControl());
+  return (Front == FFrontPages.end() ? Sheet->PageControl()->ActivePage() : Front->second) != C;
+}
+
+std::unordered_set<const TComponent*> TSurfaceLayout::PagesBehind(
+    const std::vector<TComponent*>& Components) const {
+  std::unordered_set<const TComponent*> Pages;
+  if (!FStructure) return Pages;
+  for (const TComponent* C : Components)
+    for (const TComponent* At = C; At && At != FRoot; At = FStructure->Parent(At))
+      if (const auto* Sheet = dynamic_cast<const TTabSheet*>(At);
+          Sheet && Sheet->PageControl() && Sheet->PageControl()->ActivePage() != Sheet)
+        Pages.insert(Sheet);
+  return Pages;
 }
 
 bool TSurfaceLayout::Fits(const TRect& R) const {

@@ -33,7 +33,10 @@ class TFormStructure;
 
 class TSurfaceLayout {
  public:
-  explicit TSurfaceLayout(TComponent* Root);
+  // Pages (tab sheets) of ShownPages stand in front of their page
+  // controls' active pages.
+  explicit TSurfaceLayout(TComponent* Root,
+                          const std::unordered_set<const TComponent*>& ShownPages = {});
   ~TSurfaceLayout();
 
   TComponent* Root() const { return FRoot; }
@@ -93,6 +96,12 @@ class TSurfaceLayout {
   bool Take(const std::vector<TComponent*>& Came, const std::vector<const TComponent*>& Went,
             std::vector<TRect>& Damage);
   TPoint ToForm(TPoint P) const { return Point(P.X - FPage.Left, P.Y - FPage.Top); }
+  // The pages shown in front of their page controls' active ones.
+  const std::unordered_set<const TComponent*>& ShownPages() const { return FShownPages; }
+  // The pages that Components stand on (or are) that are not their page
+  // controls' active pages: what must be in front for them to show.
+  std::unordered_set<const TComponent*> PagesBehind(
+      const std::vector<TComponent*>& Components) const;
 
  private:
   struct TPlace {
@@ -119,6 +128,8 @@ class TSurfaceLayout {
   bool PlaceControl(TComponent* Parent, TComponent* C, TPoint Origin, const TRect& Clip, int Depth,
                     std::vector<TNewPlace>& Out) const;
   bool Fits(const TRect& R) const;
+  // A page that is not in front of its page control.
+  bool Hidden(const TComponent* C) const;
   void IndexControl(TComponent* C, const TRect& Shown, bool Add);
   // Where C is in Controls().
   size_t Position(const TComponent* C) const;
@@ -133,6 +144,9 @@ class TSurfaceLayout {
   QSize SizeFor(Integer TrayBottom) const;
 
   TComponent* FRoot;
+  std::unordered_set<const TComponent*> FShownPages;
+  // Each page control with a page of FShownPages, and that page.
+  std::unordered_map<const TComponent*, const TComponent*> FFrontPages;
   bool FHasPage = false;
   String FTitleText;
   TRect FTitle;

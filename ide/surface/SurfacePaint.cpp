@@ -21,6 +21,19 @@ constexpr TColor UnknownHatch = 0xD8D0C8;
 // haze; the grid is then left out.
 constexpr double MinDotSpacing = 4;
 
+// Text shortened at its end, with an ellipsis, to fit Width.
+String Fitted(const TCanvas& Canvas, const String& Text, Integer Width) {
+  if (Canvas.TextWidth(Text) <= Width) return Text;
+  const String Ellipsis = "\xE2\x80\xA6";
+  String Cut = Text;
+  while (!Cut.empty() && Canvas.TextWidth(Cut + Ellipsis) > Width) {
+    // A whole character at a time.
+    while (!Cut.empty() && (static_cast<unsigned char>(Cut.back()) & 0xC0) == 0x80) Cut.pop_back();
+    if (!Cut.empty()) Cut.pop_back();
+  }
+  return Cut + Ellipsis;
+}
+
 // A control of a class the designer has no code for: a pale box at its
 // bounds, hatched, with a dashed outline and its name and class.
 void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) {
@@ -49,7 +62,8 @@ void DrawUnknownControl(TCanvas& Canvas, const TPlaceholder* C, const TRect& R) 
   Canvas.Brush()->SetStyle(bsClear);
   Canvas.Font()->SetColor(clBlack);
   const TRect Inner = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
-  Canvas.TextRect(Inner, Inner.Left + 3, Inner.Top + 2, C->GetName() + ": " + C->FormClassName());
+  Canvas.TextRect(Inner, Inner.Left + 3, Inner.Top + 2,
+                  Fitted(Canvas, C->GetName() + ": " + C->FormClassName(), Inner.Width() - 6));
   Canvas.Brush()->SetStyle(bsSolid);
 }
 
@@ -67,13 +81,15 @@ void DrawIcon(TCanvas& Canvas, const TComponent* C, const TRect& Icon, const TRe
   Canvas.Rectangle(Icon);
   Canvas.Brush()->SetStyle(bsClear);
   Canvas.Font()->SetColor(clBlack);
-  const String Letters = ClassInitials(C->ClassName());
+  // A component of a class the designer lacks goes by the class its form names.
+  const auto* Unknown = dynamic_cast<const TPlaceholder*>(C);
+  const String Letters = ClassInitials(Unknown ? Unknown->FormClassName() : C->ClassName());
   Canvas.TextRect(Icon, Icon.Left + (Icon.Width() - Canvas.TextWidth(Letters)) / 2,
                   Icon.Top + (Icon.Height() - Canvas.TextHeight(Letters)) / 2, Letters);
   const TRect Label = Rect(Cell.Left + 1, Icon.Bottom + 2, Cell.Right - 1, Cell.Bottom);
-  const Integer TextW = Canvas.TextWidth(C->GetName());
-  Canvas.TextRect(Label, Label.Left + std::max(0, (Label.Width() - TextW) / 2), Label.Top,
-                  C->GetName());
+  const String Name = Fitted(Canvas, C->GetName(), Label.Width() - 4);
+  const Integer TextW = Canvas.TextWidth(Name);
+  Canvas.TextRect(Label, Label.Left + std::max(0, (Label.Width() - TextW) / 2), Label.Top, Name);
   Canvas.Brush()->SetStyle(bsSolid);
 }
 
@@ -137,6 +153,68 @@ QRgb DotColor(const TSurfaceLayout& L) {
   return qRgb(R + (255 - R) * 7 / 16, G + (255 - G) * 7 / 16, B + (255 - B) * 7 / 16);
 }
 
+// The form pixels one device pixel covers when the form is drawn smaller,
+// with the share of the device pixel each covers.
+struct TCover {
+  int First;                   // in the form image
+  std::vector<double> Shares;  // of First, First + 1, ...
+};
+
+// The covers of device pixels D0 up to D1 at Scale device pixels to a form
+// pixel, the form image starting at form pixel Origin.
+std::vector<TCover> Covers(int D0, int D1, double Scale, Integer Origin) {
+  std::vector<TCover> Result;
+  for (int D = D0; D < D1; ++D) {
+    const double From = D / Scale, To = (D + 1) / Scale;
+    TCover C{static_cast<int>(std::floor(From)), {}};
+    for (int P = C.First; P < To; ++P)
+      C.Shares.push_back((std::min<double>(P + 1, To) - std::max<double>(P, From)) * Scale);
+    C.First -= Origin;
+    Result.push_back(std::move(C));
+  }
+  return Result;
+}
+
+// Device pixels of a form drawn smaller: each is the average of the form
+// pixels it covers, weighed by how much of it each covers, so that a line
+// one form pixel wide still shows, only lighter. Each depends on the form
+// pixels it covers alone, whatever part is drawn.
+void Shrink(const QImage& Form, const std::vector<TCover>& Columns, const std::vector<TCover>& Rows,
+            QImage& Device) {
+  // Across first: each form row at the device's width, three channels.
+  const size_t Width = 3 * Columns.size();
+  std::vector<double> Across(Width * static_cast<size_t>(Form.height()));
+  for (int Y = 0; Y < Form.height(); ++Y) {
+    const auto* From = reinterpret_cast<const QRgb*>(Form.constScanLine(Y));
+    double* To = &Across[Width * static_cast<size_t>(Y)];
+    for (const TCover& C : Columns) {
+      double R = 0, G = 0, B = 0;
+      for (size_t I = 0; I < C.Shares.size(); ++I) {
+        const QRgb P = From[C.First + static_cast<int>(I)];
+        R += qRed(P) * C.Shares[I];
+        G += qGreen(P) * C.Shares[I];
+        B += qBlue(P) * C.Shares[I];
+      }
+      *To++ = R;
+      *To++ = G;
+      *To++ = B;
+    }
+  }
+  const auto Channel = [](double V) { return std::clamp(static_cast<int>(V + 0.5), 0, 255); };
+  std::vector<double> Sum(Width);
+  for (size_t Y = 0; Y < Rows.size(); ++Y) {
+    std::fill(Sum.begin(), Sum.end(), 0.0);
+    const TCover& C = Rows[Y];
+    for (size_t I = 0; I < C.Shares.size(); ++I) {
+      const double* From = &Across[Width * static_cast<size_t>(C.First + static_cast<int>(I))];
+      for (size_t K = 0; K < Width; ++K) Sum[K] += From[K] * C.Shares[I];
+    }
+    auto* To = reinterpret_cast<QRgb*>(Device.scanLine(static_cast<int>(Y)));
+    for (size_t X = 0; X < Columns.size(); ++X)
+      To[X] = qRgb(Channel(Sum[3 * X]), Channel(Sum[3 * X + 1]), Channel(Sum[3 * X + 2]));
+  }
+}
+
 }  // namespace
 
 Integer ZoomedCoordinate(Integer V, int Zoom) {
@@ -154,25 +232,34 @@ Integer UnzoomedCoordinate(qreal V, int Zoom) {
 
 TSurfaceTile PaintSurface(const TSurfaceFrame& F, const QRect& Area, qreal Ratio, int& Drawn) {
   const double Scale = F.Zoom / 100.0 * Ratio;
+  const bool Shrinks = Scale < 1.0;
   // The form pixel under the centre of device pixel D.
   const auto Source = [Scale](int D) { return static_cast<int>(std::floor((D + 0.5) / Scale)); };
+  // The form pixels device pixel D starts and ends in, drawn smaller.
+  const auto Start = [Scale](int D) { return static_cast<int>(std::floor(D / Scale)); };
+  const auto End = [Scale](int D) { return static_cast<int>(std::ceil((D + 1) / Scale)); };
   const int X0 = static_cast<int>(std::floor(Area.left() * Ratio));
   const int Y0 = static_cast<int>(std::floor(Area.top() * Ratio));
   const int X1 = static_cast<int>(std::ceil((Area.left() + Area.width()) * Ratio));
   const int Y1 = static_cast<int>(std::ceil((Area.top() + Area.height()) * Ratio));
   TSurfaceTile Tile{QImage(), QPoint(X0, Y0)};
   if (X1 <= X0 || Y1 <= Y0) return Tile;
-  const TRect FormArea = Rect(Source(X0), Source(Y0), Source(X1 - 1) + 1, Source(Y1 - 1) + 1);
+  const TRect FormArea = Shrinks
+                             ? Rect(Start(X0), Start(Y0), End(X1 - 1), End(Y1 - 1))
+                             : Rect(Source(X0), Source(Y0), Source(X1 - 1) + 1, Source(Y1 - 1) + 1);
   QImage Form(FormArea.Width(), FormArea.Height(), QImage::Format_RGB32);
   std::vector<TRect> Covered;
   DrawForm(F, FormArea, Form, Covered, Drawn);
 
   QImage& Device = Tile.Image;
-  std::vector<int> Columns(static_cast<size_t>(X1 - X0));
-  for (int X = X0; X < X1; ++X) Columns[static_cast<size_t>(X - X0)] = Source(X) - FormArea.Left;
   if (Scale == 1.0) {
     Device = std::move(Form);
+  } else if (Shrinks) {
+    Device = QImage(X1 - X0, Y1 - Y0, QImage::Format_RGB32);
+    Shrink(Form, Covers(X0, X1, Scale, FormArea.Left), Covers(Y0, Y1, Scale, FormArea.Top), Device);
   } else {
+    std::vector<int> Columns(static_cast<size_t>(X1 - X0));
+    for (int X = X0; X < X1; ++X) Columns[static_cast<size_t>(X - X0)] = Source(X) - FormArea.Left;
     Device = QImage(X1 - X0, Y1 - Y0, QImage::Format_RGB32);
     for (int Y = Y0; Y < Y1; ++Y) {
       const auto* From =

@@ -2,7 +2,9 @@
 // and device pixel ratio. What the form shows (the desk, the title bar, the
 // page, the controls that meet the part, the tray's icons that meet it) is
 // drawn one form pixel to one image pixel, then each device pixel takes the
-// form pixel under its centre; the grid's dots and the selection handles
+// form pixel under its centre, or, where the form is drawn smaller than
+// that, the average of the form pixels it covers (so no thin line drops
+// out); the grid's dots and the selection handles
 // are then drawn in device pixels, so they keep their size at every zoom.
 // A device pixel's colour thus depends on the form and where it is alone,
 // never on which part was asked for: drawing what changed gives the same

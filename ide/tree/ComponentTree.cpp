@@ -30,12 +30,35 @@ TComponent* ComponentOf(const QTreeWidgetItem* Item) {
   return Item ? static_cast<TComponent*>(Item->data(0, ObjectRole).value<void*>()) : nullptr;
 }
 
-QTreeWidgetItem* ItemFor(TComponent* C) {
-  auto* Item = new QTreeWidgetItem({ComponentText(C)});
-  Item->setData(0, ObjectRole, QVariant::fromValue(static_cast<void*>(C)));
-  Item->setFlags(Item->flags() | Qt::ItemIsEditable);
-  return Item;
-}
+// An item holding its component and its label and nothing else: a form's
+// every component has one, so it keeps no table of roles and values.
+class TComponentItem : public QTreeWidgetItem {
+ public:
+  explicit TComponentItem(TComponent* C)
+      : QTreeWidgetItem(UserType), FComponent(C), FText(ComponentText(C)) {
+    setFlags(flags() | Qt::ItemIsEditable);
+  }
+
+  QVariant data(int Column, int Role) const override {
+    if (Column == 0 && (Role == Qt::DisplayRole || Role == Qt::EditRole)) return FText;
+    if (Column == 0 && Role == ObjectRole)
+      return QVariant::fromValue(static_cast<void*>(FComponent));
+    return QTreeWidgetItem::data(Column, Role);
+  }
+  void setData(int Column, int Role, const QVariant& Value) override {
+    if (Column != 0 || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+      return QTreeWidgetItem::setData(Column, Role, Value);
+    if (Value.toString() == FText) return;
+    FText = Value.toString();
+    emitDataChanged();
+  }
+
+ private:
+  TComponent* FComponent;
+  QString FText;
+};
+
+QTreeWidgetItem* ItemFor(TComponent* C) { return new TComponentItem(C); }
 
 // Item and every item under it.
 std::vector<QTreeWidgetItem*> Subtree(QTreeWidgetItem* Item) {
@@ -116,36 +139,39 @@ void TComponentTree::Fill() {
   clear();
   FShown.clear();
   FItems.clear();
-  FStructure.reset();
   FShownRoot = nullptr;
   if (!FDocument) return;
   TComponent* Root = FDocument->GetRoot();
   FShownRoot = Root;
   for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
-  // Each component under the one it is stored inside, in stored order.
-  FStructure = std::make_unique<TFormStructure>(Root);
-  addTopLevelItem(MakeItems(Root));
-  expandAll();
-  ShowSelection();
-}
-
-// The item of C, with those of what it stores under it, expanded.
-QTreeWidgetItem* TComponentTree::MakeItems(TComponent* C) {
-  QTreeWidgetItem* Top = ItemFor(C);
-  FItems.emplace(C, Top);
-  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{C, Top}};
-  while (!Open.empty()) {
-    auto [Holder, Item] = Open.back();
-    Open.pop_back();
-    QList<QTreeWidgetItem*> Items;
-    for (TComponent* Child : FStructure->Children(Holder)) {
-      Items.append(ItemFor(Child));
-      FItems.emplace(Child, Items.back());
-      Open.emplace_back(Child, Items.back());
+  QTreeWidgetItem* RootItem = ItemFor(Root);
+  FItems.emplace(Root, RootItem);
+  std::vector<QTreeWidgetItem*> Holders;  // the items with items under them
+  {
+    // Each component under the one it is stored inside, in stored order;
+    // the structure goes before the view lays the items out.
+    const TFormStructure Structure(Root);
+    std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
+    while (!Open.empty()) {
+      auto [C, Item] = Open.back();
+      Open.pop_back();
+      QList<QTreeWidgetItem*> Items;
+      for (TComponent* Child : Structure.Children(C)) {
+        Items.append(ItemFor(Child));
+        FItems.emplace(Child, Items.back());
+        Open.emplace_back(Child, Items.back());
+      }
+      if (Items.isEmpty()) continue;
+      Item->addChildren(Items);
+      Holders.push_back(Item);
     }
-    Item->addChildren(Items);
   }
-  return Top;
+  addTopLevelItem(RootItem);
+  // Every item open, marked while the view's layout waits, so the view lays
+  // the rows out once and keeps a mark only where there is something to show.
+  scheduleDelayedItemsLayout();
+  for (QTreeWidgetItem* Item : Holders) Item->setExpanded(true);
+  ShowSelection();
 }
 
 // Drops the items of the components that went and adds those of the ones
@@ -154,7 +180,7 @@ QTreeWidgetItem* TComponentTree::MakeItems(TComponent* C) {
 // come out as the form now is: the tree is then filled again.
 bool TComponentTree::TakeIn(const TFormUpdate& Update) {
   TComponent* Root = FDocument->GetRoot();
-  if (FShownRoot != Root || !FStructure) return false;
+  if (FShownRoot != Root) return false;
   if (Update.Came.empty() && Update.Went.empty()) return !Update.Rearranged;
   if (Update.Rearranged) return false;
   const QSignalBlocker Block(this);
@@ -184,32 +210,56 @@ bool TComponentTree::DropWent(const std::vector<const TComponent*>& Went) {
     if (It == FItems.end()) continue;  // went with one dropped before
     QTreeWidgetItem* Top = It->second;
     for (QTreeWidgetItem* Item : Subtree(Top)) FItems.erase(ComponentOf(Item));
-    FStructure->Remove(C);
     delete Top;
   }
   return true;
 }
 
-// Each that came goes where the hierarchy puts it among its holder's items,
-// with what it stores; false when its holder shows no item or the holder's
-// items do not match what it stores.
+// Each that came goes among its holder's items where what the holder stores
+// puts it, with what it stores; false when its holder shows no item or the
+// holder's items, with it, are not what the holder stores.
 bool TComponentTree::AddCame(const std::vector<TComponent*>& Came) {
+  TComponent* Root = FDocument->GetRoot();
   for (TComponent* C : Came) {
-    if (FStructure->Contains(C)) continue;  // came inside one taken in before
-    if (!FStructure->Insert(C)) return false;
-    TComponent* Holder = FStructure->Parent(C);
+    if (FItems.count(C)) continue;  // came inside one taken in before
+    TComponent* Holder = StoredIn(C, Root);
     const auto H = FItems.find(Holder);
     if (H == FItems.end()) return false;
-    const std::vector<TComponent*>& Kids = FStructure->Children(Holder);
+    const std::vector<TComponent*> Kids = StoredInside(Holder, Root);
     const auto At = std::find(Kids.begin(), Kids.end(), C);
     if (At == Kids.end() || H->second->childCount() + 1 != static_cast<int>(Kids.size()))
       return false;
+    const int Row = static_cast<int>(At - Kids.begin());
+    for (int I = 0; I < H->second->childCount(); ++I)
+      if (ComponentOf(H->second->child(I)) != Kids[static_cast<size_t>(I < Row ? I : I + 1)])
+        return false;
     QTreeWidgetItem* Item = MakeItems(C);
-    H->second->insertChild(static_cast<int>(At - Kids.begin()), Item);
+    H->second->insertChild(Row, Item);
     for (QTreeWidgetItem* Inside : Subtree(Item))
       if (Inside->childCount() > 0) Inside->setExpanded(true);
   }
   return true;
+}
+
+// The item of C, with those of what it stores under it.
+QTreeWidgetItem* TComponentTree::MakeItems(TComponent* C) {
+  TComponent* Root = FDocument->GetRoot();
+  QTreeWidgetItem* Top = ItemFor(C);
+  FItems.emplace(C, Top);
+  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{C, Top}};
+  while (!Open.empty()) {
+    auto [Holder, Item] = Open.back();
+    Open.pop_back();
+    QList<QTreeWidgetItem*> Items;
+    for (TComponent* Child : StoredInside(Holder, Root)) {
+      if (FItems.count(Child)) continue;
+      Items.append(ItemFor(Child));
+      FItems.emplace(Child, Items.back());
+      Open.emplace_back(Child, Items.back());
+    }
+    Item->addChildren(Items);
+  }
+  return Top;
 }
 
 // The same components in the same order, each changed one still inside the

@@ -74,8 +74,6 @@ class TComponentTree : public QTreeWidget {
   TComponent* FShownRoot = nullptr;
   std::vector<TComponent*> FShown;
   std::unordered_map<const TPersistent*, QTreeWidgetItem*> FItems;  // each component's item
-  // The hierarchy the items show, kept as components come and go.
-  std::unique_ptr<TFormStructure> FStructure;
   bool FSelecting = false;  // the tree itself is telling the document
   // The form's hierarchy while items are dragged; the form stays as it is
   // until the drop.

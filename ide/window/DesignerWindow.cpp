@@ -190,7 +190,7 @@ bool TDesignerWindow::SaveFormAs(const String& FileName) {
   FRecent.Add(QString::fromStdString(FileName));
   UpdateRecentMenu();
   UpdateTitle();
-  UpdateTabLabel(*Tab);
+  UpdateTabLabels();
   // Relative database names may point elsewhere from the new folder.
   Tab->Surface->Refresh();
   statusBar()->showMessage(tr("Saved %1").arg(QString::fromStdString(FileName)), 5000);

@@ -154,6 +154,8 @@ class TDesignerWindow : public QMainWindow {
   // current tab's form.
   void CurrentChanged();
   void UpdateTabLabel(TFormTab& Tab);
+  void UpdateTabLabels();
+  QString TabName(const TFormTab& Tab) const;
   void CloseCollectionEditors();
   void DocumentChanged(TFormTab& Tab, const TFormUpdate& Update);
   // Asks about the forms of Tabs with unsaved changes, all in one prompt,

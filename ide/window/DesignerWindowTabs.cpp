@@ -18,9 +18,23 @@
 #include "ide/window/EditActions.h"
 #include "ide/window/FormTab.h"
 #include "ide/window/Preferences.h"
+#include "ide/window/RecentLabels.h"
 #include "vcl/QtEntry.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The pane a form's surface is shown in. A scroll area scrolls to show
+// whatever takes the focus inside it when the focus moves on (a tab hidden,
+// Tab pressed); the surface is the whole form, so that would throw the
+// user's view of it to a far corner each time.
+class TSurfacePane : public QScrollArea {
+ protected:
+  bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
+};
+
+}  // namespace
 
 QTabWidget* TDesignerWindow::MakeFormTabs() {
   auto* Tabs = new QTabWidget;
@@ -148,7 +162,7 @@ TDesignerWindow::TFormTab& TDesignerWindow::AddForm(std::unique_ptr<TFormDocumen
       FTabs->setCurrentIndex(IndexOf(*Into));
     }
     Old.reset();
-    UpdateTabLabel(*Into);
+    UpdateTabLabels();
     return *Into;
   }
   auto Tab = std::make_unique<TFormTab>();
@@ -156,7 +170,7 @@ TDesignerWindow::TFormTab& TDesignerWindow::AddForm(std::unique_ptr<TFormDocumen
   Tab->Surface = new TDesignSurface;
   Tab->Surface->OnPlacementDone = [this] { PlacementDone(); };
   ApplyGrid(*Tab->Surface);
-  Tab->Area = new QScrollArea;
+  Tab->Area = new TSurfacePane;
   Tab->Area->setWidget(Tab->Surface);
   Tab->Area->setAccessibleName(tr("Form"));
   Tab->Area->setAccessibleDescription(tr("The design surface of the open form."));
@@ -166,7 +180,7 @@ TDesignerWindow::TFormTab& TDesignerWindow::AddForm(std::unique_ptr<TFormDocumen
   TFormTab& Added = *Tab;
   FForms.push_back(std::move(Tab));
   FTabs->setCurrentIndex(FTabs->addTab(Added.Area, QString()));
-  UpdateTabLabel(Added);
+  UpdateTabLabels();
   CurrentChanged();
   return Added;
 }
@@ -211,8 +225,30 @@ void TDesignerWindow::CurrentChanged() {
   FUndoView->setStack(Doc ? &Doc->History().Stack() : nullptr);
   FTree->SetDocument(Doc);
   FInspector->Inspect(Doc ? Doc->Selection() : std::vector<TPersistent*>{}, Doc);
+  // What the status bar says of the last form's data goes with it.
+  if (!FShownDataMessages.isEmpty() && statusBar()->currentMessage() == FShownDataMessages)
+    statusBar()->clearMessage();
   FShownDataMessages.clear();
   ShowDataMessages(false);
+}
+
+// A form's file name, with as much of its folder as tells it from another
+// open form's file of the same name.
+QString TDesignerWindow::TabName(const TFormTab& Tab) const {
+  const TFormDocument* Doc = Tab.Document.get();
+  if (Doc->FileName().empty()) return FormName(false, Doc);
+  QStringList Files;
+  qsizetype Own = 0;
+  for (const TFormTab* T : TabsInOrder()) {
+    if (T->Document->FileName().empty()) continue;
+    if (T == &Tab) Own = Files.size();
+    Files << FormName(true, T->Document.get());
+  }
+  return RecentLabels(Files).value(Own, FormName(false, Doc));
+}
+
+void TDesignerWindow::UpdateTabLabels() {
+  for (TFormTab* T : TabsInOrder()) UpdateTabLabel(*T);
 }
 
 void TDesignerWindow::UpdateTabLabel(TFormTab& Tab) {
@@ -220,7 +256,7 @@ void TDesignerWindow::UpdateTabLabel(TFormTab& Tab) {
   if (Index < 0) return;
   const TFormDocument* Doc = Tab.Document.get();
   // An ampersand of a name is shown, not taken for a mnemonic.
-  QString Label = FormName(false, Doc).replace('&', QStringLiteral("&&"));
+  QString Label = TabName(Tab).replace('&', QStringLiteral("&&"));
   if (Doc->IsModified()) Label += QLatin1Char('*');
   FTabs->setTabText(Index, Label);
   FTabs->setTabToolTip(Index, FormName(true, Doc));
@@ -247,6 +283,7 @@ void TDesignerWindow::CloseTab(TFormTab& Tab) {
     }
   // The next tab becomes current and the views show it.
   FTabs->removeTab(FTabs->indexOf(Closing->Area));
+  UpdateTabLabels();
   CurrentChanged();
   // A close asked for from inside the surface (its menu) returns into it.
   Closing->Area->deleteLater();

@@ -271,7 +271,7 @@ class TKeptValues {
   TKeptValues(const std::vector<TPersistent*>& Objects, const String& Path) {
     for (TPersistent* O : Objects) {
       if (!O->KeptFormProperties()) continue;
-      std::vector<TFormProperty>& Ps = O->KeepFormProperties().Properties;
+      std::vector<TFormProperty>& Ps = O->KeepFormProperties().Properties.Own();
       for (size_t I = 0; I < Ps.size(); ++I)
         if (Covers(Ps[I].Name(), Path)) FTaken.push_back({O, I, Ps[I]});
       std::erase_if(Ps, [&Path](const TFormProperty& P) { return Covers(P.Name(), Path); });
@@ -280,7 +280,7 @@ class TKeptValues {
   bool Any() const { return !FTaken.empty(); }
   void Restore() {
     for (TTaken& T : FTaken) {
-      std::vector<TFormProperty>& Ps = T.Object->KeepFormProperties().Properties;
+      std::vector<TFormProperty>& Ps = T.Object->KeepFormProperties().Properties.Own();
       Ps.insert(Ps.begin() + static_cast<std::ptrdiff_t>(std::min(T.Index, Ps.size())),
                 std::move(T.Property));
     }

@@ -314,6 +314,8 @@ class TParser {
  public:
   TParser(std::string_view Text, const String& Source, TFormBudget& Budget)
       : FLexer(Text, Source), FSource(Source), FBudget(Budget) {
+    if (Text.size() > MaxFormText)
+      RaiseFormError(Source, 1, 0, "a text longer than 4 GiB cannot be read");
     Advance();
   }
 
@@ -325,7 +327,7 @@ class TParser {
     } while (Several && FTok.Kind != TTok::Eof);
     if (FTok.Kind != TTok::Eof) Unexpected("end of file");
     // Trailing blanks belong to the last line, so that the spans cover the text.
-    Objects.back().Tail.End = FLexer.Text().size();
+    Objects.back().Tail.End = static_cast<uint32_t>(FLexer.Text().size());
     return Objects;
   }
 
@@ -368,7 +370,7 @@ class TParser {
       P += 2;
     else
       P = FPrevEnd;
-    const TFormSpan S{FCut, P};
+    const TFormSpan S{static_cast<uint32_t>(FCut), static_cast<uint32_t>(P)};
     FCut = P;
     return S;
   }
@@ -389,15 +391,19 @@ class TParser {
     return S;
   }
 
-  std::vector<TFormProperty>& Gathering() {
+  std::vector<TFormProperty>& Gathering() { return GatheringAt(FGathered); }
+
+  template <class T>
+  std::vector<T>& GatheringAt(std::deque<std::vector<T>>& Levels) const {
     const size_t Level = static_cast<size_t>(FDepth);
-    while (FGathered.size() <= Level) FGathered.emplace_back();
-    FGathered[Level].clear();
-    return FGathered[Level];
+    while (Levels.size() <= Level) Levels.emplace_back();
+    Levels[Level].clear();
+    return Levels[Level];
   }
 
-  static std::vector<TFormProperty> Settle(std::vector<TFormProperty>& Gathered) {
-    std::vector<TFormProperty> Out;
+  template <class T>
+  static std::vector<T> Settle(std::vector<T>& Gathered) {
+    std::vector<T> Out;
     Out.reserve(Gathered.size());
     std::move(Gathered.begin(), Gathered.end(), std::back_inserter(Out));
     Gathered.clear();
@@ -439,6 +445,7 @@ class TParser {
     FBudget.Object(sizeof(TFormObject) + FormTextCost(Obj.Name) + FormTextCost(Obj.ClassName));
     Obj.Head = CutLine();
     std::vector<TFormProperty>& Properties = Gathering();
+    std::vector<TFormObject>& Children = GatheringAt(FGatheredChildren);
     for (;;) {
       if (IsKeyword("end")) {
         Advance();
@@ -447,8 +454,8 @@ class TParser {
       // A block states its properties, then the objects inside it, as a
       // binary form file can only hold them and as they are written back.
       if (IsObjectKeyword())
-        Obj.Children.push_back(ParseObject());
-      else if (FTok.Kind == TTok::Ident && !Obj.Children.empty())
+        Children.push_back(ParseObject());
+      else if (FTok.Kind == TTok::Ident && !Children.empty())
         Fail("property " + FTok.Text + " after the objects inside its block");
       else if (FTok.Kind == TTok::Ident)
         Properties.push_back(ParseProperty());
@@ -456,6 +463,7 @@ class TParser {
         Unexpected("property, object or end");
     }
     Obj.Properties = Settle(Properties);
+    Obj.Children = Settle(Children);
     Obj.Tail = CutLine();
     --FDepth;
     return Obj;
@@ -472,7 +480,7 @@ class TParser {
     Expect('=');
     P.Value = ParseValue();
     if (P.Value.Kind == fvCollection)
-      P.Span = {Begin, P.Value.Close.End};
+      P.Span = {static_cast<uint32_t>(Begin), P.Value.Close.End};
     else
       P.Span = CutLine();
     return P;
@@ -607,6 +615,7 @@ class TParser {
   // list instead of one per doubling. A deque, so that a deeper level added
   // does not move the lists of the levels still open.
   std::deque<std::vector<TFormProperty>> FGathered;
+  std::deque<std::vector<TFormObject>> FGatheredChildren;  // so are an object's children
 };
 
 bool SameList(const TSpareList<String>& A, const TSpareList<String>& B) {

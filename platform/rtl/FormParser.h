@@ -29,11 +29,13 @@ enum TFormValueKind {
 enum TFormObjectKind { foObject, foInherited, foInline };
 
 // A range of source bytes. Consecutive elements have adjacent spans, so the
-// spans of a file's elements put together are the whole file.
+// spans of a file's elements put together are the whole file. Offsets of 32
+// bits, since every element has spans: the parser takes no longer text.
 struct TFormSpan {
-  size_t Begin = 0;
-  size_t End = 0;
+  uint32_t Begin = 0;
+  uint32_t End = 0;
 };
+constexpr size_t MaxFormText = UINT32_MAX;
 
 // A list that costs one pointer while it is empty, as the set, list and
 // collection members of nearly every value are: a large form holds hundreds
@@ -95,12 +97,10 @@ struct TFormItem {
   TFormSpan Tail;  // the "end" line
 };
 
+// The members go from the largest to the smallest, for a large form holds
+// hundreds of thousands of values and properties.
 struct TFormValue {
-  TFormValueKind Kind = fvInteger;
-  int Line = 0;
-  int Column = 0;
   Int64 Int = 0;
-  bool Hex = false;  // fvInteger written as $hex: 32-bit patterns read as signed
   // fvIdent, fvString (UTF-8), fvBinary (the bytes), fvFloat (as written,
   // with its type letter if any).
   String Text;
@@ -108,6 +108,10 @@ struct TFormValue {
   TSpareList<TFormValue> List;  // fvList
   TSpareList<TFormItem> Items;  // fvCollection
   TFormSpan Close;              // fvCollection: the ">" and the rest of its line
+  TFormValueKind Kind = fvInteger;
+  int Line = 0;
+  int Column = 0;
+  bool Hex = false;  // fvInteger written as $hex: 32-bit patterns read as signed
 
   // Same kind and same content; identifiers and set elements ignore letter
   // case, positions and spellings do not count.
@@ -129,22 +133,70 @@ struct TFormProperty {
 };
 
 struct TFormObject {
-  TFormObjectKind Kind = foObject;
   String Name;  // empty for an unnamed object
   String ClassName;
-  int Index = -1;  // "[n]" after the class: the position among inherited children
-  int Line = 0;
-  int Column = 0;
   std::vector<TFormProperty> Properties;
   std::vector<TFormObject> Children;
   TFormSpan Head;  // the "object Name: TClass" line
   TFormSpan Tail;  // the "end" line (for the last object, up to the end of the text)
+  TFormObjectKind Kind = foObject;
+  int Index = -1;  // "[n]" after the class: the position among inherited children
+  int Line = 0;
+  int Column = 0;
+};
+
+// A list of properties a persistent keeps from its file. A placeholder's is,
+// until it changes, its block's list in the parse kept for writing the file
+// again, shared with it, so a form of many placeholders holds their
+// properties once; the first change makes it a list of its own.
+class TKeptList {
+ public:
+  using value_type = TFormProperty;
+  using const_iterator = std::vector<TFormProperty>::const_iterator;
+  using const_reverse_iterator = std::vector<TFormProperty>::const_reverse_iterator;
+
+  TKeptList& operator=(std::vector<TFormProperty> List) {
+    FShared.reset();
+    FOwn = std::move(List);
+    return *this;
+  }
+  // Holds List, which its owner keeps alive, instead of a list of its own.
+  void Share(std::shared_ptr<const std::vector<TFormProperty>> List) {
+    FOwn = std::vector<TFormProperty>();
+    FShared = std::move(List);
+  }
+
+  const std::vector<TFormProperty>& List() const { return FShared ? *FShared : FOwn; }
+  bool SharedWith(const std::vector<TFormProperty>* List) const { return FShared.get() == List; }
+  // The list to change, made its own first.
+  std::vector<TFormProperty>& Own() {
+    if (FShared) {
+      FOwn = *FShared;
+      FShared.reset();
+    }
+    return FOwn;
+  }
+
+  bool empty() const { return List().empty(); }
+  size_t size() const { return List().size(); }
+  const_iterator begin() const { return List().begin(); }
+  const_iterator end() const { return List().end(); }
+  const_reverse_iterator rbegin() const { return List().rbegin(); }
+  const_reverse_iterator rend() const { return List().rend(); }
+  const TFormProperty& operator[](size_t I) const { return List()[I]; }
+  const TFormProperty& front() const { return List().front(); }
+  void push_back(TFormProperty P) { Own().push_back(std::move(P)); }
+  void clear() { *this = std::vector<TFormProperty>(); }
+
+ private:
+  std::shared_ptr<const std::vector<TFormProperty>> FShared;
+  std::vector<TFormProperty> FOwn;
 };
 
 // What a persistent keeps of a form file's properties that it cannot take;
 // each path is relative to the persistent.
 struct TKeptFormProperties {
-  std::vector<TFormProperty> Properties;
+  TKeptList Properties;
 };
 
 // Parses one object block covering the whole text. Raises EReadError

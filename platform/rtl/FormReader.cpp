@@ -79,6 +79,10 @@ class TFormReader {
               TFormBudget& Budget)
       : FSource(Source), FRoot(Root), FLookup(Lookup), FKeep(Keep), FBudget(Budget) {}
 
+  // The tree read is kept by Owner for as long as Owner lives: placeholders
+  // share their blocks' lists instead of copying them.
+  void ShareTree(std::shared_ptr<const void> Owner) { FTreeOwner = std::move(Owner); }
+
   void Read(const TFormObject& Tree, bool NameRoot) {
     TNestingGuard Nesting(FSource, Tree.Line);
     CheckRootClass(Tree);
@@ -217,7 +221,11 @@ class TFormReader {
     const String Where = Label(C);
     if (auto* P = dynamic_cast<TPlaceholder*>(C)) {
       for (const TFormProperty& Kept : Node.Properties) FBudget.Charge(FormPropertyCost(Kept));
-      P->KeepFormProperties().Properties = Node.Properties;
+      if (FTreeOwner)
+        P->KeepFormProperties().Properties.Share(
+            std::shared_ptr<const std::vector<TFormProperty>>(FTreeOwner, &Node.Properties));
+      else
+        P->KeepFormProperties().Properties = Node.Properties;
     } else
       for (const TFormProperty& P : Node.Properties) ReadProperty(C, C, P, {}, Where);
     if (C != FRoot && !Node.Name.empty()) SetField(C, Node);
@@ -678,6 +686,7 @@ class TFormReader {
   TComponent* FRoot;
   TComponent* FLookup;  // the form whose components references and events name
   const bool FKeep;
+  std::shared_ptr<const void> FTreeOwner;
   TFormBudget& FBudget;
   bool FRename = false;
   std::unordered_map<String, TComponent*> FRenamed;  // pasted components by their names in the text
@@ -706,9 +715,11 @@ namespace {
 
 // Creates the root a block names, with Owner as owner, and reads into it; a
 // keeping read (a form file) stands a placeholder in for a class it does not
-// have.
+// have. TreeOwner, when given, keeps Tree alive for as long as the components
+// live.
 TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String& SourceName,
-                        bool Keep, TFormBudget& Budget) {
+                        bool Keep, TFormBudget& Budget,
+                        std::shared_ptr<const void> TreeOwner = nullptr) {
   TClass Cls = GetClass(Tree.ClassName);
   const bool Usable = Cls && Cls->InheritsFrom(TComponent::StaticClass()) && Cls->Factory;
   if (!Usable && !Keep) {
@@ -740,7 +751,9 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
     RaiseFormError(SourceName, Tree.Line, Tree.Column,
                    "creating " + Tree.ClassName + " " + Tree.Name + ": " + E.Message);
   }
-  TFormReader(SourceName, Root.get(), Root.get(), Keep, Budget).Read(Tree, false);
+  TFormReader Reader(SourceName, Root.get(), Root.get(), Keep, Budget);
+  Reader.ShareTree(std::move(TreeOwner));
+  Reader.Read(Tree, false);
   return Root.release();
 }
 
@@ -767,10 +780,11 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
   // What the component kept from its file is part of its state: a value the
   // state gives replaces the one kept under its name.
   if (Component->KeptFormProperties())
-    std::erase_if(Component->KeepFormProperties().Properties, [&Tree](const TFormProperty& K) {
-      return std::any_of(Tree.Properties.begin(), Tree.Properties.end(),
-                         [&K](const TFormProperty& P) { return SameText(P.Path, K.Path); });
-    });
+    std::erase_if(
+        Component->KeepFormProperties().Properties.Own(), [&Tree](const TFormProperty& K) {
+          return std::any_of(Tree.Properties.begin(), Tree.Properties.end(),
+                             [&K](const TFormProperty& P) { return SameText(P.Path, K.Path); });
+        });
   TFormReader(SourceName, Component, Form, true, Budget).Read(Tree, false);
 }
 
@@ -795,8 +809,8 @@ TFormFile ReadFormWithin(std::string_view Bytes, const String& SourceName) {
     Source->Text = String(Bytes);
   }
   Source->Tree = ParseForm(Source->Text, SourceName, Budget);
-  File.Root.reset(ReadNewRoot(Source->Tree, nullptr, SourceName, true, Budget));
-  Source->Written = BuildFormTree(File.Root.get());
+  File.Root.reset(ReadNewRoot(Source->Tree, nullptr, SourceName, true, Budget, Source));
+  Source->Written = BuildWrittenTree(File.Root.get(), Source->Tree, Source);
   File.Source = std::move(Source);
   return File;
 }
@@ -818,7 +832,7 @@ std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
   Source->Text = std::move(Text);
   TFormBudget Budget(Source->Text.size(), SourceName);
   Source->Tree = ParseForm(Source->Text, SourceName, Budget);
-  Source->Written = BuildFormTree(Root);
+  Source->Written = BuildWrittenTree(Root, Source->Tree, Source);
   return Source;
 }
 

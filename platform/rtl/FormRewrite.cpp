@@ -126,7 +126,8 @@ class TEarlierSource {
       auto [It, New] = FBlocks.emplace(Path, std::make_pair(&O, nullptr));
       if (!New) It->second.first = nullptr;
     });
-    WalkPaths(FSource.Written, String(), [&](const String& Path, const TFormObject& O) {
+    FWritten = FSource.Written.Tree();
+    WalkPaths(FWritten, String(), [&](const String& Path, const TFormObject& O) {
       const auto It = FBlocks.find(Path);
       if (It == FBlocks.end()) return;
       if (It->second.second) It->second.first = nullptr;
@@ -135,6 +136,7 @@ class TEarlierSource {
   }
 
   const TFormSource& FSource;
+  TFormObject FWritten;  // the writer's tree of that text
   std::optional<TFormLayout> FLayout;
   bool FBuilt = false;
   std::unordered_map<String, std::pair<const TFormObject*, const TFormObject*>> FBlocks;
@@ -662,7 +664,7 @@ class TRewriter {
     String Saved = std::move(FOut);
     FOut.clear();
     const auto& Items = S.Value.Items;
-    const size_t HeadEnd = Items.empty() ? S.Value.Close.Begin : Items.front().Head.Begin;
+    const uint32_t HeadEnd = Items.empty() ? S.Value.Close.Begin : Items.front().Head.Begin;
     Copy({S.Span.Begin, HeadEnd});
     for (size_t I = 0; I < Items.size(); ++I) {
       Copy(Items[I].Head);
@@ -707,7 +709,8 @@ String WriteForm(TComponent* Root, const TFormSource* Source,
   TEarlierSources Sources;
   for (const auto& E : Earlier)
     if (E) Sources.push_back(std::make_unique<TEarlierSource>(*E));
-  return TRewriter(*Source, Sources).Write(Source->Tree, Source->Written, Now);
+  const TFormObject Before = Source->Written.Tree();
+  return TRewriter(*Source, Sources).Write(Source->Tree, Before, Now);
 }
 
 bool HoldsBlocksMissingFrom(const TFormSource& Earlier, const TFormSource& Later) {

@@ -2,20 +2,60 @@
 // changes only what has changed since. Internal to rtl230.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "rtl/Classes.h"
 #include "rtl/FormParser.h"
 #include "rtl/RtlApi.h"
 
+// What the writer made of the components just after a read, kept as its
+// difference from the parse: a block stating exactly what the writer makes
+// of its component (every block of a file the writer wrote, as a rule) is
+// the parse's own node here and costs nothing of its own.
+class PD_RTL_API TWrittenTree {
+ public:
+  // One object of the writer's tree. Its name, class, kind, index and
+  // properties are Parsed's (whose children do not count) or Own's; Whole
+  // says that its children are Parsed's too, each as the parse has it.
+  struct TNode {
+    const TFormObject* Parsed = nullptr;
+    std::unique_ptr<TFormObject> Own;
+    std::vector<TNode> Children;
+    bool Whole = false;
+    const TFormObject& Part() const { return Parsed ? *Parsed : *Own; }
+  };
+
+  TWrittenTree() = default;
+  explicit TWrittenTree(TNode Root) : FRoot(std::move(Root)) {}
+
+  // The whole tree, made afresh: a write compares against it and drops it.
+  TFormObject Tree() const;
+  // The root's node, its children left out of account.
+  const TFormObject& Root() const { return FRoot.Part(); }
+  // Every node below the root, depth first, its children left out of account.
+  void ForEachBelow(const std::function<void(const TFormObject&)>& Visit) const;
+
+ private:
+  TNode FRoot;
+};
+
 struct TFormSource {
-  String Text;          // the text read (a binary file's text rendering)
-  TFormObject Tree;     // the parse of Text, with the spans of its elements
-  TFormObject Written;  // what the writer made of the components just after the read
+  String Text;           // the text read (a binary file's text rendering)
+  TFormObject Tree;      // the parse of Text, with the spans of its elements
+  TWrittenTree Written;  // what the writer made of the components just after the read
 };
 
 // The writer's view of Root and what it stores: the properties that do not
 // hold their defaults, and what the objects keep. Raises EWriteError, naming
 // the component and the property, for a value the reader would refuse.
 PD_RTL_API TFormObject BuildFormTree(TComponent* Root);
+// The same as a TWrittenTree against Parsed, the parse Root was read from
+// (or written as); at no time is more of the writer's tree made than one
+// object's own part. A placeholder whose block in Parsed states what it
+// keeps shares that block's list from then on; Owner keeps Parsed alive.
+TWrittenTree BuildWrittenTree(TComponent* Root, const TFormObject& Parsed,
+                              const std::shared_ptr<const void>& Owner);
 
 // The text of a tree, as the writer lays it out. Eol ends each line; Ascii
 // writes characters above 127 as #nnn codes (for 8-bit files).

@@ -44,6 +44,47 @@ TFormValue FormOrdinalValue(PTypeInfo Type, Int64 Value) {
 
 namespace {
 
+// An integer as it is laid out: as written, or as the writer writes it.
+String IntegerText(const TFormValue& V) { return V.Text.empty() ? IntToStr(V.Int) : V.Text; }
+
+bool SameLayout(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B);
+
+// Whether A is laid out as B is, so that either stands for the other in a
+// state's text and a comparison alike.
+bool SameLayout(const TFormValue& A, const TFormValue& B) {
+  if (A.Kind != B.Kind) return false;
+  switch (A.Kind) {
+    case fvInteger:
+      return A.Int == B.Int && IntegerText(A) == IntegerText(B);
+    case fvSet:
+      return A.Elements.size() == B.Elements.size() &&
+             std::equal(A.Elements.begin(), A.Elements.end(), B.Elements.begin());
+    case fvList:
+      return std::equal(A.List.begin(), A.List.end(), B.List.begin(), B.List.end(),
+                        [](const TFormValue& X, const TFormValue& Y) { return SameLayout(X, Y); });
+    case fvCollection:
+      return std::equal(A.Items.begin(), A.Items.end(), B.Items.begin(), B.Items.end(),
+                        [](const TFormItem& X, const TFormItem& Y) {
+                          return X.Index == Y.Index && SameLayout(X.Properties, Y.Properties);
+                        });
+    default:
+      return A.Text == B.Text;
+  }
+}
+
+bool SameLayout(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                    [](const TFormProperty& X, const TFormProperty& Y) {
+                      return X.Path == Y.Path && SameLayout(X.Value, Y.Value);
+                    });
+}
+
+// Whether two nodes are the same but for their children.
+bool SamePart(const TFormObject& A, const TFormObject& B) {
+  return A.Kind == B.Kind && A.Index == B.Index && A.Name == B.Name && A.ClassName == B.ClassName &&
+         SameLayout(A.Properties, B.Properties);
+}
+
 // Collects the binary values a persistent defines.
 class TWriteFiler : public TFiler {
  public:
@@ -80,6 +121,52 @@ class TTreeBuilder {
 
   TFormObject Build() { return Object(FRoot, 0); }
 
+  // What keeps the parse Delta compares against alive, for placeholders to
+  // share their blocks' lists.
+  void ShareParse(std::shared_ptr<const void> Owner) { FTreeOwner = std::move(Owner); }
+
+  // C's node against the parse's block Parsed said to be C's (or null),
+  // then its children against Parsed's, in order or else by name.
+  TWrittenTree::TNode Delta(TComponent* C, int Depth, const TFormObject* Parsed) {
+    TFormObject Part = OwnPart(C, Depth);
+    TWrittenTree::TNode Node;
+    if (Parsed && SamePart(Part, *Parsed)) {
+      Node.Parsed = Parsed;
+      const TKeptFormProperties* K = C->KeptFormProperties();
+      if (FTreeOwner && C->Is<TPlaceholder>() && K && !K->Properties.empty() &&
+          !K->Properties.SharedWith(&Parsed->Properties))
+        C->KeepFormProperties().Properties.Share(
+            std::shared_ptr<const std::vector<TFormProperty>>(FTreeOwner, &Parsed->Properties));
+    } else
+      Node.Own = std::make_unique<TFormObject>(std::move(Part));
+    bool Whole = Node.Parsed != nullptr;
+    const std::vector<TFormObject>* Blocks = Parsed ? &Parsed->Children : nullptr;
+    std::unordered_map<String, const TFormObject*> ByName;  // made at the first child out of order
+    size_t I = 0;
+    EachChild(C, [&](TComponent* Child) {
+      const TFormObject* Block = nullptr;
+      if (Blocks && I < Blocks->size() && SameText((*Blocks)[I].Name, Child->GetName())) {
+        Block = &(*Blocks)[I];
+      } else if (Blocks && !Child->GetName().empty()) {
+        if (ByName.empty())
+          for (const TFormObject& B : *Blocks)
+            if (!B.Name.empty()) ByName.emplace(UpperCase(B.Name), &B);
+        const auto It = ByName.find(UpperCase(Child->GetName()));
+        if (It != ByName.end()) Block = It->second;
+      }
+      const TFormObject* InOrder = Blocks && I < Blocks->size() ? &(*Blocks)[I] : nullptr;
+      Node.Children.push_back(Delta(Child, Depth + 1, Block));
+      Whole = Whole && Node.Children.back().Whole && Block && Block == InOrder;
+      ++I;
+    });
+    if (Whole && I == Blocks->size()) {
+      Node.Whole = true;
+      Node.Children.clear();
+      Node.Children.shrink_to_fit();
+    }
+    return Node;
+  }
+
  private:
   static void CheckDepth(int Depth) {
     if (Depth > MaxFormNesting)
@@ -95,6 +182,13 @@ class TTreeBuilder {
   }
 
   TFormObject Object(TComponent* C, int Depth) {
+    TFormObject Node = OwnPart(C, Depth);
+    EachChild(C, [&](TComponent* Child) { Node.Children.push_back(Object(Child, Depth + 1)); });
+    return Node;
+  }
+
+  // A node's name, class, kind, index and properties: all but its children.
+  TFormObject OwnPart(TComponent* C, int Depth) {
     CheckDepth(Depth);
     TFormObject Node;
     Node.Name = C->GetName();
@@ -106,16 +200,22 @@ class TTreeBuilder {
       Node.Index = P->FormIndex();
     }
     Properties(C, "", Node.Properties, Depth);
+    return Node;
+  }
+
+  // Calls Visit for each component C stores, in the order they are written;
+  // one written already (inside an earlier child) is not again.
+  template <class F>
+  void EachChild(TComponent* C, const F& Visit) {
     auto Add = [&](TComponent* Child) {
       auto It = FClaimed.find(Child);
       if (It != FClaimed.end() && It->second != C) return;
       if (!FWritten.insert(Child).second) return;
-      Node.Children.push_back(Object(Child, Depth + 1));
+      Visit(Child);
     };
     C->GetChildren(Add, FRoot);
     if (auto It = FStray.find(C); It != FStray.end())
       for (TComponent* P : It->second) Add(P);
-    return Node;
   }
 
   void Properties(TPersistent* Obj, const String& Prefix, std::vector<TFormProperty>& Out,
@@ -254,11 +354,19 @@ class TTreeBuilder {
   std::unordered_map<const TComponent*, const TPlaceholder*> FClaimed;
   std::unordered_map<const TComponent*, std::vector<TComponent*>> FStray;
   std::unordered_set<const TComponent*> FWritten;
+  std::shared_ptr<const void> FTreeOwner;
 };
 
 }  // namespace
 
 TFormObject BuildFormTree(TComponent* Root) { return TTreeBuilder(Root, Root, true).Build(); }
+
+TWrittenTree BuildWrittenTree(TComponent* Root, const TFormObject& Parsed,
+                              const std::shared_ptr<const void>& Owner) {
+  TTreeBuilder Builder(Root, Root, true);
+  Builder.ShareParse(Owner);
+  return TWrittenTree(Builder.Delta(Root, 0, &Parsed));
+}
 
 String WriteComponent(TComponent* Root) { return RenderFormTree(BuildFormTree(Root)); }
 

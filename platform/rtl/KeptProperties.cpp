@@ -27,10 +27,12 @@ String KeptIdent(const TPersistent* P, const String& Name) {
 }
 
 void SetKeptInteger(TPersistent* P, const String& Name, Integer Value) {
-  std::vector<TFormProperty>& Ps = P->KeepFormProperties().Properties;
+  if (const TFormProperty* K = KeptProperty(P, Name);
+      K && K->Value.Kind == fvInteger && K->Value.Int == Value)
+    return;
+  std::vector<TFormProperty>& Ps = P->KeepFormProperties().Properties.Own();
   for (auto It = Ps.rbegin(); It != Ps.rend(); ++It)
     if (SameText(It->Name(), Name)) {
-      if (It->Value.Kind == fvInteger && It->Value.Int == Value) return;
       It->Value = TFormValue();
       It->Value.Kind = fvInteger;
       It->Value.Int = Value;

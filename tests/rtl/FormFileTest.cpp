@@ -9,6 +9,7 @@
 
 #include "FormTestClasses.h"
 #include "rtl/FormParser.h"
+#include "rtl/KeptProperties.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
 
@@ -147,6 +148,38 @@ TEST_F(FormFile, AMovedComponentIsWrittenWhereItIsNow) {
             Widget(Again.Root.get(), "Panel2"));
 }
 
+// Blocks the writer would spell otherwise (hex, another letter case, a
+// default stated, an order of its own) keep their bytes when another
+// component changes, and lose only the changed line when they change.
+TEST_F(FormFile, AnEditLeavesBlocksSpelledOtherwiseAsTheyWere) {
+  const String Text =
+      "object Form1: TTestForm\n"
+      "  object Panel2: TTestWidget\n    Left = 0\n  end\n"
+      "  object Panel1: TTestWidget\n    Left = $10\n    Color = CLRED\n"
+      "    object Button1: TTestWidget\n      Left = 8\n    end\n  end\n"
+      "end\n";
+  const struct {
+    const char* Name;
+    const char* Component;
+    Integer Left;
+    const char* Removed;
+    const char* Added;
+  } Cases[] = {
+      {"another_component", "Button1", 9, "      Left = 8\n", "      Left = 9\n"},
+      {"hex_value", "Panel1", 17, "    Left = $10\n", "    Left = 17\n"},
+      {"stated_default", "Panel2", 3, "    Left = 0\n", "    Left = 3\n"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TFormFile File = ReadForm(Text, "spelled.dfm");
+    EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()), Text);
+    Widget(File.Root.get(), C.Component)->Left = C.Left;
+    const TDiff D = Diff(Text, WriteForm(File.Root.get(), File.Source.get()));
+    EXPECT_EQ(D.Removed, List(C.Removed));
+    EXPECT_EQ(D.Added, List(C.Added));
+  }
+}
+
 // Components brought to the front or sent to the back are written in their
 // new order, each block with its own bytes.
 TEST_F(FormFile, RestackedComponentsAreWrittenInTheirNewOrder) {
@@ -247,6 +280,36 @@ TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
                                             "          Caption = 'Inside a known one'\n",
                                             "          Transparent = True\n", "        end\n"}));
   EXPECT_TRUE(D.Added.empty());
+}
+
+// A placeholder's kept values change on their own: the text the form was
+// read from, and the one it was saved as since, keep their bytes, and a
+// save after a change rewrites only its line.
+TEST_F(FormFile, KeptValuesChangeApartFromTheTextTheyCameFrom) {
+  const String Text =
+      "object Form1: TTestForm\n  object Old1: TOldPanel\n    Left = 8\n    Top = 4\n  end\n"
+      "  object Old2: TOldPanel\n    Left = 8\n  end\nend\n";
+  TFormFile File = ReadForm(Text, "old.dfm");
+  TComponent* Old1 = File.Root->FindComponent("Old1");
+  ASSERT_NE(Old1, nullptr);
+  SetKeptInteger(Old1, "Left", 9);
+  const TDiff First = Diff(Text, WriteForm(File.Root.get(), File.Source.get()));
+  EXPECT_EQ(First.Removed, List("    Left = 8\n"));
+  EXPECT_EQ(First.Added, List("    Left = 9\n"));
+  // Saved, the form compares against what it was saved as.
+  const String Saved = WriteForm(File.Root.get(), File.Source.get());
+  const auto Source = MakeFormSource(Saved, File.Root.get(), "old.dfm");
+  SetKeptInteger(File.Root->FindComponent("Old2"), "Left", 3);
+  SetKeptInteger(Old1, "Top", 5);
+  const TDiff Second = Diff(Saved, WriteForm(File.Root.get(), Source.get()));
+  EXPECT_EQ(Second.Removed, (std::vector<String>{"    Top = 4\n", "  end\n",
+                                                 "  object Old2: TOldPanel\n", "    Left = 8\n"}));
+  EXPECT_EQ(Second.Added, (std::vector<String>{"    Top = 5\n", "  end\n",
+                                               "  object Old2: TOldPanel\n", "    Left = 3\n"}));
+  // The text read from still tells what was read.
+  EXPECT_EQ(WriteForm(File.Root.get(), File.Source.get()),
+            "object Form1: TTestForm\n  object Old1: TOldPanel\n    Left = 9\n    Top = 5\n  end\n"
+            "  object Old2: TOldPanel\n    Left = 3\n  end\nend\n");
 }
 
 // A path the class cannot follow is kept from the segment where it stops,

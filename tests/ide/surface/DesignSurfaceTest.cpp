@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QWheelEvent>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <optional>
 
+#include "ide/document/ComponentBounds.h"
 #include "ide/document/FormClipboard.h"
 #include "ide/packages/PackageLoader.h"
 #include "plannerrt/IWDBWebPlanner.h"
@@ -296,6 +299,35 @@ TEST_F(DesignSurface, GridDotsAndHandlesKeepTheirScreenSize) {
   }
 }
 
+// Drawn smaller, each pixel is the average of the form's pixels it covers,
+// so the planner's lines one pixel wide still show.
+TEST_F(DesignSurface, ZoomedOutEachPixelIsTheAverageOfWhatItCovers) {
+  const QImage Full = Form->Surface.Picture();
+  const TRect P = Form->Surface.Layout().ControlRect(Planner());
+  for (int Zoom : {50, 25}) {
+    const int K = 100 / Zoom;
+    Form->Surface.SetZoom(Zoom);
+    const QImage Small = Form->Surface.Picture();
+    int Wrong = 0;
+    for (int Y = (P.Top + K - 1) / K; (Y + 1) * K <= P.Bottom; ++Y)
+      for (int X = (P.Left + K - 1) / K; (X + 1) * K <= P.Right; ++X) {
+        int Sum[3] = {0, 0, 0};
+        for (int FY = Y * K; FY < (Y + 1) * K; ++FY)
+          for (int FX = X * K; FX < (X + 1) * K; ++FX) {
+            const QRgb C = Full.pixel(FX, FY);
+            Sum[0] += qRed(C);
+            Sum[1] += qGreen(C);
+            Sum[2] += qBlue(C);
+          }
+        const QRgb Got = Small.pixel(X, Y);
+        const int Shown[3] = {qRed(Got), qGreen(Got), qBlue(Got)};
+        for (int I = 0; I < 3; ++I)
+          if (std::abs(Shown[I] * K * K - Sum[I]) > K * K) ++Wrong;
+      }
+    EXPECT_EQ(Wrong, 0) << Zoom;
+  }
+}
+
 struct TPlaceCase {
   const char* Name;
   QPoint From, To;  // on the page
@@ -483,6 +515,183 @@ TEST_F(DesignSurface, PlacesTheChosenClassOnTheGridWithAUniqueName) {
   Form->Click(Form->OnPage(300, 300));
   ASSERT_NE(Form->Component("DataSource2"), nullptr);
   EXPECT_EQ(Form->Surface.Layout().Icons().back(), Form->Component("DataSource2"));
+}
+
+// Components of classes the designer lacks are told apart in the tray by
+// the classes their form names, as the known ones are by their own.
+TEST_F(DesignSurface, TrayIconsOfUnknownClassesShowTheirOwnClass) {
+  TOpenForm Main(WriteForm("main.dfm",
+                           "object Form1: TForm1\n"
+                           "  ClientWidth = 200\n  ClientHeight = 100\n"
+                           "  object MainMenu1: TMainMenu\n  end\n"
+                           "  object ActionList1: TActionList\n  end\n"
+                           "  object ImageList1: TImageList\n  end\n"
+                           "  object PopupMenu1: TPopupMenu\n  end\n"
+                           "end\n"));
+  const std::vector<String> Names = {"MainMenu1", "ActionList1", "ImageList1", "PopupMenu1"};
+  ASSERT_EQ(Main.Surface.Layout().Icons().size(), Names.size());
+  std::vector<QImage> Icons;
+  for (const String& Name : Names) {
+    const TRect R = Main.Surface.Layout().IconRect(Main.Component(Name));
+    Icons.push_back(Main.Surface.Picture(QRect(R.Left, R.Top, R.Width(), R.Height())));
+  }
+  for (size_t I = 0; I < Icons.size(); ++I)
+    for (size_t J = I + 1; J < Icons.size(); ++J)
+      EXPECT_NE(Icons[I], Icons[J]) << Names[I] << " and " << Names[J] << " look the same";
+}
+
+// A name wider than its tray cell is shortened with an ellipsis, centred
+// in the cell like any other, rather than cut at the cell's edge; the whole
+// name shows as the icon's tooltip.
+TEST_F(DesignSurface, LongTrayNamesStayInsideTheirCells) {
+  TOpenForm Module(WriteForm("module.dfm",
+                             "object Module: TDataModule\n"
+                             "  object OpenPictureDialogForTheHeader1: TOpenPictureDialog\n"
+                             "  end\n"
+                             "end\n"));
+  TComponent* Dialog = Module.Component("OpenPictureDialogForTheHeader1");
+  const TRect Cell = Module.Surface.Layout().IconCell(Dialog);
+  const TRect Icon = Module.Surface.Layout().IconRect(Dialog);
+  const QImage Label = Module.Surface.Picture(
+      QRect(Cell.Left, Icon.Bottom, Cell.Width(), Cell.Bottom - Icon.Bottom));
+  const QRgb Back = Label.pixel(0, 0);
+  int First = Label.width(), Last = -1;
+  for (int Y = 0; Y < Label.height(); ++Y)
+    for (int X = 0; X < Label.width(); ++X)
+      if (Label.pixel(X, Y) != Back) {
+        First = std::min(First, X);
+        Last = std::max(Last, X);
+      }
+  ASSERT_GE(Last, 0) << "the name is drawn";
+  EXPECT_GE(First, 2);
+  EXPECT_LE(Last, Label.width() - 3);
+  EXPECT_LE(std::abs(First - (Label.width() - 1 - Last)), 2) << "centred";
+
+  const QPoint At = Module.OnIcon("OpenPictureDialogForTheHeader1");
+  QHelpEvent Help(QEvent::ToolTip, At, Module.Surface.mapToGlobal(At));
+  QApplication::sendEvent(&Module.Surface, &Help);
+  EXPECT_EQ(QToolTip::text().toStdString(), "OpenPictureDialogForTheHeader1: TOpenPictureDialog");
+}
+
+// A component selected on a page behind another (from the tree, say) shows
+// with its page in front, where it can be clicked and moved; the file's
+// active page stays as it is, and selecting elsewhere brings it back.
+TEST_F(DesignSurface, SelectingOnAPageBehindShowsThatPage) {
+  TOpenForm Dialog(WriteForm("dialog.dfm",
+                             "object Dialog: TDialog\n"
+                             "  ClientWidth = 300\n  ClientHeight = 200\n"
+                             "  object Pages: TPageControl\n"
+                             "    Left = 8\n    Top = 8\n    Width = 280\n    Height = 180\n"
+                             "    ActivePage = First\n"
+                             "    object First: TTabSheet\n      Caption = 'First'\n"
+                             "      object OnFirst: TButton\n"
+                             "        Left = 8\n        Top = 8\n"
+                             "        Width = 75\n        Height = 25\n      end\n"
+                             "    end\n"
+                             "    object Second: TTabSheet\n      Caption = 'Second'\n"
+                             "      object OnSecond: TButton\n"
+                             "        Left = 100\n        Top = 60\n"
+                             "        Width = 75\n        Height = 25\n      end\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n"));
+  const String Before = WriteComponent(Dialog.Doc->GetRoot());
+  TComponent* OnSecond = Dialog.Component("OnSecond");
+  ASSERT_FALSE(Dialog.Surface.Layout().IsControl(OnSecond)) << "its page is behind";
+  Dialog.Doc->SetSelection({OnSecond});
+  ASSERT_TRUE(Dialog.Surface.Layout().IsControl(OnSecond));
+  EXPECT_FALSE(Dialog.Surface.Layout().IsControl(Dialog.Component("OnFirst")));
+  const TRect R = Dialog.Surface.Layout().ShownRect(OnSecond);
+  ASSERT_GT(R.Width(), 0);
+  const QPoint At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  EXPECT_EQ(Dialog.Surface.Layout().HitTest(Point(At.x(), At.y())), OnSecond);
+  Dialog.DragMouse(At, At + QPoint(16, 8));
+  TRect Moved;
+  ASSERT_TRUE(GetComponentBounds(OnSecond, Moved));
+  EXPECT_EQ(Moved.Left, 120) << "on the grid";
+  EXPECT_EQ(Moved.Top, 72);
+  EXPECT_TRUE(Dialog.Surface.Layout().IsControl(OnSecond)) << "still shown while selected";
+  Dialog.Doc->Undo();
+  EXPECT_EQ(WriteComponent(Dialog.Doc->GetRoot()), Before) << "the active page is the file's";
+
+  Dialog.Doc->SetSelection({Dialog.Component("OnFirst")});
+  EXPECT_FALSE(Dialog.Surface.Layout().IsControl(OnSecond));
+  EXPECT_TRUE(Dialog.Surface.Layout().IsControl(Dialog.Component("OnFirst")));
+}
+
+// A form of a class the designer lacks that states no size of its own is
+// still a window to design on when it is one (a caption, controls), big
+// enough for its controls; one with neither keeps to the tray.
+TEST_F(DesignSurface, AnUnknownFormWithoutASizeIsAWindowOfADefaultSize) {
+  const struct {
+    const char* Text;
+    bool Page;
+    Integer Width, Height;
+  } Cases[] = {
+      {"object Form1: TForm1\n  Left = 10\n  Caption = 'x'\nend\n", true, 640, 480},
+      {"object Form1: TForm1\n  object Far: TButton\n    Left = 700\n    Top = 20\n"
+       "    Width = 75\n    Height = 25\n  end\nend\n",
+       true, 775, 480},
+      {"object Form1: TForm1\n  ClientWidth = 200\n  ClientHeight = 100\nend\n", true, 200, 100},
+      {"object Module1: TModule1\n  object Source: TDataSource\n  end\nend\n", false, 0, 0},
+  };
+  for (const auto& C : Cases) {
+    TOpenForm Open(WriteForm("sizes.dfm", C.Text));
+    const TSurfaceLayout& L = Open.Surface.Layout();
+    EXPECT_EQ(L.HasPage(), C.Page) << C.Text;
+    EXPECT_EQ(L.PageRect().Width(), C.Width) << C.Text;
+    EXPECT_EQ(L.PageRect().Height(), C.Height) << C.Text;
+  }
+}
+
+// The pointer shows what a press would do where it rests: a selected
+// control's handles their sizing arrows, the cross while placing, else the
+// arrow.
+TEST_F(DesignSurface, TheCursorShowsTheHandlesAndPlacing) {
+  const auto Rest = [&](QPoint At) {
+    Form->Mouse(QEvent::MouseMove, At, Qt::NoButton, Qt::NoModifier);
+    return Form->Surface.cursor().shape();
+  };
+  Form->Click(Form->OnPage(100, 200));
+  const QRect R = Form->Surface.ToScreen(Form->Surface.Layout().ControlRect(Planner()));
+  const struct {
+    QPoint At;
+    Qt::CursorShape Shape;
+  } Cases[] = {{R.topLeft(), Qt::SizeFDiagCursor},
+               {QPoint(R.center().x(), R.top()), Qt::SizeVerCursor},
+               {QPoint(R.right() + 1, R.top()), Qt::SizeBDiagCursor},
+               {QPoint(R.right() + 1, R.center().y()), Qt::SizeHorCursor},
+               {QPoint(R.left(), R.bottom() + 1), Qt::SizeBDiagCursor},
+               {R.center(), Qt::ArrowCursor}};
+  for (const auto& C : Cases) EXPECT_EQ(Rest(C.At), C.Shape) << C.At.x() << "," << C.At.y();
+  Form->Surface.SetZoom(200);
+  const QRect Z = Form->Surface.ToScreen(Form->Surface.Layout().ControlRect(Planner()));
+  EXPECT_EQ(Rest(Z.bottomRight() + QPoint(1, 1)), Qt::SizeFDiagCursor) << "zoomed";
+  Form->Surface.SetPlacementClass(GetClass("TDataSource"));
+  EXPECT_EQ(Rest(Z.bottomRight() + QPoint(1, 1)), Qt::CrossCursor);
+  Form->Key(Qt::Key_Escape);
+  EXPECT_EQ(Rest(Z.center()), Qt::ArrowCursor);
+}
+
+// So is the name and class of a control the designer lacks that is too
+// narrow for them: no letter is cut at its edge.
+TEST_F(DesignSurface, LongNamesOfUnknownControlsEndInAnEllipsis) {
+  TOpenForm Dialog(WriteForm("narrow.dfm",
+                             "object Dialog: TDialog\n  ClientWidth = 300\n  ClientHeight = 100\n"
+                             "  object cbxLanguage: TComboBox\n"
+                             "    Left = 8\n    Top = 8\n    Width = 100\n    Height = 21\n"
+                             "  end\nend\n"));
+  const TRect R = Dialog.Surface.Layout().ShownRect(Dialog.Component("cbxLanguage"));
+  const QImage Box = Dialog.Surface.Picture(QRect(R.Left, R.Top, R.Width(), R.Height()));
+  int Black = 0, AtEdge = 0;
+  for (int Y = 0; Y < Box.height(); ++Y)
+    for (int X = 0; X < Box.width(); ++X)
+      if (Box.pixel(X, Y) == qRgb(0, 0, 0)) {
+        ++Black;
+        if (X >= Box.width() - 4) ++AtEdge;
+      }
+  EXPECT_GT(Black, 0) << "the name is drawn";
+  EXPECT_EQ(AtEdge, 0) << "letters run into the box's edge";
 }
 
 TEST_F(DesignSurface, DataModuleRootShowsItsComponentsAsIcons) {

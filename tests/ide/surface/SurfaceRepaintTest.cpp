@@ -276,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SurfaceRepaintFixture, GridDotsAreOneDevicePixelAtEveryZoom) {
   for (int Zoom : {50, 100, 200, 400}) {
     Form->Surface->SetZoom(Zoom);
+    Form->Scroll(0, 0);
     Settle();
     const QImage Shown = Form->Shown();
     const qreal Ratio = Form->Surface->devicePixelRatioF();

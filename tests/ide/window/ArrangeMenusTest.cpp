@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -525,8 +526,12 @@ TEST_F(ArrangeWindow, ARightClickSelectsWhatIsUnderItAndOnlyWhatAppliesIsEnabled
   Choose(Menu, Menu->findChild<QAction*>("ShowProperties"));
   EXPECT_TRUE(Window->Inspector()->hasFocus());
 
-  // Zoomed in, a right-click finds the component the user sees there.
+  // Zoomed in, a right-click finds the component the user sees there (the
+  // zoom keeps the pane's middle, so the user scrolls to it first).
   Window->Surface()->SetZoom(200);
+  const QPoint Name = OnSurface("edtName");
+  qobject_cast<QScrollArea*>(Window->Surface()->parentWidget()->parentWidget())
+      ->ensureVisible(Name.x(), Name.y());
   Settle();
   ASSERT_NE(RightClickSurface("edtName"), nullptr);
   EXPECT_EQ(Selection(), Named({"edtName"}));

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -328,3 +331,71 @@ TEST_F(FormTabs, SaveAllSavesEveryModifiedForm) {
 }
 
 }  // namespace
+
+// Going to another form and back shows each form where its user left it:
+// the pane's scroll bars keep their places, whichever pane had the focus.
+TEST_F(FormTabs, EachFormKeepsItsScrollPlaceAcrossTabSwitches) {
+  Window->resize(900, 600);
+  Window->SurfaceAt(0)->SetZoom(400);
+  Window->OpenForm(Other.string());
+  Window->SurfaceAt(1)->SetZoom(400);
+  Settle();
+  const auto Pane = [this](int Tab) {
+    return qobject_cast<QAbstractScrollArea*>(
+        Window->SurfaceAt(Tab)->parentWidget()->parentWidget());
+  };
+  for (int Tab : {0, 1}) {
+    ClickTab(Tab);
+    ASSERT_GT(Pane(Tab)->horizontalScrollBar()->maximum(), 0);
+    ASSERT_GT(Pane(Tab)->verticalScrollBar()->maximum(), 0);
+    Pane(Tab)->horizontalScrollBar()->setValue(Tab == 0 ? 0 : 40);
+    Pane(Tab)->verticalScrollBar()->setValue(Tab == 0 ? 0 : 30);
+  }
+  for (int Round = 0; Round < 2; ++Round) {
+    // The focus in the surface, as after a click on it, when the tab goes.
+    Window->Surface()->setFocus();
+    Settle();
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    // And Tab takes the focus on from the surface to the next pane.
+    Window->Surface()->setFocus();
+    Press(Qt::Key_Tab);
+    for (int Tab : {0, 1}) {
+      EXPECT_EQ(Pane(Tab)->horizontalScrollBar()->value(), Tab == 0 ? 0 : 40) << Round;
+      EXPECT_EQ(Pane(Tab)->verticalScrollBar()->value(), Tab == 0 ? 0 : 30) << Round;
+    }
+  }
+}
+
+// What the status bar says of a form's data (a data set that cannot be
+// read) is said of the current form only, and again when its tab comes back.
+TEST_F(FormTabs, TheStatusBarTellsOfTheCurrentFormsDataOnly) {
+  const auto Status = [this] { return Window->statusBar()->currentMessage().toStdString(); };
+  ASSERT_NE(Status().find("Planner1: Schedule:"), String::npos) << Status();
+  const fs::path Plain = File.parent_path() / "plain.dfm";
+  WriteBytes(Plain, "object Plain: TIWWebForm\n  Width = 200\n  Height = 100\nend\n");
+  Window->OpenForm(Plain.string());
+  EXPECT_EQ(Status().find("Planner1"), String::npos) << Status();
+  ClickTab(0);
+  EXPECT_NE(Status().find("Planner1: Schedule:"), String::npos) << Status();
+  ClickTab(1);
+  EXPECT_EQ(Status().find("Planner1"), String::npos) << Status();
+}
+
+// Two open forms whose files share a name are told apart by their folders
+// in the tabs, as in Open Recent; each gets its plain name back once alone.
+TEST_F(FormTabs, TabsOfFilesOfOneNameShowTheirFolders) {
+  const fs::path Copy = File.parent_path() / "copy" / File.filename();
+  fs::create_directory(Copy.parent_path());
+  fs::copy_file(File, Copy);
+  const std::string Folder = File.parent_path().filename().string();
+  Window->OpenForm(Copy.string());
+  ASSERT_EQ(Window->FormCount(), 2);
+  EXPECT_EQ(Tabs().tabText(0).toStdString(), "schedule.dfm (" + Folder + ")");
+  EXPECT_EQ(Tabs().tabText(1).toStdString(), "schedule.dfm (copy)");
+  MovePlanner(Qt::Key_Down);
+  EXPECT_EQ(Tabs().tabText(1).toStdString(), "schedule.dfm (copy)*");
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  ClickTab(0);
+  Window->CloseForm();
+  EXPECT_EQ(Tabs().tabText(0).toStdString(), "schedule.dfm");
+}

@@ -1,10 +1,12 @@
 // The View menu's zoom, by its keys sent to whichever pane has the focus.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include "ide/surface/DesignSurface.h"
@@ -57,6 +59,41 @@ TEST_F(ZoomKeys, ViewMenuZoomsTheSurfaceFromAnyPane) {
     Press(S.To, S.Key);
     EXPECT_EQ(Surface->Zoom(), S.Zoom) << S.Key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Zooming by the keys keeps the form's point amid the pane where it was, as
+// the wheel keeps the one under the pointer: the user stays where they were
+// looking on a form scrolled away from its top-left corner.
+TEST_F(ZoomKeys, KeysZoomAboutTheMiddleOfThePane) {
+  Window->resize(900, 600);
+  TDesignSurface* Surface = Window->Surface();
+  Surface->SetZoom(200);
+  Settle();
+  auto* Pane = qobject_cast<QAbstractScrollArea*>(Surface->parentWidget()->parentWidget());
+  ASSERT_NE(Pane, nullptr);
+  Pane->horizontalScrollBar()->setValue(Pane->horizontalScrollBar()->maximum() / 2);
+  Pane->verticalScrollBar()->setValue(Pane->verticalScrollBar()->maximum() / 2);
+  Settle();
+  const auto Middle = [&] {
+    const QPointF At =
+        Surface->mapFrom(Pane->viewport(), QRectF(Pane->viewport()->rect()).center());
+    return Surface->ToLayout(At);
+  };
+  const TPoint Before = Middle();
+  QWidget* Tree = Window->ComponentTree();
+  // Down to 150 %, where the pane still scrolls both ways.
+  for (int Key : {Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Minus}) {
+    Press(Tree, Key);
+    const TPoint Now = Middle();
+    EXPECT_LE(std::abs(Now.X - Before.X) + std::abs(Now.Y - Before.Y), 2)
+        << Surface->Zoom() << ": " << Now.X << "," << Now.Y << " was " << Before.X << ","
+        << Before.Y;
+  }
+  EXPECT_EQ(Surface->Zoom(), 150);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ide/document/FormStructure.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
@@ -26,9 +27,9 @@ TFormStructure::TFormStructure(TComponent* Root) : FRoot(Root) {
 
 std::vector<TComponent*> StoredInside(TComponent* C, TComponent* Root) {
   std::vector<TComponent*> Kids;
+  std::unordered_set<const TComponent*> Seen;
   const auto Take = [&](TComponent* Child) {
-    if (Child != Root && Child != C && Child->Owner() == Root &&
-        std::find(Kids.begin(), Kids.end(), Child) == Kids.end())
+    if (Child != Root && Child != C && Child->Owner() == Root && Seen.insert(Child).second)
       Kids.push_back(Child);
   };
   // A component a placeholder stores is that one's, whoever lists it.

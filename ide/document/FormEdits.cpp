@@ -10,6 +10,7 @@
 #include "db/DB.h"
 #include "designide/DesignEditors.h"
 #include "ide/document/ComponentBounds.h"
+#include "ide/document/ComponentHolder.h"
 #include "ide/document/DataModule.h"
 #include "ide/document/DocumentText.h"
 #include "ide/document/FormDocument.h"
@@ -91,13 +92,13 @@ void TFormDocument::SetControlBounds(const std::vector<TBoundsChange>& Changes) 
 
 void TFormDocument::DeleteComponents(const std::vector<TComponent*>& Components) {
   TComponent* Root = FRoot.get();
-  // What a component stores goes with it, innermost first.
-  const TFormStructure Structure(Root);
+  // What a component stores goes with it, innermost first; only the
+  // hierarchy under the chosen ones is looked at.
   std::vector<TComponent*> Doomed;
   std::unordered_set<const TComponent*> Seen;
   std::function<void(TComponent*)> Take = [&](TComponent* C) {
     if (!Seen.insert(C).second) return;
-    for (TComponent* Child : Structure.Children(C)) Take(Child);
+    for (TComponent* Child : StoredInside(C, Root)) Take(Child);
     Doomed.push_back(C);
   };
   for (TComponent* C : Components)
@@ -164,7 +165,6 @@ void IndexBlocks(const TFormObject& Node, TBlockIndex& Index) {
 // others are written from is built once, with an index of its blocks.
 String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components) const {
   TComponent* Root = FRoot.get();
-  const TFormStructure Structure(Root);
   std::unordered_set<const TComponent*> Chosen(Components.begin(), Components.end());
   // A component that stores others is copied with them, as the form file
   // has it; one inside another that is copied too comes with that one.
@@ -174,10 +174,12 @@ String TFormDocument::CopyComponents(const std::vector<TComponent*>& Components)
   for (TComponent* C : Components) {
     if (!C || C == Root || C->Owner() != Root) continue;
     bool Inside = false;
-    for (TComponent* P = Structure.Parent(C); P && P != Root && !Inside; P = Structure.Parent(P))
+    int Depth = 0;
+    for (TComponent* P = StoredIn(C, Root); P && P != Root && !Inside && ++Depth <= MaxFormNesting;
+         P = StoredIn(P, Root))
       Inside = Chosen.count(P) > 0;
     if (Inside) continue;
-    if (Structure.Children(C).empty()) {
+    if (StoredInside(C, Root).empty()) {
       Text += WriteComponentState(C, Root);
       continue;
     }

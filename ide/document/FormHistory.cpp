@@ -13,6 +13,7 @@
 #include "rtl/FormSource.h"
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
+#include "vcl/Controls.h"
 #include "vcl/QtEntry.h"
 
 namespace {
@@ -150,6 +151,7 @@ TFormHistory::TFormHistory(TComponent* Form, std::shared_ptr<const TFormSource> 
 // The stack's commands refer to this history; they go first.
 TFormHistory::~TFormHistory() {
   FItems.Stop();
+  FFrees.Stop();
   FStack.clear();
 }
 
@@ -162,6 +164,7 @@ void TFormHistory::BeginChange(const String& Label, const std::vector<TPersisten
     FRootInScope = false;
     FDeclared.clear();
     FItems.Start();
+    FFrees.Start();
     FEdited = nullptr;
     if (Scope.size() == 1)
       if (auto* Item = dynamic_cast<TCollectionItem*>(Scope.front());
@@ -181,6 +184,7 @@ void TFormHistory::BeginChange(const String& Label, const std::vector<TPersisten
 void TFormHistory::EndChange() {
   if (FDepth == 0 || --FDepth > 0) return;
   FItems.Stop();
+  FFrees.Stop();
   Record(FLabel, FMergeKey);
 }
 
@@ -405,6 +409,108 @@ void TFormHistory::TItemWatch::Clearing(TCollection* Collection) {
   if (Watched(Collection)) FSpoilt = true;
 }
 
+void TFormHistory::TFreeWatch::Start() {
+  Reset();
+  Covered = true;
+  if (!FOn) FOuter = SetFreeWatcher(this);
+  FOn = true;
+}
+
+void TFormHistory::TFreeWatch::Stop() {
+  if (FOn) SetFreeWatcher(FOuter);
+  FOn = false;
+}
+
+void TFormHistory::TFreeWatch::Reset() {
+  Covered = false;
+  Freed.clear();
+  Told.clear();
+}
+
+void TFormHistory::TFreeWatch::Freeing(const TComponent* Component,
+                                       const std::vector<TComponent*>& Linked) {
+  Freed.insert(Component);
+  Told.insert(Linked.begin(), Linked.end());
+}
+
+void TFormHistory::AddHolders(TComponent* C, std::unordered_set<const TComponent*>& Set) const {
+  for (TComponent* H = StoredIn(C, FForm); H && H != FForm; H = StoredIn(H, FForm))
+    if (!Set.insert(H).second) return;
+}
+
+// Components came or went in a watched change, and the others stand in the
+// order they stood: compares only what that may have changed (see the
+// header), in the order the full comparison would take them. False, with
+// nothing recorded, when the form's list is otherwise.
+bool TFormHistory::RecordMembership(std::vector<TStep>& Steps) {
+  const auto& Freed = FFrees.Freed;
+  const auto Stays = [&](const TComponent* C) { return !Freed.count(C) && FKnown.count(C); };
+  std::vector<TComponent*> Came;
+  size_t Was = 0;
+  for (int I = 0; I < FForm->ComponentCount(); ++I) {
+    TComponent* C = FForm->Components(I);
+    if (!Stays(C)) {
+      Came.push_back(C);
+      continue;
+    }
+    for (; Was < FOrder.size() && FOrder[Was] != C; ++Was)
+      if (!Freed.count(FOrder[Was])) return false;
+    if (Was++ == FOrder.size()) return false;
+  }
+  for (; Was < FOrder.size(); ++Was)
+    if (!Freed.count(FOrder[Was])) return false;
+
+  std::unordered_set<const TComponent*> Compare(FScope.begin(), FScope.end());
+  Compare.insert(FFrees.Told.begin(), FFrees.Told.end());
+  for (const TComponent* W : FOrder) {
+    if (!Freed.count(W)) continue;
+    const String& Holder = FKnown.at(W).Holder;
+    if (Holder.empty() || SameText(Holder, FForm->GetName())) continue;
+    if (TComponent* H = ComponentNamed(FForm, Holder); H && Compare.insert(H).second)
+      AddHolders(H, Compare);
+  }
+  for (TComponent* C : Came) {
+    AddHolders(C, Compare);
+    // An aligned control that came takes its share of its parent from the
+    // aligned ones beside it; so may a component the designer has no class
+    // for, whose alignment it does not know.
+    const auto* Control = dynamic_cast<const TControl*>(C);
+    const bool Aligns = Control ? Control->Align() != alNone : C->Is<TPlaceholder>();
+    if (const auto* Parent = Aligns && C->HasParent()
+                                 ? dynamic_cast<const TWinControl*>(C->GetParentComponent())
+                                 : nullptr)
+      for (int I = 0; I < Parent->ControlCount(); ++I) Compare.insert(Parent->Controls(I));
+  }
+
+  CompareRoot(Steps);
+  for (size_t I = 0; I < FOrder.size(); ++I) {
+    if (!Freed.count(FOrder[I])) continue;
+    FWent.push_back(FOrder[I]);
+    TKnown& K = FKnown.at(FOrder[I]);
+    TStep S;
+    S.HadBefore = true;
+    S.Before = {K.Name, K.ClassName, static_cast<int>(I),
+                std::move(TextOf(const_cast<TComponent*>(FOrder[I]), K)), K.Holder};
+    Steps.push_back(std::move(S));
+    Forget(FOrder[I]);
+  }
+  for (int I = 0; I < FForm->ComponentCount(); ++I) {
+    TComponent* C = FForm->Components(I);
+    if (Stays(C)) {
+      if (Compare.count(C)) CompareOne(C, I, Steps);
+      continue;
+    }
+    TStep S;
+    S.HasAfter = true;
+    S.After = {C->GetName(), C->ClassName(), I, CaptureComponent(C, FForm), HolderName(C)};
+    FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text, S.After.Holder};
+    Steps.push_back(std::move(S));
+  }
+  FOrder.clear();
+  for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
+  return true;
+}
+
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
   TKnown& K = FKnown.at(C);
   String Text = CaptureComponent(C, FForm);
@@ -440,7 +546,8 @@ void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
 
 void TFormHistory::Record(const String& Label, const String& MergeKey) {
   std::vector<TStep> Steps;
-  bool Full = MembershipChanged();
+  const bool Membership = MembershipChanged();
+  bool Full = Membership;
   if (!Full) {
     if (!TakeItemStep(Steps)) TakeEditStep(Steps);
     if (FRootInScope) CompareRoot(Steps);
@@ -448,6 +555,8 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     for (TComponent* C : FScope) CompareOne(C, Indexes.Of(C), Steps);
     Full = Steps.empty();
   }
+  if (Membership && FFrees.Covered) Full = !RecordMembership(Steps);
+  FFrees.Reset();
   FScope.clear();
   FRootInScope = false;
   if (Full) {

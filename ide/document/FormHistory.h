@@ -16,8 +16,16 @@
 // own beside those of the components.
 //
 // What is compared. The components named as the change's scope first; when
-// none of those changed, or components were added or removed, every
-// component (a full comparison writes every component of the form).
+// none of those changed, every component (a full comparison writes every
+// component of the form). When components came or went inside a change
+// (BeginChange to EndChange), only what that can have changed is: those
+// that came and went, the scope, the components that stored them (a
+// holder's state holds what it stores), those a component freed told that
+// it went (their references to it are cleared), and the siblings an
+// aligned control that came pushed aside. The rest stayed as they were, so
+// such a step costs what it touched, not the form's size. Components that
+// stayed but stand in another order, or that left the form without being
+// freed, and changes reported outside a change, take the full comparison.
 //
 // One item. A change whose scope names a collection, and
 // which adds, deletes or moves one item of it and nothing else, records that
@@ -47,6 +55,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ide/document/FormUpdate.h"
@@ -182,6 +191,8 @@ class TFormHistory {
   void NarrowEdit(const std::vector<TPersistent*>& Scope);
   void ApplyItem(const TStep& S, bool ToBefore);
   bool MembershipChanged() const;
+  bool RecordMembership(std::vector<TStep>& Steps);
+  void AddHolders(TComponent* C, std::unordered_set<const TComponent*>& Set) const;
   void CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps);
   void CompareRoot(std::vector<TStep>& Steps);
   bool OfRoot(const TPersistent* Object) const;
@@ -244,6 +255,24 @@ class TFormHistory {
     TComponent* FComponent = nullptr;
   };
   TItemWatch FItems{*this};
+
+  // The components freed inside the open change, and those they told
+  // (freed too, some of them: compared, never followed). Covered from the
+  // change's opening until it is recorded.
+  class TFreeWatch : public TFreeWatcher {
+   public:
+    void Start();
+    void Stop();
+    void Reset();
+    bool Covered = false;
+    std::unordered_set<const TComponent*> Freed, Told;
+
+   private:
+    void Freeing(const TComponent* Component, const std::vector<TComponent*>& Told) override;
+    TFreeWatcher* FOuter = nullptr;
+    bool FOn = false;
+  };
+  TFreeWatch FFrees;
   // The collections the open change's scope names.
   std::vector<const TCollection*> FDeclared;
   // The item that is the open change's whole scope, with its lines when the

@@ -1,6 +1,7 @@
 #include "ide/document/FormStructure.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "rtl/Placeholder.h"
 #include "rtl/Streaming.h"
@@ -22,6 +23,25 @@ TFormStructure::TFormStructure(TComponent* Root) : FRoot(Root) {
   // Whatever the walk did not reach still shows, in the root.
   for (int I = 0; I < Root->ComponentCount(); ++I)
     if (!FParent.count(Root->Components(I))) Add(Root, Root->Components(I));
+}
+
+std::vector<TComponent*> StoredInside(TComponent* C, TComponent* Root) {
+  std::vector<TComponent*> Kids;
+  std::unordered_set<const TComponent*> Seen;
+  const auto Take = [&](TComponent* Child) {
+    if (Child != Root && Child != C && Child->Owner() == Root && Seen.insert(Child).second)
+      Kids.push_back(Child);
+  };
+  // A component a placeholder stores is that one's, whoever lists it.
+  C->GetChildren(
+      [&](TComponent* Child) {
+        const TPlaceholder* Holder = TPlaceholder::HolderOf(Child);
+        if (!Holder || Holder == C) Take(Child);
+      },
+      Root);
+  for (TPlaceholder* P : TPlaceholder::StoredIn(C))
+    if (P->HasParent()) Take(P);
+  return Kids;
 }
 
 void TFormStructure::Add(TComponent* Parent, TComponent* Child) {

@@ -9,6 +9,11 @@
 
 #include "rtl/Classes.h"
 
+// The components stored directly inside C, found from C alone as the
+// structure's walk finds them: for a step that needs the hierarchy under a
+// few components only, it costs what they store, not the form's size.
+std::vector<TComponent*> StoredInside(TComponent* C, TComponent* Root);
+
 class TFormStructure {
  public:
   explicit TFormStructure(TComponent* Root);

@@ -226,11 +226,14 @@ std::vector<const TComponent*> TSurfaceAccessibility::SelectedChildren() const {
 }
 
 void TSurfaceAccessibility::LayoutChanged() {
+  // The index is made again when next asked; what is still shown the layout
+  // tells at once.
   FIndexed = false;
+  const TSurfaceLayout& L = FSurface.Layout();
   // The cache holds the items of components that may be gone by now; they
   // are deleted by id, without asking them anything.
   for (auto It = FIds.begin(); It != FIds.end();) {
-    if (IndexOf(It->first) >= 0) {
+    if (L.Shows(It->first)) {
       ++It;
       continue;
     }
@@ -238,8 +241,8 @@ void TSurfaceAccessibility::LayoutChanged() {
     It = FIds.erase(It);
   }
   // What was told of components the surface no longer shows is void.
-  std::erase_if(FToldSelected, [this](const TComponent* C) { return IndexOf(C) < 0; });
-  if (IndexOf(FToldFocus) < 0) FToldFocus = nullptr;
+  std::erase_if(FToldSelected, [&L](const TComponent* C) { return !L.Shows(C); });
+  if (!L.Shows(FToldFocus)) FToldFocus = nullptr;
   if (QAccessible::isActive()) {
     QAccessibleEvent Reorder(&FSurface, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&Reorder);

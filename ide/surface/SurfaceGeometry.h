@@ -61,6 +61,10 @@ class TSurfaceLayout {
   // What shows of a control: its rectangle within its clip, where it draws.
   TRect ShownRect(const TComponent* Control) const;
   bool IsControl(const TComponent* C) const { return FPlaces.count(C) > 0; }
+  // Whether C (compared, not followed) is the root, a control or an icon here.
+  bool Shows(const TComponent* C) const {
+    return C && (C == FRoot || IsControl(C) || FIconIndex.count(C) > 0);
+  }
   // Where the origin of a control's bounds is, in surface coordinates: the
   // top-left corner of the page or of the control it is stored in.
   TPoint Origin(const TComponent* Control) const;

@@ -60,6 +60,14 @@ class TComponentItem : public QTreeWidgetItem {
 
 QTreeWidgetItem* ItemFor(TComponent* C) { return new TComponentItem(C); }
 
+// Item and every item under it.
+std::vector<QTreeWidgetItem*> Subtree(QTreeWidgetItem* Item) {
+  std::vector<QTreeWidgetItem*> Items{Item};
+  for (size_t I = 0; I < Items.size(); ++I)
+    for (int K = 0; K < Items[I]->childCount(); ++K) Items.push_back(Items[I]->child(K));
+  return Items;
+}
+
 // The in-place editor shows the name alone, and its commit goes to the
 // document as a rename rather than into the item.
 class TNameDelegate : public QStyledItemDelegate {
@@ -93,6 +101,10 @@ TComponentTree::TComponentTree(QWidget* Parent) : QTreeWidget(Parent) {
          "selects it on the form; a double-click opens its "
          "editor."));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Every item is one line of the same font: the view then finds an item's
+  // place without measuring each one before it, which on a large form costs
+  // a text layout per component for every selection shown.
+  setUniformRowHeights(true);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setItemDelegate(new TNameDelegate(this));
   connect(this, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { ItemsSelected(); }));
@@ -109,8 +121,9 @@ void TComponentTree::SetDocument(TFormDocument* Doc) {
 void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
   if (!FDocument) return;
   if (Update.Has(fuComponents)) {
-    // Names may have changed in place; anything else fills the tree again.
-    if (!StructureChanged(Update))
+    // Components that came or went take or drop their items, and names may
+    // have changed in place; anything else fills the tree again.
+    if (TakeIn(Update) && !StructureChanged(Update))
       Relabel(Update.Objects);
     else
       Fill();
@@ -159,6 +172,94 @@ void TComponentTree::Fill() {
   scheduleDelayedItemsLayout();
   for (QTreeWidgetItem* Item : Holders) Item->setExpanded(true);
   ShowSelection();
+}
+
+// Drops the items of the components that went and adds those of the ones
+// that came, each where the hierarchy puts it, touching no other item. False
+// when the update says the form's list was read anew, or the items do not
+// come out as the form now is: the tree is then filled again.
+bool TComponentTree::TakeIn(const TFormUpdate& Update) {
+  TComponent* Root = FDocument->GetRoot();
+  if (FShownRoot != Root) return false;
+  if (Update.Came.empty() && Update.Went.empty()) return !Update.Rearranged;
+  if (Update.Rearranged) return false;
+  const QSignalBlocker Block(this);
+  if (!DropWent(Update.Went) || !AddCame(Update.Came)) return false;
+  if (FItems.size() != static_cast<size_t>(Root->ComponentCount()) + 1) return false;
+  FShown.clear();
+  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
+  return true;
+}
+
+// What a component stores goes with it; an item whose component stayed
+// under one that went leaves the items as they are, and false.
+bool TComponentTree::DropWent(const std::vector<const TComponent*>& Went) {
+  const std::unordered_set<const TComponent*> Gone(Went.begin(), Went.end());
+  // Only compared: the components are freed.
+  std::vector<const TComponent*> Tops;
+  for (const TComponent* C : Went) {
+    const auto It = FItems.find(C);
+    if (It == FItems.end()) continue;  // never shown
+    if (!It->second->parent()) return false;
+    for (QTreeWidgetItem* Item : Subtree(It->second))
+      if (!Gone.count(ComponentOf(Item))) return false;
+    Tops.push_back(C);
+  }
+  for (const TComponent* C : Tops) {
+    const auto It = FItems.find(C);
+    if (It == FItems.end()) continue;  // went with one dropped before
+    QTreeWidgetItem* Top = It->second;
+    for (QTreeWidgetItem* Item : Subtree(Top)) FItems.erase(ComponentOf(Item));
+    delete Top;
+  }
+  return true;
+}
+
+// Each that came goes among its holder's items where what the holder stores
+// puts it, with what it stores; false when its holder shows no item or the
+// holder's items, with it, are not what the holder stores.
+bool TComponentTree::AddCame(const std::vector<TComponent*>& Came) {
+  TComponent* Root = FDocument->GetRoot();
+  for (TComponent* C : Came) {
+    if (FItems.count(C)) continue;  // came inside one taken in before
+    TComponent* Holder = StoredIn(C, Root);
+    const auto H = FItems.find(Holder);
+    if (H == FItems.end()) return false;
+    const std::vector<TComponent*> Kids = StoredInside(Holder, Root);
+    const auto At = std::find(Kids.begin(), Kids.end(), C);
+    if (At == Kids.end() || H->second->childCount() + 1 != static_cast<int>(Kids.size()))
+      return false;
+    const int Row = static_cast<int>(At - Kids.begin());
+    for (int I = 0; I < H->second->childCount(); ++I)
+      if (ComponentOf(H->second->child(I)) != Kids[static_cast<size_t>(I < Row ? I : I + 1)])
+        return false;
+    QTreeWidgetItem* Item = MakeItems(C);
+    H->second->insertChild(Row, Item);
+    for (QTreeWidgetItem* Inside : Subtree(Item))
+      if (Inside->childCount() > 0) Inside->setExpanded(true);
+  }
+  return true;
+}
+
+// The item of C, with those of what it stores under it.
+QTreeWidgetItem* TComponentTree::MakeItems(TComponent* C) {
+  TComponent* Root = FDocument->GetRoot();
+  QTreeWidgetItem* Top = ItemFor(C);
+  FItems.emplace(C, Top);
+  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{C, Top}};
+  while (!Open.empty()) {
+    auto [Holder, Item] = Open.back();
+    Open.pop_back();
+    QList<QTreeWidgetItem*> Items;
+    for (TComponent* Child : StoredInside(Holder, Root)) {
+      if (FItems.count(Child)) continue;
+      Items.append(ItemFor(Child));
+      FItems.emplace(Child, Items.back());
+      Open.emplace_back(Child, Items.back());
+    }
+    Item->addChildren(Items);
+  }
+  return Top;
 }
 
 // The same components in the same order, each changed one still inside the

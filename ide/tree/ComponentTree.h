@@ -61,6 +61,10 @@ class TComponentTree : public QTreeWidget {
   void StepAmongNeighbours(int By);
   void EndDrag();
   bool StructureChanged(const TFormUpdate& Update) const;
+  bool TakeIn(const TFormUpdate& Update);
+  bool DropWent(const std::vector<const TComponent*>& Went);
+  bool AddCame(const std::vector<TComponent*>& Came);
+  QTreeWidgetItem* MakeItems(TComponent* C);
   void Fill();
   void Relabel(const std::vector<TPersistent*>& Changed);
   void ShowSelection();

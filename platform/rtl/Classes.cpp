@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "rtl/FormParser.h"
 
@@ -91,8 +92,17 @@ TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
 
+namespace {
+
+TFreeWatcher* FreeWatcher = nullptr;
+
+}  // namespace
+
+TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher) { return std::exchange(FreeWatcher, Watcher); }
+
 TComponent::~TComponent() {
   FComponentState.Include(csDestroying);
+  if (FreeWatcher) FreeWatcher->Freeing(this, FFreeNotifies);
   // Tell everyone who holds a reference to this component, then free what it owns.
   while (!FFreeNotifies.empty()) {
     TComponent* Other = FFreeNotifies.back();

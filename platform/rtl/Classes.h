@@ -222,6 +222,19 @@ class PD_RTL_API TComponent : public TPersistent {
 
 using TComponentClass = TClass;
 
+// Hears of each component about to be freed while it is set: a designer that
+// records its changes as they happen (its undo) sets one for the length of a
+// change, to learn whose references the freeing clears.
+class TFreeWatcher {
+ public:
+  virtual ~TFreeWatcher() = default;
+  // Component, still whole, is about to tell Told (those linked to it by
+  // FreeNotification) that it goes.
+  virtual void Freeing(const TComponent* Component, const std::vector<TComponent*>& Told) = 0;
+};
+// Sets the watcher (null for none) and returns the one set before.
+PD_RTL_API TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher);
+
 class TCollection;
 class TCollectionItem;
 

@@ -522,6 +522,84 @@ INSTANTIATE_TEST_SUITE_P(
         TComebackCase{"OnlyPage", "tests/forms/Journal.dfm", "tsEntries"}),
     [](const auto& Info) { return String(Info.param.Name); });
 
+// A component that counts how often its state is written.
+class TCountedState : public TComponent {
+ public:
+  RTL_CLASS_METADATA()
+  using TComponent::TComponent;
+  Integer GetMark() const {
+    ++Writes;
+    return FMark;
+  }
+  void SetMark(Integer Value) { FMark = Value; }
+  static inline int Writes = 0;
+
+ private:
+  Integer FMark = 0;
+};
+
+TClass TCountedState::StaticClass() {
+  static const TClassMeta Meta =
+      TClassBuilder<TCountedState, TComponent>("TCountedState")
+          .Prop("Mark", TypeInfo_Integer(), &TCountedState::GetMark, &TCountedState::SetMark)
+          .Build();
+  return &Meta;
+}
+
+// Components coming or going on a large form: the step writes what it
+// touched, not every component, and keeps about that much; undo and redo
+// give the text back byte for byte, also for a reference the deletion
+// cleared in a component that stayed.
+TEST(FormHistoryMembership, AStepWritesWhatCameOrWentAndWhatItChanged) {
+  RegisterClass(TCountedState::StaticClass());
+  QTemporaryDir Dir;
+  const fs::path File = fs::path(Dir.path().toStdString()) / "counted.dfm";
+  String Text = "object Counted: TDataModule\n";
+  for (int I = 1; I <= 1000; ++I)
+    Text += "  object Counter" + IntToStr(I) + ": TCountedState\n    Mark = " + IntToStr(I) +
+            "\n  end\n";
+  Text +=
+      "  object Source1: TDataSource\n    DataSet = Data1\n  end\n"
+      "  object Data1: TSQLiteDataSet\n    TableName = 'items'\n  end\nend\n";
+  WriteFileText(File, Text);
+  auto Doc = TFormDocument::Open(File.string());
+  struct TCase {
+    const char* Name;
+    std::function<void()> Act;
+  };
+  const std::vector<TCase> Cases = {
+      {"a deletion", [&] { Doc->DeleteComponents({Doc->GetComponent("Counter500")}); }},
+      {"a placement", [&] { Doc->PlaceComponent(TCountedState::StaticClass(), Point(0, 0)); }},
+      {"a paste",
+       [&] {
+         Doc->PasteComponents(Doc->CopyComponents(
+             {Doc->GetComponent("Counter1"), Doc->GetComponent("Counter1000")}));
+       }},
+      {"a deletion that clears a reference",
+       [&] { Doc->DeleteComponents({Doc->GetComponent("Data1")}); }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const String Before = Doc->FormText();
+    TCountedState::Writes = 0;
+    C.Act();
+    EXPECT_LT(TCountedState::Writes, 10);
+    // The step is the only one: each before it was undone.
+    ASSERT_EQ(Doc->History().Stack().count(), 1);
+    EXPECT_LT(Doc->History().Memory(), 4096u);
+    const String After = Doc->FormText();
+    ASSERT_NE(After, Before);
+    // Compared whole: the texts are too long to print.
+    Doc->Undo();
+    EXPECT_TRUE(Doc->FormText() == Before) << "undone";
+    Doc->Redo();
+    EXPECT_TRUE(Doc->FormText() == After) << "redone";
+    Doc->Undo();
+  }
+  Doc.reset();
+  UnRegisterClass(TCountedState::StaticClass());
+}
+
 // Putting a component's state back from another, both ways, wherever in its
 // text the two differ: at the first or last property, inside one line only,
 // in several places, in a line one side leaves out, or inside an item.

@@ -80,8 +80,11 @@ TEST_F(LargeForm, TheTreeTakesASelectionInOneCall) {
       {"a run with a gap", [](int I) { return I < 40 && I != 20; }},
   };
   int Calls = 0;
+  // The counting ends with the test's body: the window, freed after, still
+  // changes its selection.
+  const QObject Counting;
   QObject::connect(Window->ComponentTree()->selectionModel(),
-                   &QItemSelectionModel::selectionChanged, [&] { ++Calls; });
+                   &QItemSelectionModel::selectionChanged, &Counting, [&] { ++Calls; });
   for (const auto& [Name, Take] : Cases) {
     SCOPED_TRACE(Name);
     Doc().SelectComponent(Doc().GetRoot());
@@ -138,16 +141,20 @@ TEST_F(LargeForm, EachTrayIconIsFoundInItsOwnCell) {
 }
 
 // What one change reads on a form of 10,000 components: the tree changes
-// the items of the changed components only, and the inspector reads its rows
-// only when the change touched what it shows.
+// the items of the changed components only (one that comes or goes takes or
+// drops its own, the form's other items stay), and the inspector reads its
+// rows only when the change touched what it shows.
 TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
   Open(2500);
   ASSERT_EQ(Doc().GetRoot()->ComponentCount(), 10000);
   TComponentTree& Tree = *Window->ComponentTree();
   int Items = 0;
-  QObject::connect(&Tree, &QTreeWidget::itemChanged, [&] { ++Items; });
+  const QObject Counting;
+  QObject::connect(&Tree, &QTreeWidget::itemChanged, &Counting, [&] { ++Items; });
   for (auto Signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    QObject::connect(Tree.model(), Signal, [&] { ++Items; });
+    QObject::connect(Tree.model(), Signal, &Counting, [&] { ++Items; });
+  int Resets = 0;
+  QObject::connect(Tree.model(), &QAbstractItemModel::modelReset, &Counting, [&] { ++Resets; });
   // Reads is left out where the inspector takes its objects afresh.
   struct TCase {
     const char* Name;
@@ -171,6 +178,15 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
       {"its undo", "Data7", [&] { Doc().Undo(); }, 0, std::nullopt},
       {"the value's undo", "Data7", [&] { Doc().Undo(); }, 0, std::nullopt},
       {"the rename's undo", "Data7", [&] { Doc().Undo(); }, 1, std::nullopt},
+      {"a deletion", "Source9", [&] { Doc().DeleteComponents(Doc().SelectedComponents()); }, 1,
+       std::nullopt},
+      {"its undo", "Data7", [&] { Doc().Undo(); }, 1, std::nullopt},
+      {"a deletion of a panel with its edit", "Panel9",
+       [&] { Doc().DeleteComponents(Doc().SelectedComponents()); }, 1, std::nullopt},
+      {"its undo", "Data7", [&] { Doc().Undo(); }, 1, std::nullopt},
+      {"a placement", "Data7", [&] { Doc().PlaceComponent(GetClass("TDataSource"), Point(0, 0)); },
+       1, std::nullopt},
+      {"its undo", "Data7", [&] { Doc().Undo(); }, 1, std::nullopt},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -181,11 +197,19 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
     C.Act();
     Settle();
     EXPECT_EQ(Items, C.Items);
+    EXPECT_EQ(Resets, 0);
     if (C.Reads) {
       EXPECT_EQ(Inspector.Reads() - Reads, *C.Reads);
     }
   }
   EXPECT_NE(Doc().GetComponent("Source7"), nullptr);
+  EXPECT_EQ(Doc().GetRoot()->ComponentCount(), 10000);
+  ASSERT_NE(Doc().GetComponent("Edit9"), nullptr);
+  EXPECT_EQ(Tree.findItems("Edit9: ", Qt::MatchStartsWith | Qt::MatchRecursive).size(), 1);
+  // Each component shows once, the form's item holding them all.
+  int Shown = 0;
+  for (QTreeWidgetItemIterator It(&Tree); *It; ++It) ++Shown;
+  EXPECT_EQ(Shown, 10001);
 }
 
 }  // namespace

@@ -173,7 +173,7 @@
         <translation>%1: %2 (nicht geladen)</translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+74"/>
         <location line="+1"/>
         <source>Components</source>
         <translation>Komponenten</translation>
@@ -205,12 +205,12 @@
 <context>
     <name>TDesignSurface</name>
     <message>
-        <location filename="../ide/surface/SurfaceAccessible.cpp" line="+64"/>
+        <location filename="../ide/surface/SurfaceAccessible.cpp" line="+157"/>
         <source>%1: %2 (not loaded)</source>
         <translation>%1: %2 (nicht geladen)</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="-90"/>
         <source>The form: its page and title bar.</source>
         <translation>Das Formular: seine Seite und Titelleiste.</translation>
     </message>
@@ -300,7 +300,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1 konnte nicht wiederhergestellt werden: %2</translation>
     </message>
     <message>
-        <location filename="../ide/window/DesignerWindowTabs.cpp" line="+28"/>
+        <location filename="../ide/window/DesignerWindowTabs.cpp" line="+42"/>
         <source>Open forms</source>
         <translation>Offene Formulare</translation>
     </message>
@@ -683,7 +683,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
 <context>
     <name>TFormDocument</name>
     <message>
-        <location filename="../ide/document/ComponentState.cpp" line="+322"/>
+        <location filename="../ide/document/ComponentState.cpp" line="+316"/>
         <location filename="../ide/document/ItemChange.cpp" line="+81"/>
         <source>The earlier state of %1 could not be restored completely</source>
         <translation>Der frühere Zustand von %1 konnte nicht vollständig wiederhergestellt werden</translation>
@@ -791,7 +791,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>Das Formular hat noch keine Datei; speichern Sie es mit „Speichern unter“</translation>
     </message>
     <message>
-        <location filename="../ide/document/FormEdits.cpp" line="+86"/>
+        <location filename="../ide/document/FormEdits.cpp" line="+87"/>
         <source>Size</source>
         <translation>Größe ändern</translation>
     </message>
@@ -821,7 +821,7 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>%1 platzieren</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+77"/>
         <source>The clipboard holds %1 bytes, more than a form file may (%2)</source>
         <translation>Die Zwischenablage enthält %1 Bytes, mehr als eine Formulardatei darf (%2)</translation>
     </message>
@@ -867,13 +867,13 @@ Die ungespeicherten Änderungen wiederherstellen?</translation>
         <translation>das Formular ist größer als die %1 MiB, die eine Formulardatei haben darf</translation>
     </message>
     <message>
-        <location filename="../ide/document/FormHistory.cpp" line="+700"/>
+        <location filename="../ide/document/FormHistory.cpp" line="+809"/>
         <source>A change is still open</source>
         <translation>Eine Änderung ist noch offen</translation>
     </message>
     <message>
-        <location line="-380"/>
-        <location line="+421"/>
+        <location line="-485"/>
+        <location line="+526"/>
         <source>%1 is no longer on the form</source>
         <translation>%1 ist nicht mehr auf dem Formular</translation>
     </message>

@@ -167,13 +167,17 @@ std::unordered_set<const TComponent*> TDesignSurface::PagesToShow() const {
 void TDesignSurface::Damage(const TRect& R) {
   if (R.Width() <= 0 || R.Height() <= 0) return;
   // Whole screen pixels around every device pixel the form pixels reach.
-  update(ToScreen(R).adjusted(-1, -1, 1, 1));
+  Repaint(ToScreen(R).adjusted(-1, -1, 1, 1));
+}
+
+void TDesignSurface::Repaint(const QRect& Area) {
+  if (const QRect Shown = Area & visibleRegion().boundingRect(); !Shown.isEmpty()) update(Shown);
 }
 
 void TDesignSurface::FollowSelection() {
   const auto DamageDrawn = [this] {
     for (const TRect& H : FHandles)
-      update(QRect(H.Left, H.Top, H.Width(), H.Height()).adjusted(-1, -1, 1, 1));
+      Repaint(QRect(H.Left, H.Top, H.Width(), H.Height()).adjusted(-1, -1, 1, 1));
     for (const TComponent* C : FFramed) Damage(FLayout->IconCell(C));
   };
   DamageDrawn();
@@ -297,10 +301,10 @@ void TDesignSurface::paintEvent(QPaintEvent* Event) {
 
 void TDesignSurface::DamageOutlines() {
   for (const TBoundsChange& C : FPreview)
-    update(OutlineArea(ToScreen(Offset(C.Bounds, FLayout->Origin(C.Control)))));
-  if (FDrag == dgBand) update(OutlineArea(ToScreen(FBand)));
+    Repaint(OutlineArea(ToScreen(Offset(C.Bounds, FLayout->Origin(C.Control)))));
+  if (FDrag == dgBand) Repaint(OutlineArea(ToScreen(FBand)));
   if (FDrag == dgPlace && FDragging)
-    update(OutlineArea(
+    Repaint(OutlineArea(
         ToScreen(Offset(FPlaced, Point(FLayout->PageRect().Left, FLayout->PageRect().Top)))));
 }
 

@@ -110,6 +110,10 @@ class TDesignSurface : public QWidget {
   // surface shows in front.
   std::unordered_set<const TComponent*> PagesToShow() const;
   void Damage(const TRect& R);
+  // Asks for Area (screen pixels) to be painted again where the pane shows
+  // the surface; what lies outside is painted when it scrolls into view, so
+  // changes far from the view cost nothing however many they are.
+  void Repaint(const QRect& Area);
   void DamageOutlines();
   void Resize();
   // The scroll area whose viewport holds the surface, if any.

@@ -267,7 +267,11 @@ size_t TSurfaceLayout::Position(const TComponent* C) const {
 
 bool TSurfaceLayout::Take(const std::vector<TComponent*>& Came,
                           const std::vector<const TComponent*>& Went, std::vector<TRect>& Damage) {
-  if (!FStructure) return false;
+  // Each one taken in or out looks at what its holder stores; many at once
+  // (a paste, its undo) are laid out again from the form, which costs the
+  // form once instead of once per component.
+  constexpr size_t MostTakenOneByOne = 64;
+  if (!FStructure || Came.size() + Went.size() > MostTakenOneByOne) return false;
   const std::unordered_set<const TComponent*> Gone(Went.begin(), Went.end());
   for (const TComponent* C : Went)
     if (!Drop(C, Gone, Damage)) return false;

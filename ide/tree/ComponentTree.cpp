@@ -182,7 +182,11 @@ bool TComponentTree::TakeIn(const TFormUpdate& Update) {
   TComponent* Root = FDocument->GetRoot();
   if (FShownRoot != Root) return false;
   if (Update.Came.empty() && Update.Went.empty()) return !Update.Rearranged;
-  if (Update.Rearranged) return false;
+  // Items come and go one at a time at the cost of their neighbours; many at
+  // once (a paste, its undo) are filled again, which costs the form once.
+  constexpr size_t MostTakenOneByOne = 64;
+  if (Update.Rearranged || Update.Came.size() + Update.Went.size() > MostTakenOneByOne)
+    return false;
   const QSignalBlocker Block(this);
   if (!DropWent(Update.Went) || !AddCame(Update.Came)) return false;
   if (FItems.size() != static_cast<size_t>(Root->ComponentCount()) + 1) return false;

@@ -319,13 +319,7 @@ EComponentError NotRestored(const TComponent* Component) {
 
 }  // namespace
 
-void RestoreComponent(TComponent* Component, const String& State, TComponent* Form) {
-  // A placeholder is all its state says: it takes the state whole.
-  if (Component->Is<TPlaceholder>()) {
-    ReadComponentState(State, Component, Form, Component->GetName());
-    if (CaptureComponent(Component, Form) != State) throw NotRestored(Component);
-    return;
-  }
+std::unique_ptr<TComponent> ScratchCopyOf(const TComponent* Component) {
   const TClass Cls = Component->ClassType();
   if (!Cls->Factory)
     throw EComponentError(FillText(
@@ -334,9 +328,21 @@ void RestoreComponent(TComponent* Component, const String& State, TComponent* Fo
   auto* Copy = dynamic_cast<TComponent*>(Scratch.get());
   if (!Copy)
     throw EComponentError(FillText(TDocumentText::tr("A %1 cannot be restored"), {Cls->ClassName}));
+  Scratch.release();
   Copy->SetDesigning(true);
-  ReadComponentState(State, Copy, Form, Component->GetName());
-  CopyProperties(Copy, Component, true);
+  return std::unique_ptr<TComponent>(Copy);
+}
+
+void RestoreComponent(TComponent* Component, const String& State, TComponent* Form) {
+  // A placeholder is all its state says: it takes the state whole.
+  if (Component->Is<TPlaceholder>()) {
+    ReadComponentState(State, Component, Form, Component->GetName());
+    if (CaptureComponent(Component, Form) != State) throw NotRestored(Component);
+    return;
+  }
+  const std::unique_ptr<TComponent> Copy = ScratchCopyOf(Component);
+  ReadComponentState(State, Copy.get(), Form, Component->GetName());
+  CopyProperties(Copy.get(), Component, true);
   if (CaptureComponent(Component, Form) != State) throw NotRestored(Component);
 }
 

@@ -2,6 +2,7 @@
 // into the same component object, so that pointers to it stay valid.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 
 #include "rtl/Classes.h"
@@ -34,6 +35,10 @@ String NodeState(const TFormObject& Node);
 // reader's error for a state that no longer reads (a class gone with its
 // package), and EComponentError when the copy does not reproduce State.
 void RestoreComponent(TComponent* Component, const String& State, TComponent* Form);
+// A fresh, designed instance of Component's class, owned by no one, to read
+// a state into before it is copied over Component; raises when the class
+// cannot make one.
+std::unique_ptr<TComponent> ScratchCopyOf(const TComponent* Component);
 // The same result when Component holds Current now, in less time when the
 // two states differ only in plain values (numbers, names, strings,
 // references): those lines alone are read, and the properties that went

@@ -55,14 +55,8 @@ TCollection* CollectionOf(TComponent* Component, const String& Path, TComponent*
 void PutItem(TComponent* Component, TCollection* Coll, int At, bool Insert,
              const TItemChange& Change, TComponent* Form) {
   const TClass Cls = Component->ClassType();
-  if (!Cls->Factory)
-    throw EComponentError(FillText(
-        TDocumentText::tr("A %1 cannot be restored: its class has no factory"), {Cls->ClassName}));
-  std::unique_ptr<TObject> Scratch(Cls->Factory(nullptr));
-  auto* Copy = dynamic_cast<TComponent*>(Scratch.get());
-  if (!Copy)
-    throw EComponentError(FillText(TDocumentText::tr("A %1 cannot be restored"), {Cls->ClassName}));
-  Copy->SetDesigning(true);
+  const std::unique_ptr<TComponent> Scratch = ScratchCopyOf(Component);
+  TComponent* Copy = Scratch.get();
   const String Where = Component->GetName() + "." + Change.Path;
   ReadComponentState("object " + Component->GetName() + ": " + Cls->ClassName + "\n  " +
                          Change.Path + " = <" + Change.Text + ">\nend\n",

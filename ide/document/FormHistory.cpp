@@ -485,14 +485,7 @@ bool TFormHistory::RecordMembership(std::vector<TStep>& Steps) {
   CompareRoot(Steps);
   for (size_t I = 0; I < FOrder.size(); ++I) {
     if (!Freed.count(FOrder[I])) continue;
-    FWent.push_back(FOrder[I]);
-    TKnown& K = FKnown.at(FOrder[I]);
-    TStep S;
-    S.HadBefore = true;
-    S.Before = {K.Name, K.ClassName, static_cast<int>(I),
-                std::move(TextOf(const_cast<TComponent*>(FOrder[I]), K)), K.Holder};
-    Steps.push_back(std::move(S));
-    Forget(FOrder[I]);
+    RecordWent(I, Steps);
   }
   for (int I = 0; I < FForm->ComponentCount(); ++I) {
     TComponent* C = FForm->Components(I);
@@ -500,15 +493,35 @@ bool TFormHistory::RecordMembership(std::vector<TStep>& Steps) {
       if (Compare.count(C)) CompareOne(C, I, Steps);
       continue;
     }
-    TStep S;
-    S.HasAfter = true;
-    S.After = {C->GetName(), C->ClassName(), I, CaptureComponent(C, FForm), HolderName(C)};
-    FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text, S.After.Holder};
-    Steps.push_back(std::move(S));
+    RecordCame(C, I, Steps);
   }
+  RememberOrder();
+  return true;
+}
+
+void TFormHistory::RecordWent(size_t OldIndex, std::vector<TStep>& Steps) {
+  const TComponent* C = FOrder[OldIndex];
+  FWent.push_back(C);
+  TKnown& K = FKnown.at(C);
+  TStep S;
+  S.HadBefore = true;
+  S.Before = {K.Name, K.ClassName, static_cast<int>(OldIndex),
+              std::move(TextOf(const_cast<TComponent*>(C), K)), K.Holder};
+  Steps.push_back(std::move(S));
+  Forget(C);
+}
+
+void TFormHistory::RecordCame(TComponent* C, int Index, std::vector<TStep>& Steps) {
+  TStep S;
+  S.HasAfter = true;
+  S.After = {C->GetName(), C->ClassName(), Index, CaptureComponent(C, FForm), HolderName(C)};
+  FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text, S.After.Holder};
+  Steps.push_back(std::move(S));
+}
+
+void TFormHistory::RememberOrder() {
   FOrder.clear();
   for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
-  return true;
 }
 
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
@@ -575,14 +588,7 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     const bool Rearranged = StayedBefore != StayedNow;
     for (size_t I = 0; I < FOrder.size(); ++I) {
       if (Now.count(FOrder[I])) continue;
-      FWent.push_back(FOrder[I]);
-      TKnown& K = FKnown.at(FOrder[I]);
-      TStep S;
-      S.HadBefore = true;
-      S.Before = {K.Name, K.ClassName, static_cast<int>(I),
-                  std::move(TextOf(const_cast<TComponent*>(FOrder[I]), K)), K.Holder};
-      Steps.push_back(std::move(S));
-      Forget(FOrder[I]);
+      RecordWent(I, Steps);
     }
     for (int I = 0; I < FForm->ComponentCount(); ++I) {
       TComponent* C = FForm->Components(I);
@@ -602,14 +608,9 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
         }
         continue;
       }
-      TStep S;
-      S.HasAfter = true;
-      S.After = {C->GetName(), C->ClassName(), I, CaptureComponent(C, FForm), HolderName(C)};
-      FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text, S.After.Holder};
-      Steps.push_back(std::move(S));
+      RecordCame(C, I, Steps);
     }
-    FOrder.clear();
-    for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
+    RememberOrder();
   }
   if (Steps.empty()) {
     FWent.clear();
@@ -932,10 +933,7 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
       RestoreComponentFrom(W.Live, TextOf(W.Live, K->second), W.To->Text, FForm);
     FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text, W.To->Holder};
   }
-  if (Moved) {
-    FOrder.clear();
-    for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
-  }
+  if (Moved) RememberOrder();
   FApplying = false;
   TTouched Touched = TouchedBy(Steps, ToBefore);
   Touched.Went = Went;

@@ -195,6 +195,13 @@ class TFormHistory {
   void AddHolders(TComponent* C, std::unordered_set<const TComponent*>& Set) const;
   void CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps);
   void CompareRoot(std::vector<TStep>& Steps);
+  // The steps of the component that stood at OldIndex of the recorded order
+  // and went, and of C, which came and stands at Index; the history then
+  // knows C and no longer the one that went.
+  void RecordWent(size_t OldIndex, std::vector<TStep>& Steps);
+  void RecordCame(TComponent* C, int Index, std::vector<TStep>& Steps);
+  // The form's order of components now, as the next comparison starts from.
+  void RememberOrder();
   bool OfRoot(const TPersistent* Object) const;
   void ApplyRoot(const TState& To);
   void Rebase();

@@ -9,52 +9,12 @@
 
 #include "ide/document/FormDocument.h"
 #include "tests/support/Files.h"
+#include "tests/support/OrdersForm.h"
 #include "tests/support/ThrowMessage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A form of a class the designer lacks, as an application stores it:
-// panels of an unknown class holding a toolkit button, edit boxes beside
-// them and a page control with a page.
-const String ArrangeForm =
-    "object Form1: TForm1\n"
-    "  Caption = 'Orders'\n"
-    "  ClientHeight = 300\n"
-    "  ClientWidth = 400\n"
-    "  object Panel1: TPanel\n"
-    "    Left = 8\n"
-    "    Top = 8\n"
-    "    Width = 200\n"
-    "    Height = 100\n"
-    "    object Button1: TButton\n"
-    "      Left = 16\n"
-    "      Top = 24\n"
-    "      Width = 75\n"
-    "      Height = 25\n"
-    "      Caption = 'OK'\n"
-    "    end\n"
-    "  end\n"
-    "  object Panel2: TPanel\n"
-    "    Left = 8\n"
-    "    Top = 120\n"
-    "    Width = 200\n"
-    "    Height = 100\n"
-    "  end\n"
-    "  object Edit1: TEdit\n"
-    "    Left = 220\n"
-    "    Top = 8\n"
-    "    Width = 121\n"
-    "    Height = 21\n"
-    "  end\n"
-    "  object Edit2: TEdit\n"
-    "    Left = 220\n"
-    "    Top = 40\n"
-    "    Width = 121\n"
-    "    Height = 21\n"
-    "  end\n"
-    "end\n";
 
 String Replaced(String Text, const String& From, const String& To) {
   const size_t At = Text.find(From);
@@ -75,7 +35,7 @@ class FormArrange : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
     File = fs::path(Dir.path().toStdString()) / "orders.dfm";
-    std::ofstream(File, std::ios::binary) << ArrangeForm;
+    std::ofstream(File, std::ios::binary) << OrdersForm;
     Doc = TFormDocument::Open(File.string());
   }
   TComponent* C(const String& Name) { return Doc->GetComponent(Name); }
@@ -85,14 +45,14 @@ class FormArrange : public ::testing::Test {
     EXPECT_EQ(Doc->FormText(), Expected);
     EXPECT_EQ(Doc->History().Stack().undoText().toStdString(), Label);
     Doc->Undo();
-    EXPECT_EQ(Doc->FormText(), ArrangeForm);
+    EXPECT_EQ(Doc->FormText(), OrdersForm);
     Doc->Redo();
     EXPECT_EQ(Doc->FormText(), Expected);
     Doc->Save();
     EXPECT_EQ(ReadBytes(File), Expected);
     Doc->Undo();
     Doc->Save();
-    EXPECT_EQ(ReadBytes(File), ArrangeForm);
+    EXPECT_EQ(ReadBytes(File), OrdersForm);
   }
   QTemporaryDir Dir;
   fs::path File;
@@ -112,7 +72,7 @@ TEST_F(FormArrange, RenameChecksTheNameAndIsOneStep) {
   EXPECT_FALSE(Doc->IsModified());
 
   Doc->RenameComponent(C("Edit1"), "edtCustomer");
-  ExpectStep(Replaced(ArrangeForm, "Edit1: TEdit", "edtCustomer: TEdit"), "Rename Edit1");
+  ExpectStep(Replaced(OrdersForm, "Edit1: TEdit", "edtCustomer: TEdit"), "Rename Edit1");
 }
 
 struct TMoveRow {
@@ -134,8 +94,8 @@ TEST_P(FormMove, MovesOnlyTheBlockAndUndoesToTheByte) {
   EXPECT_EQ(Doc->Selection(), std::vector<TPersistent*>{C(Row.Moved)});
 }
 
-const String Edit1 = Block(ArrangeForm, "Edit1"), Edit2 = Block(ArrangeForm, "Edit2"),
-             Panel2 = Block(ArrangeForm, "Panel2"), Button1 = Block(ArrangeForm, "Button1");
+const String Edit1 = Block(OrdersForm, "Edit1"), Edit2 = Block(OrdersForm, "Edit2"),
+             Panel2 = Block(OrdersForm, "Panel2"), Button1 = Block(OrdersForm, "Button1");
 
 // Button1 within its panel at 16, 24; the panel at 8, 8, the other at 8, 120.
 String ButtonIn(const String& Indent, int Left, int Top) {
@@ -156,23 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, FormMove,
     ::testing::Values(
         TMoveRow{"BeforeASibling", "Edit2", "Form1", 1,
-                 [] { return Replaced(Replaced(ArrangeForm, Edit2, ""), Panel2, Edit2 + Panel2); },
+                 [] { return Replaced(Replaced(OrdersForm, Edit2, ""), Panel2, Edit2 + Panel2); },
                  "Reorder Edit2"},
         TMoveRow{"ToTheEnd", "Panel2", "Form1", 99,
-                 [] { return Replaced(Replaced(ArrangeForm, Panel2, ""), Edit2, Edit2 + Panel2); },
+                 [] { return Replaced(Replaced(OrdersForm, Panel2, ""), Edit2, Edit2 + Panel2); },
                  "Reorder Panel2"},
         // At 24, 32 on the form it would stand above the other panel: it
         // comes to its top.
         TMoveRow{"IntoAnotherPanel", "Button1", "Panel2", 0,
                  [] {
-                   return Replaced(Replaced(ArrangeForm, Button1, ""),
+                   return Replaced(Replaced(OrdersForm, Button1, ""),
                                    Panel2.substr(0, Panel2.size() - 6),
                                    Panel2.substr(0, Panel2.size() - 6) + ButtonIn("    ", 16, 0));
                  },
                  "Move Button1 into Panel2"},
         TMoveRow{"OutToTheForm", "Button1", "Form1", 1,
                  [] {
-                   return Replaced(Replaced(ArrangeForm, Button1, ""), Panel2,
+                   return Replaced(Replaced(OrdersForm, Button1, ""), Panel2,
                                    ButtonIn("  ", 24, 32) + Panel2);
                  },
                  "Move Button1 into Form1"},
@@ -187,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                      Indented += "  " + B.substr(S, E - S);
                      S = E;
                    }
-                   const String P1 = Block(ArrangeForm, "Panel1");
+                   const String P1 = Block(OrdersForm, "Panel1");
                    return Replaced(
-                       Replaced(ArrangeForm, Edit1, ""), P1,
+                       Replaced(OrdersForm, Edit1, ""), P1,
                        Replaced(P1, "    object Button1", Indented + "    object Button1"));
                  },
                  "Move Edit1 into Panel1"}),
@@ -207,7 +167,7 @@ TEST_F(FormArrange, NothingGoesIntoAControlItselfOrWhatItStores) {
   EXPECT_THROW(Doc->MoveComponent(Doc->GetRoot(), C("Panel1"), 0), EInvalidOperation);
   Doc->MoveComponent(C("Edit1"), Doc->GetRoot(), 2);  // where it is already
   EXPECT_EQ(Doc->History().Stack().count(), 0);
-  EXPECT_EQ(Doc->FormText(), ArrangeForm);
+  EXPECT_EQ(Doc->FormText(), OrdersForm);
 }
 
 }  // namespace

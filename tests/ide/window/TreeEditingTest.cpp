@@ -17,50 +17,11 @@
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
+#include "tests/support/OrdersForm.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A form of a class the designer lacks, as an application stores it: two
-// panels, the first holding a toolkit button, and two edit boxes.
-const String OrdersForm =
-    "object Form1: TForm1\n"
-    "  Caption = 'Orders'\n"
-    "  ClientHeight = 300\n"
-    "  ClientWidth = 400\n"
-    "  object Panel1: TPanel\n"
-    "    Left = 8\n"
-    "    Top = 8\n"
-    "    Width = 200\n"
-    "    Height = 100\n"
-    "    object Button1: TButton\n"
-    "      Left = 16\n"
-    "      Top = 24\n"
-    "      Width = 75\n"
-    "      Height = 25\n"
-    "      Caption = 'OK'\n"
-    "    end\n"
-    "  end\n"
-    "  object Panel2: TPanel\n"
-    "    Left = 8\n"
-    "    Top = 120\n"
-    "    Width = 200\n"
-    "    Height = 100\n"
-    "  end\n"
-    "  object Edit1: TEdit\n"
-    "    Left = 220\n"
-    "    Top = 8\n"
-    "    Width = 121\n"
-    "    Height = 21\n"
-    "  end\n"
-    "  object Edit2: TEdit\n"
-    "    Left = 220\n"
-    "    Top = 40\n"
-    "    Width = 121\n"
-    "    Height = 21\n"
-    "  end\n"
-    "end\n";
 
 // Text with the block of component Name (its lines, nested ones included).
 String BlockOf(const String& Text, const String& Name) {

@@ -169,11 +169,17 @@ class PD_RTL_API TComponent : public TPersistent {
 
   // Design data: what a component shows while it is designed that it reads
   // from elsewhere (a planner's items from its data set). The designer asks
-  // after each change whether a change to Object may change it, and if so
-  // has it drop what it read (ReloadDesignData), to read it again when next
-  // drawn; DesignDataMessages says what went wrong with the last read, one
-  // line per kind of failure. The defaults read nothing.
-  virtual bool ReadsDesignDataFrom(const TPersistent* /*Object*/) const { return false; }
+  // after each change whether it may change it, Changed telling whether an
+  // object is one the change touched: a component asks about the few it
+  // reads from, so a change of many costs what they are, not their number
+  // times the form's. If so the designer has it drop what it read
+  // (ReloadDesignData), to read it again when next drawn;
+  // DesignDataMessages says what went wrong with the last read, one line
+  // per kind of failure. The defaults read nothing.
+  virtual bool ReadsDesignDataFrom(
+      const std::function<bool(const TPersistent*)>& /*Changed*/) const {
+    return false;
+  }
   virtual void ReloadDesignData() {}
   virtual std::vector<String> DesignDataMessages() const { return {}; }
 

@@ -8,18 +8,20 @@
 // components among the ones beside them, or into a component that stores
 // controls (a panel, a group box, a page, the form), and Ctrl+Shift+Up and
 // Ctrl+Shift+Down move the selected one a place among its neighbours. Each
-// is one change of the document's.
+// is one change of the document's. A row the user closed stays closed while
+// its component stays on the form, through any change and its undo.
 #pragma once
 
 #include <QCoreApplication>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormStructure.h"
+#include "ide/tree/ComponentTreeModel.h"
 
-class TComponentTree : public QTreeWidget {
+class TComponentTree : public QTreeView {
   Q_DECLARE_TR_FUNCTIONS(TComponentTree)
 
  public:
@@ -34,8 +36,13 @@ class TComponentTree : public QTreeWidget {
   // change that it shows.
   int Updates() const { return FUpdates; }
 
-  // Renames the component Item stands for (the in-place editor's commit).
-  void Rename(QTreeWidgetItem* Item, const QString& Name);
+  // The component a row stands for, and a component's row (invalid when it
+  // has none).
+  TComponent* ComponentAt(const QModelIndex& Index) const { return FModel->ComponentAt(Index); }
+  QModelIndex IndexOf(const TPersistent* C) const { return FModel->IndexOf(C); }
+
+  // Renames the component Index stands for (the in-place editor's commit).
+  void Rename(const QModelIndex& Index, const QString& Name);
 
  protected:
   // A drag of items is the tree's own, from the press to the release
@@ -64,17 +71,20 @@ class TComponentTree : public QTreeWidget {
   bool TakeIn(const TFormUpdate& Update);
   bool DropWent(const std::vector<const TComponent*>& Went);
   bool AddCame(const std::vector<TComponent*>& Came);
-  QTreeWidgetItem* MakeItems(TComponent* C);
   void Fill();
-  void Relabel(const std::vector<TPersistent*>& Changed);
+  void Open(const QModelIndex& Index);
+  void Relabel(const TFormUpdate& Update);
   void ShowSelection();
-  void ItemsSelected();
+  void RowsSelected();
+  std::vector<TComponent*> SelectedInOrder() const;
   TFormDocument* FDocument = nullptr;
-  // The form's components, in its order, as the items were made for them.
-  TComponent* FShownRoot = nullptr;
+  TComponentTreeModel* FModel;  // the tree's own
+  // The form's components, in its order, as the rows were made for them.
   std::vector<TComponent*> FShown;
-  std::unordered_map<const TPersistent*, QTreeWidgetItem*> FItems;  // each component's item
+  // The components whose rows the user closed.
+  std::unordered_set<const TComponent*> FClosed;
   bool FSelecting = false;  // the tree itself is telling the document
+  bool FShowing = false;    // the tree is showing the document's selection
   // The form's hierarchy while items are dragged; the form stays as it is
   // until the drop.
   std::unique_ptr<TFormStructure> FDragStructure;

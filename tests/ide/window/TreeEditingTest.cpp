@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +17,7 @@
 #include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
 #include "tests/support/OrdersForm.h"
+#include "tests/support/TreeRows.h"
 
 namespace fs = std::filesystem;
 
@@ -62,13 +62,13 @@ class TreeEditing : public TPackageFixture {
   void TearDown() override { Window.reset(); }
 
   TComponentTree& Tree() { return *Window->ComponentTree(); }
-  QTreeWidgetItem* Item(const String& Name) {
-    const auto Found = Tree().findItems(QString::fromStdString(Name + ":"),
-                                        Qt::MatchStartsWith | Qt::MatchRecursive);
+  QModelIndex Item(const String& Name) {
+    const QModelIndexList Found = RowsStartingWith(Tree(), QString::fromStdString(Name + ":"));
     EXPECT_EQ(Found.size(), 1) << Name;
-    return Found.isEmpty() ? nullptr : Found.front();
+    return Found.isEmpty() ? QModelIndex() : Found.front();
   }
-  QRect RectOf(const String& Name) { return Tree().visualItemRect(Item(Name)); }
+  bool Selected(const String& Name) { return Tree().selectionModel()->isSelected(Item(Name)); }
+  QRect RectOf(const String& Name) { return Tree().visualRect(Item(Name)); }
   String Text() { return Window->Document()->FormText(); }
   static QWidget* Focus() {
     QWidget* W = QApplication::focusWidget();
@@ -133,14 +133,14 @@ TEST_P(TreeRename, F2EditsTheNameInPlace) {
   Press(Row.Ends);
   EXPECT_NE(qobject_cast<QLineEdit*>(Focus()), Editor) << "the editor closed";
   if (String(Row.Error).empty() && Row.Ends != Qt::Key_Escape) {
-    EXPECT_EQ(Item(Row.Typed)->text(0).toStdString(), String(Row.Typed) + ": TEdit");
+    EXPECT_EQ(Item(Row.Typed).data().toString().toStdString(), String(Row.Typed) + ": TEdit");
     ExpectStep(OrdersForm.substr(0, OrdersForm.find("Edit1")) + Row.Typed +
                OrdersForm.substr(OrdersForm.find("Edit1") + 5));
     return;
   }
   EXPECT_EQ(Text(), OrdersForm);
   EXPECT_EQ(Window->Document()->History().Stack().count(), 0);
-  EXPECT_NE(Item("Edit1"), nullptr);
+  EXPECT_TRUE(Item("Edit1").isValid());
   if (String(Row.Error).empty())
     EXPECT_TRUE(Errors.empty());
   else
@@ -176,7 +176,7 @@ TEST_F(TreeEditing, DeleteKeyDeletesWhatIsStoredInsideToo) {
             std::vector<TPersistent*>{Window->Document()->GetComponent("Panel1")});
   Press(Qt::Key_Delete);
   EXPECT_EQ(Window->Document()->GetComponent("Button1"), nullptr);
-  EXPECT_EQ(Tree().findItems("Button1:", Qt::MatchStartsWith | Qt::MatchRecursive).size(), 0);
+  EXPECT_EQ(RowsStartingWith(Tree(), "Button1:").size(), 0);
   ExpectStep(Without(OrdersForm, BlockOf(OrdersForm, "Panel1")));
 }
 
@@ -201,9 +201,9 @@ TEST_P(TreeDrag, MovesTheComponentAsOneStep) {
                     : Row.At == daBelow ? QPoint(R.center().x(), R.bottom() - 1)
                                         : R.center();
   DragTo(Row.Dragged, At);
-  ASSERT_NE(Item(Row.Dragged), nullptr);
-  EXPECT_EQ(Item(Row.Dragged)->parent(), Item(Row.Parent));
-  EXPECT_TRUE(Item(Row.Dragged)->isSelected());
+  ASSERT_TRUE(Item(Row.Dragged).isValid());
+  EXPECT_EQ(Item(Row.Dragged).parent(), Item(Row.Parent));
+  EXPECT_TRUE(Selected(Row.Dragged));
   EXPECT_EQ(Window->Document()->History().Stack().count(), 1);
   ExpectStep(Row.Expected());
 }
@@ -257,7 +257,7 @@ TEST_F(TreeEditing, CtrlShiftUpAndDownMoveAmongNeighbours) {
   Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
   const String Edit1Block = BlockOf(OrdersForm, "Edit1");
   EXPECT_EQ(Text(), Before(Without(OrdersForm, Edit2Block), Edit1Block, Edit2Block));
-  EXPECT_TRUE(Item("Edit2")->isSelected());
+  EXPECT_TRUE(Selected("Edit2"));
   Press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Text(), OrdersForm);
   Press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);

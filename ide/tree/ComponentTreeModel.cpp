@@ -90,6 +90,12 @@ void TComponentTreeModel::AddPlaces(std::vector<TPlace>& Added) {
     FPlaces.shrink_to_fit();
     return;
   }
+  // A few go in where they belong; many are merged in one pass.
+  if (Added.size() < 16) {
+    for (const TPlace& P : Added)
+      FPlaces.insert(std::upper_bound(FPlaces.begin(), FPlaces.end(), P, ByAddress), P);
+    return;
+  }
   const size_t Old = FPlaces.size();
   FPlaces.insert(FPlaces.end(), Added.begin(), Added.end());
   std::inplace_merge(FPlaces.begin(), FPlaces.begin() + static_cast<std::ptrdiff_t>(Old),
@@ -168,7 +174,13 @@ void TComponentTreeModel::Remove(const TComponent* C) {
       if (Gone.insert(K).second) Open.push_back(K);
     FHolders.erase(It);
   }
-  std::erase_if(FPlaces, [&](const TPlace& Place) { return Gone.count(Place.Component) > 0; });
+  if (Gone.size() < 16) {
+    for (const TPersistent* X : Gone)
+      if (const TPlace* Place = PlaceOf(X))
+        FPlaces.erase(FPlaces.begin() + (Place - FPlaces.data()));
+  } else {
+    std::erase_if(FPlaces, [&](const TPlace& Place) { return Gone.count(Place.Component) > 0; });
+  }
   endRemoveRows();
 }
 
@@ -198,10 +210,12 @@ void TComponentTreeModel::Insert(
 }
 
 void TComponentTreeModel::Relabel(const TPersistent* Changed) {
-  const TPlace* P = PlaceOf(Changed);
-  if (!P || P->Name == NameDigest(P->Component)) return;
-  // Only this record's digest changes, not its place among the others.
-  const_cast<TPlace*>(P)->Name = NameDigest(P->Component);
+  const TPlace* Found = PlaceOf(Changed);
+  if (!Found) return;
+  TPlace& P = FPlaces[static_cast<size_t>(Found - FPlaces.data())];
+  const uint32_t Name = NameDigest(P.Component);
+  if (P.Name == Name) return;
+  P.Name = Name;
   if (const QModelIndex I = IndexOf(Changed); I.isValid()) emit dataChanged(I, I);
 }
 

@@ -267,6 +267,57 @@ TEST_F(TreeEditing, CtrlShiftUpAndDownMoveAmongNeighbours) {
   ExpectStep(Before(Without(OrdersForm, Edit2Block), Edit1Block, Edit2Block));
 }
 
+// The arrow keys walk the rows, selecting their components, and close and
+// open a row; a closed row stays closed through a change that lists the
+// form again and through its undo, and a row that gets its first component
+// opens to show it.
+TEST_F(TreeEditing, ArrowKeysWalkAndCloseRowsThatStayClosed) {
+  int Resets = 0;
+  const QObject Counting;
+  QObject::connect(Tree().model(), &QAbstractItemModel::modelReset, &Counting, [&] { ++Resets; });
+  auto Open = [&](const String& Name) { return Tree().isExpanded(Item(Name)); };
+  auto Chosen = [&] { return Window->Document()->Selection(); };
+  auto Component = [&](const String& Name) {
+    return std::vector<TPersistent*>{Window->Document()->GetComponent(Name)};
+  };
+  ClickItem("Edit1");
+  Press(Qt::Key_Up);
+  EXPECT_EQ(Chosen(), Component("Panel2"));
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(Chosen(), Component("Panel1")) << "past the row inside it";
+  ASSERT_TRUE(Open("Panel1"));
+  Press(Qt::Key_Left);
+  EXPECT_FALSE(Open("Panel1"));
+  Press(Qt::Key_Down);
+  EXPECT_EQ(Chosen(), Component("Panel2")) << "the closed row's rows are passed over";
+
+  ClickItem("Edit2");
+  Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_GT(Resets, 0) << "the move lists the form again";
+  EXPECT_FALSE(Open("Panel1"));
+  EXPECT_TRUE(Open("Form1"));
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(Open("Panel1"));
+
+  DragTo("Edit1", RectOf("Panel2").center());
+  ASSERT_EQ(Item("Edit1").parent(), Item("Panel2"));
+  EXPECT_TRUE(Open("Panel2"));
+  EXPECT_FALSE(Open("Panel1"));
+  Tree().setFocus();
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  Press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(Open("Panel2"));
+  EXPECT_FALSE(Open("Panel1"));
+
+  ClickItem("Panel1");
+  Press(Qt::Key_Right);
+  EXPECT_TRUE(Open("Panel1"));
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Open("Panel1"));
+  EXPECT_TRUE(Errors.empty());
+}
+
 // A drop where the component cannot go changes nothing: into an edit box
 // (which leaves it where it is, beside it) and into what the dragged panel
 // stores; Escape ends a drag without a drop.

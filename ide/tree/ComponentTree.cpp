@@ -103,14 +103,13 @@ void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
 
 void TComponentTree::Fill() {
   ++FUpdates;
-  FShown.clear();
   TComponent* Root = FDocument ? FDocument->GetRoot() : nullptr;
   FModel->Show(Root);
+  KeepShown(Root);
   if (!Root) {
     FClosed.clear();
     return;
   }
-  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
   std::erase_if(FClosed, [this](const TComponent* C) { return !IndexOf(C).isValid(); });
   // Every row open but those the user closed, marked while the view's
   // layout waits, so the view lays the rows out once and keeps a mark only
@@ -118,6 +117,13 @@ void TComponentTree::Fill() {
   scheduleDelayedItemsLayout();
   FModel->EachHolder([this](const QModelIndex& Index) { Open(Index); });
   ShowSelection();
+}
+
+void TComponentTree::KeepShown(const TComponent* Root) {
+  FShown.clear();
+  if (!Root) return FShown.shrink_to_fit();
+  FShown.reserve(static_cast<size_t>(Root->ComponentCount()));
+  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
 }
 
 void TComponentTree::Open(const QModelIndex& Index) {
@@ -140,8 +146,7 @@ bool TComponentTree::TakeIn(const TFormUpdate& Update) {
   bool Taken = false;
   WithFlag(FShowing, [&] { Taken = DropWent(Update.Went) && AddCame(Update.Came); });
   if (!Taken || FModel->Count() != static_cast<size_t>(Root->ComponentCount()) + 1) return false;
-  FShown.clear();
-  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
+  KeepShown(Root);
   return true;
 }
 

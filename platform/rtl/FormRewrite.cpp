@@ -14,7 +14,7 @@
 
 namespace {
 
-String Key(const String& Path) { return UpperCase(Path); }
+String Key(std::string_view Path) { return UpperCase(Path); }
 
 constexpr size_t None = static_cast<size_t>(-1);
 
@@ -248,7 +248,7 @@ class TRewriter {
     // the one of the read alike.
     using TCursors = std::unordered_map<String, size_t>;
     auto NextUnnamed = [](const std::vector<TFormObject>& List, TCursors& Cursors,
-                          const String& Class) -> const TFormObject* {
+                          std::string_view Class) -> const TFormObject* {
       size_t& Next = Cursors[UpperCase(Class)];
       while (Next < List.size() &&
              (!List[Next].Name.empty() || !SameText(List[Next].ClassName, Class)))

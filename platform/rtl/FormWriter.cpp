@@ -45,7 +45,7 @@ TFormValue FormOrdinalValue(PTypeInfo Type, Int64 Value) {
 namespace {
 
 // An integer as it is laid out: as written, or as the writer writes it.
-String IntegerText(const TFormValue& V) { return V.Text.empty() ? IntToStr(V.Int) : V.Text; }
+String IntegerText(const TFormValue& V) { return V.Text.empty() ? IntToStr(V.Int) : V.Text.str(); }
 
 bool SameLayout(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B);
 

@@ -263,7 +263,8 @@ TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
   // What a known class cannot take stays with it: an unknown property, an
   // event for a method the form lacks, a reference outside the form.
   std::vector<String> Kept;
-  for (const TFormProperty& P : W1->KeptFormProperties()->Properties) Kept.push_back(P.Name());
+  for (const TFormProperty& P : W1->KeptFormProperties()->Properties)
+    Kept.push_back(P.Name().str());
   EXPECT_EQ(Kept, (std::vector<String>{"OnClick", "Wobble"}));
   ASSERT_NE(W2->KeptFormProperties(), nullptr);
   EXPECT_EQ(W2->KeptFormProperties()->Properties.front().Value.Text, "dmCommon.Widget");
@@ -328,7 +329,7 @@ TEST_F(FormFile, KeptSubPropertiesKeepTheirRestAndWriteBackInFull) {
   auto Names = [](const TPersistent* Obj) {
     std::vector<String> R;
     if (const TKeptFormProperties* K = Obj->KeptFormProperties())
-      for (const TFormProperty& P : K->Properties) R.push_back(P.Name());
+      for (const TFormProperty& P : K->Properties) R.push_back(P.Name().str());
     return R;
   };
   EXPECT_EQ(Names(Form), (std::vector<String>{"Nope.Deep"}));

@@ -32,9 +32,9 @@ size_t FormTextCost(const TFormString& Text) { return Text.HeapSize(); }
 
 size_t FormValueCost(const TFormValue& Value) {
   size_t Cost = sizeof(TFormValue) + FormTextCost(Value.Text);
-  for (const TFormString& E : Value.Elements) Cost += sizeof(TFormString) + FormTextCost(E);
-  for (const TFormValue& V : Value.List) Cost += FormValueCost(V);
-  for (const TFormItem& Item : Value.Items) {
+  for (const TFormString& E : Value.Elements()) Cost += sizeof(TFormString) + FormTextCost(E);
+  for (const TFormValue& V : Value.List()) Cost += FormValueCost(V);
+  for (const TFormItem& Item : Value.Items()) {
     Cost += sizeof(TFormItem);
     for (const TFormProperty& P : Item.Properties) Cost += FormPropertyCost(P);
   }

@@ -502,7 +502,7 @@ class TParser {
     Expect('=');
     P.Value = ParseValue();
     if (P.Value.Kind == fvCollection)
-      P.Span = {static_cast<uint32_t>(Begin), P.Value.Close.End};
+      P.Span = {static_cast<uint32_t>(Begin), P.Value.Close().End};
     else
       P.Span = CutLine();
     return P;
@@ -582,13 +582,14 @@ class TParser {
       for (;;) {
         if (FTok.Kind != TTok::Ident && FTok.Kind != TTok::Integer) Unexpected("set element");
         FBudget.Value(FormSetElementCost);
-        V.Elements.push_back(TFormString::Viewing(FTok.Text));
+        V.Parts().Elements.push_back(TFormString::Viewing(FTok.Text));
         Advance();
         if (!IsSymbol(',')) break;
         Advance();
       }
     }
     Expect(']');
+    if (!V.Elements().empty()) V.Parts().Elements.shrink_to_fit();
     return std::move(V);
   }
 
@@ -598,9 +599,10 @@ class TParser {
     Advance();
     while (!IsSymbol(')')) {
       if (FTok.Kind == TTok::Eof) Unexpected("')'");
-      V.List.push_back(ParseValue());
+      V.Parts().List.push_back(ParseValue());
     }
     Advance();
+    if (!V.List().empty()) V.Parts().List.shrink_to_fit();
     --FDepth;
     return std::move(V);
   }
@@ -625,10 +627,11 @@ class TParser {
       Item.Properties = Settle(Properties);
       Advance();
       Item.Tail = CutLine();
-      V.Items.push_back(std::move(Item));
+      V.Parts().Items.push_back(std::move(Item));
     }
     Advance();
-    V.Close = CutLine();
+    V.Parts().Close = CutLine();
+    V.Parts().Items.shrink_to_fit();
     --FDepth;
     return std::move(V);
   }
@@ -733,12 +736,12 @@ bool TFormValue::SameAs(const TFormValue& Other) const {
     case fvBinary:
       return Text == Other.Text;
     case fvSet:
-      return SameList(Elements, Other.Elements);
+      return SameList(Elements(), Other.Elements());
     case fvList:
-      return std::equal(List.begin(), List.end(), Other.List.begin(), Other.List.end(),
+      return std::equal(List().begin(), List().end(), Other.List().begin(), Other.List().end(),
                         [](const TFormValue& X, const TFormValue& Y) { return X.SameAs(Y); });
     case fvCollection:
-      return std::equal(Items.begin(), Items.end(), Other.Items.begin(), Other.Items.end(),
+      return std::equal(Items().begin(), Items().end(), Other.Items().begin(), Other.Items().end(),
                         [](const TFormItem& X, const TFormItem& Y) {
                           return X.Index == Y.Index && SameProperties(X.Properties, Y.Properties);
                         });
@@ -821,7 +824,7 @@ String DescribeFormValue(const TFormValue& Value) {
     }
     case fvSet: {
       String S = "[";
-      for (const TFormString& E : Value.Elements) S += (S.size() > 1 ? ", " : "") + E.str();
+      for (const TFormString& E : Value.Elements()) S += (S.size() > 1 ? ", " : "") + E.str();
       return S + "]";
     }
     case fvList:

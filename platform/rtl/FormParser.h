@@ -78,6 +78,10 @@ class TSpareList {
     if (!FItems) FItems = std::make_unique<std::vector<T>>();
     FItems->push_back(std::move(Value));
   }
+  // Gives back what growing left unused, once the list is complete.
+  void shrink_to_fit() {
+    if (FItems) FItems->shrink_to_fit();
+  }
 
   template <class U>
   friend bool operator==(const TSpareList& A, const std::vector<U>& B) {
@@ -170,23 +174,51 @@ struct TFormItem {
   int Index = -1;  // "item [n]"
 };
 
+struct TFormValue;
+
+// What only sets, lists and collections have, held apart from their value:
+// nearly every value of a form is none of them.
+struct TFormParts {
+  TSpareList<TFormString> Elements;  // fvSet
+  TSpareList<TFormValue> List;       // fvList
+  TSpareList<TFormItem> Items;       // fvCollection
+  TFormSpan Close;                   // fvCollection: the ">" and the rest of its line
+};
+
 // The members go from the largest to the smallest, for a large form holds
-// hundreds of thousands of values and properties.
+// hundreds of thousands of values and properties. Copies are deep.
 struct TFormValue {
   Int64 Int = 0;
   // fvIdent, fvString (UTF-8), fvBinary (the bytes), fvFloat (as written,
   // with its type letter if any).
   TFormString Text;
-  TSpareList<TFormString> Elements;  // fvSet
-  TSpareList<TFormValue> List;       // fvList
-  TSpareList<TFormItem> Items;       // fvCollection
-  TFormSpan Close;                   // fvCollection: the ">" and the rest of its line
   TFormValueKind Kind = fvInteger;
   bool Hex = false;  // fvInteger written as $hex: 32-bit patterns read as signed
+
+  TFormValue() = default;
+  TFormValue(const TFormValue& Other);
+  TFormValue(TFormValue&&) noexcept = default;
+  TFormValue& operator=(const TFormValue& Other);
+  TFormValue& operator=(TFormValue&&) noexcept = default;
+  ~TFormValue();
+
+  const TSpareList<TFormString>& Elements() const { return Rare().Elements; }
+  const TSpareList<TFormValue>& List() const { return Rare().List; }
+  const TSpareList<TFormItem>& Items() const { return Rare().Items; }
+  TFormSpan Close() const { return Rare().Close; }
+  // The parts to change, made on first use.
+  TFormParts& Parts() {
+    if (!FParts) FParts = std::make_unique<TFormParts>();
+    return *FParts;
+  }
 
   // Same kind and same content; identifiers and set elements ignore letter
   // case, positions and spellings do not count.
   bool SameAs(const TFormValue& Other) const;
+
+ private:
+  const TFormParts& Rare() const;
+  std::unique_ptr<TFormParts> FParts;
 };
 
 struct TFormProperty {
@@ -210,6 +242,22 @@ struct TFormObject {
   int Index = -1;  // "[n]" after the class: the position among inherited children
   TFormObjectKind Kind = foObject;
 };
+
+inline TFormValue::TFormValue(const TFormValue& Other)
+    : Int(Other.Int),
+      Text(Other.Text),
+      Kind(Other.Kind),
+      Hex(Other.Hex),
+      FParts(Other.FParts ? std::make_unique<TFormParts>(*Other.FParts) : nullptr) {}
+inline TFormValue& TFormValue::operator=(const TFormValue& Other) {
+  if (this != &Other) *this = TFormValue(Other);
+  return *this;
+}
+inline TFormValue::~TFormValue() = default;
+inline const TFormParts& TFormValue::Rare() const {
+  static const TFormParts None;
+  return FParts ? *FParts : None;
+}
 
 // A list of properties a persistent keeps from its file. A placeholder's is,
 // until it changes, its block's list in the parse kept for writing the file

@@ -423,7 +423,7 @@ class TFormReader {
       return KeepOrFail(List, P, LeafStart(P.Path),
                         "Invalid property value " + DescribeFormValue(P.Value) + " for " + Where +
                             ".Strings: list of strings expected");
-    for (const TFormValue& V : P.Value.List)
+    for (const TFormValue& V : P.Value.List())
       if (V.Kind != fvString)
         return KeepOrFail(List, P, LeafStart(P.Path),
                           "Invalid property value " + DescribeFormValue(V) + " in " + Where +
@@ -432,7 +432,7 @@ class TFormReader {
         At(P), [&] { return "setting " + Where + ".Strings"; },
         [&] {
           List->Clear();
-          for (const TFormValue& V : P.Value.List) List->Add(V.Text.str());
+          for (const TFormValue& V : P.Value.List()) List->Add(V.Text.str());
         });
   }
 
@@ -533,7 +533,7 @@ class TFormReader {
       case tkSet: {
         if (V.Kind != fvSet) return InvalidValue(Target, Prop, P, "set expected");
         uint64_t Bits = 0;
-        for (const TFormString& E : V.Elements) {
+        for (const TFormString& E : V.Elements()) {
           const int Index = EnumIndex(Type->CompType, E);
           if (Index < 0 || Index >= 64)
             return InvalidValue(Target, Prop, P, E + " is not an element of " + Type->Name);
@@ -588,7 +588,7 @@ class TFormReader {
     const String CollWhere = Where + "." + Prop->Name;
     Guard(
         At(P), [&] { return "clearing " + CollWhere; }, [&] { Coll->Clear(); });
-    for (const TFormItem& Item : P.Value.Items) {
+    for (const TFormItem& Item : P.Value.Items()) {
       TCollectionItem* It = nullptr;
       Guard(
           TWhere{Item.Head.Begin, false}, [&] { return "adding to " + CollWhere; },

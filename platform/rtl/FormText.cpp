@@ -132,13 +132,13 @@ class TTextWriter {
         return StringValue(V.Text, Indent);
       case fvSet: {
         String S;
-        for (const TFormString& E : V.Elements) S += (S.empty() ? "" : ", ") + E;
+        for (const TFormString& E : V.Elements()) S += (S.empty() ? "" : ", ") + E;
         FOut += "[" + S + "]";
         return;
       }
       case fvList:
         FOut += '(';
-        for (const TFormValue& E : V.List) {
+        for (const TFormValue& E : V.List()) {
           Break(Indent + 2);
           Value(E, Indent + 2);
         }
@@ -148,8 +148,8 @@ class TTextWriter {
         return Binary(V.Text, Indent);
       case fvCollection:
         FOut += '<';
-        for (size_t I = 0; I < V.Items.size(); ++I) {
-          const TFormItem& Item = V.Items[I];
+        for (size_t I = 0; I < V.Items().size(); ++I) {
+          const TFormItem& Item = V.Items()[I];
           FOut += FLayout.Eol;
           Line(Indent + 2, Item.Index >= 0 ? "item [" + IntToStr(Item.Index) + "]" : "item");
           Properties(Item.Properties, Indent + 4);

@@ -555,19 +555,19 @@ TEST_F(FormFile, ParsesEveryValueKind) {
   EXPECT_EQ(O.Index, 3);
   const auto& P = O.Properties;
   ASSERT_EQ(P.size(), 8u);
-  ASSERT_EQ(P[0].Value.List.size(), 2u);
-  EXPECT_EQ(P[0].Value.List[1].Int, 64);
-  ASSERT_EQ(P[1].Value.List.size(), 5u);
-  EXPECT_EQ(P[1].Value.List[0].Text, "Rootx");
-  EXPECT_EQ(P[1].Value.List[2].Kind, fvIdent);
-  EXPECT_EQ(P[1].Value.List[3].Text, "1.5");
-  EXPECT_EQ(P[1].Value.List[4].Elements, (std::vector<String>{"a", "2"}));
+  ASSERT_EQ(P[0].Value.List().size(), 2u);
+  EXPECT_EQ(P[0].Value.List()[1].Int, 64);
+  ASSERT_EQ(P[1].Value.List().size(), 5u);
+  EXPECT_EQ(P[1].Value.List()[0].Text, "Rootx");
+  EXPECT_EQ(P[1].Value.List()[2].Kind, fvIdent);
+  EXPECT_EQ(P[1].Value.List()[3].Text, "1.5");
+  EXPECT_EQ(P[1].Value.List()[4].Elements(), (std::vector<String>{"a", "2"}));
   EXPECT_EQ(P[2].Value.Text, "dm.il");
   EXPECT_EQ(P[3].Value.Kind, fvFloat);
   EXPECT_EQ(P[3].Value.Text, "-0.5E-3");
   EXPECT_EQ(P[4].Value.Text, "2.5s");
   EXPECT_EQ(P[5].Value.Int, -16);
-  EXPECT_EQ(P[6].Value.Items.at(0).Index, 2);
+  EXPECT_EQ(P[6].Value.Items().at(0).Index, 2);
   EXPECT_EQ(P[7].Value.Text, "\xF0\x9F\x98\x80");  // a pair of UTF-16 units is one character
 }
 

@@ -632,6 +632,51 @@ TEST_F(FormFile, PastedTextIsReadIntoTheFormWithFreeNames) {
   EXPECT_EQ(Form.ComponentCount(), 4);
 }
 
+// A parse views the text it was read from; what a read keeps (a
+// placeholder's properties, a value a known class cannot take) has bytes of
+// its own, so it outlives the text: the bytes are spoilt and then freed
+// before anything kept is looked at again.
+TEST_F(FormFile, WhatAReadKeepsOutlivesTheTextItWasReadFrom) {
+  const String Caption = "  Caption = 'a caption longer than fits in place'\n";
+  TTestForm Form(nullptr);
+  Form.SetName("Form1");
+  auto Text =
+      std::make_unique<String>("object Panel1: TMysteryPanel\n" + Caption +
+                               "end\nobject Button1: TTestWidget\n  Wobble = Sideways\nend\n");
+  const std::vector<TComponent*> Made = ReadFormText(*Text, &Form, nullptr, "clipboard");
+  ASSERT_EQ(Made.size(), 2u);
+  auto* Copy = new TPlaceholder(&Form);
+  ReadComponentState(String(*Text).substr(0, Text->find("end\n") + 4), Copy, &Form, "state");
+  std::fill(Text->begin(), Text->end(), 'x');
+  Text.reset();
+
+  EXPECT_EQ(KeptString(Made[0], "Caption"), "a caption longer than fits in place");
+  EXPECT_EQ(KeptIdent(Made[1], "Wobble"), "Sideways");
+  EXPECT_EQ(KeptString(Copy, "Caption"), "a caption longer than fits in place");
+  const String State = WriteComponentState(Made[0], &Form);
+  EXPECT_NE(State.find(Caption), String::npos) << State;
+}
+
+// A copy of text viewed from a source has its own bytes, whether they fit
+// in place or not; a move keeps the view.
+TEST(FormString, CopiesOwnTheirBytesAndMovesKeepTheView) {
+  for (const char* Source : {"Left", "a value too long to be held in place"}) {
+    SCOPED_TRACE(Source);
+    String Bytes = Source;
+    TFormString View = TFormString::Viewing(Bytes);
+    const TFormString Copy = View;
+    TFormString Assigned;
+    Assigned = View;
+    const TFormString Moved = std::move(View);
+    EXPECT_TRUE(Moved.Viewed());
+    EXPECT_FALSE(Copy.Viewed());
+    std::fill(Bytes.begin(), Bytes.end(), 'x');
+    EXPECT_EQ(Copy, Source);
+    EXPECT_EQ(Assigned, Source);
+    EXPECT_EQ(Moved, Bytes);
+  }
+}
+
 // Each renamed block takes the smallest number of its stem that no
 // component has, counting those pasted before it, whatever their letter case.
 TEST_F(FormFile, PastedBlocksTakeTheSmallestFreeNumbers) {

@@ -30,8 +30,13 @@ void SetMaxFormMemory(size_t Bytes) { MaxMemory.store(Bytes, std::memory_order_r
 
 size_t FormTextCost(const TFormString& Text) { return Text.HeapSize(); }
 
+size_t FormOwnValueCost(const TFormValue& Value) {
+  const bool Parts = Value.Kind == fvSet || Value.Kind == fvList || Value.Kind == fvCollection;
+  return sizeof(TFormValue) + FormTextCost(Value.Text) + (Parts ? sizeof(TFormParts) : 0);
+}
+
 size_t FormValueCost(const TFormValue& Value) {
-  size_t Cost = sizeof(TFormValue) + FormTextCost(Value.Text);
+  size_t Cost = FormOwnValueCost(Value);
   for (const TFormString& E : Value.Elements()) Cost += sizeof(TFormString) + FormTextCost(E);
   for (const TFormValue& V : Value.List()) Cost += FormValueCost(V);
   for (const TFormItem& Item : Value.Items()) {

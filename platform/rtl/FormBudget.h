@@ -15,6 +15,9 @@ constexpr size_t FormComponentCost = 512;
 // doubling the old storage and the new one, twice its size, are both held.
 constexpr size_t FormSetElementCost = 3 * sizeof(TFormString);
 size_t FormTextCost(const TFormString& Text);
+// A value's own record, its heap text and the record of its parts, without
+// what they hold.
+size_t FormOwnValueCost(const TFormValue& Value);
 // A whole value or property, as a copy of it costs (what a class keeps).
 size_t FormValueCost(const TFormValue& Value);
 size_t FormPropertyCost(const TFormProperty& Property);

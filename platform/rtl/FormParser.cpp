@@ -534,7 +534,7 @@ class TParser {
   // A value, charged once it is made (its members as they are made).
   TFormValue ParseValue() {
     TFormValue V = ParseUnbudgeted();
-    FBudget.Value(sizeof(TFormValue) + FormTextCost(V.Text));
+    FBudget.Value(FormOwnValueCost(V));
     return V;
   }
   TFormValue ParseUnbudgeted() {

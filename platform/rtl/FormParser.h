@@ -314,7 +314,9 @@ struct TKeptFormProperties {
 };
 
 // Parses one object block covering the whole text. Raises EReadError
-// "SourceName(line:column): what" for malformed or oversized input.
+// "SourceName(line:column): what" for malformed or oversized input. The tree
+// views Text's bytes (see TFormString): Text must outlive it, and what is to
+// outlive Text is copied out of it.
 PD_RTL_API TFormObject ParseForm(std::string_view Text, const String& SourceName);
 // Parses one or more object blocks following each other, as the clipboard
 // holds them.

@@ -36,7 +36,7 @@ class TComponentTable {
   // C's record, made (value-initialised) when C had none.
   T& operator[](const TComponent* C) {
     if (T* Found = Find(C)) return *Found;
-    if ((FEntries.size() + 1) * 4 > FSlots.size() * 3) Grow(FEntries.size() + 1);
+    if ((FEntries.size() + 1) * 5 > FSlots.size() * 4) Grow(FEntries.size() + 1);
     FSlots[SlotOf(C)] = static_cast<uint32_t>(FEntries.size());
     return FEntries.emplace_back(TEntry{C, T{}}).Value;
   }
@@ -74,7 +74,7 @@ class TComponentTable {
   }
   void Reserve(size_t Count) {
     FEntries.reserve(Count);
-    if (Count * 4 > FSlots.size() * 3) Grow(Count);
+    if (Count * 5 > FSlots.size() * 4) Grow(Count);
   }
 
   // The records, in no particular order.
@@ -99,10 +99,10 @@ class TComponentTable {
     while (FSlots[S] != Free && FEntries[FSlots[S]].Key != C) S = (S + 1) & Mask;
     return S;
   }
-  // Room for Count records at most three quarters full.
+  // Room for Count records, the slots at most four fifths full.
   void Grow(size_t Count) {
     size_t Size = 16;
-    while (Count * 4 > Size * 3) Size *= 2;
+    while (Count * 5 > Size * 4) Size *= 2;
     FSlots.assign(Size, Free);
     for (size_t I = 0; I < FEntries.size(); ++I)
       FSlots[SlotOf(FEntries[I].Key)] = static_cast<uint32_t>(I);

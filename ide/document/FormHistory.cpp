@@ -253,7 +253,7 @@ bool TFormHistory::TakeItemStep(std::vector<TStep>& Steps) {
     return false;
   // The form's list is as recorded, so every component known is alive.
   TKnown* K = FKnown.Find(C);
-  if (!K || C->GetName() != K->Name ||
+  if (!K || C->GetName() != NameOf(*K) ||
       FindObjectPath(C->GetName() + "." + Change.Path, FForm) != Coll)
     return false;
   switch (Change.Kind) {
@@ -296,7 +296,7 @@ bool TFormHistory::TakeEditStep(std::vector<TStep>& Steps) {
   TCollection* Coll = Item->Collection();
   TComponent* C = TopLevel(Coll);
   TKnown* K = C ? FKnown.Find(C) : nullptr;
-  if (!K || C->GetName() != K->Name) return false;
+  if (!K || C->GetName() != NameOf(*K)) return false;
   TItemChange Change{TItemChange::icEdited,
                      ItemCollectionPath(Coll, FForm),
                      Item->Index(),
@@ -503,10 +503,11 @@ void TFormHistory::RecordWent(size_t OldIndex, std::vector<TStep>& Steps) {
   const TComponent* C = FOrder[OldIndex];
   FWent.push_back(C);
   TKnown& K = *FKnown.Find(C);
+  String Text = std::move(TextOf(const_cast<TComponent*>(C), K));
   TStep S;
   S.HadBefore = true;
-  S.Before = {K.Name, K.Class->ClassName, static_cast<int>(OldIndex),
-              std::move(TextOf(const_cast<TComponent*>(C), K)), KnownHolder(K)};
+  S.Before = {K.Taken->Name, K.Class->ClassName, static_cast<int>(OldIndex), std::move(Text),
+              KnownHolder(K)};
   Steps.push_back(std::move(S));
   Forget(C);
 }
@@ -528,7 +529,7 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
   TKnown& K = *FKnown.Find(C);
   String Text = CaptureComponent(C, FForm);
   const String Holder = HolderName(C);
-  if (Text == TextOf(C, K) && C->GetName() == K.Name && Holder == KnownHolder(K)) return;
+  if (Text == TextOf(C, K) && C->GetName() == K.Taken->Name && Holder == KnownHolder(K)) return;
   // Unless components came or went, the recorded order is the form's.
   const bool InPlace =
       Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
@@ -537,9 +538,10 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
               : static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
   TStep S;
   S.HadBefore = S.HasAfter = true;
-  S.Before = {K.Name, K.Class->ClassName, OldIndex, std::move(K.Taken->Text), KnownHolder(K)};
+  S.Before = {std::move(K.Taken->Name), K.Class->ClassName, OldIndex, std::move(K.Taken->Text),
+              KnownHolder(K)};
   S.After = {C->GetName(), C->ClassName(), Index, Text, Holder};
-  K.Name = C->GetName();
+  K.Taken->Name = C->GetName();
   K.Taken->Text = std::move(Text);
   K.Holder = FHolders.Of(Holder);
   Steps.push_back(std::move(S));
@@ -547,12 +549,13 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
 
 void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
   String Text = CaptureComponent(FForm, FForm);
-  if (Text == TextOf(FForm, FRoot) && FForm->GetName() == FRoot.Name) return;
+  if (Text == TextOf(FForm, FRoot) && FForm->GetName() == FRoot.Taken->Name) return;
   TStep S;
   S.HadBefore = S.HasAfter = S.Root = true;
-  S.Before = {FRoot.Name, FRoot.Class->ClassName, -1, std::move(FRoot.Taken->Text), String()};
+  S.Before = {std::move(FRoot.Taken->Name), FRoot.Class->ClassName, -1,
+              std::move(FRoot.Taken->Text), String()};
   S.After = {FForm->GetName(), FForm->ClassName(), -1, Text, String()};
-  FRoot.Name = FForm->GetName();
+  FRoot.Taken->Name = FForm->GetName();
   FRoot.Taken->Text = std::move(Text);
   Steps.push_back(std::move(S));
 }
@@ -600,10 +603,11 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
         if (Steps.size() > Before) Steps.back().Moved = Rearranged && OldIndex != I;
         if (Steps.size() == Before && Rearranged && OldIndex != I) {
           TKnown& K = *FKnown.Find(C);
+          const String& Text = TextOf(C, K);
           TStep S;
           S.HadBefore = S.HasAfter = S.Moved = true;
-          S.Before = {K.Name, K.Class->ClassName, OldIndex, TextOf(C, K), KnownHolder(K)};
-          S.After = {K.Name, K.Class->ClassName, I, K.Taken->Text, KnownHolder(K)};
+          S.Before = {K.Taken->Name, K.Class->ClassName, OldIndex, Text, KnownHolder(K)};
+          S.After = {K.Taken->Name, K.Class->ClassName, I, Text, KnownHolder(K)};
           Steps.push_back(std::move(S));
         }
         continue;
@@ -759,7 +763,9 @@ void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
   const auto Nodes = StateNodes(Read->Written, FForm);
   FKnown.Clear();
   FHolders.Clear();
-  FRoot = TKnown{FForm->ClassType(), FForm->GetName(), &Read->Written.Root(), nullptr, 0};
+  // The form keeps its name apart from the tree's from the start.
+  FRoot = TKnown{FForm->ClassType(), &Read->Written.Root(),
+                 std::make_unique<TTaken>(TTaken{FForm->GetName(), String(), {}}), 0};
   FUnread = 1;
   FKnown.Reserve(static_cast<size_t>(FForm->ComponentCount()));
   FOrder.clear();
@@ -767,8 +773,8 @@ void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
   for (int I = 0; I < FForm->ComponentCount(); ++I) {
     TComponent* C = FForm->Components(I);
     if (auto It = Nodes.find(C); It != Nodes.end()) {
-      FKnown[C] =
-          TKnown{C->ClassType(), C->GetName(), It->second, nullptr, FHolders.Of(HolderName(C))};
+      // The tree's node is the one of the component's name (StateNodes).
+      FKnown[C] = TKnown{C->ClassType(), It->second, nullptr, FHolders.Of(HolderName(C))};
       ++FUnread;
     } else {
       FKnown[C] = Known(C, C->GetName(), CaptureComponent(C, FForm), HolderName(C));
@@ -780,13 +786,20 @@ void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
 
 TFormHistory::TKnown TFormHistory::Known(const TComponent* C, String Name, String Text,
                                          const String& Holder) {
-  return {C->ClassType(), std::move(Name), nullptr,
-          std::make_unique<TTaken>(TTaken{std::move(Text), {}}), FHolders.Of(Holder)};
+  return {C->ClassType(), nullptr,
+          std::make_unique<TTaken>(TTaken{std::move(Name), std::move(Text), {}}),
+          FHolders.Of(Holder)};
 }
 
 TFormHistory::TTaken& TFormHistory::Taken(TKnown& K) {
-  if (!K.Taken) K.Taken = std::make_unique<TTaken>();
+  if (!K.Taken)
+    K.Taken = std::make_unique<TTaken>(TTaken{K.Read ? K.Read->Name : String(), String(), {}});
   return *K.Taken;
+}
+
+std::string_view TFormHistory::NameOf(const TKnown& K) {
+  if (K.Taken) return K.Taken->Name;
+  return K.Read ? std::string_view(K.Read->Name) : std::string_view();
 }
 
 String& TFormHistory::TextOf(TComponent* C, TKnown& K) {

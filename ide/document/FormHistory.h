@@ -54,6 +54,7 @@
 #include <QUndoStack>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -212,9 +213,11 @@ class TFormHistory {
 
   // What the history knows of a component: its state when last recorded.
   // Its class is the class's own, and its holder's name is held once for
-  // all the components stored in that holder; its text is only in the
-  // reader's tree until first needed.
+  // all the components stored in that holder. Its name and text are only
+  // in the reader's tree (which the history keeps while they are) until
+  // first needed.
   struct TTaken {
+    String Name;
     String Text;
     // Item changes made since Text was taken, for Text to take when next
     // needed.
@@ -222,8 +225,7 @@ class TFormHistory {
   };
   struct TKnown {
     TClass Class = nullptr;
-    String Name;
-    const TFormObject* Read = nullptr;  // where the text is until first needed
+    const TFormObject* Read = nullptr;  // where name and text are until taken
     std::unique_ptr<TTaken> Taken;      // made when the text or a change of it comes
     uint32_t Holder = 0;                // in FHolders
   };
@@ -243,6 +245,7 @@ class TFormHistory {
   TKnown Known(const TComponent* C, String Name, String Text, const String& Holder);
   String& TextOf(TComponent* C, TKnown& K);
   TTaken& Taken(TKnown& K);
+  static std::string_view NameOf(const TKnown& K);
   const String& KnownHolder(const TKnown& K) const { return FHolders[K.Holder]; }
 
   // The item changes of the open change, as the collections tell them.

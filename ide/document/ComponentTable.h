@@ -76,6 +76,8 @@ class TComponentTable {
     FEntries.reserve(Count);
     if (Count * 5 > FSlots.size() * 4) Grow(Count);
   }
+  // Gives back the room kept for records to come.
+  void ShrinkToFit() { FEntries.shrink_to_fit(); }
 
   // The records, in no particular order.
   typename std::vector<TEntry>::iterator begin() { return FEntries.begin(); }

@@ -825,15 +825,33 @@ void TFormHistory::Forget(const TComponent* C) {
   FKnown.Erase(C);
 }
 
+namespace {
+
+constexpr uint32_t NoName = UINT32_MAX;
+
+}  // namespace
+
+size_t TFormHistory::THolderNames::SlotOf(const String& Name) const {
+  const size_t Mask = FSlots.size() - 1;
+  size_t S = std::hash<String>()(Name) & Mask;
+  while (FSlots[S] != NoName && FNames[FSlots[S]] != Name) S = (S + 1) & Mask;
+  return S;
+}
+
 uint32_t TFormHistory::THolderNames::Of(const String& Name) {
-  const auto [It, Added] = FIds.emplace(Name, static_cast<uint32_t>(FNames.size()));
-  if (Added) FNames.push_back(&It->first);
-  return It->second;
+  if (const uint32_t Id = FSlots[SlotOf(Name)]; Id != NoName) return Id;
+  // The slots stay at most half full.
+  if (FNames.size() * 2 >= FSlots.size()) {
+    FSlots.assign(FSlots.size() * 2, NoName);
+    for (size_t I = 0; I < FNames.size(); ++I) FSlots[SlotOf(FNames[I])] = static_cast<uint32_t>(I);
+  }
+  FNames.push_back(Name);
+  return FSlots[SlotOf(Name)] = static_cast<uint32_t>(FNames.size() - 1);
 }
 
 void TFormHistory::THolderNames::Clear() {
-  FIds.clear();
   FNames.clear();
+  FSlots.assign(16, NoName);
   Of(String());
 }
 

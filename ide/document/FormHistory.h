@@ -229,18 +229,20 @@ class TFormHistory {
     std::unique_ptr<TTaken> Taken;      // made when the text or a change of it comes
     uint32_t Holder = 0;                // in FHolders
   };
-  // Names held once, each by a number.
+  // Names held once, each by a number, found by an open-addressing index
+  // of those numbers. Names no longer used stay until the next Clear.
   class THolderNames {
    public:
     THolderNames() { Clear(); }
     uint32_t Of(const String& Name);
-    const String& operator[](uint32_t Id) const { return *FNames[Id]; }
+    const String& operator[](uint32_t Id) const { return FNames[Id]; }
     // Forgets every name but the empty one, number 0.
     void Clear();
 
    private:
-    std::unordered_map<String, uint32_t> FIds;
-    std::vector<const String*> FNames;
+    size_t SlotOf(const String& Name) const;
+    std::vector<String> FNames;
+    std::vector<uint32_t> FSlots;
   };
   TKnown Known(const TComponent* C, String Name, String Text, const String& Holder);
   String& TextOf(TComponent* C, TKnown& K);

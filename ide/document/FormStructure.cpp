@@ -20,10 +20,16 @@ TFormStructure::TFormStructure(TComponent* Root) : FRoot(Root) {
       if (P->HasParent()) FStray[P->GetParentComponent()].push_back(P);
     }
   if (auto* P = dynamic_cast<TPlaceholder*>(Root)) Claim(P);
+  FParent.Reserve(static_cast<size_t>(Root->ComponentCount()));
   Walk(Root, 0);
   // Whatever the walk did not reach still shows, in the root.
   for (int I = 0; I < Root->ComponentCount(); ++I)
     if (!FParent.Contains(Root->Components(I))) Add(Root, Root->Components(I));
+  // A structure is kept for as long as its form is shown: it keeps no room
+  // to grow into.
+  for (auto& [Holder, Kids] : FChildren) Kids.shrink_to_fit();
+  FChildren.ShrinkToFit();
+  FClaimed.ShrinkToFit();
 }
 
 std::vector<TComponent*> StoredInside(TComponent* C, TComponent* Root) {

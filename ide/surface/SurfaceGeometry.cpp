@@ -50,7 +50,12 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root,
     FStructure = std::make_unique<TFormStructure>(Root);
     if (FHasPage) AddControls(Root, FPage, 0);
     // The tray holds what the form itself stores and the page does not show.
-    for (TComponent* C : FStructure->Children(Root))
+    const std::vector<TComponent*>& Stored = FStructure->Children(Root);
+    const size_t Icons = static_cast<size_t>(std::count_if(
+        Stored.begin(), Stored.end(), [this](const TComponent* C) { return !IsControl(C); }));
+    FIcons.reserve(Icons);
+    FIconIndex.Reserve(Icons);
+    for (TComponent* C : Stored)
       if (!FPlaces.Contains(C)) {
         FIconIndex[C] = static_cast<int>(FIcons.size());
         FIcons.push_back(C);

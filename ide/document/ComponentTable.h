@@ -79,7 +79,7 @@ class TComponentTable {
   // Gives back the room kept for records to come.
   void ShrinkToFit() { FEntries.shrink_to_fit(); }
 
-  // The records, in no particular order.
+  // The records, in no particular order; their keys stay as they are.
   typename std::vector<TEntry>::iterator begin() { return FEntries.begin(); }
   typename std::vector<TEntry>::iterator end() { return FEntries.end(); }
   typename std::vector<TEntry>::const_iterator begin() const { return FEntries.begin(); }

@@ -793,13 +793,14 @@ TFormHistory::TKnown TFormHistory::Known(const TComponent* C, String Name, Strin
 
 TFormHistory::TTaken& TFormHistory::Taken(TKnown& K) {
   if (!K.Taken)
-    K.Taken = std::make_unique<TTaken>(TTaken{K.Read ? K.Read->Name : String(), String(), {}});
+    K.Taken = std::make_unique<TTaken>(
+        TTaken{K.Read ? String(K.Read->Name.View()) : String(), String(), {}});
   return *K.Taken;
 }
 
 std::string_view TFormHistory::NameOf(const TKnown& K) {
   if (K.Taken) return K.Taken->Name;
-  return K.Read ? std::string_view(K.Read->Name) : std::string_view();
+  return K.Read ? K.Read->Name.View() : std::string_view();
 }
 
 String& TFormHistory::TextOf(TComponent* C, TKnown& K) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -115,12 +116,15 @@ struct TCheckedLibrary {
 // step; where it cannot, or that name is no longer the same file, each
 // folder of FileName is followed in turn.
 fs::path RealFolderOf(int Fd, const struct stat& S, const String& FileName, std::error_code& Ec) {
-  std::error_code ProcEc;
-  const fs::path Opened = fs::read_symlink("/proc/self/fd/" + std::to_string(Fd), ProcEc);
-  struct stat There;
-  if (!ProcEc && Opened.is_absolute() && ::stat(Opened.c_str(), &There) == 0 &&
-      There.st_dev == S.st_dev && There.st_ino == S.st_ino)
-    return Opened.parent_path();
+  char Name[PATH_MAX];
+  const ssize_t N = ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Name, sizeof Name);
+  if (N > 0 && static_cast<size_t>(N) < sizeof Name) {
+    const fs::path Opened(std::string(Name, static_cast<size_t>(N)));
+    struct stat There;
+    if (Opened.is_absolute() && ::stat(Opened.c_str(), &There) == 0 && There.st_dev == S.st_dev &&
+        There.st_ino == S.st_ino)
+      return Opened.parent_path();
+  }
   return fs::canonical(FileName, Ec).parent_path();
 }
 

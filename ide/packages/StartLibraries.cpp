@@ -3,10 +3,8 @@
 #include <link.h>
 #include <sys/stat.h>
 
-#include <filesystem>
+#include <string_view>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,14 +37,18 @@ bool SameFile(const struct stat& A, const struct stat& B) {
   return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
 
+// The last part of a file's name: a plain cut, since the loader's names are
+// plain paths and this runs for each of them.
+std::string_view FileNameOf(std::string_view Path) { return Path.substr(Path.rfind('/') + 1); }
+
 }  // namespace
 
 bool MappedAtStart(const String& File) {
-  const fs::path Name = fs::path(File).filename();
+  const std::string_view Name = FileNameOf(File);
   struct stat Wanted;
   bool Known = false;
   for (const String& Mapped : StartLibraries) {
-    if (fs::path(Mapped).filename() != Name) continue;
+    if (FileNameOf(Mapped) != Name) continue;
     if (!Known && stat(File.c_str(), &Wanted) != 0) return false;
     Known = true;
     struct stat Have;

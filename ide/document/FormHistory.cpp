@@ -915,10 +915,9 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     }
     if (To) Work.push_back({To, Live});
   }
-  for (TComponent* C : Deleted) {
-    Forget(C);
-    delete C;
-  }
+  // Freed together, so that what stays is told of them once, not of each.
+  for (TComponent* C : Deleted) Forget(C);
+  FForm->FreeComponents(Deleted);
   const std::vector<const TComponent*> Went(Deleted.begin(), Deleted.end());
   bool Made = false;
   for (TWork& W : Work) {
@@ -952,10 +951,13 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     for (const TWork& W : ByIndex)
       if (Was.Of(W.Live) != W.To->Index) Reordered.insert(W.Live);
   }
-  for (const TWork& W : ByIndex) {
-    Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
-    W.Live->SetComponentIndex(W.To->Index);
-  }
+  // Where none has to move, as when what a paste made is made again at the
+  // end of the list, none is looked for in it.
+  if (!Reordered.empty())
+    for (const TWork& W : ByIndex) {
+      Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
+      W.Live->SetComponentIndex(W.To->Index);
+    }
   // Each goes back inside the component that stored it (made again, or
   // moved into another by the change), once all are in their places in the
   // form's list, and among what that one stores at the place its own place

@@ -223,11 +223,18 @@ bool TFormHistory::OfRoot(const TPersistent* Object) const {
 }
 
 void TFormHistory::CollectScope(const std::vector<TPersistent*>& Scope) {
+  // A scope of many is told apart from what is in already by a set, not by
+  // a search of the list for each.
+  std::unordered_set<const TComponent*> In;
+  if (Scope.size() > 8) In.insert(FScope.begin(), FScope.end());
+  const auto IsNew = [&](const TComponent* C) {
+    return Scope.size() > 8 ? In.insert(C).second
+                            : std::find(FScope.begin(), FScope.end(), C) == FScope.end();
+  };
   for (TPersistent* P : Scope)
     if (OfRoot(P))
       FRootInScope = true;
-    else if (TComponent* C = TopLevel(P);
-             C && std::find(FScope.begin(), FScope.end(), C) == FScope.end())
+    else if (TComponent* C = TopLevel(P); C && IsNew(C))
       FScope.push_back(C);
 }
 

@@ -28,7 +28,7 @@ void SelectAll(benchmark::State& State, int Count) {
     State.ResumeTiming();
   }
   Doc.SelectAll();
-  if ((*Window)->ComponentTree()->selectedItems().size() != Count)
+  if ((*Window)->ComponentTree()->selectionModel()->selectedIndexes().size() != Count)
     State.SkipWithError("the tree does not show the selection");
 }
 

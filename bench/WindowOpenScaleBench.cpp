@@ -6,8 +6,9 @@
 // Linear work gives a ratio near 1.
 #include <benchmark/benchmark.h>
 
-#include <QTreeWidgetItemIterator>
+#include <QAbstractItemModel>
 #include <fstream>
+#include <vector>
 
 #include "bench/LargeForm.h"
 #include "bench/RatioReporter.h"
@@ -27,8 +28,14 @@ void OpenForm(benchmark::State& State, int Count) {
     SettleWindow();
     State.PauseTiming();
     // Both sides show the whole form: every component in the tree.
+    const QAbstractItemModel* Rows = W.ComponentTree()->model();
     int Shown = 0;
-    for (QTreeWidgetItemIterator It(W.ComponentTree()); *It; ++It) ++Shown;
+    std::vector<QModelIndex> Open{QModelIndex()};
+    while (!Open.empty()) {
+      const QModelIndex Row = Open.back();
+      Open.pop_back();
+      for (int I = 0; I < Rows->rowCount(Row); ++I, ++Shown) Open.push_back(Rows->index(I, 0, Row));
+    }
     if (!W.Document() || W.Document()->GetRoot()->ComponentCount() != Count || Shown != Count + 1)
       State.SkipWithError("the form did not open whole");
     W.CloseForm();

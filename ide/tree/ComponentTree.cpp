@@ -11,79 +11,38 @@
 #include <unordered_set>
 
 #include "ide/document/ComponentHolder.h"
-#include "rtl/Placeholder.h"
 #include "vcl/QtEntry.h"
 
 namespace {
 
-constexpr int ObjectRole = Qt::UserRole;
-
-QString ComponentText(TComponent* C) {
-  if (auto* P = dynamic_cast<TPlaceholder*>(C))
-    return TComponentTree::tr("%1: %2 (not loaded)")
-        .arg(QString::fromStdString(C->GetName()), QString::fromStdString(P->FormClassName()));
-  return QStringLiteral("%1: %2").arg(QString::fromStdString(C->GetName()),
-                                      QString::fromStdString(C->ClassName()));
-}
-
-TComponent* ComponentOf(const QTreeWidgetItem* Item) {
-  return Item ? static_cast<TComponent*>(Item->data(0, ObjectRole).value<void*>()) : nullptr;
-}
-
-// An item holding its component and its label and nothing else: a form's
-// every component has one, so it keeps no table of roles and values.
-class TComponentItem : public QTreeWidgetItem {
- public:
-  explicit TComponentItem(TComponent* C)
-      : QTreeWidgetItem(UserType), FComponent(C), FText(ComponentText(C)) {
-    setFlags(flags() | Qt::ItemIsEditable);
+// Runs Fn with Flag set, clearing it again however Fn ends.
+template <class F>
+void WithFlag(bool& Flag, F&& Fn) {
+  Flag = true;
+  try {
+    Fn();
+  } catch (...) {
+    Flag = false;
+    throw;
   }
-
-  QVariant data(int Column, int Role) const override {
-    if (Column == 0 && (Role == Qt::DisplayRole || Role == Qt::EditRole)) return FText;
-    if (Column == 0 && Role == ObjectRole)
-      return QVariant::fromValue(static_cast<void*>(FComponent));
-    return QTreeWidgetItem::data(Column, Role);
-  }
-  void setData(int Column, int Role, const QVariant& Value) override {
-    if (Column != 0 || (Role != Qt::DisplayRole && Role != Qt::EditRole))
-      return QTreeWidgetItem::setData(Column, Role, Value);
-    if (Value.toString() == FText) return;
-    FText = Value.toString();
-    emitDataChanged();
-  }
-
- private:
-  TComponent* FComponent;
-  QString FText;
-};
-
-QTreeWidgetItem* ItemFor(TComponent* C) { return new TComponentItem(C); }
-
-// Item and every item under it.
-std::vector<QTreeWidgetItem*> Subtree(QTreeWidgetItem* Item) {
-  std::vector<QTreeWidgetItem*> Items{Item};
-  for (size_t I = 0; I < Items.size(); ++I)
-    for (int K = 0; K < Items[I]->childCount(); ++K) Items.push_back(Items[I]->child(K));
-  return Items;
+  Flag = false;
 }
 
 // The in-place editor shows the name alone, and its commit goes to the
-// document as a rename rather than into the item.
+// document as a rename rather than into the model.
 class TNameDelegate : public QStyledItemDelegate {
  public:
   explicit TNameDelegate(TComponentTree* Tree) : QStyledItemDelegate(Tree), FTree(Tree) {}
   void setEditorData(QWidget* Editor, const QModelIndex& Index) const override {
     auto* Line = qobject_cast<QLineEdit*>(Editor);
-    const TComponent* C = ComponentOf(FTree->itemFromIndex(Index));
+    const TComponent* C = FTree->ComponentAt(Index);
     if (!Line || !C) return QStyledItemDelegate::setEditorData(Editor, Index);
     Line->setText(QString::fromStdString(C->GetName()));
     Line->selectAll();
   }
   void setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex& Index) const override {
-    auto* Line = qobject_cast<QLineEdit*>(Editor);
-    QTreeWidgetItem* Item = FTree->itemFromIndex(Index);
-    if (Line && Item) GuardQtEntry([&] { FTree->Rename(Item, Line->text()); });
+    if (auto* Line = qobject_cast<QLineEdit*>(Editor))
+      GuardQtEntry([&] { FTree->Rename(Index, Line->text()); });
   }
 
  private:
@@ -92,39 +51,48 @@ class TNameDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TComponentTree::TComponentTree(QWidget* Parent) : QTreeWidget(Parent) {
+TComponentTree::TComponentTree(QWidget* Parent)
+    : QTreeView(Parent), FModel(new TComponentTreeModel(this)) {
   setObjectName(QStringLiteral("ComponentTree"));
-  setHeaderLabel(tr("Components"));
   setAccessibleName(tr("Components"));
   setAccessibleDescription(
       tr("The form and its components. Selecting one here "
          "selects it on the form; a double-click opens its "
          "editor."));
+  setModel(FModel);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  // Every item is one line of the same font: the view then finds an item's
+  // Every row is one line of the same font: the view then finds a row's
   // place without measuring each one before it, which on a large form costs
   // a text layout per component for every selection shown.
   setUniformRowHeights(true);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   setItemDelegate(new TNameDelegate(this));
-  connect(this, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { ItemsSelected(); }));
-  connect(this, &QTreeWidget::itemDoubleClicked, this, Guarded([this](QTreeWidgetItem* Item) {
-            if (FDocument) FDocument->EditComponent(ComponentOf(Item));
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, Guarded([this] {
+            if (!FShowing) RowsSelected();
           }));
+  connect(this, &QAbstractItemView::doubleClicked, this, Guarded([this](const QModelIndex& Index) {
+            if (FDocument) FDocument->EditComponent(ComponentAt(Index));
+          }));
+  connect(this, &QTreeView::collapsed, this,
+          [this](const QModelIndex& Index) { FClosed.insert(ComponentAt(Index)); });
+  connect(this, &QTreeView::expanded, this, [this](const QModelIndex& Index) {
+    if (!FClosed.empty()) FClosed.erase(ComponentAt(Index));
+  });
 }
 
 void TComponentTree::SetDocument(TFormDocument* Doc) {
   FDocument = Doc;
+  FClosed.clear();
   Fill();
 }
 
 void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
   if (!FDocument) return;
   if (Update.Has(fuComponents)) {
-    // Components that came or went take or drop their items, and names may
+    // Components that came or went take or drop their rows, and names may
     // have changed in place; anything else fills the tree again.
     if (TakeIn(Update) && !StructureChanged(Update))
-      Relabel(Update.Objects);
+      Relabel(Update);
     else
       Fill();
   } else if (Update.Has(fuSelection)) {
@@ -135,158 +103,123 @@ void TComponentTree::DocumentChanged(const TFormUpdate& Update) {
 
 void TComponentTree::Fill() {
   ++FUpdates;
-  const QSignalBlocker Block(this);
-  clear();
-  FShown.clear();
-  FItems.clear();
-  FShownRoot = nullptr;
-  if (!FDocument) return;
-  TComponent* Root = FDocument->GetRoot();
-  FShownRoot = Root;
-  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
-  QTreeWidgetItem* RootItem = ItemFor(Root);
-  FItems.emplace(Root, RootItem);
-  std::vector<QTreeWidgetItem*> Holders;  // the items with items under them
-  {
-    // Each component under the one it is stored inside, in stored order;
-    // the structure goes before the view lays the items out.
-    const TFormStructure Structure(Root);
-    std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{Root, RootItem}};
-    while (!Open.empty()) {
-      auto [C, Item] = Open.back();
-      Open.pop_back();
-      QList<QTreeWidgetItem*> Items;
-      for (TComponent* Child : Structure.Children(C)) {
-        Items.append(ItemFor(Child));
-        FItems.emplace(Child, Items.back());
-        Open.emplace_back(Child, Items.back());
-      }
-      if (Items.isEmpty()) continue;
-      Item->addChildren(Items);
-      Holders.push_back(Item);
-    }
+  TComponent* Root = FDocument ? FDocument->GetRoot() : nullptr;
+  FModel->Show(Root);
+  KeepShown(Root);
+  if (!Root) {
+    FClosed.clear();
+    return;
   }
-  addTopLevelItem(RootItem);
-  // Every item open, marked while the view's layout waits, so the view lays
-  // the rows out once and keeps a mark only where there is something to show.
+  std::erase_if(FClosed, [this](const TComponent* C) { return !IndexOf(C).isValid(); });
+  // Every row open but those the user closed, marked while the view's
+  // layout waits, so the view lays the rows out once and keeps a mark only
+  // where there is something to show.
   scheduleDelayedItemsLayout();
-  for (QTreeWidgetItem* Item : Holders) Item->setExpanded(true);
+  FModel->EachHolder([this](const QModelIndex& Index) { Open(Index); });
   ShowSelection();
 }
 
-// Drops the items of the components that went and adds those of the ones
-// that came, each where the hierarchy puts it, touching no other item. False
-// when the update says the form's list was read anew, or the items do not
+void TComponentTree::KeepShown(const TComponent* Root) {
+  FShown.clear();
+  if (!Root) return FShown.shrink_to_fit();
+  FShown.reserve(static_cast<size_t>(Root->ComponentCount()));
+  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
+}
+
+void TComponentTree::Open(const QModelIndex& Index) {
+  if (!FClosed.count(ComponentAt(Index))) expand(Index);
+}
+
+// Drops the rows of the components that went and adds those of the ones
+// that came, each where the hierarchy puts it, touching no other row. False
+// when the update says the form's list was read anew, or the rows do not
 // come out as the form now is: the tree is then filled again.
 bool TComponentTree::TakeIn(const TFormUpdate& Update) {
   TComponent* Root = FDocument->GetRoot();
-  if (FShownRoot != Root) return false;
+  if (FModel->Root() != Root) return false;
   if (Update.Came.empty() && Update.Went.empty()) return !Update.Rearranged;
-  // Items come and go one at a time at the cost of their neighbours; many at
+  // Rows come and go one at a time at the cost of their neighbours; many at
   // once (a paste, its undo) are filled again, which costs the form once.
   constexpr size_t MostTakenOneByOne = 64;
   if (Update.Rearranged || Update.Came.size() + Update.Went.size() > MostTakenOneByOne)
     return false;
-  const QSignalBlocker Block(this);
-  if (!DropWent(Update.Went) || !AddCame(Update.Came)) return false;
-  if (FItems.size() != static_cast<size_t>(Root->ComponentCount()) + 1) return false;
-  FShown.clear();
-  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
+  bool Taken = false;
+  WithFlag(FShowing, [&] { Taken = DropWent(Update.Went) && AddCame(Update.Came); });
+  if (!Taken || FModel->Count() != static_cast<size_t>(Root->ComponentCount()) + 1) return false;
+  KeepShown(Root);
   return true;
 }
 
-// What a component stores goes with it; an item whose component stayed
-// under one that went leaves the items as they are, and false.
+// What a component stores goes with it; a row whose component stayed under
+// one that went leaves the rows as they are, and false.
 bool TComponentTree::DropWent(const std::vector<const TComponent*>& Went) {
   const std::unordered_set<const TComponent*> Gone(Went.begin(), Went.end());
   // Only compared: the components are freed.
   std::vector<const TComponent*> Tops;
   for (const TComponent* C : Went) {
-    const auto It = FItems.find(C);
-    if (It == FItems.end()) continue;  // never shown
-    if (!It->second->parent()) return false;
-    for (QTreeWidgetItem* Item : Subtree(It->second))
-      if (!Gone.count(ComponentOf(Item))) return false;
+    if (!IndexOf(C).isValid()) continue;  // never shown
+    if (!FModel->HolderOf(C)) return false;
+    std::vector<const TComponent*> Inside{C};
+    for (size_t I = 0; I < Inside.size(); ++I) {
+      if (!Gone.count(Inside[I])) return false;
+      for (const TComponent* K : FModel->Held(Inside[I])) Inside.push_back(K);
+    }
     Tops.push_back(C);
   }
   for (const TComponent* C : Tops) {
-    const auto It = FItems.find(C);
-    if (It == FItems.end()) continue;  // went with one dropped before
-    QTreeWidgetItem* Top = It->second;
-    for (QTreeWidgetItem* Item : Subtree(Top)) FItems.erase(ComponentOf(Item));
-    delete Top;
+    if (!IndexOf(C).isValid()) continue;  // went with one dropped before
+    FModel->Remove(C);
   }
+  for (const TComponent* C : Went) FClosed.erase(C);
   return true;
 }
 
-// Each that came goes among its holder's items where what the holder stores
-// puts it, with what it stores; false when its holder shows no item or the
-// holder's items, with it, are not what the holder stores.
+// Each that came goes among its holder's rows where what the holder stores
+// puts it, with what it stores; false when its holder shows no row or the
+// holder's rows, with it, are not what the holder stores.
 bool TComponentTree::AddCame(const std::vector<TComponent*>& Came) {
   TComponent* Root = FDocument->GetRoot();
   for (TComponent* C : Came) {
-    if (FItems.count(C)) continue;  // came inside one taken in before
+    if (IndexOf(C).isValid()) continue;  // came inside one taken in before
     TComponent* Holder = StoredIn(C, Root);
-    const auto H = FItems.find(Holder);
-    if (H == FItems.end()) return false;
+    if (!IndexOf(Holder).isValid()) return false;
     const std::vector<TComponent*> Kids = StoredInside(Holder, Root);
+    const std::vector<TComponent*>& Rows = FModel->Held(Holder);
     const auto At = std::find(Kids.begin(), Kids.end(), C);
-    if (At == Kids.end() || H->second->childCount() + 1 != static_cast<int>(Kids.size()))
-      return false;
-    const int Row = static_cast<int>(At - Kids.begin());
-    for (int I = 0; I < H->second->childCount(); ++I)
-      if (ComponentOf(H->second->child(I)) != Kids[static_cast<size_t>(I < Row ? I : I + 1)])
-        return false;
-    QTreeWidgetItem* Item = MakeItems(C);
-    H->second->insertChild(Row, Item);
-    for (QTreeWidgetItem* Inside : Subtree(Item))
-      if (Inside->childCount() > 0) Inside->setExpanded(true);
+    if (At == Kids.end() || Rows.size() + 1 != Kids.size()) return false;
+    const size_t Row = static_cast<size_t>(At - Kids.begin());
+    for (size_t I = 0; I < Rows.size(); ++I)
+      if (Rows[I] != Kids[I < Row ? I : I + 1]) return false;
+    FModel->Insert(Holder, static_cast<int>(Row), C,
+                   [Root](TComponent* X) { return StoredInside(X, Root); });
+    // The holder opens with its first row, and what came opens too.
+    std::vector<TComponent*> Opened{Holder, C};
+    for (size_t I = 1; I < Opened.size(); ++I)
+      for (TComponent* K : FModel->Held(Opened[I])) Opened.push_back(K);
+    for (TComponent* X : Opened)
+      if (!FModel->Held(X).empty()) Open(IndexOf(X));
   }
   return true;
 }
 
-// The item of C, with those of what it stores under it.
-QTreeWidgetItem* TComponentTree::MakeItems(TComponent* C) {
-  TComponent* Root = FDocument->GetRoot();
-  QTreeWidgetItem* Top = ItemFor(C);
-  FItems.emplace(C, Top);
-  std::vector<std::pair<TComponent*, QTreeWidgetItem*>> Open{{C, Top}};
-  while (!Open.empty()) {
-    auto [Holder, Item] = Open.back();
-    Open.pop_back();
-    QList<QTreeWidgetItem*> Items;
-    for (TComponent* Child : StoredInside(Holder, Root)) {
-      if (FItems.count(Child)) continue;
-      Items.append(ItemFor(Child));
-      FItems.emplace(Child, Items.back());
-      Open.emplace_back(Child, Items.back());
-    }
-    Item->addChildren(Items);
-  }
-  return Top;
-}
-
 // The same components in the same order, each changed one still inside the
-// one its item is under.
+// one its row is under.
 bool TComponentTree::StructureChanged(const TFormUpdate& Update) const {
   TComponent* Root = FDocument->GetRoot();
-  if (FShownRoot != Root || FShown.size() != static_cast<size_t>(Root->ComponentCount()))
+  if (FModel->Root() != Root || FShown.size() != static_cast<size_t>(Root->ComponentCount()))
     return true;
   for (int I = 0; I < Root->ComponentCount(); ++I)
     if (FShown[static_cast<size_t>(I)] != Root->Components(I)) return true;
   for (TPersistent* P : Update.Objects)
-    if (const auto It = FItems.find(P); It != FItems.end() && It->second->parent())
-      if (ComponentOf(It->second->parent()) != StoredIn(ComponentOf(It->second), Root)) return true;
+    if (const QModelIndex I = IndexOf(P); I.isValid() && I.parent().isValid())
+      if (FModel->HolderOf(P) != StoredIn(ComponentAt(I), Root)) return true;
   return false;
 }
 
 // Only the changed components can have a new name.
-void TComponentTree::Relabel(const std::vector<TPersistent*>& Changed) {
+void TComponentTree::Relabel(const TFormUpdate& Update) {
   ++FUpdates;
-  for (TPersistent* P : Changed)
-    if (const auto It = FItems.find(P); It != FItems.end())
-      if (const QString Text = ComponentText(ComponentOf(It->second)); It->second->text(0) != Text)
-        It->second->setText(0, Text);
+  for (TPersistent* P : Update.Objects) FModel->Relabel(P);
   ShowSelection();
 }
 
@@ -296,44 +229,54 @@ void TComponentTree::Relabel(const std::vector<TPersistent*>& Changed) {
 // its cost follows the selection's size, not the form's.
 void TComponentTree::ShowSelection() {
   if (FSelecting || !FDocument) return;
-  // The selected rows under each parent item.
-  std::unordered_map<const QTreeWidgetItem*, std::vector<QModelIndex>> Rows;
+  // The selected rows under each row (the rows under one row share the
+  // record an index names).
+  std::unordered_map<const void*, std::vector<QModelIndex>> Rows;
   for (TPersistent* P : FDocument->Selection())
-    if (const auto It = FItems.find(P); It != FItems.end())
-      Rows[It->second->parent()].push_back(indexFromItem(It->second));
-  QItemSelection Items;
+    if (const QModelIndex I = IndexOf(P); I.isValid()) Rows[I.internalPointer()].push_back(I);
+  QItemSelection Chosen;
   for (auto& [Parent, Indexes] : Rows) {
     std::sort(Indexes.begin(), Indexes.end(),
               [](const QModelIndex& A, const QModelIndex& B) { return A.row() < B.row(); });
     for (size_t I = 0; I < Indexes.size(); ++I) {
       if (I > 0 && Indexes[I].row() == Indexes[I - 1].row()) continue;  // selected twice
       if (I > 0 && Indexes[I].row() == Indexes[I - 1].row() + 1)
-        Items.last() = QItemSelectionRange(Items.last().topLeft(), Indexes[I]);
+        Chosen.last() = QItemSelectionRange(Chosen.last().topLeft(), Indexes[I]);
       else
-        Items.append(QItemSelectionRange(Indexes[I]));
+        Chosen.append(QItemSelectionRange(Indexes[I]));
     }
   }
-  const QSignalBlocker Block(this);
-  selectionModel()->select(Items, QItemSelectionModel::ClearAndSelect);
+  WithFlag(FShowing,
+           [&] { selectionModel()->select(Chosen, QItemSelectionModel::ClearAndSelect); });
 }
 
-void TComponentTree::ItemsSelected() {
-  if (!FDocument) return;
-  std::vector<TPersistent*> Objects;
-  for (QTreeWidgetItemIterator It(this, QTreeWidgetItemIterator::Selected); *It; ++It)
-    Objects.push_back(ComponentOf(*It));
-  FSelecting = true;
-  try {
-    FDocument->SetSelection(std::move(Objects));
-  } catch (...) {
-    FSelecting = false;
-    throw;
+// The selected rows' components in the tree's order, each row once.
+std::vector<TComponent*> TComponentTree::SelectedInOrder() const {
+  std::vector<std::pair<std::vector<int>, TComponent*>> Keyed;
+  for (const QModelIndex& I : selectionModel()->selectedIndexes()) {
+    std::vector<int> Path;
+    for (QModelIndex At = I; At.isValid(); At = At.parent()) Path.push_back(At.row());
+    std::reverse(Path.begin(), Path.end());
+    Keyed.emplace_back(std::move(Path), ComponentAt(I));
   }
-  FSelecting = false;
+  std::sort(Keyed.begin(), Keyed.end(),
+            [](const auto& A, const auto& B) { return A.first < B.first; });
+  std::vector<TComponent*> Result;
+  for (size_t I = 0; I < Keyed.size(); ++I)
+    if (I == 0 || Keyed[I].first != Keyed[I - 1].first) Result.push_back(Keyed[I].second);
+  return Result;
 }
 
-void TComponentTree::Rename(QTreeWidgetItem* Item, const QString& Name) {
-  if (TComponent* C = ComponentOf(Item); C && FDocument)
+void TComponentTree::RowsSelected() {
+  if (!FDocument) return;
+  const std::vector<TComponent*> Chosen = SelectedInOrder();
+  WithFlag(FSelecting, [&] {
+    FDocument->SetSelection(std::vector<TPersistent*>(Chosen.begin(), Chosen.end()));
+  });
+}
+
+void TComponentTree::Rename(const QModelIndex& Index, const QString& Name) {
+  if (TComponent* C = ComponentAt(Index); C && FDocument)
     FDocument->RenameComponent(C, Name.toStdString());
 }
 
@@ -342,15 +285,9 @@ void TComponentTree::Rename(QTreeWidgetItem* Item, const QString& Name) {
 std::vector<TComponent*> TComponentTree::Dragged() const {
   std::vector<TComponent*> Result;
   if (!FDocument || !FDragStructure) return Result;
-  std::unordered_set<const TComponent*> Chosen;
-  for (QTreeWidgetItemIterator It(const_cast<TComponentTree*>(this),
-                                  QTreeWidgetItemIterator::Selected);
-       *It; ++It)
-    Chosen.insert(ComponentOf(*It));
-  for (QTreeWidgetItemIterator It(const_cast<TComponentTree*>(this),
-                                  QTreeWidgetItemIterator::Selected);
-       *It; ++It) {
-    TComponent* C = ComponentOf(*It);
+  const std::vector<TComponent*> Selected = SelectedInOrder();
+  const std::unordered_set<const TComponent*> Chosen(Selected.begin(), Selected.end());
+  for (TComponent* C : Selected) {
     if (C == FDocument->GetRoot()) continue;
     bool Inside = false;
     for (const TComponent* P = FDragStructure->Parent(C); P && !Inside;
@@ -361,8 +298,8 @@ std::vector<TComponent*> TComponentTree::Dragged() const {
   return Result;
 }
 
-// The item under the pointer, and whether the point is near its top or its
-// bottom (beside it) or in its middle (into it); past the last item, the
+// The row under the pointer, and whether the point is near its top or its
+// bottom (beside it) or in its middle (into it); past the last row, the
 // end of the form.
 TComponentTree::TDropTarget TComponentTree::DropTarget(const QPoint& At) const {
   TDropTarget Target;
@@ -374,26 +311,27 @@ TComponentTree::TDropTarget TComponentTree::DropTarget(const QPoint& At) const {
     return std::all_of(Moving.begin(), Moving.end(),
                        [&](const TComponent* C) { return CanStore(*FDragStructure, Holder, C); });
   };
-  QTreeWidgetItem* Over = itemAt(At);
-  if (!Over) {
+  const QModelIndex Over = indexAt(At);
+  if (!Over.isValid()) {
     if (!Fits(Root)) return Target;
     Target.Holder = Root;
-    const QRect Last = visualItemRect(FItems.at(Root));
+    const QRect Last = visualRect(IndexOf(Root));
     Target.Mark = QRect(0, Last.bottom(), viewport()->width(), 2);
     return Target;
   }
-  TComponent* On = ComponentOf(Over);
-  const QRect R = visualItemRect(Over);
+  TComponent* On = ComponentAt(Over);
+  const QRect R = visualRect(Over);
   const int Edge = std::max(2, R.height() / 4);
   const bool Into = At.y() >= R.top() + Edge && At.y() <= R.bottom() - Edge;
-  if ((Into || !Over->parent()) && Fits(On)) {
+  const QModelIndex Up = Over.parent();
+  if ((Into || !Up.isValid()) && Fits(On)) {
     Target.Holder = On;
     Target.Mark = R.adjusted(0, 0, -1, -1);
     return Target;
   }
-  if (!Over->parent()) return Target;  // nothing stands beside the form
+  if (!Up.isValid()) return Target;  // nothing stands beside the form
   const bool After = At.y() > R.center().y();
-  TComponent* Holder = ComponentOf(Over->parent());
+  TComponent* Holder = ComponentAt(Up);
   if (!Fits(Holder)) return Target;
   const std::vector<TComponent*>& Kids = FDragStructure->Children(Holder);
   auto It = std::find(Kids.begin(), Kids.end(), On);
@@ -408,9 +346,9 @@ TComponentTree::TDropTarget TComponentTree::DropTarget(const QPoint& At) const {
 
 void TComponentTree::mousePressEvent(QMouseEvent* Event) {
   FPressAt = Event->position().toPoint();
-  QTreeWidgetItem* Item = itemAt(FPressAt);
-  FPressedItem = Event->button() == Qt::LeftButton && Item && Item->parent();
-  QTreeWidget::mousePressEvent(Event);
+  const QModelIndex Row = indexAt(FPressAt);
+  FPressedItem = Event->button() == Qt::LeftButton && Row.isValid() && Row.parent().isValid();
+  QTreeView::mousePressEvent(Event);
 }
 
 void TComponentTree::mouseMoveEvent(QMouseEvent* Event) {
@@ -426,12 +364,12 @@ void TComponentTree::mouseMoveEvent(QMouseEvent* Event) {
     viewport()->setCursor(FTarget.Holder ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
     viewport()->update();
   });
-  if (!FDragStructure) QTreeWidget::mouseMoveEvent(Event);
+  if (!FDragStructure) QTreeView::mouseMoveEvent(Event);
 }
 
 void TComponentTree::mouseReleaseEvent(QMouseEvent* Event) {
   FPressedItem = false;
-  if (!FDragStructure) return QTreeWidget::mouseReleaseEvent(Event);
+  if (!FDragStructure) return QTreeView::mouseReleaseEvent(Event);
   GuardQtEntry([&] {
     const TDropTarget Target = DropTarget(Event->position().toPoint());
     Drop(Target);
@@ -447,7 +385,7 @@ void TComponentTree::keyPressEvent(QKeyEvent* Event) {
     GuardQtEntry([&] { StepAmongNeighbours(Event->key() == Qt::Key_Up ? -1 : 1); });
     return;
   }
-  QTreeWidget::keyPressEvent(Event);
+  QTreeView::keyPressEvent(Event);
 }
 
 // The keyboard's way to reorder: the one selected component moves one place
@@ -474,7 +412,7 @@ void TComponentTree::EndDrag() {
 }
 
 void TComponentTree::paintEvent(QPaintEvent* Event) {
-  QTreeWidget::paintEvent(Event);
+  QTreeView::paintEvent(Event);
   if (!FDragStructure || !FTarget.Holder) return;
   QPainter P(viewport());
   P.setPen(QPen(palette().color(QPalette::Highlight), 2));

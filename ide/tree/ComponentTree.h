@@ -1,25 +1,27 @@
-// The component tree: the open form and its components, one item each
+// The component tree: the open form and its components, one row each
 // ("Planner1: TORXIWWebPlanner", "Button1: TButton (not loaded)" for a class
 // the designer has no code for), each under the component it is stored
-// inside, in stored order. Selecting items selects the components (in
+// inside, in stored order. Selecting rows selects the components (in
 // the tree's order, so the first one is predictable); a double-click runs the
-// component's editor. F2, or a second click on a selected item, renames it
-// in place (Enter commits, Escape cancels); dragging items moves their
+// component's editor. F2, or a second click on a selected row, renames it
+// in place (Enter commits, Escape cancels); dragging rows moves their
 // components among the ones beside them, or into a component that stores
 // controls (a panel, a group box, a page, the form), and Ctrl+Shift+Up and
 // Ctrl+Shift+Down move the selected one a place among its neighbours. Each
-// is one change of the document's.
+// is one change of the document's. A row the user closed stays closed while
+// its component stays on the form, through any change and its undo.
 #pragma once
 
 #include <QCoreApplication>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "ide/document/FormDocument.h"
 #include "ide/document/FormStructure.h"
+#include "ide/tree/ComponentTreeModel.h"
 
-class TComponentTree : public QTreeWidget {
+class TComponentTree : public QTreeView {
   Q_DECLARE_TR_FUNCTIONS(TComponentTree)
 
  public:
@@ -30,15 +32,20 @@ class TComponentTree : public QTreeWidget {
   // What changed in the document: components added, removed or renamed, or
   // another selection.
   void DocumentChanged(const TFormUpdate& Update);
-  // How many times the tree has brought its items up to date: once per
+  // How many times the tree has brought its rows up to date: once per
   // change that it shows.
   int Updates() const { return FUpdates; }
 
-  // Renames the component Item stands for (the in-place editor's commit).
-  void Rename(QTreeWidgetItem* Item, const QString& Name);
+  // The component a row stands for, and a component's row (invalid when it
+  // has none).
+  TComponent* ComponentAt(const QModelIndex& Index) const { return FModel->ComponentAt(Index); }
+  QModelIndex IndexOf(const TPersistent* C) const { return FModel->IndexOf(C); }
+
+  // Renames the component Index stands for (the in-place editor's commit).
+  void Rename(const QModelIndex& Index, const QString& Name);
 
  protected:
-  // A drag of items is the tree's own, from the press to the release
+  // A drag of rows is the tree's own, from the press to the release
   // (Escape cancels it), with a line or a frame showing where they go.
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
@@ -49,7 +56,7 @@ class TComponentTree : public QTreeWidget {
  private:
   // Where a drop at a point would put the dragged components: into
   // Holder, before Anchor (null: last); no Holder when it cannot. Mark is
-  // what shows it: a line above or below an item, or a frame around one.
+  // what shows it: a line above or below a row, or a frame around one.
   struct TDropTarget {
     TComponent* Holder = nullptr;
     TComponent* Anchor = nullptr;
@@ -64,22 +71,26 @@ class TComponentTree : public QTreeWidget {
   bool TakeIn(const TFormUpdate& Update);
   bool DropWent(const std::vector<const TComponent*>& Went);
   bool AddCame(const std::vector<TComponent*>& Came);
-  QTreeWidgetItem* MakeItems(TComponent* C);
   void Fill();
-  void Relabel(const std::vector<TPersistent*>& Changed);
+  void KeepShown(const TComponent* Root);
+  void Open(const QModelIndex& Index);
+  void Relabel(const TFormUpdate& Update);
   void ShowSelection();
-  void ItemsSelected();
+  void RowsSelected();
+  std::vector<TComponent*> SelectedInOrder() const;
   TFormDocument* FDocument = nullptr;
-  // The form's components, in its order, as the items were made for them.
-  TComponent* FShownRoot = nullptr;
+  TComponentTreeModel* FModel;  // the tree's own
+  // The form's components, in its order, as the rows were made for them.
   std::vector<TComponent*> FShown;
-  std::unordered_map<const TPersistent*, QTreeWidgetItem*> FItems;  // each component's item
+  // The components whose rows the user closed.
+  std::unordered_set<const TComponent*> FClosed;
   bool FSelecting = false;  // the tree itself is telling the document
-  // The form's hierarchy while items are dragged; the form stays as it is
+  bool FShowing = false;    // the tree is showing the document's selection
+  // The form's hierarchy while rows are dragged; the form stays as it is
   // until the drop.
   std::unique_ptr<TFormStructure> FDragStructure;
   QPoint FPressAt;
-  bool FPressedItem = false;  // the left button went down on a component's item
+  bool FPressedItem = false;  // the left button went down on a component's row
   TDropTarget FTarget;
   int FUpdates = 0;
 };

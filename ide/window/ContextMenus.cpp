@@ -99,7 +99,7 @@ void TContextMenus::OpenAtSelection() {
   if (PaneOf(QApplication::focusWidget()) == pnTree) {
     TComponentTree* Tree = FWindow.ComponentTree();
     Pane = Tree->viewport();
-    if (QTreeWidgetItem* Item = Tree->currentItem()) Rect = Tree->visualItemRect(Item);
+    if (const QModelIndex Row = Tree->currentIndex(); Row.isValid()) Rect = Tree->visualRect(Row);
   } else {
     TDesignSurface* Surface = FWindow.Surface();
     Pane = Surface;

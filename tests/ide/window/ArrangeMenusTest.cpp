@@ -17,7 +17,6 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <filesystem>
 
 #include "designide/DesignEditors.h"
@@ -33,6 +32,7 @@
 #include "plannerrt/IWWebPlanner.h"
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/TreeRows.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -199,12 +199,12 @@ class ArrangeWindow : public TPackageFixture {
     return R.center();
   }
   QPoint InTree(const String& Name) {
-    QTreeWidget* Tree = Window->ComponentTree();
-    for (QTreeWidgetItemIterator It(Tree); *It; ++It)
-      if ((*It)->text(0).startsWith(QString::fromStdString(Name) + ":")) {
-        Tree->scrollToItem(*It);
-        return Tree->visualItemRect(*It).center();
-      }
+    TComponentTree* Tree = Window->ComponentTree();
+    if (const QModelIndex Row = RowStartingWith(*Tree, QString::fromStdString(Name) + ":");
+        Row.isValid()) {
+      Tree->scrollTo(Row);
+      return Tree->visualRect(Row).center();
+    }
     ADD_FAILURE() << Name << " is not in the tree";
     return {};
   }

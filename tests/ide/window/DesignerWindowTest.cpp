@@ -25,6 +25,7 @@
 #include "ide/packages/PackagesDialog.h"
 #include "ide/palette/ComponentPalette.h"
 #include "ide/surface/DesignSurface.h"
+#include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "ide/window/EditActions.h"
 #include "iwcolor/IWColor.h"
@@ -32,6 +33,7 @@
 #include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
 #include "tests/support/Properties.h"
+#include "tests/support/TreeRows.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -43,15 +45,13 @@ namespace {
 // the example form copied into a folder of the test's own.
 class DesignerWindow : public TExampleWindowFixture {
  protected:
-  QTreeWidgetItem* TreeItem(const QString& Name) {
-    const auto Found =
-        Window->ComponentTree()->findItems(Name + ":", Qt::MatchStartsWith | Qt::MatchRecursive);
-    return Found.isEmpty() ? nullptr : Found.front();
+  QModelIndex TreeItem(const QString& Name) {
+    return RowStartingWith(*Window->ComponentTree(), Name + ":");
   }
   void Select(std::initializer_list<QString> Names) {
-    QTreeWidget* Tree = Window->ComponentTree();
+    QItemSelectionModel* Tree = Window->ComponentTree()->selectionModel();
     Tree->clearSelection();
-    for (const QString& N : Names) TreeItem(N)->setSelected(true);
+    for (const QString& N : Names) Tree->select(TreeItem(N), QItemSelectionModel::Select);
   }
   TInspectorView& Inspector() { return *Window->Inspector(); }
   static void Click(QWidget* W, QPoint At) {
@@ -64,14 +64,11 @@ class DesignerWindow : public TExampleWindowFixture {
   }
 };
 TEST_F(DesignerWindow, TreeListsTheRootAndItsComponents) {
-  QTreeWidget* Tree = Window->ComponentTree();
-  ASSERT_EQ(Tree->topLevelItemCount(), 1);
-  EXPECT_EQ(Tree->topLevelItem(0)->text(0), "ScheduleForm: TIWWebForm");
-  QStringList Children;
-  for (int I = 0; I < Tree->topLevelItem(0)->childCount(); ++I)
-    Children << Tree->topLevelItem(0)->child(I)->text(0);
-  EXPECT_EQ(Children, (QStringList{"Planner1: TORXIWWebPlanner", "ItemSource1: TORXIWDBItemSource",
-                                   "DataSource1: TDataSource", "Schedule: TSQLiteDataSet"}));
+  const TComponentTree& Tree = *Window->ComponentTree();
+  ASSERT_EQ(TextsUnder(Tree), QStringList{"ScheduleForm: TIWWebForm"});
+  EXPECT_EQ(TextsUnder(Tree, Tree.model()->index(0, 0)),
+            (QStringList{"Planner1: TORXIWWebPlanner", "ItemSource1: TORXIWDBItemSource",
+                         "DataSource1: TDataSource", "Schedule: TSQLiteDataSet"}));
   EXPECT_FALSE(Window->isWindowModified());
   EXPECT_TRUE(Window->windowTitle().contains("schedule.dfm[*]"));
 }
@@ -305,8 +302,7 @@ TEST_F(DesignerWindow, DoubleClickRunsTheComponentEditor) {
   TComponent* Planner = Component("Planner1");
   auto* Items =
       static_cast<TCollection*>(Planner->ClassType()->FindProperty("Items")->GetObj(Planner));
-  QTreeWidgetItem* Item = TreeItem("Planner1");
-  emit Window->ComponentTree()->itemDoubleClicked(Item, 0);
+  emit Window->ComponentTree()->doubleClicked(TreeItem("Planner1"));
   Settle();
   EXPECT_NE(Window->CollectionEditorFor(Items), nullptr);
 }
@@ -337,7 +333,8 @@ TEST_F(DesignerWindow, AFormThatCannotBeReadLeavesTheOpenOneInPlace) {
   EXPECT_THROW(Window->OpenForm(Bad.string()), Exception);
   EXPECT_EQ(Window->Document()->FileName(), File.string());
   EXPECT_NE(Component("Planner1"), nullptr);
-  EXPECT_EQ(Window->ComponentTree()->topLevelItem(0)->childCount(), 4);
+  const TComponentTree& Tree = *Window->ComponentTree();
+  EXPECT_EQ(Tree.model()->rowCount(Tree.model()->index(0, 0)), 4);
 }
 
 TEST_F(DesignerWindow, ClassesTheDesignerLacksShowAsNotLoaded) {
@@ -346,11 +343,11 @@ TEST_F(DesignerWindow, ClassesTheDesignerLacksShowAsNotLoaded) {
       << "object Form1: TForm1\n  object Button1: TMissingButton\n    Caption = 'Go'\n"
          "  end\n  object Timer9: TDataSource\n  end\nend\n";
   Window->OpenForm(Foreign.string());
-  QTreeWidgetItem* Root = Window->ComponentTree()->topLevelItem(0);
-  EXPECT_EQ(Root->text(0), "Form1: TForm1 (not loaded)");
-  ASSERT_EQ(Root->childCount(), 2);
-  EXPECT_EQ(Root->child(0)->text(0), "Button1: TMissingButton (not loaded)");
-  EXPECT_EQ(Root->child(1)->text(0), "Timer9: TDataSource");
+  const TComponentTree& Tree = *Window->ComponentTree();
+  const QModelIndex Root = Tree.model()->index(0, 0);
+  EXPECT_EQ(Root.data().toString(), "Form1: TForm1 (not loaded)");
+  EXPECT_EQ(TextsUnder(Tree, Root),
+            (QStringList{"Button1: TMissingButton (not loaded)", "Timer9: TDataSource"}));
 
   const fs::path Bin = File.parent_path() / "binary.dfm";
   std::ofstream(Bin, std::ios::binary) << std::string("TPF0\x0BTDataModule\x04Mod1\x00\x00", 23);
@@ -449,8 +446,8 @@ TEST_F(DesignerWindow, PaletteSurfaceTreeAndInspectorWorkTogether) {
   Click(Surface, QPoint(Page.Left + 430, Page.Top + 490));
   ASSERT_NE(Component("DataSource2"), nullptr);
   EXPECT_EQ(Palette->Chosen(), nullptr);
-  ASSERT_NE(TreeItem("DataSource2"), nullptr) << "the tree lists the new component";
-  EXPECT_TRUE(TreeItem("DataSource2")->isSelected());
+  ASSERT_TRUE(TreeItem("DataSource2").isValid()) << "the tree lists the new component";
+  EXPECT_TRUE(Window->ComponentTree()->selectionModel()->isSelected(TreeItem("DataSource2")));
 
   Select({"Planner1"});
   const int Row = Inspector().FindRow("Header.Color");
@@ -481,10 +478,10 @@ TEST_F(DesignerWindow, DeletingAPlannerClosesItsItemsEditor) {
   Window->EditActions().Delete()->trigger();
   EXPECT_EQ(Component("Planner1"), nullptr);
   EXPECT_EQ(Window->CollectionEditorFor(Items), nullptr);
-  EXPECT_EQ(TreeItem("Planner1"), nullptr);
+  EXPECT_FALSE(TreeItem("Planner1").isValid());
   Window->Document()->Undo();
   ASSERT_NE(Component("Planner1"), nullptr);
-  EXPECT_NE(TreeItem("Planner1"), nullptr);
+  EXPECT_TRUE(TreeItem("Planner1").isValid());
   EXPECT_EQ(Surface->Layout().Controls().size(), 1u);
 }
 

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +20,7 @@
 #include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
 #include "tests/support/Rows.h"
+#include "tests/support/TreeRows.h"
 
 namespace fs = std::filesystem;
 
@@ -152,13 +152,13 @@ struct TFailureCase {
 };
 void PrintTo(const TFailureCase& C, std::ostream* Out) { *Out << C.Name; }
 
-QTreeWidgetItem* TargetItem(TDesignerWindow& W) {
-  return W.ComponentTree()->findItems("Target:", Qt::MatchStartsWith | Qt::MatchRecursive).front();
+QModelIndex TargetItem(TDesignerWindow& W) {
+  return RowStartingWith(*W.ComponentTree(), "Target:");
 }
 
 void SelectTarget(TDesignerWindow& W) {
   W.ComponentTree()->clearSelection();
-  TargetItem(W)->setSelected(true);
+  W.ComponentTree()->selectionModel()->select(TargetItem(W), QItemSelectionModel::Select);
   Settle();
 }
 
@@ -179,8 +179,8 @@ void Key(QWidget* Target, int KeyCode) {
 // A double-click on the component's tree item as the mouse makes it: press,
 // release, then the second press that Qt reports as the double-click.
 void DoubleClickTarget(TDesignerWindow& W) {
-  QTreeWidget* Tree = W.ComponentTree();
-  const QPointF At(Tree->visualItemRect(TargetItem(W)).center());
+  TComponentTree* Tree = W.ComponentTree();
+  const QPointF At(Tree->visualRect(TargetItem(W)).center());
   const QPointF Global(Tree->viewport()->mapToGlobal(At.toPoint()));
   for (QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                             QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {

@@ -17,6 +17,7 @@
 #include "ide/window/DesignerWindow.h"
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/TreeRows.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ class LargeForm : public TPackageFixture {
   }
   std::set<TPersistent*> TreeSelection() {
     std::set<TPersistent*> Result;
-    for (QTreeWidgetItem* Item : Window->ComponentTree()->selectedItems())
-      Result.insert(static_cast<TPersistent*>(Item->data(0, Qt::UserRole).value<void*>()));
+    const TComponentTree& Tree = *Window->ComponentTree();
+    for (const QModelIndex& Row : Tree.selectionModel()->selectedIndexes())
+      Result.insert(Tree.ComponentAt(Row));
     return Result;
   }
 
@@ -150,7 +152,7 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
   TComponentTree& Tree = *Window->ComponentTree();
   int Items = 0;
   const QObject Counting;
-  QObject::connect(&Tree, &QTreeWidget::itemChanged, &Counting, [&] { ++Items; });
+  QObject::connect(Tree.model(), &QAbstractItemModel::dataChanged, &Counting, [&] { ++Items; });
   for (auto Signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     QObject::connect(Tree.model(), Signal, &Counting, [&] { ++Items; });
   int Resets = 0;
@@ -205,11 +207,9 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
   EXPECT_NE(Doc().GetComponent("Source7"), nullptr);
   EXPECT_EQ(Doc().GetRoot()->ComponentCount(), 10000);
   ASSERT_NE(Doc().GetComponent("Edit9"), nullptr);
-  EXPECT_EQ(Tree.findItems("Edit9: ", Qt::MatchStartsWith | Qt::MatchRecursive).size(), 1);
-  // Each component shows once, the form's item holding them all.
-  int Shown = 0;
-  for (QTreeWidgetItemIterator It(&Tree); *It; ++It) ++Shown;
-  EXPECT_EQ(Shown, 10001);
+  EXPECT_EQ(RowsStartingWith(Tree, "Edit9: ").size(), 1);
+  // Each component shows once, the form's row holding them all.
+  EXPECT_EQ(AllRows(Tree).size(), 10001u);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 #include <filesystem>
 
 #include "ide/document/ComponentBounds.h"
@@ -16,9 +15,11 @@
 #include "ide/document/FormStructure.h"
 #include "ide/inspector/InspectorView.h"
 #include "ide/surface/DesignSurface.h"
+#include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
 #include "rtl/Placeholder.h"
 #include "tests/ide/PackageFixture.h"
+#include "tests/support/TreeRows.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ class FormWindow : public TPackageFixture {
   }
   QStringList TreeLabels() const {
     QStringList Labels;
-    for (QTreeWidgetItemIterator It(Window->ComponentTree()); *It; ++It)
-      Labels.push_back((*It)->text(0));
+    for (const QModelIndex& Row : AllRows(*Window->ComponentTree()))
+      Labels.push_back(Row.data().toString());
     return Labels;
   }
   // The lines of the file that differ from Original's, trimmed; the file
@@ -105,13 +106,13 @@ TEST_P(RealFormsWindow, EveryComponentSelectsAndPaintsAndAMoveChangesOnlyItsPlac
 
   // Each item of the tree clicked in turn, then every component and the
   // root through the document, in case the tree leaves any out.
-  QTreeWidget* Tree = Window->ComponentTree();
-  std::vector<QTreeWidgetItem*> Items;
-  for (QTreeWidgetItemIterator It(Tree); *It; ++It) Items.push_back(*It);
+  TComponentTree* Tree = Window->ComponentTree();
+  const std::vector<QModelIndex> Rows = AllRows(*Tree);
+  const std::vector<QPersistentModelIndex> Items(Rows.begin(), Rows.end());
   EXPECT_FALSE(Items.empty());
-  for (QTreeWidgetItem* Item : Items) {
-    SCOPED_TRACE(Item->text(0).toStdString());
-    Tree->setCurrentItem(Item);
+  for (const QPersistentModelIndex& Item : Items) {
+    SCOPED_TRACE(Item.data().toString().toStdString());
+    Tree->setCurrentIndex(Item);
     Settle();
     Paint();
   }
@@ -168,11 +169,11 @@ TEST_P(RealFormsWindow, EveryComponentSelectsAndPaintsAndAMoveChangesOnlyItsPlac
 TEST_F(FormWindow, TreeShowsWhereTheFileStoresEachComponent) {
   Open("MainWindow.dfm");
   QStringList Shown;
-  std::function<void(QTreeWidgetItem*, int)> Walk = [&](QTreeWidgetItem* Item, int Depth) {
-    Shown.push_back(QString(Depth * 2, ' ') + Item->text(0).section(':', 0, 0));
-    for (int I = 0; I < Item->childCount(); ++I) Walk(Item->child(I), Depth + 1);
-  };
-  Walk(Window->ComponentTree()->topLevelItem(0), 0);
+  for (const QModelIndex& Row : AllRows(*Window->ComponentTree())) {
+    int Depth = 0;
+    for (QModelIndex Up = Row.parent(); Up.isValid(); Up = Up.parent()) ++Depth;
+    Shown.push_back(QString(Depth * 2, ' ') + Row.data().toString().section(':', 0, 0));
+  }
   EXPECT_EQ(Shown, (QStringList{"Form1",
                                 "  pnlTop",
                                 "    lblTitle",
@@ -200,7 +201,8 @@ TEST_F(FormWindow, TreeShowsWhereTheFileStoresEachComponent) {
                                 "    actOpen",
                                 "    actRefresh",
                                 "  ImageList1"}));
-  EXPECT_EQ(Window->ComponentTree()->topLevelItem(0)->text(0), "Form1: TForm1 (not loaded)");
+  EXPECT_EQ(Window->ComponentTree()->model()->index(0, 0).data().toString(),
+            "Form1: TForm1 (not loaded)");
 }
 
 // A form of a class the designer lacks is a window of the size its file

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +17,7 @@
 #include "tests/support/EventLoop.h"
 #include "tests/support/Files.h"
 #include "tests/support/OrdersForm.h"
+#include "tests/support/TreeRows.h"
 
 namespace fs = std::filesystem;
 
@@ -62,13 +62,13 @@ class TreeEditing : public TPackageFixture {
   void TearDown() override { Window.reset(); }
 
   TComponentTree& Tree() { return *Window->ComponentTree(); }
-  QTreeWidgetItem* Item(const String& Name) {
-    const auto Found = Tree().findItems(QString::fromStdString(Name + ":"),
-                                        Qt::MatchStartsWith | Qt::MatchRecursive);
+  QModelIndex Item(const String& Name) {
+    const QModelIndexList Found = RowsStartingWith(Tree(), QString::fromStdString(Name + ":"));
     EXPECT_EQ(Found.size(), 1) << Name;
-    return Found.isEmpty() ? nullptr : Found.front();
+    return Found.isEmpty() ? QModelIndex() : Found.front();
   }
-  QRect RectOf(const String& Name) { return Tree().visualItemRect(Item(Name)); }
+  bool Selected(const String& Name) { return Tree().selectionModel()->isSelected(Item(Name)); }
+  QRect RectOf(const String& Name) { return Tree().visualRect(Item(Name)); }
   String Text() { return Window->Document()->FormText(); }
   static QWidget* Focus() {
     QWidget* W = QApplication::focusWidget();
@@ -133,14 +133,14 @@ TEST_P(TreeRename, F2EditsTheNameInPlace) {
   Press(Row.Ends);
   EXPECT_NE(qobject_cast<QLineEdit*>(Focus()), Editor) << "the editor closed";
   if (String(Row.Error).empty() && Row.Ends != Qt::Key_Escape) {
-    EXPECT_EQ(Item(Row.Typed)->text(0).toStdString(), String(Row.Typed) + ": TEdit");
+    EXPECT_EQ(Item(Row.Typed).data().toString().toStdString(), String(Row.Typed) + ": TEdit");
     ExpectStep(OrdersForm.substr(0, OrdersForm.find("Edit1")) + Row.Typed +
                OrdersForm.substr(OrdersForm.find("Edit1") + 5));
     return;
   }
   EXPECT_EQ(Text(), OrdersForm);
   EXPECT_EQ(Window->Document()->History().Stack().count(), 0);
-  EXPECT_NE(Item("Edit1"), nullptr);
+  EXPECT_TRUE(Item("Edit1").isValid());
   if (String(Row.Error).empty())
     EXPECT_TRUE(Errors.empty());
   else
@@ -176,7 +176,7 @@ TEST_F(TreeEditing, DeleteKeyDeletesWhatIsStoredInsideToo) {
             std::vector<TPersistent*>{Window->Document()->GetComponent("Panel1")});
   Press(Qt::Key_Delete);
   EXPECT_EQ(Window->Document()->GetComponent("Button1"), nullptr);
-  EXPECT_EQ(Tree().findItems("Button1:", Qt::MatchStartsWith | Qt::MatchRecursive).size(), 0);
+  EXPECT_EQ(RowsStartingWith(Tree(), "Button1:").size(), 0);
   ExpectStep(Without(OrdersForm, BlockOf(OrdersForm, "Panel1")));
 }
 
@@ -201,9 +201,9 @@ TEST_P(TreeDrag, MovesTheComponentAsOneStep) {
                     : Row.At == daBelow ? QPoint(R.center().x(), R.bottom() - 1)
                                         : R.center();
   DragTo(Row.Dragged, At);
-  ASSERT_NE(Item(Row.Dragged), nullptr);
-  EXPECT_EQ(Item(Row.Dragged)->parent(), Item(Row.Parent));
-  EXPECT_TRUE(Item(Row.Dragged)->isSelected());
+  ASSERT_TRUE(Item(Row.Dragged).isValid());
+  EXPECT_EQ(Item(Row.Dragged).parent(), Item(Row.Parent));
+  EXPECT_TRUE(Selected(Row.Dragged));
   EXPECT_EQ(Window->Document()->History().Stack().count(), 1);
   ExpectStep(Row.Expected());
 }
@@ -257,7 +257,7 @@ TEST_F(TreeEditing, CtrlShiftUpAndDownMoveAmongNeighbours) {
   Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
   const String Edit1Block = BlockOf(OrdersForm, "Edit1");
   EXPECT_EQ(Text(), Before(Without(OrdersForm, Edit2Block), Edit1Block, Edit2Block));
-  EXPECT_TRUE(Item("Edit2")->isSelected());
+  EXPECT_TRUE(Selected("Edit2"));
   Press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Text(), OrdersForm);
   Press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
@@ -265,6 +265,57 @@ TEST_F(TreeEditing, CtrlShiftUpAndDownMoveAmongNeighbours) {
   EXPECT_EQ(Window->Document()->History().Stack().count(), 2);
   Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
   ExpectStep(Before(Without(OrdersForm, Edit2Block), Edit1Block, Edit2Block));
+}
+
+// The arrow keys walk the rows, selecting their components, and close and
+// open a row; a closed row stays closed through a change that lists the
+// form again and through its undo, and a row that gets its first component
+// opens to show it.
+TEST_F(TreeEditing, ArrowKeysWalkAndCloseRowsThatStayClosed) {
+  int Resets = 0;
+  const QObject Counting;
+  QObject::connect(Tree().model(), &QAbstractItemModel::modelReset, &Counting, [&] { ++Resets; });
+  auto Open = [&](const String& Name) { return Tree().isExpanded(Item(Name)); };
+  auto Chosen = [&] { return Window->Document()->Selection(); };
+  auto Component = [&](const String& Name) {
+    return std::vector<TPersistent*>{Window->Document()->GetComponent(Name)};
+  };
+  ClickItem("Edit1");
+  Press(Qt::Key_Up);
+  EXPECT_EQ(Chosen(), Component("Panel2"));
+  Press(Qt::Key_Up);
+  Press(Qt::Key_Up);
+  EXPECT_EQ(Chosen(), Component("Panel1")) << "past the row inside it";
+  ASSERT_TRUE(Open("Panel1"));
+  Press(Qt::Key_Left);
+  EXPECT_FALSE(Open("Panel1"));
+  Press(Qt::Key_Down);
+  EXPECT_EQ(Chosen(), Component("Panel2")) << "the closed row's rows are passed over";
+
+  ClickItem("Edit2");
+  Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_GT(Resets, 0) << "the move lists the form again";
+  EXPECT_FALSE(Open("Panel1"));
+  EXPECT_TRUE(Open("Form1"));
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(Open("Panel1"));
+
+  DragTo("Edit1", RectOf("Panel2").center());
+  ASSERT_EQ(Item("Edit1").parent(), Item("Panel2"));
+  EXPECT_TRUE(Open("Panel2"));
+  EXPECT_FALSE(Open("Panel1"));
+  Tree().setFocus();
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  Press(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(Open("Panel2"));
+  EXPECT_FALSE(Open("Panel1"));
+
+  ClickItem("Panel1");
+  Press(Qt::Key_Right);
+  EXPECT_TRUE(Open("Panel1"));
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Open("Panel1"));
+  EXPECT_TRUE(Errors.empty());
 }
 
 // A drop where the component cannot go changes nothing: into an edit box

@@ -32,6 +32,7 @@
 #include "iwcolor/IWColor.h"
 #include "rtl/Streaming.h"
 #include "tests/ide/window/ExampleWindowFixture.h"
+#include "tests/support/TreeRows.h"
 
 namespace {
 
@@ -96,12 +97,11 @@ class WindowKeys : public TExampleWindowFixture {
   // A click on the component's item in the tree, with Mods held.
   void ClickTree(const String& Name, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
     TComponentTree* Tree = Window->ComponentTree();
-    const QList<QTreeWidgetItem*> Found = Tree->findItems(QString::fromStdString(Name + ":"),
-                                                          Qt::MatchStartsWith | Qt::MatchRecursive);
+    const QModelIndexList Found = RowsStartingWith(*Tree, QString::fromStdString(Name + ":"));
     ASSERT_EQ(Found.size(), 1) << Name;
-    Tree->scrollToItem(Found.front());
+    Tree->scrollTo(Found.front());
     QTest::mouseClick(Tree->viewport(), Qt::LeftButton, Mods,
-                      Tree->visualItemRect(Found.front()).center());
+                      Tree->visualRect(Found.front()).center());
     Settle();
   }
   // A click on the name of the row at Path, then a key.
@@ -285,9 +285,9 @@ TEST_F(WindowKeys, UndoingADeletionSelectsWhatCameBack) {
   ASSERT_NE(Back, nullptr);
   EXPECT_EQ(Window->Document()->Selection(), std::vector<TPersistent*>{Back});
   ASSERT_EQ(Inspector().Model().Objects(), std::vector<TPersistent*>{Back});
-  const QList<QTreeWidgetItem*> InTree = Window->ComponentTree()->selectedItems();
-  ASSERT_EQ(InTree.size(), 1);
-  EXPECT_TRUE(InTree.front()->text(0).startsWith("DataSource1:"));
+  const std::vector<QModelIndex> InTree = SelectedRows(*Window->ComponentTree());
+  ASSERT_EQ(InTree.size(), 1u);
+  EXPECT_TRUE(InTree.front().data().toString().startsWith("DataSource1:"));
 }
 
 // Components of different classes show the rows they share whose editors

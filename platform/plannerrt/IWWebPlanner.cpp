@@ -370,15 +370,21 @@ void TORXIWWebPlanner::SetItemSource(TPlannerItemSource* Value) {
   ReloadDesignItems();
 }
 
+struct TORXIWWebPlanner::TDesignData {
+  explicit TDesignData(TORXIWWebPlanner* Planner) : Items(Planner) {}
+  TPlannerItems Items;
+  std::vector<String> Messages;
+};
+
 const TPlannerItems& TORXIWWebPlanner::GetDesignItems() const {
   if (!FDesignItemsRead) {
-    if (FItemSource && !FDesignItems)
-      FDesignItems = std::make_unique<TPlannerItems>(const_cast<TORXIWWebPlanner*>(this));
+    if (FItemSource && !FDesign)
+      FDesign = std::make_unique<TDesignData>(const_cast<TORXIWWebPlanner*>(this));
     FDesignItemsRead = true;
-    FDesignMessages.clear();
-    if (FItemSource) FItemSource->ReadDesignItems(*FDesignItems, FDesignMessages);
+    if (FDesign) FDesign->Messages.clear();
+    if (FItemSource) FItemSource->ReadDesignItems(FDesign->Items, FDesign->Messages);
   }
-  if (FDesignItems) return *FDesignItems;
+  if (FDesign) return FDesign->Items;
   // Without a source there is nothing to read, and nothing is made for it.
   static const TPlannerItems None(nullptr);
   return None;
@@ -386,7 +392,8 @@ const TPlannerItems& TORXIWWebPlanner::GetDesignItems() const {
 
 const std::vector<String>& TORXIWWebPlanner::GetDesignMessages() const {
   GetDesignItems();
-  return FDesignMessages;
+  static const std::vector<String> None;
+  return FDesign ? FDesign->Messages : None;
 }
 
 bool TORXIWWebPlanner::ReadsDesignDataFrom(const TPersistent* Object) const {
@@ -394,8 +401,10 @@ bool TORXIWWebPlanner::ReadsDesignDataFrom(const TPersistent* Object) const {
 }
 
 void TORXIWWebPlanner::ReloadDesignItems() {
-  if (FDesignItems) FDesignItems->Clear();
-  FDesignMessages.clear();
+  if (FDesign) {
+    FDesign->Items.Clear();
+    FDesign->Messages.clear();
+  }
   FDesignItemsRead = false;
 }
 

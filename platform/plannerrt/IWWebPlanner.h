@@ -291,8 +291,8 @@ class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   TPlannerItemSource* FItemSource = nullptr;
   Integer FPositions = 1;
   // Kept up to date by the const getters above: reading is a cache fill.
-  // The items are made by the first read from a source.
+  // The design items and messages are made by the first read from a source.
   mutable bool FDesignItemsRead = false;
-  mutable std::unique_ptr<TPlannerItems> FDesignItems;
-  mutable std::vector<String> FDesignMessages;
+  struct TDesignData;
+  mutable std::unique_ptr<TDesignData> FDesign;
 };

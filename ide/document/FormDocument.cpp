@@ -61,9 +61,9 @@ std::unique_ptr<TFormDocument> TFormDocument::Restore(const String& FileName, co
   return FromText(FileName, Text, true, DiskStampOf(FileName));
 }
 
-std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, const String& Text,
+std::unique_ptr<TFormDocument> TFormDocument::FromText(const String& FileName, String Text,
                                                        bool Modified, const TDiskStamp& Stamp) {
-  TFormFile File = ReadForm(Text, FileName);
+  TFormFile File = ReadFormKeeping(std::move(Text), FileName);
   std::shared_ptr<const TFormSource> Read = File.Source;
   if (Modified && !FileName.empty()) {
     // What the file holds, when it still reads, is what a save compares

@@ -171,8 +171,8 @@ class TFormDocument : public IDesigner {
   // them (FormHistory.h).
   TFormDocument(String FileName, TFormFile File, std::shared_ptr<const TFormSource> Read);
   // Stamp is the file as it was before Text was read from it.
-  static std::unique_ptr<TFormDocument> FromText(const String& FileName, const String& Text,
-                                                 bool Modified, const TDiskStamp& Stamp);
+  static std::unique_ptr<TFormDocument> FromText(const String& FileName, String Text, bool Modified,
+                                                 const TDiskStamp& Stamp);
   void SetModified(bool Value);
   void Restack(const std::vector<TComponent*>& Components, bool Front);
   // Modified for an edit of the designer's own that knows what it changed.

@@ -207,13 +207,13 @@ std::vector<TComponent*> TFormDocument::PasteComponents(const String& Text) {
       Text, FRoot.get(), nullptr, FillText(TDocumentText::tr("the clipboard")),
       [&](const std::vector<TFormObject>& Blocks) {
         for (const TFormObject& B : Blocks)
-          if (const TClass Class = GetClass(B.ClassName); Class && !IsPlaceableClass(Class))
+          if (const TClass Class = GetClass(B.ClassName.str()); Class && !IsPlaceableClass(Class))
             throw EReadError(FillText(TDocumentText::tr("A %1 cannot be pasted into a form"),
                                       {Class->ClassName}));
         if (Blocks.empty())
           throw EReadError(FillText(TDocumentText::tr("The clipboard holds no components")));
         Names.reserve(Blocks.size());
-        for (const TFormObject& B : Blocks) Names.push_back(B.Name);
+        for (const TFormObject& B : Blocks) Names.push_back(B.Name.str());
         Change.emplace(*this, FillText(TDocumentText::tr("Paste")));
       });
   for (size_t I = 0; I < Pasted.size(); ++I) {

@@ -22,7 +22,7 @@ String KeptText(const TFormValue& Value) {
   String Text;
   if (Value.Kind == fvBinary && Value.Text.size() > MaxShownValue / 2) {
     TFormValue Start = Value;
-    Start.Text.resize(MaxShownValue / 2);
+    Start.Text = Value.Text.substr(0, MaxShownValue / 2);
     AppendFormValue(Text, Start, 0, TFormLayout());
   } else {
     AppendFormValue(Text, Value, 0, TFormLayout());
@@ -96,9 +96,9 @@ void TObjectInspector::AddKeptRows() {
   const auto* Holder = dynamic_cast<const TPlaceholder*>(Obj);
   for (const TFormProperty& P : Kept->Properties) {
     // Filtered by the name its row would show, the last of its path.
-    if (!FFilter.empty() && !MatchesFilter(SplitPath(P.Name()).back())) continue;
+    if (!FFilter.empty() && !MatchesFilter(SplitPath(P.Name().str()).back())) continue;
     const String Text = KeptText(P.Value);
-    const int Index = FindRow(P.Name());
+    const int Index = FindRow(P.Name().str());
     if (Index >= 0 && FRows[Index].HasEditor && !Holder) {
       TInspectorRow& R = FRows[Index];
       R.Value = OneLine(Text);
@@ -109,7 +109,7 @@ void TObjectInspector::AddKeptRows() {
       continue;
     }
     TInspectorRow Row;
-    Row.Name = Row.Path = P.Name();
+    Row.Name = Row.Path = P.Name().str();
     Row.Value = OneLine(Text);
     Row.Attributes.Include(paReadOnly);
     Row.KeptValue = true;
@@ -259,7 +259,7 @@ namespace {
 // Whether Kept, a path an object keeps a value under, names the property
 // of the row at Path or one the row is part of ("Options" for
 // "Options.goRowSelect").
-bool Covers(const String& Kept, const String& Path) {
+bool Covers(std::string_view Kept, const String& Path) {
   return Kept.size() <= Path.size() && SameText(Kept, Path.substr(0, Kept.size())) &&
          (Kept.size() == Path.size() || Path[Kept.size()] == '.');
 }

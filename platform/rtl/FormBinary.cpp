@@ -267,7 +267,7 @@ class TBinaryReader {
         V.Kind = fvSet;
         for (String E; !(E = ShortString()).empty();) {
           FBudget.Value(FormSetElementCost + FormTextCost(E));
-          V.Elements.push_back(E);
+          V.Parts().Elements.push_back(E);
         }
         return V;
       }
@@ -275,7 +275,7 @@ class TBinaryReader {
         Enter();
         TFormValue V;
         V.Kind = fvList;
-        while (Peek() != vaNull) V.List.push_back(Value());
+        while (Peek() != vaNull) V.Parts().List.push_back(Value());
         ++FPos;
         --FDepth;
         return V;
@@ -295,7 +295,7 @@ class TBinaryReader {
           if (Byte() != vaList) Fail("collection item expected");
           while (Peek() != vaNull) Item.Properties.push_back(Property());
           ++FPos;
-          V.Items.push_back(std::move(Item));
+          V.Parts().Items.push_back(std::move(Item));
         }
         ++FPos;
         --FDepth;

@@ -28,16 +28,18 @@ String SizeText(size_t Bytes) {
 size_t MaxFormMemory() { return MaxMemory.load(std::memory_order_relaxed); }
 void SetMaxFormMemory(size_t Bytes) { MaxMemory.store(Bytes, std::memory_order_relaxed); }
 
-size_t FormTextCost(const String& Text) {
-  // What a string holds beyond its own record: nothing while it fits in it.
-  return Text.capacity() > String().capacity() ? Text.capacity() + 1 : 0;
+size_t FormTextCost(const TFormString& Text) { return Text.HeapSize(); }
+
+size_t FormOwnValueCost(const TFormValue& Value) {
+  const bool Parts = Value.Kind == fvSet || Value.Kind == fvList || Value.Kind == fvCollection;
+  return sizeof(TFormValue) + FormTextCost(Value.Text) + (Parts ? sizeof(TFormParts) : 0);
 }
 
 size_t FormValueCost(const TFormValue& Value) {
-  size_t Cost = sizeof(TFormValue) + FormTextCost(Value.Text);
-  for (const String& E : Value.Elements) Cost += sizeof(String) + FormTextCost(E);
-  for (const TFormValue& V : Value.List) Cost += FormValueCost(V);
-  for (const TFormItem& Item : Value.Items) {
+  size_t Cost = FormOwnValueCost(Value);
+  for (const TFormString& E : Value.Elements()) Cost += sizeof(TFormString) + FormTextCost(E);
+  for (const TFormValue& V : Value.List()) Cost += FormValueCost(V);
+  for (const TFormItem& Item : Value.Items()) {
     Cost += sizeof(TFormItem);
     for (const TFormProperty& P : Item.Properties) Cost += FormPropertyCost(P);
   }

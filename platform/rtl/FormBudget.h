@@ -11,9 +11,13 @@
 // place), and for each component the object itself, its place in its
 // owner's lists and name table and the reader's records of it.
 constexpr size_t FormComponentCost = 512;
-// A set's element, in a list that grows by doubling as it is read.
-constexpr size_t FormSetElementCost = 2 * sizeof(String);
-size_t FormTextCost(const String& Text);
+// A set's element, in a list that grows by doubling as it is read: at each
+// doubling the old storage and the new one, twice its size, are both held.
+constexpr size_t FormSetElementCost = 3 * sizeof(TFormString);
+size_t FormTextCost(const TFormString& Text);
+// A value's own record, its heap text and the record of its parts, without
+// what they hold.
+size_t FormOwnValueCost(const TFormValue& Value);
 // A whole value or property, as a copy of it costs (what a class keeps).
 size_t FormValueCost(const TFormValue& Value);
 size_t FormPropertyCost(const TFormProperty& Property);

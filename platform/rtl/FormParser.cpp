@@ -2,6 +2,7 @@
 #include "rtl/FormBudget.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <iterator>
 
@@ -15,7 +16,11 @@ enum class TTok { Eof, Ident, Integer, Float, String, Binary, Symbol };
 
 struct TToken {
   TTok Kind = TTok::Eof;
-  String Text;  // identifier, number as written, decoded string, binary bytes, symbol
+  // Bytes of the source: an identifier, a number as written, a symbol, or a
+  // string whose text is the bytes between its quotes.
+  std::string_view Text;
+  String Decoded;       // a string's text where it differs from its bytes; binary bytes
+  bool Viewed = false;  // a string whose text is Text
   Int64 Int = 0;
   bool Hex = false;
   int Line = 1;
@@ -69,7 +74,7 @@ class TLexer {
         ReadBinary(T);
       } else {
         T.Kind = TTok::Symbol;
-        T.Text = String(1, C);
+        T.Text = FText.substr(FPos, 1);
         ++FPos;
       }
     }
@@ -111,7 +116,7 @@ class TLexer {
       }
       break;
     }
-    T.Text = String(FText.substr(Start, FPos - Start));
+    T.Text = FText.substr(Start, FPos - Start);
   }
 
   // The whole run of characters that could belong to a number, for messages.
@@ -180,11 +185,31 @@ class TLexer {
         T.Int = Negative ? static_cast<Int64>(0 - V) : static_cast<Int64>(V);
       }
     }
-    T.Text = String(FText.substr(Start, FPos - Start));
+    T.Text = FText.substr(Start, FPos - Start);
   }
 
   void CheckLength(const TToken& T) const {
-    if (T.Text.size() > MaxFormString) FailStringTooLong(FSource, T.Line, T.Column);
+    if (T.Decoded.size() > MaxFormString) FailStringTooLong(FSource, T.Line, T.Column);
+  }
+
+  // A string of one quoted part, no quote doubled, nothing to convert: its
+  // text is its bytes, as it is for nearly every string of a form.
+  bool ReadPlainString(TToken& T) {
+    const size_t Start = FPos + 1;
+    size_t P = Start;
+    for (; P < FText.size(); ++P) {
+      const char C = FText[P];
+      if (C == '\'' || C == '\n' || C == '\r') break;
+      if (!FUtf8 && static_cast<unsigned char>(C) >= 0x80) return false;
+    }
+    if (P >= FText.size() || FText[P] != '\'') return false;
+    if (P + 1 < FText.size() && (FText[P + 1] == '\'' || FText[P + 1] == '#')) return false;
+    if (P - Start > MaxFormString) FailStringTooLong(FSource, T.Line, T.Column);
+    T.Kind = TTok::String;
+    T.Text = FText.substr(Start, P - Start);
+    T.Viewed = true;
+    FPos = P + 1;
+    return true;
   }
 
   // A character code after '#' is a UTF-16 unit, so characters beyond the
@@ -208,6 +233,7 @@ class TLexer {
   // A string is a run of quoted parts and #nn character codes with nothing
   // between them: 'a'#13#10'b'.
   void ReadString(TToken& T) {
+    if (FText[FPos] == '\'' && ReadPlainString(T)) return;
     T.Kind = TTok::String;
     for (;;) {
       if (FPos < FText.size() && FText[FPos] == '\'') {
@@ -218,7 +244,7 @@ class TLexer {
           const char C = FText[FPos];
           if (C == '\'') {
             if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {
-              T.Text += '\'';
+              T.Decoded += '\'';
               FPos += 2;
               continue;
             }
@@ -226,9 +252,9 @@ class TLexer {
             break;
           }
           if (!FUtf8 && static_cast<unsigned char>(C) >= 0x80)
-            AppendUtf8(T.Text, FromWindows1252(static_cast<unsigned char>(C)));
+            AppendUtf8(T.Decoded, FromWindows1252(static_cast<unsigned char>(C)));
           else
-            T.Text += C;
+            T.Decoded += C;
           ++FPos;
           CheckLength(T);
         }
@@ -244,7 +270,7 @@ class TLexer {
         }
         if (Code >= 0xD800 && Code <= 0xDFFF)
           Fail("character code #" + IntToStr(Code) + " is not a character");
-        AppendUtf8(T.Text, Code);
+        AppendUtf8(T.Decoded, Code);
         CheckLength(T);
       } else {
         return;
@@ -280,7 +306,7 @@ class TLexer {
     ++FPos;
     int High = -1;
     for (;;) {
-      if (High < 0) ReadHexRun(T.Text);
+      if (High < 0) ReadHexRun(T.Decoded);
       SkipBlanks();
       if (FPos >= FText.size()) Fail("unexpected end of file in binary data");
       const char C = FText[FPos++];
@@ -294,8 +320,8 @@ class TLexer {
         High = V;
         continue;
       }
-      if (T.Text.size() >= MaxFormBinary) FailBinaryTooLong();
-      T.Text += static_cast<char>(High * 16 + V);
+      if (T.Decoded.size() >= MaxFormBinary) FailBinaryTooLong();
+      T.Decoded += static_cast<char>(High * 16 + V);
       High = -1;
     }
     if (High >= 0) FailAt(T, "binary data has an odd number of hexadecimal digits");
@@ -347,7 +373,7 @@ class TParser {
         Found = "binary data";
         break;
       default:
-        Found = "'" + FTok.Text + "'";
+        Found = "'" + String(FTok.Text) + "'";
         break;
     }
     Fail(Expected + " expected but " + Found + " found");
@@ -384,9 +410,9 @@ class TParser {
     if (!IsSymbol(C)) Unexpected(String("'") + C + "'");
     Advance();
   }
-  String ExpectIdent(const String& What) {
+  TFormString ExpectIdent(const String& What) {
     if (FTok.Kind != TTok::Ident || FTok.Text.find('.') != String::npos) Unexpected(What);
-    String S = FTok.Text;
+    TFormString S = TFormString::Viewing(FTok.Text);
     Advance();
     return S;
   }
@@ -429,11 +455,9 @@ class TParser {
   TFormObject ParseObject() {
     Enter();
     TFormObject Obj;
-    Obj.Line = FTok.Line;
-    Obj.Column = FTok.Column;
     Obj.Kind = IsKeyword("inherited") ? foInherited : IsKeyword("inline") ? foInline : foObject;
     Advance();
-    String First = ExpectIdent("object name or class name");
+    TFormString First = ExpectIdent("object name or class name");
     if (IsSymbol(':')) {
       Advance();
       Obj.Name = std::move(First);
@@ -442,7 +466,7 @@ class TParser {
       Obj.ClassName = std::move(First);
     }
     Obj.Index = ParseIndex();
-    FBudget.Object(sizeof(TFormObject) + FormTextCost(Obj.Name) + FormTextCost(Obj.ClassName));
+    FBudget.Object(sizeof(TFormObject));
     Obj.Head = CutLine();
     std::vector<TFormProperty>& Properties = Gathering();
     std::vector<TFormObject>& Children = GatheringAt(FGatheredChildren);
@@ -456,7 +480,7 @@ class TParser {
       if (IsObjectKeyword())
         Children.push_back(ParseObject());
       else if (FTok.Kind == TTok::Ident && !Children.empty())
-        Fail("property " + FTok.Text + " after the objects inside its block");
+        Fail("property " + String(FTok.Text) + " after the objects inside its block");
       else if (FTok.Kind == TTok::Ident)
         Properties.push_back(ParseProperty());
       else
@@ -471,68 +495,75 @@ class TParser {
 
   TFormProperty ParseProperty() {
     TFormProperty P;
-    P.Line = FTok.Line;
-    P.Column = FTok.Column;
     const size_t Begin = FCut;
-    P.Path = FTok.Text;
-    FBudget.Charge(sizeof(TFormProperty) - sizeof(TFormValue) + FormTextCost(P.Path));
+    P.Path = TFormString::Viewing(FTok.Text);
+    FBudget.Charge(sizeof(TFormProperty) - sizeof(TFormValue));
     Advance();
     Expect('=');
     P.Value = ParseValue();
     if (P.Value.Kind == fvCollection)
-      P.Span = {static_cast<uint32_t>(Begin), P.Value.Close.End};
+      P.Span = {static_cast<uint32_t>(Begin), P.Value.Close().End};
     else
       P.Span = CutLine();
     return P;
   }
 
-  void AppendString(TFormValue& V) {
-    if (V.Text.size() + FTok.Text.size() > MaxFormString)
-      FailStringTooLong(FSource, FTok.Line, FTok.Column);
-    V.Text += FTok.Text;
+  std::string_view StringText() const { return FTok.Viewed ? FTok.Text : FTok.Decoded; }
+
+  // A string of one token is its token's text; one of several ('a' + 'b')
+  // is put together.
+  void ReadStringValue(TFormValue& V) {
+    if (FTok.Viewed)
+      V.Text = TFormString::Viewing(FTok.Text);
+    else
+      V.Text = TFormString(FTok.Decoded);
     Advance();
+    if (!IsSymbol('+')) return;
+    String Joined(V.Text.View());
+    while (IsSymbol('+')) {
+      Advance();
+      if (FTok.Kind != TTok::String) Unexpected("string after '+'");
+      if (Joined.size() + StringText().size() > MaxFormString)
+        FailStringTooLong(FSource, FTok.Line, FTok.Column);
+      Joined += StringText();
+      Advance();
+    }
+    V.Text = TFormString(Joined);
   }
 
   // A value, charged once it is made (its members as they are made).
   TFormValue ParseValue() {
     TFormValue V = ParseUnbudgeted();
-    FBudget.Value(sizeof(TFormValue) + FormTextCost(V.Text));
+    FBudget.Value(FormOwnValueCost(V));
     return V;
   }
   TFormValue ParseUnbudgeted() {
     TFormValue V;
-    V.Line = FTok.Line;
-    V.Column = FTok.Column;
     switch (FTok.Kind) {
       case TTok::Integer:
         V.Kind = fvInteger;
         V.Int = FTok.Int;
         V.Hex = FTok.Hex;
-        V.Text = FTok.Text;
+        V.Text = TFormString::Viewing(FTok.Text);
         Advance();
         return V;
       case TTok::Float:
         V.Kind = fvFloat;
-        V.Text = FTok.Text;
+        V.Text = TFormString::Viewing(FTok.Text);
         Advance();
         return V;
       case TTok::Ident:
         V.Kind = fvIdent;
-        V.Text = FTok.Text;
+        V.Text = TFormString::Viewing(FTok.Text);
         Advance();
         return V;
       case TTok::String:
         V.Kind = fvString;
-        AppendString(V);
-        while (IsSymbol('+')) {
-          Advance();
-          if (FTok.Kind != TTok::String) Unexpected("string after '+'");
-          AppendString(V);
-        }
+        ReadStringValue(V);
         return V;
       case TTok::Binary:
         V.Kind = fvBinary;
-        V.Text = std::move(FTok.Text);
+        V.Text = TFormString(FTok.Decoded);
         Advance();
         return V;
       default:
@@ -550,14 +581,15 @@ class TParser {
     if (!IsSymbol(']')) {
       for (;;) {
         if (FTok.Kind != TTok::Ident && FTok.Kind != TTok::Integer) Unexpected("set element");
-        FBudget.Value(FormSetElementCost + FormTextCost(FTok.Text));
-        V.Elements.push_back(FTok.Text);
+        FBudget.Value(FormSetElementCost);
+        V.Parts().Elements.push_back(TFormString::Viewing(FTok.Text));
         Advance();
         if (!IsSymbol(',')) break;
         Advance();
       }
     }
     Expect(']');
+    if (!V.Elements().empty()) V.Parts().Elements.shrink_to_fit();
     return std::move(V);
   }
 
@@ -567,9 +599,10 @@ class TParser {
     Advance();
     while (!IsSymbol(')')) {
       if (FTok.Kind == TTok::Eof) Unexpected("')'");
-      V.List.push_back(ParseValue());
+      V.Parts().List.push_back(ParseValue());
     }
     Advance();
+    if (!V.List().empty()) V.Parts().List.shrink_to_fit();
     --FDepth;
     return std::move(V);
   }
@@ -583,7 +616,6 @@ class TParser {
       if (!IsKeyword("item")) Unexpected("item or '>'");
       TFormItem Item;
       FBudget.Value(sizeof(TFormItem));
-      Item.Line = FTok.Line;
       Advance();
       Item.Index = ParseIndex();
       Item.Head = CutLine();
@@ -595,10 +627,11 @@ class TParser {
       Item.Properties = Settle(Properties);
       Advance();
       Item.Tail = CutLine();
-      V.Items.push_back(std::move(Item));
+      V.Parts().Items.push_back(std::move(Item));
     }
     Advance();
-    V.Close = CutLine();
+    V.Parts().Close = CutLine();
+    V.Parts().Items.shrink_to_fit();
     --FDepth;
     return std::move(V);
   }
@@ -618,9 +651,9 @@ class TParser {
   std::deque<std::vector<TFormObject>> FGatheredChildren;  // so are an object's children
 };
 
-bool SameList(const TSpareList<String>& A, const TSpareList<String>& B) {
+bool SameList(const TSpareList<TFormString>& A, const TSpareList<TFormString>& B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(),
-                    [](const String& X, const String& Y) { return SameText(X, Y); });
+                    [](const TFormString& X, const TFormString& Y) { return SameText(X, Y); });
 }
 
 bool SameProperties(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B) {
@@ -630,6 +663,66 @@ bool SameProperties(const std::vector<TFormProperty>& A, const std::vector<TForm
 }
 
 }  // namespace
+
+TFormString TFormString::Viewing(std::string_view Text) {
+  TFormString S;
+  S.SetFar(Text.data(), Text.size(), ViewTag);
+  return S;
+}
+
+TFormString& TFormString::operator=(const TFormString& Other) {
+  if (this != &Other) *this = TFormString(Other);
+  return *this;
+}
+
+TFormString& TFormString::operator=(TFormString&& Other) noexcept {
+  if (this != &Other) {
+    Free();
+    Take(Other);
+  }
+  return *this;
+}
+
+const char* TFormString::FarData() const {
+  const char* Data;
+  std::memcpy(&Data, FBytes, sizeof Data);
+  return Data;
+}
+
+uint32_t TFormString::FarSize() const {
+  uint32_t Size;
+  std::memcpy(&Size, FBytes + sizeof(const char*), sizeof Size);
+  return Size;
+}
+
+void TFormString::SetFar(const char* Data, size_t Size, unsigned char Tag) {
+  if (Size > UINT32_MAX) throw std::length_error("form text longer than 4 GiB");
+  const auto Size32 = static_cast<uint32_t>(Size);
+  std::memcpy(FBytes, &Data, sizeof Data);
+  std::memcpy(FBytes + sizeof Data, &Size32, sizeof Size32);
+  FBytes[NearMax] = static_cast<char>(Tag);
+}
+
+void TFormString::Own(std::string_view Text) {
+  if (Text.size() <= NearMax) {
+    std::memcpy(FBytes, Text.data(), Text.size());
+    FBytes[NearMax] = static_cast<char>(Text.size());
+    return;
+  }
+  char* Data = new char[Text.size()];
+  std::memcpy(Data, Text.data(), Text.size());
+  SetFar(Data, Text.size(), HeapTag);
+}
+
+void TFormString::Take(TFormString& Other) noexcept {
+  std::memcpy(FBytes, Other.FBytes, sizeof FBytes);
+  std::memset(Other.FBytes, 0, sizeof Other.FBytes);
+}
+
+void TFormString::Free() noexcept {
+  if (Tag() == HeapTag) delete[] FarData();
+  std::memset(FBytes, 0, sizeof FBytes);
+}
 
 bool TFormValue::SameAs(const TFormValue& Other) const {
   if (Kind != Other.Kind) return false;
@@ -643,12 +736,12 @@ bool TFormValue::SameAs(const TFormValue& Other) const {
     case fvBinary:
       return Text == Other.Text;
     case fvSet:
-      return SameList(Elements, Other.Elements);
+      return SameList(Elements(), Other.Elements());
     case fvList:
-      return std::equal(List.begin(), List.end(), Other.List.begin(), Other.List.end(),
+      return std::equal(List().begin(), List().end(), Other.List().begin(), Other.List().end(),
                         [](const TFormValue& X, const TFormValue& Y) { return X.SameAs(Y); });
     case fvCollection:
-      return std::equal(Items.begin(), Items.end(), Other.Items.begin(), Other.Items.end(),
+      return std::equal(Items().begin(), Items().end(), Other.Items().begin(), Other.Items().end(),
                         [](const TFormItem& X, const TFormItem& Y) {
                           return X.Index == Y.Index && SameProperties(X.Properties, Y.Properties);
                         });
@@ -692,6 +785,20 @@ bool IsUtf8Text(std::string_view Text) {
   return true;
 }
 
+TFormPlace FormPlaceOf(std::string_view Text, size_t Offset) {
+  // A byte order mark is no column of the first line.
+  const size_t Bom = Text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  size_t At = std::min(std::max(Offset, Bom), Text.size());
+  while (At < Text.size() && static_cast<unsigned char>(Text[At]) <= ' ') ++At;
+  const std::string_view Before = Text.substr(0, At);
+  const size_t Lf = Before.rfind('\n');
+  const size_t LineStart = Lf == std::string_view::npos ? Bom : Lf + 1;
+  TFormPlace Place;
+  Place.Line = 1 + static_cast<int>(std::count(Before.begin(), Before.end(), '\n'));
+  Place.Column = static_cast<int>(At - LineStart) + 1;
+  return Place;
+}
+
 String FormErrorText(const String& SourceName, int Line, int Column, const String& What) {
   const String Where = Column > 0 ? IntToStr(Line) + ":" + IntToStr(Column) : IntToStr(Line);
   return SourceName + "(" + Where + "): " + What;
@@ -705,18 +812,19 @@ String DescribeFormValue(const TFormValue& Value) {
   switch (Value.Kind) {
     case fvInteger:
     case fvFloat:
-      return Value.Text.empty() ? IntToStr(Value.Int) : Value.Text;
+      return Value.Text.empty() ? IntToStr(Value.Int) : Value.Text.str();
     case fvIdent:
-      return Value.Text;
+      return Value.Text.str();
     case fvString: {
-      String S = Value.Text.size() > 40 ? Value.Text.substr(0, 40) + "..." : Value.Text;
+      String S =
+          Value.Text.size() > 40 ? String(Value.Text.substr(0, 40)) + "..." : Value.Text.str();
       for (char& C : S)
         if (static_cast<unsigned char>(C) < ' ') C = ' ';
       return QuotedStr(S);
     }
     case fvSet: {
       String S = "[";
-      for (const String& E : Value.Elements) S += (S.size() > 1 ? ", " : "") + E;
+      for (const TFormString& E : Value.Elements()) S += (S.size() > 1 ? ", " : "") + E.str();
       return S + "]";
     }
     case fvList:

@@ -13,7 +13,7 @@
 #include "rtl/RtlApi.h"
 #include "rtl/System.h"
 
-enum TFormValueKind {
+enum TFormValueKind : uint8_t {
   fvInteger,
   fvFloat,
   fvIdent,
@@ -26,7 +26,7 @@ enum TFormValueKind {
 
 // How an object block is introduced: a new object, one that an ancestor
 // form already made ("inherited"), or a frame placed in the form ("inline").
-enum TFormObjectKind { foObject, foInherited, foInline };
+enum TFormObjectKind : uint8_t { foObject, foInherited, foInline };
 
 // A range of source bytes. Consecutive elements have adjacent spans, so the
 // spans of a file's elements put together are the whole file. Offsets of 32
@@ -78,72 +78,186 @@ class TSpareList {
     if (!FItems) FItems = std::make_unique<std::vector<T>>();
     FItems->push_back(std::move(Value));
   }
+  // Gives back what growing left unused, once the list is complete.
+  void shrink_to_fit() {
+    if (FItems) FItems->shrink_to_fit();
+  }
 
-  friend bool operator==(const TSpareList& A, const std::vector<T>& B) {
-    return std::equal(A.begin(), A.end(), B.begin(), B.end());
+  template <class U>
+  friend bool operator==(const TSpareList& A, const std::vector<U>& B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                      [](const T& X, const U& Y) { return X == Y; });
   }
 
  private:
   std::unique_ptr<std::vector<T>> FItems;
 };
 
+// Text in a form's model. A parse's text is bytes of the source it was
+// parsed from (a view, no copy): the model of a large form holds hundreds of
+// thousands of names and values, and the source holds each of them already.
+// Any other text (a value the writer makes, a string whose escapes decode to
+// other bytes) has bytes of its own, in place while they are few. A copy
+// always has bytes of its own, so what is taken out of a parse (what a
+// component keeps of its file) stays valid when the source is gone; a move
+// keeps what it was, so the parse's own lists grow and settle without copies.
+class PD_RTL_API TFormString {
+ public:
+  TFormString() = default;
+  TFormString(std::string_view Text) { Own(Text); }
+  TFormString(const String& Text) : TFormString(std::string_view(Text)) {}
+  TFormString(const char* Text) : TFormString(std::string_view(Text)) {}
+  // Text itself, which must outlive the result and every move of it.
+  static TFormString Viewing(std::string_view Text);
+
+  TFormString(const TFormString& Other) : TFormString(Other.View()) {}
+  TFormString(TFormString&& Other) noexcept { Take(Other); }
+  TFormString& operator=(const TFormString& Other);
+  TFormString& operator=(TFormString&& Other) noexcept;
+  ~TFormString() { Free(); }
+
+  std::string_view View() const {
+    return Near() ? std::string_view(FBytes, Tag()) : std::string_view(FarData(), FarSize());
+  }
+  operator std::string_view() const { return View(); }
+  String str() const { return String(View()); }
+  const char* data() const { return View().data(); }
+  size_t size() const { return View().size(); }
+  bool empty() const { return size() == 0; }
+  char operator[](size_t I) const { return View()[I]; }
+  std::string_view substr(size_t Pos, size_t Count = std::string_view::npos) const {
+    return View().substr(Pos, Count);
+  }
+  size_t find(char C, size_t Pos = 0) const { return View().find(C, Pos); }
+  size_t rfind(char C, size_t Pos = std::string_view::npos) const { return View().rfind(C, Pos); }
+  // Whether these are bytes of a source rather than the string's own.
+  bool Viewed() const { return Tag() == ViewTag; }
+  // The bytes it holds beyond its own record.
+  size_t HeapSize() const { return Tag() == HeapTag ? FarSize() : 0; }
+
+  friend bool operator==(const TFormString& A, const TFormString& B) {
+    return A.View() == B.View();
+  }
+  friend bool operator==(const TFormString& A, std::string_view B) { return A.View() == B; }
+  friend bool operator==(const TFormString& A, const String& B) { return A.View() == B; }
+  friend bool operator==(const TFormString& A, const char* B) { return A.View() == B; }
+  friend String operator+(const String& A, const TFormString& B) { return A + B.str(); }
+  friend String operator+(const TFormString& A, const String& B) { return A.str() + B; }
+  friend String operator+(const char* A, const TFormString& B) { return A + B.str(); }
+  friend String operator+(const TFormString& A, const char* B) { return A.str() + B; }
+  friend String operator+(char A, const TFormString& B) { return A + B.str(); }
+
+ private:
+  // Sixteen bytes: up to NearMax bytes in place with their number in the
+  // last byte, or a pointer and a size with ViewTag or HeapTag there.
+  static constexpr size_t NearMax = 15;
+  static constexpr unsigned char ViewTag = 0x40;
+  static constexpr unsigned char HeapTag = 0x80;
+  unsigned char Tag() const { return static_cast<unsigned char>(FBytes[NearMax]); }
+  bool Near() const { return Tag() <= NearMax; }
+  const char* FarData() const;
+  uint32_t FarSize() const;
+  void SetFar(const char* Data, size_t Size, unsigned char Tag);
+  void Own(std::string_view Text);
+  void Take(TFormString& Other) noexcept;
+  void Free() noexcept;
+
+  alignas(8) char FBytes[16] = {};
+};
+
 struct TFormProperty;
 
 struct TFormItem {
-  int Line = 0;
-  int Index = -1;  // "item [n]"
   std::vector<TFormProperty> Properties;
   TFormSpan Head;  // the "item" line
   TFormSpan Tail;  // the "end" line
+  int Index = -1;  // "item [n]"
+};
+
+struct TFormValue;
+
+// What only sets, lists and collections have, held apart from their value:
+// nearly every value of a form is none of them.
+struct TFormParts {
+  TSpareList<TFormString> Elements;  // fvSet
+  TSpareList<TFormValue> List;       // fvList
+  TSpareList<TFormItem> Items;       // fvCollection
+  TFormSpan Close;                   // fvCollection: the ">" and the rest of its line
 };
 
 // The members go from the largest to the smallest, for a large form holds
-// hundreds of thousands of values and properties.
+// hundreds of thousands of values and properties. Copies are deep.
 struct TFormValue {
   Int64 Int = 0;
   // fvIdent, fvString (UTF-8), fvBinary (the bytes), fvFloat (as written,
   // with its type letter if any).
-  String Text;
-  TSpareList<String> Elements;  // fvSet
-  TSpareList<TFormValue> List;  // fvList
-  TSpareList<TFormItem> Items;  // fvCollection
-  TFormSpan Close;              // fvCollection: the ">" and the rest of its line
+  TFormString Text;
   TFormValueKind Kind = fvInteger;
-  int Line = 0;
-  int Column = 0;
   bool Hex = false;  // fvInteger written as $hex: 32-bit patterns read as signed
+
+  TFormValue() = default;
+  TFormValue(const TFormValue& Other);
+  TFormValue(TFormValue&&) noexcept = default;
+  TFormValue& operator=(const TFormValue& Other);
+  TFormValue& operator=(TFormValue&&) noexcept = default;
+  ~TFormValue();
+
+  const TSpareList<TFormString>& Elements() const { return Rare().Elements; }
+  const TSpareList<TFormValue>& List() const { return Rare().List; }
+  const TSpareList<TFormItem>& Items() const { return Rare().Items; }
+  TFormSpan Close() const { return Rare().Close; }
+  // The parts to change, made on first use.
+  TFormParts& Parts() {
+    if (!FParts) FParts = std::make_unique<TFormParts>();
+    return *FParts;
+  }
 
   // Same kind and same content; identifiers and set elements ignore letter
   // case, positions and spellings do not count.
   bool SameAs(const TFormValue& Other) const;
+
+ private:
+  const TFormParts& Rare() const;
+  std::unique_ptr<TFormParts> FParts;
 };
 
 struct TFormProperty {
   // The dotted name as written, "Font.Name". Kept as one string and cut into
-  // its segments only where they are looked up: nearly every property has
-  // one short segment, which then costs no allocation of its own.
-  String Path;
-  int Line = 0;
-  int Column = 0;
+  // its segments only where they are looked up.
+  TFormString Path;
   TFormValue Value;
   // The whole property; a collection's own line ends where its first item
   // (or its Close) begins.
   TFormSpan Span;
-  const String& Name() const { return Path; }
+  const TFormString& Name() const { return Path; }
 };
 
 struct TFormObject {
-  String Name;  // empty for an unnamed object
-  String ClassName;
+  TFormString Name;  // empty for an unnamed object
+  TFormString ClassName;
   std::vector<TFormProperty> Properties;
   std::vector<TFormObject> Children;
   TFormSpan Head;  // the "object Name: TClass" line
   TFormSpan Tail;  // the "end" line (for the last object, up to the end of the text)
-  TFormObjectKind Kind = foObject;
   int Index = -1;  // "[n]" after the class: the position among inherited children
-  int Line = 0;
-  int Column = 0;
+  TFormObjectKind Kind = foObject;
 };
+
+inline TFormValue::TFormValue(const TFormValue& Other)
+    : Int(Other.Int),
+      Text(Other.Text),
+      Kind(Other.Kind),
+      Hex(Other.Hex),
+      FParts(Other.FParts ? std::make_unique<TFormParts>(*Other.FParts) : nullptr) {}
+inline TFormValue& TFormValue::operator=(const TFormValue& Other) {
+  if (this != &Other) *this = TFormValue(Other);
+  return *this;
+}
+inline TFormValue::~TFormValue() = default;
+inline const TFormParts& TFormValue::Rare() const {
+  static const TFormParts None;
+  return FParts ? *FParts : None;
+}
 
 // A list of properties a persistent keeps from its file. A placeholder's is,
 // until it changes, its block's list in the parse kept for writing the file
@@ -200,7 +314,9 @@ struct TKeptFormProperties {
 };
 
 // Parses one object block covering the whole text. Raises EReadError
-// "SourceName(line:column): what" for malformed or oversized input.
+// "SourceName(line:column): what" for malformed or oversized input. The tree
+// views Text's bytes (see TFormString): Text must outlive it, and what is to
+// outlive Text is copied out of it.
 PD_RTL_API TFormObject ParseForm(std::string_view Text, const String& SourceName);
 // Parses one or more object blocks following each other, as the clipboard
 // holds them.
@@ -209,6 +325,15 @@ std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& S
 // True when Text is valid UTF-8; otherwise the parser reads quoted bytes
 // above 127 as Windows-1252, the 8-bit text of older form files.
 bool IsUtf8Text(std::string_view Text);
+
+// The line and column of the element whose span begins at Offset in Text:
+// of its first byte that is not blank. The model keeps no lines of its own:
+// they are worked out only when a message needs one.
+struct TFormPlace {
+  int Line = 1;
+  int Column = 1;
+};
+TFormPlace FormPlaceOf(std::string_view Text, size_t Offset);
 
 // Raises EReadError with the message form every reader error uses; a Column
 // of 0 leaves the column out.

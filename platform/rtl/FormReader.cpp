@@ -16,12 +16,32 @@ namespace {
 thread_local int ReadNesting = 0;
 constexpr int MaxReadNesting = 16;
 
+// Where in the text being read a step is: the first offset of its element,
+// and whether a message gives the column too.
+struct TWhere {
+  uint32_t Offset = 0;
+  bool Column = true;
+};
+TWhere At(const TFormObject& O) { return {O.Head.Begin}; }
+TWhere At(const TFormProperty& P) { return {P.Span.Begin}; }
+
+[[noreturn]] void FailAt(const String& Source, std::string_view Text, TWhere W,
+                         const String& What) {
+  const TFormPlace Place = FormPlaceOf(Text, W.Offset);
+  RaiseFormError(Source, Place.Line, W.Column ? Place.Column : 0, What);
+}
+
+String ErrorAt(const String& Source, std::string_view Text, TWhere W, const String& What) {
+  const TFormPlace Place = FormPlaceOf(Text, W.Offset);
+  return FormErrorText(Source, Place.Line, W.Column ? Place.Column : 0, What);
+}
+
 class TNestingGuard {
  public:
-  TNestingGuard(const String& Source, int Line) {
+  TNestingGuard(const String& Source, std::string_view Text, TWhere W) {
     if (ReadNesting >= MaxReadNesting)
-      RaiseFormError(Source, Line, 0,
-                     "forms nested deeper than " + IntToStr(MaxReadNesting) + " reads");
+      FailAt(Source, Text, {W.Offset, false},
+             "forms nested deeper than " + IntToStr(MaxReadNesting) + " reads");
     ++ReadNesting;
   }
   ~TNestingGuard() { --ReadNesting; }
@@ -63,8 +83,6 @@ struct TFixup {
   TClass Holder;
   const TPropInfo* Prop;
   String RefName;
-  int Line;
-  int Column;
   String Where;
   // In the tree being read, which outlives the fixups; kept as it was when
   // the component is not in the form.
@@ -75,23 +93,24 @@ struct TFixup {
 
 class TFormReader {
  public:
-  TFormReader(const String& Source, TComponent* Root, TComponent* Lookup, bool Keep,
-              TFormBudget& Budget)
-      : FSource(Source), FRoot(Root), FLookup(Lookup), FKeep(Keep), FBudget(Budget) {}
+  // Text is what the trees read were parsed from, for the lines of messages.
+  TFormReader(const String& Source, std::string_view Text, TComponent* Root, TComponent* Lookup,
+              bool Keep, TFormBudget& Budget)
+      : FSource(Source), FText(Text), FRoot(Root), FLookup(Lookup), FKeep(Keep), FBudget(Budget) {}
 
   // The tree read is kept by Owner for as long as Owner lives: placeholders
   // share their blocks' lists instead of copying them.
   void ShareTree(std::shared_ptr<const void> Owner) { FTreeOwner = std::move(Owner); }
 
   void Read(const TFormObject& Tree, bool NameRoot) {
-    TNestingGuard Nesting(FSource, Tree.Line);
+    TNestingGuard Nesting(FSource, FText, At(Tree));
     CheckRootClass(Tree);
     const String OldName = FRoot->GetName();
     FRoot->SetLoading(true);
     try {
       if (NameRoot && OldName.empty() && !Tree.Name.empty()) GiveRootName(Tree);
       Reserve(CountObjects(Tree) - 1);
-      FLoadLines.push_back({Tree.Line, Tree.Column});
+      FLoadLines.push_back(At(Tree));
       FScope.Block = &Tree;
       ReadBody(FRoot, Tree);
       ResolveFixups();
@@ -105,7 +124,7 @@ class TFormReader {
   // Reads blocks as components of the root stored inside Parent, renaming
   // those whose names are taken; references among them follow the renames.
   std::vector<TComponent*> ReadInto(const std::vector<TFormObject>& Blocks, TComponent* Parent) {
-    TNestingGuard Nesting(FSource, Blocks.front().Line);
+    TNestingGuard Nesting(FSource, FText, At(Blocks.front()));
     FRename = true;
     std::vector<TComponent*> Made;
     try {
@@ -138,14 +157,10 @@ class TFormReader {
     FLoadLines.reserve(static_cast<size_t>(Count) + 1);
   }
 
-  [[noreturn]] void Fail(int Line, int Column, const String& What) const {
-    RaiseFormError(FSource, Line, Column, What);
-  }
-  [[noreturn]] void Fail(const TFormProperty& P, const String& What) const {
-    RaiseFormError(FSource, P.Line, P.Column, What);
-  }
+  [[noreturn]] void Fail(TWhere W, const String& What) const { FailAt(FSource, FText, W, What); }
+  [[noreturn]] void Fail(const TFormProperty& P, const String& What) const { Fail(At(P), What); }
 
-  static size_t LeafStart(const String& Path) {
+  static size_t LeafStart(std::string_view Path) {
     const size_t Dot = Path.rfind('.');
     return Dot == String::npos ? 0 : Dot + 1;
   }
@@ -157,7 +172,7 @@ class TFormReader {
     if (!FKeep) Fail(P, Error);
     FBudget.Charge(FormPropertyCost(P));
     TFormProperty Kept = P;
-    Kept.Path.erase(0, First);
+    Kept.Path = TFormString(P.Path.substr(First));
     Target->KeepFormProperties().Properties.push_back(std::move(Kept));
   }
 
@@ -166,13 +181,13 @@ class TFormReader {
   // that place only on failure: built for every property it would cost a
   // string per value read.
   template <class W, class F>
-  void Guard(int Line, int Column, W&& What, F&& Action) {
+  void Guard(TWhere Where, W&& What, F&& Action) {
     try {
       Action();
     } catch (const EReadError&) {
       throw;
     } catch (const Exception& E) {
-      Fail(Line, Column, String(What()) + ": " + E.Message);
+      Fail(Where, String(What()) + ": " + E.Message);
     }
   }
 
@@ -191,18 +206,16 @@ class TFormReader {
       return;
     for (TClass C = FRoot->ClassType(); C; C = C->Parent)
       if (SameText(C->ClassName, Tree.ClassName)) return;
-    Fail(Tree.Line, Tree.Column,
-         "class " + Tree.ClassName + " of the root object is neither " + FRoot->ClassName() +
-             " nor one of its ancestors");
+    Fail(At(Tree), "class " + Tree.ClassName + " of the root object is neither " +
+                       FRoot->ClassName() + " nor one of its ancestors");
   }
 
   void GiveRootName(const TFormObject& Tree) {
-    String Name = Tree.Name;
+    String Name = Tree.Name.str();
     TComponent* Owner = FRoot->Owner();
     for (int I = 1; Owner && Owner->FindComponent(Name); ++I) Name = Tree.Name + "_" + IntToStr(I);
     Guard(
-        Tree.Line, Tree.Column, [&] { return "component name " + Tree.Name; },
-        [&] { FRoot->SetName(Name); });
+        At(Tree), [&] { return "component name " + Tree.Name; }, [&] { FRoot->SetName(Name); });
   }
 
   void Undo(const String& OldName) {
@@ -275,7 +288,7 @@ class TFormReader {
     const TFieldInfo* F = FRoot->ClassType()->FindField(C->GetName());
     if (!F) return;
     Guard(
-        Node.Line, Node.Column, [&] { return "field " + Node.Name + " of " + FormLabel(); },
+        At(Node), [&] { return "field " + Node.Name + " of " + FormLabel(); },
         [&] { F->Set(FRoot, C); });
     FFieldsSet.push_back(F);
   }
@@ -283,15 +296,15 @@ class TFormReader {
   // The class a block names, or null when a keeping read stands a
   // placeholder in for it.
   TClass ComponentClass(const TFormObject& Node) const {
-    TClass Cls = GetClass(Node.ClassName);
+    TClass Cls = GetClass(Node.ClassName.str());
     const bool Usable = Cls && Cls->InheritsFrom(TComponent::StaticClass()) && Cls->Factory;
     if (Usable || FKeep) return Usable ? Cls : nullptr;
     if (!Cls)
       throw EClassNotFound(
-          FormErrorText(FSource, Node.Line, Node.Column, "class " + Node.ClassName + " not found"));
+          ErrorAt(FSource, FText, At(Node), "class " + Node.ClassName + " not found"));
     if (!Cls->InheritsFrom(TComponent::StaticClass()))
-      Fail(Node.Line, Node.Column, "class " + Node.ClassName + " is not a component class");
-    Fail(Node.Line, Node.Column, "class " + Node.ClassName + " cannot be created");
+      Fail(At(Node), "class " + Node.ClassName + " is not a component class");
+    Fail(At(Node), "class " + Node.ClassName + " cannot be created");
   }
 
   // A free name for a pasted component: its own, or its stem with the next
@@ -318,7 +331,7 @@ class TFormReader {
     // An inherited block describes a component that the ancestor's own
     // resource has made already.
     if (Node.Kind == foInherited && !FRename)
-      if (TComponent* Existing = ScopeOwner()->FindComponent(Node.Name)) {
+      if (TComponent* Existing = ScopeOwner()->FindComponent(Node.Name.str())) {
         ReadBody(Existing, Node);
         return Existing;
       }
@@ -326,37 +339,35 @@ class TFormReader {
     TComponent* C = nullptr;
     if (Cls) {
       Guard(
-          Node.Line, Node.Column, [&] { return "creating " + Node.ClassName; },
+          At(Node), [&] { return "creating " + Node.ClassName; },
           [&] { C = static_cast<TComponent*>(Cls->Factory(FRoot)); });
-      if (!C) Fail(Node.Line, Node.Column, "class " + Node.ClassName + " cannot be created");
+      if (!C) Fail(At(Node), "class " + Node.ClassName + " cannot be created");
     } else {
       auto* P = new TPlaceholder(FRoot);
-      P->SetFormClassName(Node.ClassName);
+      P->SetFormClassName(Node.ClassName.str());
       P->SetFormHeader(Node.Kind, Node.Index);
       C = P;
     }
     FCreated.push_back(C);
-    FLoadLines.push_back({Node.Line, Node.Column});
+    FLoadLines.push_back({At(Node)});
     if (!C->Owner())
       Guard(
-          Node.Line, Node.Column, [&] { return "owner of " + Label(C); },
-          [&] { FRoot->InsertComponent(C); });
+          At(Node), [&] { return "owner of " + Label(C); }, [&] { FRoot->InsertComponent(C); });
     C->SetLoading(true);
     if (FScope.Component)
       Guard(
-          Node.Line, Node.Column, [&] { return "name scope of " + Node.Name; },
+          At(Node), [&] { return "name scope of " + Node.Name; },
           [&] { C->SetNameScope(FScope.Component); });
-    const String Name = FRename ? FreeName(Node.Name) : Node.Name;
+    const String Name = FRename ? FreeName(Node.Name.str()) : Node.Name.str();
     Guard(
-        Node.Line, Node.Column, [&] { return "component name " + Node.Name; },
-        [&] { C->SetName(Name); });
+        At(Node), [&] { return "component name " + Node.Name; }, [&] { C->SetName(Name); });
     if (FRename && !Node.Name.empty()) FRenamed[UpperCase(Node.Name)] = C;
     if (auto* Holder = dynamic_cast<TPlaceholder*>(Parent)) {
       Holder->AddStoredChild(C);
       if (auto* P = dynamic_cast<TPlaceholder*>(C)) P->SetParentComponent(Parent);
     } else {
       Guard(
-          Node.Line, Node.Column, [&] { return "parent of " + Label(C); },
+          At(Node), [&] { return "parent of " + Label(C); },
           [&] { C->SetParentComponent(Parent); });
     }
     ReadBody(C, Node);
@@ -368,7 +379,7 @@ class TFormReader {
     TPersistent* Target = Obj;
     size_t I = 0;
     for (size_t Dot; (Dot = P.Path.find('.', I)) != String::npos; I = Dot + 1) {
-      const String Seg = P.Path.substr(I, Dot - I);
+      const String Seg(P.Path.substr(I, Dot - I));
       const TPropInfo* Prop = Target->ClassType()->FindProperty(Seg);
       if (!Prop)
         return KeepOrFail(Target, P, I,
@@ -385,18 +396,14 @@ class TFormReader {
       Where += "." + Seg;
       Target = Sub;
     }
-    // Cut out only when there were segments before it: most paths are a
-    // single name, and the copy would be made for every property read.
-    String Cut;
-    if (I > 0) Cut = P.Path.substr(I);
-    const String& Leaf = I > 0 ? Cut : P.Path;
+    const String Leaf(P.Path.substr(I));
     const TPropInfo* Prop = Target->ClassType()->FindProperty(Leaf);
     if (Prop) return SetValue(Component, Target, Prop, P, std::move(Path), Where);
     if (auto* List = dynamic_cast<TStrings*>(Target); List && SameText(Leaf, "Strings"))
       return ReadStrings(List, P, Where);
     TReadFiler Filer(Leaf);
     Guard(
-        P.Line, P.Column, [&] { return "reading " + Where + "." + Leaf; },
+        At(P), [&] { return "reading " + Where + "." + Leaf; },
         [&] { Target->DefineProperties(Filer); });
     if (!Filer.Found)
       return KeepOrFail(Target, P, LeafStart(P.Path),
@@ -406,8 +413,8 @@ class TFormReader {
                         "Invalid property value " + DescribeFormValue(P.Value) + " for " +
                             Target->ClassName() + "." + Leaf + ": binary data expected");
     Guard(
-        P.Line, P.Column, [&] { return "reading " + Where + "." + Leaf; },
-        [&] { Filer.ReadFn(P.Value.Text); });
+        At(P), [&] { return "reading " + Where + "." + Leaf; },
+        [&] { Filer.ReadFn(P.Value.Text.str()); });
   }
 
   // A string list stores its lines as a list of strings: Lines.Strings = ('a' 'b').
@@ -416,16 +423,16 @@ class TFormReader {
       return KeepOrFail(List, P, LeafStart(P.Path),
                         "Invalid property value " + DescribeFormValue(P.Value) + " for " + Where +
                             ".Strings: list of strings expected");
-    for (const TFormValue& V : P.Value.List)
+    for (const TFormValue& V : P.Value.List())
       if (V.Kind != fvString)
         return KeepOrFail(List, P, LeafStart(P.Path),
                           "Invalid property value " + DescribeFormValue(V) + " in " + Where +
                               ".Strings: string expected");
     Guard(
-        P.Line, P.Column, [&] { return "setting " + Where + ".Strings"; },
+        At(P), [&] { return "setting " + Where + ".Strings"; },
         [&] {
           List->Clear();
-          for (const TFormValue& V : P.Value.List) List->Add(V.Text);
+          for (const TFormValue& V : P.Value.List()) List->Add(V.Text.str());
         });
   }
 
@@ -441,7 +448,7 @@ class TFormReader {
     // the object gives the kept text, also when a state is read into an
     // object whose property held another value (an undo).
     Guard(
-        P.Line, P.Column, [&] { return "resetting " + Target->ClassName() + "." + Prop->Name; },
+        At(P), [&] { return "resetting " + Target->ClassName() + "." + Prop->Name; },
         [&] { ResetToDefault(Target, Prop); });
   }
 
@@ -484,11 +491,11 @@ class TFormReader {
               const String& Where, Int64 Value) {
     if (!RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetOrd))) return;
     Guard(
-        P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
+        At(P), [&] { return "setting " + Where + "." + Prop->Name; },
         [&] { Prop->SetOrd(Target, Value); });
   }
 
-  static int EnumIndex(PTypeInfo Type, const String& Ident) {
+  static int EnumIndex(PTypeInfo Type, std::string_view Ident) {
     if (!Type) return -1;
     for (size_t I = 0; I < Type->EnumNames.size(); ++I)
       if (SameText(Type->EnumNames[I], Ident)) return static_cast<int>(I);
@@ -504,7 +511,7 @@ class TFormReader {
       case tkChar: {
         Integer Value = 0;
         if (V.Kind == fvIdent) {
-          if (!Type->IdentToInt || !Type->IdentToInt(V.Text, Value))
+          if (!Type->IdentToInt || !Type->IdentToInt(V.Text.str(), Value))
             return InvalidValue(Target, Prop, P, "not a " + Type->Name + " identifier");
         } else if (V.Kind != fvInteger) {
           return InvalidValue(Target, Prop, P, "integer expected");
@@ -526,7 +533,7 @@ class TFormReader {
       case tkSet: {
         if (V.Kind != fvSet) return InvalidValue(Target, Prop, P, "set expected");
         uint64_t Bits = 0;
-        for (const String& E : V.Elements) {
+        for (const TFormString& E : V.Elements()) {
           const int Index = EnumIndex(Type->CompType, E);
           if (Index < 0 || Index >= 64)
             return InvalidValue(Target, Prop, P, E + " is not an element of " + Type->Name);
@@ -538,8 +545,8 @@ class TFormReader {
         if (V.Kind != fvString) return InvalidValue(Target, Prop, P, "string expected");
         if (!RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetStr))) return;
         Guard(
-            P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
-            [&] { Prop->SetStr(Target, V.Text); });
+            At(P), [&] { return "setting " + Where + "." + Prop->Name; },
+            [&] { Prop->SetStr(Target, V.Text.str()); });
         return;
       case tkMethod:
         if (V.Kind != fvIdent) return InvalidValue(Target, Prop, P, "method name expected");
@@ -558,7 +565,7 @@ class TFormReader {
 
   void BindEvent(TPersistent* Target, const TPropInfo* Prop, const TFormProperty& P,
                  const String& Where) {
-    const String& Name = P.Value.Text;
+    const String Name = P.Value.Text.str();
     const TMethodInfo* M = FLookup->ClassType()->FindMethod(Name);
     const String Event = "event " + Where + "." + Prop->Name;
     if (!M)
@@ -571,7 +578,7 @@ class TFormReader {
                             Prop->PropType->Name);
     if (!RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetMethod))) return;
     Guard(
-        P.Line, P.Column, [&] { return Event; }, [&] { Prop->SetMethod(Target, FLookup, M); });
+        At(P), [&] { return Event; }, [&] { Prop->SetMethod(Target, FLookup, M); });
   }
 
   void ReadCollection(TComponent* Component, TPersistent* Target, const TPropInfo* Prop,
@@ -580,11 +587,12 @@ class TFormReader {
     if (!Coll) return InvalidValue(Target, Prop, P, "not a collection");
     const String CollWhere = Where + "." + Prop->Name;
     Guard(
-        P.Line, P.Column, [&] { return "clearing " + CollWhere; }, [&] { Coll->Clear(); });
-    for (const TFormItem& Item : P.Value.Items) {
+        At(P), [&] { return "clearing " + CollWhere; }, [&] { Coll->Clear(); });
+    for (const TFormItem& Item : P.Value.Items()) {
       TCollectionItem* It = nullptr;
       Guard(
-          Item.Line, 0, [&] { return "adding to " + CollWhere; }, [&] { It = Coll->Add(); });
+          TWhere{Item.Head.Begin, false}, [&] { return "adding to " + CollWhere; },
+          [&] { It = Coll->Add(); });
       const int Index = It->Index();
       std::vector<TStep> ItemPath = Path;
       ItemPath.push_back({Prop, Target->ClassType(), Index});
@@ -602,12 +610,12 @@ class TFormReader {
     if (!RequireSetter(Target, Prop, P, static_cast<bool>(Prop->SetObj))) return;
     if (SameText(P.Value.Text, "nil")) {
       Guard(
-          P.Line, P.Column, [&] { return "setting " + Where + "." + Prop->Name; },
+          At(P), [&] { return "setting " + Where + "." + Prop->Name; },
           [&] { Prop->SetObj(Target, nullptr); });
       return;
     }
-    FFixups.push_back({Component, std::move(Path), Target->ClassType(), Prop, P.Value.Text, P.Line,
-                       P.Column, Where, &P, FScope.Component});
+    FFixups.push_back({Component, std::move(Path), Target->ClassType(), Prop, P.Value.Text.str(),
+                       Where, &P, FScope.Component});
   }
 
   // Walks from the component to the object a fixup targets; null when a
@@ -666,8 +674,7 @@ class TFormReader {
       }
       if (!Target) continue;
       Guard(
-          F.Line, F.Column, [&] { return "setting " + Prop(); },
-          [&] { F.Prop->SetObj(Target, Ref); });
+          At(*F.Source), [&] { return "setting " + Prop(); }, [&] { F.Prop->SetObj(Target, Ref); });
     }
   }
 
@@ -677,12 +684,12 @@ class TFormReader {
     for (size_t I = 0; I < First + FCreated.size(); ++I) {
       TComponent* C = I < First ? FRoot : FCreated[I - First];
       Guard(
-          FLoadLines[I].first, FLoadLines[I].second, [&] { return "finishing " + Label(C); },
-          [&] { C->Loaded(); });
+          FLoadLines[I], [&] { return "finishing " + Label(C); }, [&] { C->Loaded(); });
     }
   }
 
   const String& FSource;
+  std::string_view FText;
   TComponent* FRoot;
   TComponent* FLookup;  // the form whose components references and events name
   const bool FKeep;
@@ -695,7 +702,7 @@ class TFormReader {
   std::unordered_map<const TComponent*, std::unordered_map<String, int>> FNextNumber;
   std::vector<TComponent*> FCreated;
   // The block line of the root (for a whole read), then of each created component.
-  std::vector<std::pair<int, int>> FLoadLines;
+  std::vector<TWhere> FLoadLines;
   std::vector<const TFieldInfo*> FFieldsSet;
   std::vector<TFixup> FFixups;
   // The frame whose names the blocks being read take, and its block; none
@@ -717,17 +724,17 @@ namespace {
 // keeping read (a form file) stands a placeholder in for a class it does not
 // have. TreeOwner, when given, keeps Tree alive for as long as the components
 // live.
-TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String& SourceName,
-                        bool Keep, TFormBudget& Budget,
+TComponent* ReadNewRoot(const TFormObject& Tree, std::string_view Text, TComponent* Owner,
+                        const String& SourceName, bool Keep, TFormBudget& Budget,
                         std::shared_ptr<const void> TreeOwner = nullptr) {
-  TClass Cls = GetClass(Tree.ClassName);
+  TClass Cls = GetClass(Tree.ClassName.str());
   const bool Usable = Cls && Cls->InheritsFrom(TComponent::StaticClass()) && Cls->Factory;
   if (!Usable && !Keep) {
     if (!Cls)
-      throw EClassNotFound(FormErrorText(SourceName, Tree.Line, Tree.Column,
-                                         "class " + Tree.ClassName + " not found"));
-    RaiseFormError(SourceName, Tree.Line, Tree.Column,
-                   "class " + Tree.ClassName + " is not a component class that can be created");
+      throw EClassNotFound(
+          ErrorAt(SourceName, Text, At(Tree), "class " + Tree.ClassName + " not found"));
+    FailAt(SourceName, Text, At(Tree),
+           "class " + Tree.ClassName + " is not a component class that can be created");
   }
   std::unique_ptr<TComponent> Root;
   try {
@@ -737,10 +744,10 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
     } else {
       auto* P = new TPlaceholder(Owner);
       Root.reset(P);
-      P->SetFormClassName(Tree.ClassName);
+      P->SetFormClassName(Tree.ClassName.str());
       P->SetFormHeader(Tree.Kind, Tree.Index);
     }
-    Root->SetName(Tree.Name);
+    Root->SetName(Tree.Name.str());
     // A form file is the designer's: it is read as designed from its first
     // component on, so what lays out its controls does so as the designer
     // that saved it did (hidden ones shown and taking their space).
@@ -748,10 +755,10 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
   } catch (const EReadError&) {
     throw;
   } catch (const Exception& E) {
-    RaiseFormError(SourceName, Tree.Line, Tree.Column,
-                   "creating " + Tree.ClassName + " " + Tree.Name + ": " + E.Message);
+    FailAt(SourceName, Text, At(Tree),
+           "creating " + Tree.ClassName + " " + Tree.Name + ": " + E.Message);
   }
-  TFormReader Reader(SourceName, Root.get(), Root.get(), Keep, Budget);
+  TFormReader Reader(SourceName, Text, Root.get(), Root.get(), Keep, Budget);
   Reader.ShareTree(std::move(TreeOwner));
   Reader.Read(Tree, false);
   return Root.release();
@@ -762,7 +769,7 @@ TComponent* ReadNewRoot(const TFormObject& Tree, TComponent* Owner, const String
 void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName) {
   TFormBudget Budget(Text.size(), SourceName);
   const TFormObject Tree = ParseForm(Text, SourceName, Budget);
-  TFormReader(SourceName, Root, Root, false, Budget).Read(Tree, true);
+  TFormReader(SourceName, Text, Root, Root, false, Budget).Read(Tree, true);
 }
 
 void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
@@ -770,11 +777,11 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
   TFormBudget Budget(Text.size(), SourceName);
   const TFormObject Tree = ParseForm(Text, SourceName, Budget);
   if (!Tree.Children.empty())
-    RaiseFormError(SourceName, Tree.Children.front().Line, Tree.Children.front().Column,
-                   "a component's state holds no components of its own");
+    FailAt(SourceName, Text, At(Tree.Children.front()),
+           "a component's state holds no components of its own");
   // A fresh placeholder takes the class it stands for from the state.
   if (auto* P = dynamic_cast<TPlaceholder*>(Component); P && P->FormClassName().empty()) {
-    P->SetFormClassName(Tree.ClassName);
+    P->SetFormClassName(Tree.ClassName.str());
     P->SetFormHeader(Tree.Kind, Tree.Index);
   }
   // What the component kept from its file is part of its state: a value the
@@ -785,53 +792,66 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
           return std::any_of(Tree.Properties.begin(), Tree.Properties.end(),
                              [&K](const TFormProperty& P) { return SameText(P.Path, K.Path); });
         });
-  TFormReader(SourceName, Component, Form, true, Budget).Read(Tree, false);
+  TFormReader(SourceName, Text, Component, Form, true, Budget).Read(Tree, false);
 }
 
 TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName) {
   TFormBudget Budget(Text.size(), SourceName);
-  return ReadNewRoot(ParseForm(Text, SourceName, Budget), Owner, SourceName, false, Budget);
+  return ReadNewRoot(ParseForm(Text, SourceName, Budget), Text, Owner, SourceName, false, Budget);
 }
 
 namespace {
 
-TFormFile ReadFormWithin(std::string_view Bytes, const String& SourceName) {
+// Bytes, when given, are the file's bytes to keep as its text, which then
+// is not copied; View is what they are.
+TFormFile ReadFormWithin(std::string_view View, String* Bytes, const String& SourceName) {
   TFormFile File;
-  File.Binary = IsBinaryForm(Bytes);
+  File.Binary = IsBinaryForm(View);
   // One budget for the whole read, from the size of the file itself: a
   // binary file's text, its parse and the components made from it.
-  TFormBudget Budget(Bytes.size(), SourceName);
-  auto Source = std::make_shared<TFormSource>();
+  TFormBudget Budget(View.size(), SourceName);
+  String Text;
   if (File.Binary) {
-    Source->Text = BinaryFormToText(Bytes, SourceName, Budget);
+    Text = BinaryFormToText(View, SourceName, Budget);
   } else {
-    Budget.Charge(Bytes.size());
-    Source->Text = String(Bytes);
+    Budget.Charge(View.size());
+    Text = Bytes ? std::move(*Bytes) : String(View);
   }
-  Source->Tree = ParseForm(Source->Text, SourceName, Budget);
-  File.Root.reset(ReadNewRoot(Source->Tree, nullptr, SourceName, true, Budget, Source));
+  auto Source = std::make_shared<TFormSource>(std::move(Text), SourceName, Budget);
+  File.Root.reset(
+      ReadNewRoot(Source->Tree, Source->Text, nullptr, SourceName, true, Budget, Source));
   Source->Written = BuildWrittenTree(File.Root.get(), Source->Tree, Source);
   File.Source = std::move(Source);
   return File;
 }
 
-}  // namespace
-
-TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
+TFormFile ReadFormOutOfMemory(std::string_view View, String* Bytes, const String& SourceName) {
   try {
-    return ReadFormWithin(Bytes, SourceName);
+    return ReadFormWithin(View, Bytes, SourceName);
   } catch (const std::bad_alloc&) {
     // What was made is gone by now; the message is short enough to be made.
     throw EOutOfMemory("not enough memory to open " + SourceName);
   }
 }
 
+}  // namespace
+
+TFormSource::TFormSource(String AText, const String& SourceName, TFormBudget& Budget)
+    : Text(std::move(AText)), Tree(ParseForm(Text, SourceName, Budget)) {}
+
+TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
+  return ReadFormOutOfMemory(Bytes, nullptr, SourceName);
+}
+
+TFormFile ReadFormKeeping(String Bytes, const String& SourceName) {
+  const std::string_view View(Bytes);
+  return ReadFormOutOfMemory(View, &Bytes, SourceName);
+}
+
 std::shared_ptr<const TFormSource> MakeFormSource(String Text, TComponent* Root,
                                                   const String& SourceName) {
-  auto Source = std::make_shared<TFormSource>();
-  Source->Text = std::move(Text);
-  TFormBudget Budget(Source->Text.size(), SourceName);
-  Source->Tree = ParseForm(Source->Text, SourceName, Budget);
+  TFormBudget Budget(Text.size(), SourceName);
+  auto Source = std::make_shared<TFormSource>(std::move(Text), SourceName, Budget);
   Source->Written = BuildWrittenTree(Root, Source->Tree, Source);
   return Source;
 }
@@ -842,7 +862,7 @@ std::vector<TComponent*> ReadFormText(
   TFormBudget Budget(Text.size(), SourceName);
   const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName, Budget);
   if (Check) Check(Blocks);
-  return TFormReader(SourceName, Owner, Owner, true, Budget)
+  return TFormReader(SourceName, Text, Owner, Owner, true, Budget)
       .ReadInto(Blocks, Parent ? Parent : Owner);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-String Key(const String& Path) { return UpperCase(Path); }
+String Key(std::string_view Path) { return UpperCase(Path); }
 
 constexpr size_t None = static_cast<size_t>(-1);
 
@@ -248,7 +248,7 @@ class TRewriter {
     // the one of the read alike.
     using TCursors = std::unordered_map<String, size_t>;
     auto NextUnnamed = [](const std::vector<TFormObject>& List, TCursors& Cursors,
-                          const String& Class) -> const TFormObject* {
+                          std::string_view Class) -> const TFormObject* {
       size_t& Next = Cursors[UpperCase(Class)];
       while (Next < List.size() &&
              (!List[Next].Name.empty() || !SameText(List[Next].ClassName, Class)))
@@ -567,8 +567,9 @@ class TRewriter {
       } else if (OfObject && UnstatedEarlier(N)) {
         // Back to a value an earlier text left unstated: the line goes again.
       } else if (B && S.Value.Kind == fvCollection && N.Value.Kind == fvCollection &&
-                 B->Value.Kind == fvCollection && S.Value.Items.size() == N.Value.Items.size() &&
-                 B->Value.Items.size() == N.Value.Items.size()) {
+                 B->Value.Kind == fvCollection &&
+                 S.Value.Items().size() == N.Value.Items().size() &&
+                 B->Value.Items().size() == N.Value.Items().size()) {
         Chunks.push_back({Collection(S, *B, N), At, K});
       } else {
         // Its own leading blank lines and indentation, then the new value.
@@ -663,16 +664,16 @@ class TRewriter {
   String Collection(const TFormProperty& S, const TFormProperty& B, const TFormProperty& N) {
     String Saved = std::move(FOut);
     FOut.clear();
-    const auto& Items = S.Value.Items;
-    const uint32_t HeadEnd = Items.empty() ? S.Value.Close.Begin : Items.front().Head.Begin;
+    const auto& Items = S.Value.Items();
+    const uint32_t HeadEnd = Items.empty() ? S.Value.Close().Begin : Items.front().Head.Begin;
     Copy({S.Span.Begin, HeadEnd});
     for (size_t I = 0; I < Items.size(); ++I) {
       Copy(Items[I].Head);
-      Properties(Items[I].Properties, &B.Value.Items[I].Properties, N.Value.Items[I].Properties,
+      Properties(Items[I].Properties, &B.Value.Items()[I].Properties, N.Value.Items()[I].Properties,
                  IndentOf(Items[I].Head) + 2);
       Copy(Items[I].Tail);
     }
-    Copy(S.Value.Close);
+    Copy(S.Value.Close());
     String Result = std::move(FOut);
     FOut = std::move(Saved);
     return Result;

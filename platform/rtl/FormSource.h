@@ -13,6 +13,8 @@
 // difference from the parse: a block stating exactly what the writer makes
 // of its component (every block of a file the writer wrote, as a rule) is
 // the parse's own node here and costs nothing of its own.
+class TFormBudget;  // rtl/FormBudget.h
+
 class PD_RTL_API TWrittenTree {
  public:
   // One object of the writer's tree. Its name, class, kind, index and
@@ -40,10 +42,19 @@ class PD_RTL_API TWrittenTree {
   TNode FRoot;
 };
 
+// A text read and its parse, which views the text's bytes: the two are made
+// together, neither changes after, and the source does not move, so the
+// parse is valid for exactly as long as its text. What holds a part of the
+// parse holds the source (a shared pointer to it, or an alias of one).
 struct TFormSource {
-  String Text;           // the text read (a binary file's text rendering)
-  TFormObject Tree;      // the parse of Text, with the spans of its elements
-  TWrittenTree Written;  // what the writer made of the components just after the read
+  // Parses Text, charging Budget; raises as ParseForm does.
+  TFormSource(String Text, const String& SourceName, TFormBudget& Budget);
+  TFormSource(const TFormSource&) = delete;
+  TFormSource& operator=(const TFormSource&) = delete;
+
+  const String Text;       // the text read (a binary file's text rendering)
+  const TFormObject Tree;  // the parse of Text, with the spans of its elements
+  TWrittenTree Written;    // what the writer made of the components just after the read
 };
 
 // The writer's view of Root and what it stores: the properties that do not

@@ -103,7 +103,7 @@ class TStateWriter {
         TFormValue S;
         S.Kind = fvString;
         S.Text = List->Get(I);
-        V.List.push_back(std::move(S));
+        V.Parts().List.push_back(std::move(S));
       }
       Line(Prefix, "Strings", Indent, V);
     }

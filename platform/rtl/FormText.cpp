@@ -21,7 +21,7 @@ String Hex(std::string_view Bytes) {
 
 // The code point of the UTF-8 sequence at S[I], advancing I; a stray byte
 // stands for itself.
-uint32_t NextCodePoint(const String& S, size_t& I) {
+uint32_t NextCodePoint(std::string_view S, size_t& I) {
   const auto B = static_cast<unsigned char>(S[I]);
   const size_t N = B >= 0xF0 ? 3 : B >= 0xE0 ? 2 : B >= 0xC0 ? 1 : 0;
   if (N == 0 || I + N >= S.size()) {
@@ -37,7 +37,7 @@ uint32_t NextCodePoint(const String& S, size_t& I) {
 
 // Printable bytes go inside quotes; control characters as #nn outside them,
 // and with Ascii every character above 127 too (as UTF-16 units).
-String QuoteFormString(const String& S, bool Ascii) {
+String QuoteFormString(std::string_view S, bool Ascii) {
   String R;
   bool Quoted = false;
   auto Code = [&](uint32_t C) {
@@ -119,7 +119,10 @@ class TTextWriter {
   void Value(const TFormValue& V, int Indent) {
     switch (V.Kind) {
       case fvInteger:
-        FOut += V.Text.empty() ? IntToStr(V.Int) : V.Text;
+        if (V.Text.empty())
+          FOut += IntToStr(V.Int);
+        else
+          FOut += V.Text;
         return;
       case fvFloat:
       case fvIdent:
@@ -129,13 +132,13 @@ class TTextWriter {
         return StringValue(V.Text, Indent);
       case fvSet: {
         String S;
-        for (const String& E : V.Elements) S += (S.empty() ? "" : ", ") + E;
+        for (const TFormString& E : V.Elements()) S += (S.empty() ? "" : ", ") + E;
         FOut += "[" + S + "]";
         return;
       }
       case fvList:
         FOut += '(';
-        for (const TFormValue& E : V.List) {
+        for (const TFormValue& E : V.List()) {
           Break(Indent + 2);
           Value(E, Indent + 2);
         }
@@ -145,8 +148,8 @@ class TTextWriter {
         return Binary(V.Text, Indent);
       case fvCollection:
         FOut += '<';
-        for (size_t I = 0; I < V.Items.size(); ++I) {
-          const TFormItem& Item = V.Items[I];
+        for (size_t I = 0; I < V.Items().size(); ++I) {
+          const TFormItem& Item = V.Items()[I];
           FOut += FLayout.Eol;
           Line(Indent + 2, Item.Index >= 0 ? "item [" + IntToStr(Item.Index) + "]" : "item");
           Properties(Item.Properties, Indent + 4);
@@ -159,7 +162,7 @@ class TTextWriter {
   }
 
  private:
-  void StringValue(const String& S, int Indent) {
+  void StringValue(std::string_view S, int Indent) {
     if (S.size() <= StringPerLine) {
       FOut += QuoteFormString(S, FLayout.Ascii);
       return;
@@ -177,7 +180,7 @@ class TTextWriter {
     }
   }
 
-  void Binary(const String& Bytes, int Indent) {
+  void Binary(std::string_view Bytes, int Indent) {
     if (Bytes.size() <= BytesPerLine) {
       FOut += "{" + Hex(Bytes) + "}";
       return;
@@ -185,7 +188,7 @@ class TTextWriter {
     FOut += '{';
     for (size_t I = 0; I < Bytes.size(); I += BytesPerLine) {
       Break(Indent + 2);
-      FOut += Hex(std::string_view(Bytes).substr(I, BytesPerLine));
+      FOut += Hex(Bytes.substr(I, BytesPerLine));
     }
     FOut += '}';
   }

@@ -28,7 +28,7 @@ TFormValue FormOrdinalValue(PTypeInfo Type, Int64 Value) {
       const auto Bits = static_cast<uint64_t>(Value);
       const size_t N = Type->CompType ? Type->CompType->EnumNames.size() : 0;
       for (size_t I = 0; I < N && I < 64; ++I)
-        if (Bits & (uint64_t{1} << I)) V.Elements.push_back(Type->CompType->EnumNames[I]);
+        if (Bits & (uint64_t{1} << I)) V.Parts().Elements.push_back(Type->CompType->EnumNames[I]);
       return V;
     }
     default: {
@@ -45,7 +45,7 @@ TFormValue FormOrdinalValue(PTypeInfo Type, Int64 Value) {
 namespace {
 
 // An integer as it is laid out: as written, or as the writer writes it.
-String IntegerText(const TFormValue& V) { return V.Text.empty() ? IntToStr(V.Int) : V.Text; }
+String IntegerText(const TFormValue& V) { return V.Text.empty() ? IntToStr(V.Int) : V.Text.str(); }
 
 bool SameLayout(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B);
 
@@ -57,13 +57,13 @@ bool SameLayout(const TFormValue& A, const TFormValue& B) {
     case fvInteger:
       return A.Int == B.Int && IntegerText(A) == IntegerText(B);
     case fvSet:
-      return A.Elements.size() == B.Elements.size() &&
-             std::equal(A.Elements.begin(), A.Elements.end(), B.Elements.begin());
+      return A.Elements().size() == B.Elements().size() &&
+             std::equal(A.Elements().begin(), A.Elements().end(), B.Elements().begin());
     case fvList:
-      return std::equal(A.List.begin(), A.List.end(), B.List.begin(), B.List.end(),
+      return std::equal(A.List().begin(), A.List().end(), B.List().begin(), B.List().end(),
                         [](const TFormValue& X, const TFormValue& Y) { return SameLayout(X, Y); });
     case fvCollection:
-      return std::equal(A.Items.begin(), A.Items.end(), B.Items.begin(), B.Items.end(),
+      return std::equal(A.Items().begin(), A.Items().end(), B.Items().begin(), B.Items().end(),
                         [](const TFormItem& X, const TFormItem& Y) {
                           return X.Index == Y.Index && SameLayout(X.Properties, Y.Properties);
                         });
@@ -318,9 +318,9 @@ class TTreeBuilder {
       if (S.Text.size() > MaxFormString)
         Refuse(Prefix + "Strings[" + IntToStr(I) + "]",
                "string longer than " + IntToStr(static_cast<Int64>(MaxFormString)) + " bytes");
-      V.List.push_back(std::move(S));
+      V.Parts().List.push_back(std::move(S));
     }
-    const bool Empty = V.List.empty();
+    const bool Empty = V.List().empty();
     Push(Out, Prefix + "Strings", std::move(V), Empty);
   }
 
@@ -340,9 +340,9 @@ class TTreeBuilder {
       for (int I = 0; I < Coll->Count(); ++I) {
         TFormItem Item;
         Properties(Coll->Items(I), "", Item.Properties, Depth + 1);
-        V.Items.push_back(std::move(Item));
+        V.Parts().Items.push_back(std::move(Item));
       }
-      const bool Empty = V.Items.empty();
+      const bool Empty = V.Items().empty();
       return Push(Out, Name, std::move(V), Empty);
     }
     if (auto* Sub = dynamic_cast<TPersistent*>(Value)) Properties(Sub, Name + ".", Out, Depth + 1);

@@ -18,12 +18,12 @@ bool KeptInteger(const TPersistent* P, const String& Name, Integer& Value) {
 
 String KeptString(const TPersistent* P, const String& Name) {
   const TFormProperty* K = KeptProperty(P, Name);
-  return K && K->Value.Kind == fvString ? K->Value.Text : String();
+  return K && K->Value.Kind == fvString ? K->Value.Text.str() : String();
 }
 
 String KeptIdent(const TPersistent* P, const String& Name) {
   const TFormProperty* K = KeptProperty(P, Name);
-  return K && K->Value.Kind == fvIdent ? K->Value.Text : String();
+  return K && K->Value.Kind == fvIdent ? K->Value.Text.str() : String();
 }
 
 void SetKeptInteger(TPersistent* P, const String& Name, Integer Value) {

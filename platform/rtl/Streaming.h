@@ -113,6 +113,9 @@ struct TFormFile {
   bool Binary = false;                        // the file was a binary form file
 };
 PD_RTL_API TFormFile ReadForm(std::string_view Bytes, const String& SourceName);
+// The same, keeping Bytes themselves as the text the source holds instead
+// of a copy of them: a large file is then in memory once.
+PD_RTL_API TFormFile ReadFormKeeping(String Bytes, const String& SourceName);
 
 // What Text (just written from Root, or read into it) is, for the next
 // WriteForm to compare against.

@@ -87,7 +87,7 @@ String IntToHex(Integer Value, int Digits) {
   return S;
 }
 
-int CompareText(const String& S1, const String& S2) {
+int CompareText(std::string_view S1, std::string_view S2) {
   const size_t N = std::min(S1.size(), S2.size());
   for (size_t I = 0; I < N; ++I) {
     const auto A = static_cast<unsigned char>(AsciiUpper(S1[I]));
@@ -98,10 +98,10 @@ int CompareText(const String& S1, const String& S2) {
   return S1.size() < S2.size() ? -1 : 1;
 }
 
-bool SameText(const String& S1, const String& S2) { return CompareText(S1, S2) == 0; }
+bool SameText(std::string_view S1, std::string_view S2) { return CompareText(S1, S2) == 0; }
 
-String UpperCase(const String& S) {
-  String R = S;
+String UpperCase(std::string_view S) {
+  String R(S);
   for (char& C : R) C = AsciiUpper(C);
   return R;
 }

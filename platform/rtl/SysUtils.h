@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <string_view>
 
 #include "rtl/RtlApi.h"
 #include "rtl/System.h"
@@ -59,9 +60,9 @@ PD_RTL_API String IntToHex(Integer Value, int Digits);
 // 0 when the texts are equal with ASCII letters compared without regard to
 // case and every other byte compared exactly; otherwise the sign tells which
 // text sorts first.
-PD_RTL_API int CompareText(const String& S1, const String& S2);
-PD_RTL_API bool SameText(const String& S1, const String& S2);
-PD_RTL_API String UpperCase(const String& S);  // ASCII letters only
+PD_RTL_API int CompareText(std::string_view S1, std::string_view S2);
+PD_RTL_API bool SameText(std::string_view S1, std::string_view S2);
+PD_RTL_API String UpperCase(std::string_view S);  // ASCII letters only
 PD_RTL_API String LowerCase(const String& S);
 PD_RTL_API String Trim(const String& S);
 PD_RTL_API String QuotedStr(const String& S);  // 'it''s'

@@ -263,7 +263,8 @@ TEST_F(FormFile, UnknownClassesArePlaceholdersHoldingWhatTheFileSaid) {
   // What a known class cannot take stays with it: an unknown property, an
   // event for a method the form lacks, a reference outside the form.
   std::vector<String> Kept;
-  for (const TFormProperty& P : W1->KeptFormProperties()->Properties) Kept.push_back(P.Name());
+  for (const TFormProperty& P : W1->KeptFormProperties()->Properties)
+    Kept.push_back(P.Name().str());
   EXPECT_EQ(Kept, (std::vector<String>{"OnClick", "Wobble"}));
   ASSERT_NE(W2->KeptFormProperties(), nullptr);
   EXPECT_EQ(W2->KeptFormProperties()->Properties.front().Value.Text, "dmCommon.Widget");
@@ -328,7 +329,7 @@ TEST_F(FormFile, KeptSubPropertiesKeepTheirRestAndWriteBackInFull) {
   auto Names = [](const TPersistent* Obj) {
     std::vector<String> R;
     if (const TKeptFormProperties* K = Obj->KeptFormProperties())
-      for (const TFormProperty& P : K->Properties) R.push_back(P.Name());
+      for (const TFormProperty& P : K->Properties) R.push_back(P.Name().str());
     return R;
   };
   EXPECT_EQ(Names(Form), (std::vector<String>{"Nope.Deep"}));
@@ -554,19 +555,19 @@ TEST_F(FormFile, ParsesEveryValueKind) {
   EXPECT_EQ(O.Index, 3);
   const auto& P = O.Properties;
   ASSERT_EQ(P.size(), 8u);
-  ASSERT_EQ(P[0].Value.List.size(), 2u);
-  EXPECT_EQ(P[0].Value.List[1].Int, 64);
-  ASSERT_EQ(P[1].Value.List.size(), 5u);
-  EXPECT_EQ(P[1].Value.List[0].Text, "Rootx");
-  EXPECT_EQ(P[1].Value.List[2].Kind, fvIdent);
-  EXPECT_EQ(P[1].Value.List[3].Text, "1.5");
-  EXPECT_EQ(P[1].Value.List[4].Elements, (std::vector<String>{"a", "2"}));
+  ASSERT_EQ(P[0].Value.List().size(), 2u);
+  EXPECT_EQ(P[0].Value.List()[1].Int, 64);
+  ASSERT_EQ(P[1].Value.List().size(), 5u);
+  EXPECT_EQ(P[1].Value.List()[0].Text, "Rootx");
+  EXPECT_EQ(P[1].Value.List()[2].Kind, fvIdent);
+  EXPECT_EQ(P[1].Value.List()[3].Text, "1.5");
+  EXPECT_EQ(P[1].Value.List()[4].Elements(), (std::vector<String>{"a", "2"}));
   EXPECT_EQ(P[2].Value.Text, "dm.il");
   EXPECT_EQ(P[3].Value.Kind, fvFloat);
   EXPECT_EQ(P[3].Value.Text, "-0.5E-3");
   EXPECT_EQ(P[4].Value.Text, "2.5s");
   EXPECT_EQ(P[5].Value.Int, -16);
-  EXPECT_EQ(P[6].Value.Items.at(0).Index, 2);
+  EXPECT_EQ(P[6].Value.Items().at(0).Index, 2);
   EXPECT_EQ(P[7].Value.Text, "\xF0\x9F\x98\x80");  // a pair of UTF-16 units is one character
 }
 
@@ -629,6 +630,51 @@ TEST_F(FormFile, PastedTextIsReadIntoTheFormWithFreeNames) {
   Inner->OnClick(Inner);
   EXPECT_EQ(Form.Clicks, 1);
   EXPECT_EQ(Form.ComponentCount(), 4);
+}
+
+// A parse views the text it was read from; what a read keeps (a
+// placeholder's properties, a value a known class cannot take) has bytes of
+// its own, so it outlives the text: the bytes are spoilt and then freed
+// before anything kept is looked at again.
+TEST_F(FormFile, WhatAReadKeepsOutlivesTheTextItWasReadFrom) {
+  const String Caption = "  Caption = 'a caption longer than fits in place'\n";
+  TTestForm Form(nullptr);
+  Form.SetName("Form1");
+  auto Text =
+      std::make_unique<String>("object Panel1: TMysteryPanel\n" + Caption +
+                               "end\nobject Button1: TTestWidget\n  Wobble = Sideways\nend\n");
+  const std::vector<TComponent*> Made = ReadFormText(*Text, &Form, nullptr, "clipboard");
+  ASSERT_EQ(Made.size(), 2u);
+  auto* Copy = new TPlaceholder(&Form);
+  ReadComponentState(String(*Text).substr(0, Text->find("end\n") + 4), Copy, &Form, "state");
+  std::fill(Text->begin(), Text->end(), 'x');
+  Text.reset();
+
+  EXPECT_EQ(KeptString(Made[0], "Caption"), "a caption longer than fits in place");
+  EXPECT_EQ(KeptIdent(Made[1], "Wobble"), "Sideways");
+  EXPECT_EQ(KeptString(Copy, "Caption"), "a caption longer than fits in place");
+  const String State = WriteComponentState(Made[0], &Form);
+  EXPECT_NE(State.find(Caption), String::npos) << State;
+}
+
+// A copy of text viewed from a source has its own bytes, whether they fit
+// in place or not; a move keeps the view.
+TEST(FormString, CopiesOwnTheirBytesAndMovesKeepTheView) {
+  for (const char* Source : {"Left", "a value too long to be held in place"}) {
+    SCOPED_TRACE(Source);
+    String Bytes = Source;
+    TFormString View = TFormString::Viewing(Bytes);
+    const TFormString Copy = View;
+    TFormString Assigned;
+    Assigned = View;
+    const TFormString Moved = std::move(View);
+    EXPECT_TRUE(Moved.Viewed());
+    EXPECT_FALSE(Copy.Viewed());
+    std::fill(Bytes.begin(), Bytes.end(), 'x');
+    EXPECT_EQ(Copy, Source);
+    EXPECT_EQ(Assigned, Source);
+    EXPECT_EQ(Moved, Bytes);
+  }
 }
 
 // Each renamed block takes the smallest number of its stem that no

@@ -63,7 +63,7 @@ class PD_DB_API TSQLiteDataSet : public TDataSet {
   String FDatabaseName;
   String FTableName;
   String FSQL;
-  // Null for none. Every data set of a form has the form's folder.
   friend void SetFormBaseDirectory(TComponent* Root, const String& Folder);
+  // Null for none. Every data set of a form has the form's folder.
   std::shared_ptr<const String> FBaseDirectory;
 };

@@ -212,9 +212,8 @@ class PD_PLANNERRT_API TPlannerItemSource : public TComponent {
 class PD_PLANNERRT_API TORXIWCustomWebPlanner : public TIWControl {
  public:
   explicit TORXIWCustomWebPlanner(TComponent* AOwner);
-  RTL_CLASS_METADATA()
-
   ~TORXIWCustomWebPlanner() override;
+  RTL_CLASS_METADATA()
 
   // Always holds a picture; setting copies into it.
   TIPicture* GetBackground() const;

@@ -251,10 +251,10 @@ void TComponent::ReserveComponents(int Count) {
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
-  const TNames* Table = Names();
-  if (AName.empty() || !Table) return nullptr;
-  auto It = Table->find(AName);
-  return It == Table->end() ? nullptr : *It;
+  if (AName.empty() || !FOwned || !FOwned->Names) return nullptr;
+  const TNames& Names = FOwned->Names->Names;
+  auto It = Names.find(AName);
+  return It == Names.end() ? nullptr : *It;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {

@@ -234,9 +234,6 @@ class PD_RTL_API TComponent : public TPersistent {
   }
   TOwned& Owned();
   TNames& NameTable();
-  const TNames* Names() const {
-    return FOwned ? FOwned->Names ? &FOwned->Names->Names : nullptr : nullptr;
-  }
   // Takes AComponent's name out of this one's table, when it stands for it.
   void ForgetName(const TComponent* AComponent);
 

@@ -280,9 +280,15 @@ TEST(Component, ManyRenamedComponentsAreFoundByTheirNewNames) {
     EXPECT_EQ(Owner.FindComponent("old" + IntToStr(I)), nullptr) << I;
     ASSERT_EQ(Owner.FindComponent("new" + IntToStr(I)), All[I]) << I;
   }
+  // What goes leaves nothing behind under either name.
+  for (int I = 0; I < Count; I += 2) delete All[I];
+  for (int I = 0; I < Count; ++I) {
+    EXPECT_EQ(Owner.FindComponent("OLD" + IntToStr(I)), nullptr) << I;
+    EXPECT_EQ(Owner.FindComponent("New" + IntToStr(I)), I % 2 ? All[I] : nullptr) << I;
+  }
   auto* Late = new TComponent(&Owner);
-  Late->SetName("Old7");
-  EXPECT_EQ(Owner.FindComponent("OLD7"), Late);
+  Late->SetName("Old8");
+  EXPECT_EQ(Owner.FindComponent("OLD8"), Late);
 }
 
 TEST(Component, DesigningPassesToWhatTheOwnerGets) {

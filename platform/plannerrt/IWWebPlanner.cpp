@@ -396,8 +396,9 @@ const std::vector<String>& TORXIWWebPlanner::GetDesignMessages() const {
   return FDesign ? FDesign->Messages : None;
 }
 
-bool TORXIWWebPlanner::ReadsDesignDataFrom(const TPersistent* Object) const {
-  return FItemSource && FItemSource->ReadsFrom(Object);
+bool TORXIWWebPlanner::ReadsDesignDataFrom(
+    const std::function<bool(const TPersistent*)>& Changed) const {
+  return FItemSource && FItemSource->ReadsFrom(Changed);
 }
 
 void TORXIWWebPlanner::ReloadDesignItems() {

@@ -203,9 +203,11 @@ class PD_PLANNERRT_API TPlannerItemSource : public TComponent {
   // being designed. Never raises: each kind of failure is one line of
   // Messages. The default holds nothing.
   virtual void ReadDesignItems(TPlannerItems& Items, std::vector<String>& Messages) const;
-  // Whether a change to Object may change what ReadDesignItems gives: the
-  // source itself, and what it reads through.
-  virtual bool ReadsFrom(const TPersistent* Object) const { return Object == this; }
+  // Whether a change may change what ReadDesignItems gives, Changed telling
+  // whether an object changed: the source itself, and what it reads through.
+  virtual bool ReadsFrom(const std::function<bool(const TPersistent*)>& Changed) const {
+    return Changed(this);
+  }
 };
 
 // A visual web control: its place and size on the form come from TIWControl.
@@ -267,7 +269,7 @@ class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
 
   // The design items as the designer's design data: they depend on the
   // item source and what it reads through.
-  bool ReadsDesignDataFrom(const TPersistent* Object) const override;
+  bool ReadsDesignDataFrom(const std::function<bool(const TPersistent*)>& Changed) const override;
   void ReloadDesignData() override { ReloadDesignItems(); }
   std::vector<String> DesignDataMessages() const override { return GetDesignMessages(); }
 

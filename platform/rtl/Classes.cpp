@@ -272,7 +272,10 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   AComponent->FOwner = this;
   // What is made on a form being designed is designed too.
   if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
-  Notification(AComponent, opInsert);
+  if (TInsertionBatch* Batch = TInsertionBatch::Open(this))
+    Batch->FInserted.push_back(AComponent);
+  else
+    Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
@@ -285,6 +288,11 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     std::vector<TComponent*>& List = FOwned->Components;
     auto It = std::find(List.rbegin(), List.rend(), AComponent);
     if (It != List.rend()) List.erase(std::next(It).base());
+  }
+  if (TInsertionBatch* Batch = TInsertionBatch::Open(this)) {
+    auto& Came = Batch->FInserted;
+    auto It = std::find(Came.rbegin(), Came.rend(), AComponent);
+    if (It != Came.rend()) Came.erase(std::next(It).base());
   }
   AComponent->NameScope()->ForgetName(AComponent);
   AComponent->FOwner = nullptr;
@@ -305,6 +313,43 @@ void TComponent::FreeComponents(const std::vector<TComponent*>& Doomed) {
 
 void TComponent::ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) {
   for (TComponent* C : OwnedList()) C->ComponentsRemoved(Removed);
+}
+
+void TComponent::ComponentsInserted(const std::vector<TComponent*>& Inserted) {
+  for (TComponent* C : FComponents) C->ComponentsInserted(Inserted);
+}
+
+namespace {
+
+TInsertionBatch* InnermostBatch = nullptr;
+
+}  // namespace
+
+TInsertionBatch::TInsertionBatch(TComponent* Owner) : FOwner(Owner), FOuter(InnermostBatch) {
+  InnermostBatch = this;
+}
+
+TInsertionBatch::~TInsertionBatch() { Unlink(); }
+
+TInsertionBatch* TInsertionBatch::Open(const TComponent* Owner) {
+  for (TInsertionBatch* B = InnermostBatch; B; B = B->FOuter)
+    if (B->FOwner == Owner) return B;
+  return nullptr;
+}
+
+void TInsertionBatch::Unlink() {
+  if (!FLinked) return;
+  FLinked = false;
+  TInsertionBatch** Link = &InnermostBatch;
+  while (*Link != this) Link = &(*Link)->FOuter;
+  *Link = FOuter;
+}
+
+void TInsertionBatch::Close() {
+  if (!FLinked) return;
+  Unlink();
+  const std::vector<TComponent*> Came = std::move(FInserted);
+  if (!Came.empty()) FOwner->ComponentsInserted(Came);
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {

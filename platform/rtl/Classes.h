@@ -169,11 +169,17 @@ class PD_RTL_API TComponent : public TPersistent {
 
   // Design data: what a component shows while it is designed that it reads
   // from elsewhere (a planner's items from its data set). The designer asks
-  // after each change whether a change to Object may change it, and if so
-  // has it drop what it read (ReloadDesignData), to read it again when next
-  // drawn; DesignDataMessages says what went wrong with the last read, one
-  // line per kind of failure. The defaults read nothing.
-  virtual bool ReadsDesignDataFrom(const TPersistent* /*Object*/) const { return false; }
+  // after each change whether it may change it, Changed telling whether an
+  // object is one the change touched: a component asks about the few it
+  // reads from, so a change of many costs what they are, not their number
+  // times the form's. If so the designer has it drop what it read
+  // (ReloadDesignData), to read it again when next drawn;
+  // DesignDataMessages says what went wrong with the last read, one line
+  // per kind of failure. The defaults read nothing.
+  virtual bool ReadsDesignDataFrom(
+      const std::function<bool(const TPersistent*)>& /*Changed*/) const {
+    return false;
+  }
   virtual void ReloadDesignData() {}
   virtual std::vector<String> DesignDataMessages() const { return {}; }
 
@@ -183,7 +189,8 @@ class PD_RTL_API TComponent : public TPersistent {
  protected:
   // Told of components inserted into or removed from this one as owner (the
   // inherited one passes that on to the other owned components, except while
-  // the owner is loading or being destroyed), and of the destruction of
+  // the owner is loading or being destroyed; inserts a TInsertionBatch
+  // gathers are told by ComponentsInserted instead), and of the destruction of
   // components this one asked to be told about with FreeNotification.
   // Overrides clear their references to AComponent on opRemove and call the
   // inherited one.
@@ -195,6 +202,14 @@ class PD_RTL_API TComponent : public TPersistent {
   // them without a link and call the inherited one, which tells the
   // components this one owns.
   virtual void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed);
+  // Told by the owner (this one, or its owner) once, when a batch of
+  // components inserted into it closes (TInsertionBatch), instead of an
+  // opInsert Notification for each: Inserted are those still owned, in the
+  // order they came, this one perhaps among them. Overrides note what they
+  // need of them and call the inherited one, which tells the components
+  // this one owns.
+  virtual void ComponentsInserted(const std::vector<TComponent*>& Inserted);
+  friend class TInsertionBatch;
 
  private:
   // The named components by name, so that name checks and lookups do not
@@ -261,6 +276,35 @@ class TFreeWatcher {
 };
 // Sets the watcher (null for none) and returns the one set before.
 PD_RTL_API TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher);
+
+// Gathers the components inserted into Owner while it is open. Telling
+// Owner's components of each as it comes (opInsert) costs a pass over all of
+// them per insert, so a read that puts many components into a form holding
+// many opens one: Close tells Owner once of all that came
+// (ComponentsInserted), and through it every component Owner holds. One that
+// leaves Owner before Close is not told of. Owner outlives the batch;
+// batches nest, one per owner.
+class PD_RTL_API TInsertionBatch {
+ public:
+  explicit TInsertionBatch(TComponent* Owner);
+  // Without Close (the read failed) nobody is told of what came.
+  ~TInsertionBatch();
+  TInsertionBatch(const TInsertionBatch&) = delete;
+  TInsertionBatch& operator=(const TInsertionBatch&) = delete;
+  // Ends the batch, telling Owner of the components inserted since it was
+  // opened and still owned; inserts after it are told one by one again.
+  void Close();
+
+ private:
+  friend class TComponent;
+  // The open batch on Owner, innermost first, or null.
+  static TInsertionBatch* Open(const TComponent* Owner);
+  void Unlink();
+  TComponent* FOwner;
+  std::vector<TComponent*> FInserted;
+  TInsertionBatch* FOuter;
+  bool FLinked = true;
+};
 
 class TCollection;
 class TCollectionItem;

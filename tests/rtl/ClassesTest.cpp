@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FormTestClasses.h"
 #include "rtl/Classes.h"
 
 namespace {
@@ -230,6 +231,42 @@ TEST(Component, FreeingManyTellsEachRemainingComponentOnce) {
     EXPECT_EQ(Form.FindComponent("C" + IntToStr(I)), nullptr);
   }
   EXPECT_EQ(Log.size(), static_cast<size_t>(Count / 2));
+}
+
+// Components inserted while a batch is open on their owner are told of
+// together when it closes, to the owner and everything it holds, deeper
+// ones included: not those that left before, nothing when it is not closed,
+// and one by one again after it or on another owner.
+TEST(Component, ABatchOfInsertsIsToldOnceWhenItCloses) {
+  TTestListener Form(nullptr);
+  auto* Old = new TTestListener(&Form);
+  auto* Deep = new TTestListener(Old);
+  auto Heard = [&] { return std::vector<TTestListener*>{&Form, Old, Deep}; };
+  for (TTestListener* L : Heard()) L->Inserted.clear();
+  std::vector<TComponent*> Came;
+  {
+    TInsertionBatch Batch(&Form);
+    for (int I = 0; I < 3; ++I) Came.push_back(new TTestListener(&Form));
+    delete Came[1];
+    Came.erase(Came.begin() + 1);
+    TTestListener Elsewhere(nullptr);
+    TInsertionBatch Inner(&Elsewhere);
+    new TTestListener(&Elsewhere);
+    for (TTestListener* L : Heard()) EXPECT_EQ(L->Inserted.size() + L->Batches.size(), 0u);
+    Batch.Close();
+    EXPECT_EQ(Elsewhere.Batches.size(), 0u) << "its own batch is still open";
+  }
+  const std::vector<std::vector<TComponent*>> Once{Came};
+  for (TTestListener* L : Heard()) EXPECT_EQ(L->Batches, Once);
+  for (TComponent* C : Came) EXPECT_EQ(static_cast<TTestListener*>(C)->Batches, Once);
+  auto* Later = new TTestListener(&Form);
+  EXPECT_EQ(Old->Inserted, std::vector<TComponent*>{Later});
+  {
+    TInsertionBatch Unclosed(&Form);
+    new TTestListener(&Form);
+  }
+  EXPECT_EQ(Old->Inserted.size(), 1u);
+  EXPECT_EQ(Old->Batches.size(), 1u);
 }
 
 TEST(Component, NamesAreIdentifiersUniqueInTheOwner) {

@@ -316,7 +316,7 @@ void TComponent::ComponentsRemoved(const std::unordered_set<const TComponent*>& 
 }
 
 void TComponent::ComponentsInserted(const std::vector<TComponent*>& Inserted) {
-  for (TComponent* C : FComponents) C->ComponentsInserted(Inserted);
+  for (TComponent* C : OwnedList()) C->ComponentsInserted(Inserted);
 }
 
 namespace {
@@ -378,11 +378,11 @@ std::vector<TComponent*>& Room(std::unique_ptr<std::vector<TComponent*>>& List) 
   return *List;
 }
 
-void Link(std::vector<TComponent*>& List, TComponent* C) {
+void AddLink(std::vector<TComponent*>& List, TComponent* C) {
   if (std::find(List.begin(), List.end(), C) == List.end()) List.push_back(C);
 }
 
-void Unlink(std::vector<TComponent*>* List, const TComponent* C) {
+void DropLink(std::vector<TComponent*>* List, const TComponent* C) {
   if (List) std::erase(*List, C);
 }
 
@@ -392,13 +392,13 @@ void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
   std::vector<TComponent*>& Mine = Room(FFreeNotifies);
   std::vector<TComponent*>& Theirs = Room(AComponent->FFreeNotifies);
-  Link(Mine, AComponent);
-  Link(Theirs, this);
+  AddLink(Mine, AComponent);
+  AddLink(Theirs, this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  Unlink(FFreeNotifies.get(), AComponent);
-  Unlink(AComponent->FFreeNotifies.get(), this);
+  DropLink(FFreeNotifies.get(), AComponent);
+  DropLink(AComponent->FFreeNotifies.get(), this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {

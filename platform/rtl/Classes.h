@@ -84,8 +84,8 @@ class TNamePool final : public std::pmr::memory_resource {
   ~TNamePool() override;
 
  private:
-  static constexpr size_t Grain = 16;
-  static constexpr size_t Classes = 4;  // blocks of up to 64 bytes
+  static constexpr size_t Grain = 8;    // an entry is three words
+  static constexpr size_t Classes = 8;  // blocks of up to 64 bytes
   void* do_allocate(size_t Bytes, size_t Align) override;
   void do_deallocate(void* Block, size_t Bytes, size_t Align) override;
   bool do_is_equal(const std::pmr::memory_resource& Other) const noexcept override {
@@ -120,8 +120,8 @@ class PD_RTL_API TComponent : public TPersistent {
   void SetNameScope(TComponent* Scope);
   TPersistent* GetOwner() const override { return FOwner; }
   TComponent* Owner() const { return FOwner; }
-  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
-  TComponent* Components(int Index) const { return FComponents.at(Index); }
+  int ComponentCount() const { return static_cast<int>(OwnedList().size()); }
+  TComponent* Components(int Index) const { return OwnedList().at(Index); }
   int ComponentIndex() const;
   // Moves this component to Value (clamped) in its owner's list, which is the
   // order the writer stores components in; nobody is notified.
@@ -212,27 +212,54 @@ class PD_RTL_API TComponent : public TPersistent {
   friend class TInsertionBatch;
 
  private:
+  // The named components by name, so that name checks and lookups do not
+  // scan every sibling. An entry is the component itself, found by the name
+  // it holds: it leaves the table while that name changes. The entries come
+  // from a pool of the table's own: in a large form a lookup then stays
+  // within one compact block instead of following entries scattered among
+  // everything else the form allocated.
+  struct TByName {
+    using is_transparent = void;
+    size_t operator()(const TComponent* C) const { return TNameHash()(C->FName); }
+    size_t operator()(const String& Name) const { return TNameHash()(Name); }
+    bool operator()(const TComponent* A, const TComponent* B) const {
+      return SameText(A->FName, B->FName);
+    }
+    bool operator()(const String& A, const TComponent* B) const { return SameText(A, B->FName); }
+    bool operator()(const TComponent* A, const String& B) const { return SameText(A->FName, B); }
+  };
+  using TNames = std::pmr::unordered_set<TComponent*, TByName, TByName>;
+  struct TNameTable {
+    TNamePool Pool;
+    TNames Names{&Pool};
+  };
+  // What an owner keeps: the components it owns, in the order the writer
+  // stores them, and the names it scopes. Made with the first of either,
+  // since most components have neither; the names are made with the first
+  // name, and let go whole when the owner is freed.
+  struct TOwned {
+    std::vector<TComponent*> Components;
+    std::unique_ptr<TNameTable> Names;
+    // While FreeComponents works: the components it frees, out of the list.
+    const std::unordered_set<const TComponent*>* Freeing = nullptr;
+  };
+  static const std::vector<TComponent*> NoComponents;
+  const std::vector<TComponent*>& OwnedList() const {
+    return FOwned ? FOwned->Components : NoComponents;
+  }
+  TOwned& Owned();
+  TNames& NameTable();
+  // Takes AComponent's name out of this one's table, when it stands for it.
+  void ForgetName(const TComponent* AComponent);
+
   String FName;
   TComponent* FOwner = nullptr;
   TComponent* FNameScope = nullptr;  // null: the owner
-  std::vector<TComponent*> FComponents;
-  // The owned components by name, so that name checks and lookups do not
-  // scan every sibling. The entries come from a pool of the table's own: in
-  // a large form a lookup then stays within one compact block instead of
-  // following entries scattered among everything else the form allocated.
-  // Made with the first name, and let go whole when the owner is freed.
-  struct TNameTable {
-    TNamePool Pool;
-    std::pmr::unordered_map<String, TComponent*, TNameHash, TNameEqual> Map{&Pool};
-  };
-  TNameTable& NameTable();
-  // Takes AComponent's name out of this one's table, when it stands for it.
-  void ForgetName(const TComponent* AComponent);
-  std::unique_ptr<TNameTable> FNames;
-  std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
-  // While FreeComponents works: the components it frees, out of the list.
-  const std::unordered_set<const TComponent*>* FFreeing = nullptr;
+  std::unique_ptr<TOwned> FOwned;
+  // The components linked to this one by FreeNotification, both ways; made
+  // with the first link.
+  std::unique_ptr<std::vector<TComponent*>> FFreeNotifies;
 };
 
 using TComponentClass = TClass;

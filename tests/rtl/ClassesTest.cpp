@@ -294,6 +294,38 @@ TEST(Component, NamesAreIdentifiersUniqueInTheOwner) {
   EXPECT_THROW(Owner.InsertComponent(C), EComponentError);
   EXPECT_EQ(C->Owner(), &Other);  // a refused move leaves it where it was
   EXPECT_EQ(Owner.ComponentCount(), 2);
+  A->SetName("");  // no name takes none
+  EXPECT_EQ(Owner.FindComponent("Button1"), nullptr);
+  B->SetName("Button1");
+  EXPECT_EQ(Owner.FindComponent("BUTTON1"), B);
+}
+
+// The table finds a component by the name it holds: through renames of
+// every one of many components, each is found by its new name only, and
+// names given up are free again.
+TEST(Component, ManyRenamedComponentsAreFoundByTheirNewNames) {
+  TComponent Owner(nullptr);
+  constexpr int Count = 3000;
+  std::vector<TComponent*> All;
+  for (int I = 0; I < Count; ++I) {
+    All.push_back(new TComponent(&Owner));
+    All.back()->SetName("Old" + IntToStr(I));
+  }
+  for (int I = 0; I < Count; ++I)
+    All[I]->SetName(I % 3 ? "New" + IntToStr(I) : "NEW" + IntToStr(I));
+  for (int I = 0; I < Count; ++I) {
+    EXPECT_EQ(Owner.FindComponent("old" + IntToStr(I)), nullptr) << I;
+    ASSERT_EQ(Owner.FindComponent("new" + IntToStr(I)), All[I]) << I;
+  }
+  // What goes leaves nothing behind under either name.
+  for (int I = 0; I < Count; I += 2) delete All[I];
+  for (int I = 0; I < Count; ++I) {
+    EXPECT_EQ(Owner.FindComponent("OLD" + IntToStr(I)), nullptr) << I;
+    EXPECT_EQ(Owner.FindComponent("New" + IntToStr(I)), I % 2 ? All[I] : nullptr) << I;
+  }
+  auto* Late = new TComponent(&Owner);
+  Late->SetName("Old8");
+  EXPECT_EQ(Owner.FindComponent("OLD8"), Late);
 }
 
 TEST(Component, DesigningPassesToWhatTheOwnerGets) {

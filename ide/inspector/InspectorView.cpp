@@ -223,28 +223,40 @@ void TInspectorView::Synchronise() {
     Rebuild();
 }
 
+// Each item holds what its cells are painted from, so that the tree repaints
+// the cells whose look changed, and only those: an item takes a text, a
+// tooltip or a look equal to its own without a notice.
+void TInspectorView::SetItemLooks(QTreeWidgetItem& Item, const TInspectorRow& R) {
+  Item.setText(1, Q(R.Value));
+  // A kept value is drawn from the file's text, not by the row's editor.
+  Item.setData(1, LookRole, R.KeptValue);
+  Item.setData(0, LookRole, R.IsDefault);
+  // A value kept from the file shows whole, with why, over either cell.
+  Item.setToolTip(0, Q(R.Hint));
+  Item.setToolTip(1, Q(R.Hint));
+}
+
 void TInspectorView::UpdateTexts() {
-  for (int I = 0; I < FModel.RowCount(); ++I) {
-    const TInspectorRow& R = FModel.Row(I);
-    FItems[I]->setText(1, Q(R.Value));
-    FItems[I]->setToolTip(1, Q(R.Hint));
+  const bool Editing = FEditorRow >= 0 && FEditorRow < FModel.RowCount();
+  const QString Shown = Editing ? FItems[FEditorRow]->text(1) : QString();
+  for (int I = 0; I < FModel.RowCount(); ++I) SetItemLooks(*FItems[I], FModel.Row(I));
+  if (!Editing) return;
+  // The entries may depend on any value; they are asked for again at the
+  // next opening.
+  if (FCombo) FCombo->Forget();
+  // The change was another row's: a field that holds its row's value still
+  // is left as it is, caret and all.
+  const QString Value = Q(FModel.Row(FEditorRow).Value);
+  if (Value == Shown && FieldIsClean() && (!FCombo || FCombo->currentText() == Value)) return;
+  if (FCombo) {
+    const QSignalBlocker Block(FCombo);
+    FCombo->clear();
+    FCombo->addItem(Value);
+    if (FCombo->isEditable()) FCombo->setEditText(Value);
+  } else {
+    FLineEdit->setText(Value);
   }
-  if (FEditorRow >= 0 && FEditorRow < FModel.RowCount()) {
-    const QString Value = Q(FModel.Row(FEditorRow).Value);
-    if (FCombo) {
-      // The entries may depend on the new value; they are asked for again
-      // at the next opening.
-      const QSignalBlocker Block(FCombo);
-      FCombo->Forget();
-      FCombo->clear();
-      FCombo->addItem(Value);
-      if (FCombo->isEditable()) FCombo->setEditText(Value);
-    } else if (FLineEdit) {
-      FLineEdit->setText(Value);
-    }
-    if (FLineEdit) PlaceCaret();
-  }
-  viewport()->update();
+  if (FLineEdit) PlaceCaret();
 }
 
 TInspectorView::TPlace TInspectorView::Place() const {
@@ -278,10 +290,7 @@ void TInspectorView::Rebuild(const TPlace& Place) {
     Parents.resize(R.Depth);
     auto* Item = R.Depth == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(Parents.back());
     Item->setText(0, Q(R.Name));
-    Item->setText(1, Q(R.Value));
-    // A value kept from the file shows whole, with why, over either cell.
-    Item->setToolTip(0, Q(R.Hint));
-    Item->setToolTip(1, Q(R.Hint));
+    SetItemLooks(*Item, R);
     Item->setData(0, RowRole, I);
     Item->setData(1, RowRole, Q(R.Path));
     Item->setData(0, Qt::AccessibleDescriptionRole, RowDescription(R));

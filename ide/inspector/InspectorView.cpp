@@ -216,7 +216,8 @@ void TInspectorView::SetCurrentRow(int Row) {
 void TInspectorView::Synchronise() {
   bool Same = static_cast<int>(FItems.size()) == FModel.RowCount();
   for (int I = 0; Same && I < FModel.RowCount(); ++I)
-    Same = FItems[I]->data(1, RowRole).toString() == Q(FModel.Row(I).Path);
+    Same = QAnyStringView::equal(FItems[I]->data(1, RowRole).toString(),
+                                 QUtf8StringView(FModel.Row(I).Path));
   if (Same)
     UpdateTexts();
   else
@@ -225,15 +226,20 @@ void TInspectorView::Synchronise() {
 
 // Each item holds what its cells are painted from, so that the tree repaints
 // the cells whose look changed, and only those: an item takes a text, a
-// tooltip or a look equal to its own without a notice.
+// tooltip or a look equal to its own without a notice. A text is compared
+// before it is converted, as most stay as they were.
 void TInspectorView::SetItemLooks(QTreeWidgetItem& Item, const TInspectorRow& R) {
-  Item.setText(1, Q(R.Value));
+  const auto SetText = [&Item](int Column, int Role, const String& Text) {
+    if (!QAnyStringView::equal(Item.data(Column, Role).toString(), QUtf8StringView(Text)))
+      Item.setData(Column, Role, Q(Text));
+  };
+  SetText(1, Qt::DisplayRole, R.Value);
   // A kept value is drawn from the file's text, not by the row's editor.
   Item.setData(1, LookRole, R.KeptValue);
   Item.setData(0, LookRole, R.IsDefault);
   // A value kept from the file shows whole, with why, over either cell.
-  Item.setToolTip(0, Q(R.Hint));
-  Item.setToolTip(1, Q(R.Hint));
+  SetText(0, Qt::ToolTipRole, R.Hint);
+  SetText(1, Qt::ToolTipRole, R.Hint);
 }
 
 void TInspectorView::UpdateTexts() {

@@ -66,10 +66,11 @@ class TFormBudget {
   size_t FValues = 0;
 };
 
-// The readers, charging Budget as they go.
+// The readers, charging Budget as they go. The parse's lists view Store,
+// which must outlive them.
 PD_RTL_API TFormObject ParseForm(std::string_view Text, const String& SourceName,
-                                 TFormBudget& Budget);
+                                 TFormBudget& Budget, TFormStore& Store);
 std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName,
-                                          TFormBudget& Budget);
+                                          TFormBudget& Budget, TFormStore& Store);
 PD_RTL_API String BinaryFormToText(std::string_view Bytes, const String& SourceName,
                                    TFormBudget& Budget);

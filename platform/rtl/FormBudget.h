@@ -14,6 +14,8 @@ constexpr size_t FormComponentCost = 512;
 // A set's element, in a list that grows by doubling as it is read: at each
 // doubling the old storage and the new one, twice its size, are both held.
 constexpr size_t FormSetElementCost = 3 * sizeof(TFormString);
+// What a list's growth holds beside each of its values, in the same way.
+constexpr size_t FormListGrowthCost = 2 * sizeof(TFormValue);
 size_t FormTextCost(const TFormString& Text);
 // A value's own record, its heap text and the record of its parts, without
 // what they hold.

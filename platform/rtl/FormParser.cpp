@@ -427,6 +427,17 @@ class TParser {
     return Levels[Level];
   }
 
+  // Adds Item to the list gathered at its level, charging the list's growth:
+  // each time it grows, the new storage (the old one goes once it has moved).
+  // A level's list serves every object there in turn, so only a longer list
+  // than any before it grows it.
+  template <class T>
+  void Gather(std::vector<T>& List, T Item) {
+    if (List.size() == List.capacity())
+      FBudget.Charge(std::max<size_t>(1, 2 * List.size()) * sizeof(T));
+    List.push_back(std::move(Item));
+  }
+
   void Enter() {
     if (++FDepth > MaxFormNesting)
       Fail("nested deeper than " + IntToStr(MaxFormNesting) + " levels");
@@ -469,11 +480,11 @@ class TParser {
       // A block states its properties, then the objects inside it, as a
       // binary form file can only hold them and as they are written back.
       if (IsObjectKeyword())
-        Children.push_back(ParseObject());
+        Gather(Children, ParseObject());
       else if (FTok.Kind == TTok::Ident && !Children.empty())
         Fail("property " + String(FTok.Text) + " after the objects inside its block");
       else if (FTok.Kind == TTok::Ident)
-        Properties.push_back(ParseProperty());
+        Gather(Properties, ParseProperty());
       else
         Unexpected("property, object or end");
     }
@@ -590,6 +601,7 @@ class TParser {
     Advance();
     while (!IsSymbol(')')) {
       if (FTok.Kind == TTok::Eof) Unexpected("')'");
+      FBudget.Charge(FormListGrowthCost);
       V.Parts().List.push_back(ParseValue());
     }
     Advance();
@@ -613,7 +625,7 @@ class TParser {
       std::vector<TFormProperty>& Properties = Gathering();
       while (!IsKeyword("end")) {
         if (FTok.Kind != TTok::Ident) Unexpected("property or end");
-        Properties.push_back(ParseProperty());
+        Gather(Properties, ParseProperty());
       }
       Item.Properties = FStore.Properties.Keep(Properties);
       Advance();

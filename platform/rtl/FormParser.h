@@ -311,7 +311,13 @@ struct TFormParts {
 // The members go from the largest to the smallest, for a large form holds
 // hundreds of thousands of values and properties. Copies are deep.
 struct TFormValue {
-  Int64 Int = 0;
+  // fvInteger's number. A set, list or collection has no number and keeps
+  // its parts (see Parts()) in its place instead, so Int is read and set
+  // for an integer only.
+  union {
+    Int64 Int = 0;
+    TFormParts* FParts;  // owned while FHasParts; reached only through Parts()
+  };
   // fvIdent, fvString (UTF-8), fvBinary (the bytes), fvFloat (as written,
   // with its type letter if any).
   TFormString Text;
@@ -320,20 +326,17 @@ struct TFormValue {
 
   TFormValue() = default;
   TFormValue(const TFormValue& Other);
-  TFormValue(TFormValue&&) noexcept = default;
+  TFormValue(TFormValue&& Other) noexcept;
   TFormValue& operator=(const TFormValue& Other);
-  TFormValue& operator=(TFormValue&&) noexcept = default;
+  TFormValue& operator=(TFormValue&& Other) noexcept;
   ~TFormValue();
 
   const TSpareList<TFormString>& Elements() const { return Rare().Elements; }
   const TSpareList<TFormValue>& List() const { return Rare().List; }
   const TSpareList<TFormItem>& Items() const { return Rare().Items; }
   TFormSpan Close() const { return Rare().Close; }
-  // The parts to change, made on first use.
-  TFormParts& Parts() {
-    if (!FParts) FParts = std::make_unique<TFormParts>();
-    return *FParts;
-  }
+  // The parts to change, made on first use (in Int's place).
+  TFormParts& Parts();
 
   // Same kind and same content; identifiers and set elements ignore letter
   // case, positions and spellings do not count.
@@ -341,7 +344,8 @@ struct TFormValue {
 
  private:
   const TFormParts& Rare() const;
-  std::unique_ptr<TFormParts> FParts;
+  void Take(TFormValue& Other) noexcept;
+  bool FHasParts = false;
 };
 
 struct TFormProperty {
@@ -367,19 +371,54 @@ struct TFormObject {
 };
 
 inline TFormValue::TFormValue(const TFormValue& Other)
-    : Int(Other.Int),
-      Text(Other.Text),
-      Kind(Other.Kind),
-      Hex(Other.Hex),
-      FParts(Other.FParts ? std::make_unique<TFormParts>(*Other.FParts) : nullptr) {}
+    : Text(Other.Text), Kind(Other.Kind), Hex(Other.Hex) {
+  if (Other.FHasParts) {
+    FParts = new TFormParts(*Other.FParts);
+    FHasParts = true;
+  } else {
+    Int = Other.Int;
+  }
+}
+inline TFormValue::TFormValue(TFormValue&& Other) noexcept
+    : Text(std::move(Other.Text)), Kind(Other.Kind), Hex(Other.Hex) {
+  Take(Other);
+}
 inline TFormValue& TFormValue::operator=(const TFormValue& Other) {
   if (this != &Other) *this = TFormValue(Other);
   return *this;
 }
-inline TFormValue::~TFormValue() = default;
+inline TFormValue& TFormValue::operator=(TFormValue&& Other) noexcept {
+  if (this != &Other) {
+    if (FHasParts) delete FParts;
+    Text = std::move(Other.Text);
+    Kind = Other.Kind;
+    Hex = Other.Hex;
+    Take(Other);
+  }
+  return *this;
+}
+inline TFormValue::~TFormValue() {
+  if (FHasParts) delete FParts;
+}
+inline void TFormValue::Take(TFormValue& Other) noexcept {
+  FHasParts = Other.FHasParts;
+  if (FHasParts)
+    FParts = Other.FParts;
+  else
+    Int = Other.Int;
+  Other.FHasParts = false;
+  Other.Int = 0;
+}
+inline TFormParts& TFormValue::Parts() {
+  if (!FHasParts) {
+    FParts = new TFormParts();
+    FHasParts = true;
+  }
+  return *FParts;
+}
 inline const TFormParts& TFormValue::Rare() const {
   static const TFormParts None;
-  return FParts ? *FParts : None;
+  return FHasParts ? *FParts : None;
 }
 
 using TFormProperties = TFormList<TFormProperty>;

@@ -2,7 +2,8 @@
 // complete paint, as an interactive start runs (the package loaded and
 // registered, the recovery store opened and left copies looked for on the
 // way), against a program of Qt alone that shows a window with the same
-// widgets, its palette listing the same groups and classes. Each measurement
+// widgets, its palette listing the same groups and classes and its menus the
+// same entries, as the designer's own window lists them. Each measurement
 // is a fresh process on each side, timed from the launch to the "painted"
 // line, so loading and linking each program's libraries counts. Both run with
 // settings and state folders of their own, so the user's are never touched.
@@ -16,19 +17,24 @@ namespace {
 
 constexpr int Runs = 40;
 
-// The Qt window's arguments for a palette like the designer's, each quoted,
-// from the program that lists it; empty when it failed.
-std::string PaletteArguments() {
-  FILE* Pipe = popen("'" PD_PALETTE_LISTING_FILE "' '" PD_PACKAGE_FILE "'", "r");
+// The Qt window's arguments for a palette and menus like the designer's,
+// each quoted for the shell, from the program that lists them; empty when it
+// failed or listed no menu.
+std::string WindowArguments() {
+  FILE* Pipe = popen("'" PD_WINDOW_LISTING_FILE "' '" PD_PACKAGE_FILE "'", "r");
   if (!Pipe) return {};
   std::string Arguments;
+  bool Menus = false;
   char Line[512];
   while (std::fgets(Line, sizeof Line, Pipe)) {
     std::string A(Line);
     if (!A.empty() && A.back() == '\n') A.pop_back();
-    Arguments += " '" + A + "'";
+    Menus = Menus || A == "--menu";
+    Arguments += " '";
+    for (char C : A) Arguments += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    Arguments += "'";
   }
-  return pclose(Pipe) == 0 ? Arguments : std::string();
+  return pclose(Pipe) == 0 && Menus ? Arguments : std::string();
 }
 
 // Seconds from launching Command to its "painted" line, or negative.
@@ -55,9 +61,9 @@ TChildTurns& Turns() {
   static TChildTurns T({[] { return Launch("'" PD_DESIGNER_FILE "' --first-paint"); },
                         [] {
                           // Without the listing the two windows would differ.
-                          static const std::string Palette = PaletteArguments();
-                          if (Palette.empty()) return TChildTime{};
-                          return Launch("'" PD_QT_WINDOW_FILE "'" + Palette);
+                          static const std::string Window = WindowArguments();
+                          if (Window.empty()) return TChildTime{};
+                          return Launch("'" PD_QT_WINDOW_FILE "'" + Window);
                         }},
                        Runs);
   return T;

@@ -1,12 +1,18 @@
 // The reference of the designer's start: a program of Qt alone that builds
 // the designer's empty main window with the same widgets (palette, component
 // tree and property tree in a splitter beside the tabs of the open forms,
-// none open yet, status bar, the same menus), shows it and writes "painted" once it
-// is first painted, as "planner-designer --first-paint" does, at the size the
-// designer gives its window. The palette lists what
-// the arguments give: "--group NAME" starts a group, and the arguments after
-// it are its classes, each with an icon of its initials, under a filter box.
+// none open yet, status bar, the undo history in a hidden dock, the same
+// menus), shows it and writes "painted" once it is first painted, as
+// "planner-designer --first-paint" does, at the size the designer gives its
+// window. The palette and the menus are what the arguments give, as the
+// designer's own window lists them (bench/WindowListing): "--group NAME"
+// starts a palette group, and the arguments after it are its classes, each
+// with an icon of its initials, under a filter box; "--menu TEXT" starts a
+// menu of the menu bar and "--submenu TEXT" one inside the menu being made,
+// "--end" ends either, and "--separator" and "--action TEXT SHORTCUTS
+// CHECKABLE" are their entries.
 #include <QApplication>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -17,8 +23,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QUndoView>
 #include <QVBoxLayout>
 #include <iostream>
+#include <vector>
 
 #include "ide/app/FirstPaint.h"
 
@@ -74,14 +82,31 @@ int main(int argc, char** argv) {
   auto* Palette = new QTreeWidget;
   Palette->setHeaderLabel(QStringLiteral("Palette"));
   QTreeWidgetItem* Group = nullptr;
+  std::vector<QMenu*> Menus;  // the one being made last
   const QStringList Arguments = QApplication::arguments();
+  auto Next = [&](qsizetype& I) { return I + 1 < Arguments.size() ? Arguments[++I] : QString(); };
   for (qsizetype I = 1; I < Arguments.size(); ++I) {
-    if (Arguments[I] == QStringLiteral("--group") && I + 1 < Arguments.size()) {
-      Group = new QTreeWidgetItem(Palette, {Arguments[++I]});
+    const QString& A = Arguments[I];
+    if (A == QStringLiteral("--group")) {
+      Group = new QTreeWidgetItem(Palette, {Next(I)});
       Group->setFlags(Qt::ItemIsEnabled);
+    } else if (A == QStringLiteral("--menu")) {
+      Group = nullptr;
+      Menus.push_back(Window.menuBar()->addMenu(Next(I)));
+    } else if (A == QStringLiteral("--submenu") && !Menus.empty()) {
+      Menus.push_back(Menus.back()->addMenu(Next(I)));
+    } else if (A == QStringLiteral("--end") && !Menus.empty()) {
+      Menus.pop_back();
+    } else if (A == QStringLiteral("--separator") && !Menus.empty()) {
+      Menus.back()->addSeparator();
+    } else if (A == QStringLiteral("--action") && !Menus.empty()) {
+      QAction* Action = Menus.back()->addAction(Next(I));
+      Action->setShortcuts(QKeySequence::listFromString(Next(I), QKeySequence::PortableText));
+      Action->setCheckable(Next(I) == QStringLiteral("1"));
+      QObject::connect(Action, &QAction::triggered, &Window, [] {});
     } else if (Group) {
-      auto* Item = new QTreeWidgetItem(Group, {Arguments[I]});
-      Item->setIcon(0, InitialsIcon(Arguments[I]));
+      auto* Item = new QTreeWidgetItem(Group, {A});
+      Item->setIcon(0, InitialsIcon(A));
     }
   }
   Palette->expandAll();
@@ -113,24 +138,12 @@ int main(int argc, char** argv) {
   Sides->setSizes({400, 700});
   Window.setCentralWidget(Sides);
   Window.statusBar();
-  QMenu* File = Window.menuBar()->addMenu(QStringLiteral("&File"));
-  File->addAction(QStringLiteral("&New"), QKeySequence::New, &Window, [] {});
-  File->addAction(QStringLiteral("&Open..."), QKeySequence::Open, &Window, [] {});
-  File->addMenu(QStringLiteral("Open &Recent"));
-  File->addAction(QStringLiteral("&Save"), QKeySequence::Save, &Window, [] {});
-  File->addAction(QStringLiteral("Save &As..."), QKeySequence::SaveAs, &Window, [] {});
-  File->addAction(QStringLiteral("Save A&ll"), QKeySequence(QStringLiteral("Ctrl+Alt+S")), &Window,
-                  [] {});
-  File->addAction(QStringLiteral("&Close"), QKeySequence::Close, &Window, [] {});
-  File->addSeparator();
-  File->addAction(QStringLiteral("E&xit"), QKeySequence::Quit, &Window, [] {});
-  QMenu* Edit = Window.menuBar()->addMenu(QStringLiteral("&Edit"));
-  Edit->addAction(QStringLiteral("&Undo"));
-  Edit->addAction(QStringLiteral("&Redo"));
-  QMenu* Component = Window.menuBar()->addMenu(QStringLiteral("&Component"));
-  Component->addAction(QStringLiteral("&Packages..."), &Window, [] {});
-  QMenu* Tools = Window.menuBar()->addMenu(QStringLiteral("&Tools"));
-  Tools->addAction(QStringLiteral("&Options..."), &Window, [] {});
+  auto* UndoView = new QUndoView;
+  UndoView->setEmptyLabel(QStringLiteral("<opened>"));
+  auto* UndoDock = new QDockWidget(QStringLiteral("Undo History"), &Window);
+  UndoDock->setWidget(UndoView);
+  Window.addDockWidget(Qt::RightDockWidgetArea, UndoDock);
+  UndoDock->hide();
   // As large as the designer makes its window: 1000 by 720 where the screen
   // has room, less a title bar's height of the screen's free area where not.
   const QRect Room = QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 0, 0, -40);

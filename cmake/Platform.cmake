@@ -12,10 +12,14 @@ function(pd_shared_library name)
   add_library(pd::${name} ALIAS ${name})
   set_target_properties(${name} PROPERTIES PREFIX "")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/platform)
-  # A call inside the library goes straight to its own function instead of
-  # through a symbol looked up when first called: fewer lookups at start-up
-  # and on every first use. Nothing replaces our functions from outside.
-  target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  # A reference inside the library to something it defines itself (a call,
+  # and a vtable, type information or variable it holds) is bound at link
+  # time instead of through a symbol the loader looks up at every start.
+  # Nothing replaces our functions or data from outside. Where two libraries
+  # each keep a copy of the same vtable or type information (a class whose
+  # virtual members are all inline), each uses its own: type information is
+  # compared by name, so a dynamic_cast or catch still sees one type.
+  target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
   # Each library exports only what carries its export macro, so a symbol
   # another library needs and the macro lacks shows here, at link time, not
   # when the package is loaded. The sanitizers' run-time is the program's,

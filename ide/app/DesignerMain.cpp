@@ -62,7 +62,9 @@ class TQtArguments {
 
 // "packages" beside the host's libraries, in the build tree as in an
 // installed one.
-String PackagesDir() { return TPackageLoader().HostLibDir() + "/" + PD_PACKAGES_DIR; }
+String PackagesDir(const TPackageLoader& Loader) {
+  return Loader.HostLibDir() + "/" + PD_PACKAGES_DIR;
+}
 
 // The packages the designer loads without --package: every library of its
 // packages folder, in name order.
@@ -82,7 +84,7 @@ std::vector<String> DefaultPackages(const String& Dir) {
 // Loads --package or the packages folder; false when there was nothing to
 // load or a package failed, each failure reported.
 bool LoadPackages(TPackageLoader& Loader, const TCommandLine& Line, const TReporter& Report) {
-  const String Dir = PackagesDir();
+  const String Dir = PackagesDir(Loader);
   const std::vector<String> Packages =
       Line.Package.empty() ? DefaultPackages(Dir) : std::vector{Line.Package};
   bool Loaded = !Packages.empty();
@@ -238,7 +240,7 @@ int RunDesigner(int argc, char** argv) {
   }
   const TCommandLine& Line = *Parsed.Line;
   if (Line.Mode == TMode::Help) {
-    std::cout << HelpText(PackagesDir());
+    std::cout << HelpText(PackagesDir(TPackageLoader()));
     return 0;
   }
   if (Line.Mode == TMode::Version) {

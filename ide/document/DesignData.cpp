@@ -1,5 +1,6 @@
 #include "ide/document/DesignData.h"
 
+#include <functional>
 #include <unordered_set>
 
 namespace {
@@ -27,11 +28,13 @@ void ReloadDesignData(TComponent* Root, TFormUpdate& Update) {
   }
   if (!Update.Has(fuProperties) && !Members) return;
   const std::unordered_set<const TComponent*> Came(Update.Came.begin(), Update.Came.end());
+  const std::unordered_set<const TPersistent*> Changed(Update.Objects.begin(),
+                                                       Update.Objects.end());
+  const std::function<bool(const TPersistent*)> IsChanged = [&Changed](const TPersistent* P) {
+    return Changed.count(P) > 0;
+  };
   ForEachComponent(Root, [&](TComponent* C) {
-    bool Reads = Came.count(C) > 0;
-    for (size_t I = 0; I < Update.Objects.size() && !Reads; ++I)
-      Reads = C->ReadsDesignDataFrom(Update.Objects[I]);
-    if (!Reads) return;
+    if (!Came.count(C) && !C->ReadsDesignDataFrom(IsChanged)) return;
     C->ReloadDesignData();
     Update.DataDropped.push_back(C);
   });

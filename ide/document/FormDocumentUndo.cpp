@@ -2,6 +2,7 @@
 // point, the selection survives objects being put back, and components that
 // come back become the selection.
 #include <QObject>
+#include <unordered_map>
 
 #include "db/SQLiteDataSet.h"
 #include "ide/document/ComponentState.h"
@@ -13,14 +14,25 @@ void TFormDocument::WatchHistory() {
                    [this](bool Clean) { GuardQtEntry([&] { SetModified(!Clean); }); });
   FHistory->BeforeApply = [this] {
     FSelectionPaths.clear();
+    // A large selection finds its components' places in one pass over the
+    // form rather than a search of the form for each.
+    std::unordered_map<const TComponent*, int> Places;
+    if (FSelection.size() > 16) {
+      Places.reserve(static_cast<size_t>(FRoot->ComponentCount()));
+      for (int I = 0; I < FRoot->ComponentCount(); ++I) Places.emplace(FRoot->Components(I), I);
+    }
+    const auto PlaceOf = [&](const TComponent* Top) {
+      if (!Top) return -1;
+      const auto It = Places.find(Top);
+      return It != Places.end() ? It->second : Top->ComponentIndex();
+    };
     for (TPersistent* P : FSelection) {
       // The root is found again by what it is, not by a name undo may change.
       if (P == FRoot.get()) {
         FSelectionPaths.push_back({String(), -1});
         continue;
       }
-      const TComponent* Top = FHistory->TopLevel(P);
-      FSelectionPaths.push_back({ObjectPath(P, FRoot.get()), Top ? Top->ComponentIndex() : -1});
+      FSelectionPaths.push_back({ObjectPath(P, FRoot.get()), PlaceOf(FHistory->TopLevel(P))});
     }
     FSelection.clear();
     FReselecting = true;

@@ -223,11 +223,18 @@ bool TFormHistory::OfRoot(const TPersistent* Object) const {
 }
 
 void TFormHistory::CollectScope(const std::vector<TPersistent*>& Scope) {
+  // A scope of many is told apart from what is in already by a set, not by
+  // a search of the list for each.
+  std::unordered_set<const TComponent*> In;
+  if (Scope.size() > 8) In.insert(FScope.begin(), FScope.end());
+  const auto IsNew = [&](const TComponent* C) {
+    return Scope.size() > 8 ? In.insert(C).second
+                            : std::find(FScope.begin(), FScope.end(), C) == FScope.end();
+  };
   for (TPersistent* P : Scope)
     if (OfRoot(P))
       FRootInScope = true;
-    else if (TComponent* C = TopLevel(P);
-             C && std::find(FScope.begin(), FScope.end(), C) == FScope.end())
+    else if (TComponent* C = TopLevel(P); C && IsNew(C))
       FScope.push_back(C);
 }
 
@@ -252,8 +259,8 @@ bool TFormHistory::TakeItemStep(std::vector<TStep>& Steps) {
       std::find(FDeclared.begin(), FDeclared.end(), Coll) == FDeclared.end())
     return false;
   // The form's list is as recorded, so every component known is alive.
-  const auto K = FKnown.find(C);
-  if (K == FKnown.end() || C->GetName() != K->second.Name ||
+  TKnown* K = FKnown.Find(C);
+  if (!K || C->GetName() != NameOf(*K) ||
       FindObjectPath(C->GetName() + "." + Change.Path, FForm) != Coll)
     return false;
   switch (Change.Kind) {
@@ -272,8 +279,8 @@ bool TFormHistory::TakeItemStep(std::vector<TStep>& Steps) {
   }
   TStep S;
   S.HadBefore = S.HasAfter = S.IsItem = true;
-  S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), K->second.Holder};
-  K->second.Pending.push_back(Change);
+  S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), KnownHolder(*K)};
+  Taken(*K).Pending.push_back(Change);
   S.Item = std::move(Change);
   Steps.push_back(std::move(S));
   FScope.erase(std::remove(FScope.begin(), FScope.end(), C), FScope.end());
@@ -295,8 +302,8 @@ bool TFormHistory::TakeEditStep(std::vector<TStep>& Steps) {
   if (!Item || !FItems.Quiet()) return false;
   TCollection* Coll = Item->Collection();
   TComponent* C = TopLevel(Coll);
-  const auto K = C ? FKnown.find(C) : FKnown.end();
-  if (K == FKnown.end() || C->GetName() != K->second.Name) return false;
+  TKnown* K = C ? FKnown.Find(C) : nullptr;
+  if (!K || C->GetName() != NameOf(*K)) return false;
   TItemChange Change{TItemChange::icEdited,
                      ItemCollectionPath(Coll, FForm),
                      Item->Index(),
@@ -308,8 +315,8 @@ bool TFormHistory::TakeEditStep(std::vector<TStep>& Steps) {
     return false;
   TStep S;
   S.HadBefore = S.HasAfter = S.IsItem = true;
-  S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), K->second.Holder};
-  K->second.Pending.push_back(Change);
+  S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), KnownHolder(*K)};
+  Taken(*K).Pending.push_back(Change);
   S.Item = std::move(Change);
   Steps.push_back(std::move(S));
   FScope.erase(std::remove(FScope.begin(), FScope.end(), C), FScope.end());
@@ -318,12 +325,12 @@ bool TFormHistory::TakeEditStep(std::vector<TStep>& Steps) {
 
 void TFormHistory::ApplyItem(const TStep& S, bool ToBefore) {
   TComponent* Live = ComponentNamed(FForm, S.After.Name, S.After.Index);
-  const auto K = Live ? FKnown.find(Live) : FKnown.end();
-  if (K == FKnown.end())
+  TKnown* K = Live ? FKnown.Find(Live) : nullptr;
+  if (!K)
     throw EComponentError(
         FillText(TDocumentText::tr("%1 is no longer on the form"), {S.After.Name}));
   ApplyItemChange(Live, S.Item, ToBefore, FForm);
-  K->second.Pending.push_back(ToBefore ? S.Item.Reversed() : S.Item);
+  Taken(*K).Pending.push_back(ToBefore ? S.Item.Reversed() : S.Item);
 }
 
 void TFormHistory::TItemWatch::Start() {
@@ -444,7 +451,7 @@ void TFormHistory::AddHolders(TComponent* C, std::unordered_set<const TComponent
 // nothing recorded, when the form's list is otherwise.
 bool TFormHistory::RecordMembership(std::vector<TStep>& Steps) {
   const auto& Freed = FFrees.Freed;
-  const auto Stays = [&](const TComponent* C) { return !Freed.count(C) && FKnown.count(C); };
+  const auto Stays = [&](const TComponent* C) { return !Freed.count(C) && FKnown.Contains(C); };
   std::vector<TComponent*> Came;
   size_t Was = 0;
   for (int I = 0; I < FForm->ComponentCount(); ++I) {
@@ -464,7 +471,7 @@ bool TFormHistory::RecordMembership(std::vector<TStep>& Steps) {
   Compare.insert(FFrees.Told.begin(), FFrees.Told.end());
   for (const TComponent* W : FOrder) {
     if (!Freed.count(W)) continue;
-    const String& Holder = FKnown.at(W).Holder;
+    const String& Holder = KnownHolder(*FKnown.Find(W));
     if (Holder.empty() || SameText(Holder, FForm->GetName())) continue;
     if (TComponent* H = ComponentNamed(FForm, Holder); H && Compare.insert(H).second)
       AddHolders(H, Compare);
@@ -502,11 +509,12 @@ bool TFormHistory::RecordMembership(std::vector<TStep>& Steps) {
 void TFormHistory::RecordWent(size_t OldIndex, std::vector<TStep>& Steps) {
   const TComponent* C = FOrder[OldIndex];
   FWent.push_back(C);
-  TKnown& K = FKnown.at(C);
+  TKnown& K = *FKnown.Find(C);
+  String Text = std::move(TextOf(const_cast<TComponent*>(C), K));
   TStep S;
   S.HadBefore = true;
-  S.Before = {K.Name, K.ClassName, static_cast<int>(OldIndex),
-              std::move(TextOf(const_cast<TComponent*>(C), K)), K.Holder};
+  S.Before = {K.Taken->Name, K.Class->ClassName, static_cast<int>(OldIndex), std::move(Text),
+              KnownHolder(K)};
   Steps.push_back(std::move(S));
   Forget(C);
 }
@@ -515,7 +523,7 @@ void TFormHistory::RecordCame(TComponent* C, int Index, std::vector<TStep>& Step
   TStep S;
   S.HasAfter = true;
   S.After = {C->GetName(), C->ClassName(), Index, CaptureComponent(C, FForm), HolderName(C)};
-  FKnown[C] = {S.After.Name, S.After.ClassName, S.After.Text, S.After.Holder};
+  FKnown[C] = Known(C, S.After.Name, S.After.Text, S.After.Holder);
   Steps.push_back(std::move(S));
 }
 
@@ -525,10 +533,10 @@ void TFormHistory::RememberOrder() {
 }
 
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
-  TKnown& K = FKnown.at(C);
+  TKnown& K = *FKnown.Find(C);
   String Text = CaptureComponent(C, FForm);
-  String Holder = HolderName(C);
-  if (Text == TextOf(C, K) && C->GetName() == K.Name && Holder == K.Holder) return;
+  const String Holder = HolderName(C);
+  if (Text == TextOf(C, K) && C->GetName() == K.Taken->Name && Holder == KnownHolder(K)) return;
   // Unless components came or went, the recorded order is the form's.
   const bool InPlace =
       Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
@@ -537,23 +545,25 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
               : static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
   TStep S;
   S.HadBefore = S.HasAfter = true;
-  S.Before = {K.Name, K.ClassName, OldIndex, std::move(K.Text), K.Holder};
+  S.Before = {std::move(K.Taken->Name), K.Class->ClassName, OldIndex, std::move(K.Taken->Text),
+              KnownHolder(K)};
   S.After = {C->GetName(), C->ClassName(), Index, Text, Holder};
-  K.Name = C->GetName();
-  K.Text = std::move(Text);
-  K.Holder = std::move(Holder);
+  K.Taken->Name = C->GetName();
+  K.Taken->Text = std::move(Text);
+  K.Holder = FHolders.Of(Holder);
   Steps.push_back(std::move(S));
 }
 
 void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
   String Text = CaptureComponent(FForm, FForm);
-  if (Text == TextOf(FForm, FRoot) && FForm->GetName() == FRoot.Name) return;
+  if (Text == TextOf(FForm, FRoot) && FForm->GetName() == FRoot.Taken->Name) return;
   TStep S;
   S.HadBefore = S.HasAfter = S.Root = true;
-  S.Before = {FRoot.Name, FRoot.ClassName, -1, std::move(FRoot.Text), String()};
+  S.Before = {std::move(FRoot.Taken->Name), FRoot.Class->ClassName, -1,
+              std::move(FRoot.Taken->Text), String()};
   S.After = {FForm->GetName(), FForm->ClassName(), -1, Text, String()};
-  FRoot.Name = FForm->GetName();
-  FRoot.Text = std::move(Text);
+  FRoot.Taken->Name = FForm->GetName();
+  FRoot.Taken->Text = std::move(Text);
   Steps.push_back(std::move(S));
 }
 
@@ -584,7 +594,7 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     for (const TComponent* C : FOrder)
       if (Now.count(C)) StayedBefore.push_back(C);
     for (int I = 0; I < FForm->ComponentCount(); ++I)
-      if (FKnown.count(FForm->Components(I))) StayedNow.push_back(FForm->Components(I));
+      if (FKnown.Contains(FForm->Components(I))) StayedNow.push_back(FForm->Components(I));
     const bool Rearranged = StayedBefore != StayedNow;
     for (size_t I = 0; I < FOrder.size(); ++I) {
       if (Now.count(FOrder[I])) continue;
@@ -592,18 +602,19 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
     }
     for (int I = 0; I < FForm->ComponentCount(); ++I) {
       TComponent* C = FForm->Components(I);
-      if (FKnown.count(C)) {
+      if (FKnown.Contains(C)) {
         const size_t Before = Steps.size();
         CompareOne(C, I, Steps);
         const int OldIndex =
             static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
         if (Steps.size() > Before) Steps.back().Moved = Rearranged && OldIndex != I;
         if (Steps.size() == Before && Rearranged && OldIndex != I) {
-          TKnown& K = FKnown.at(C);
+          TKnown& K = *FKnown.Find(C);
+          const String& Text = TextOf(C, K);
           TStep S;
           S.HadBefore = S.HasAfter = S.Moved = true;
-          S.Before = {K.Name, K.ClassName, OldIndex, TextOf(C, K), K.Holder};
-          S.After = {K.Name, K.ClassName, I, K.Text, K.Holder};
+          S.Before = {K.Taken->Name, K.Class->ClassName, OldIndex, Text, KnownHolder(K)};
+          S.After = {K.Taken->Name, K.Class->ClassName, I, Text, KnownHolder(K)};
           Steps.push_back(std::move(S));
         }
         continue;
@@ -741,12 +752,14 @@ String TFormHistory::DescribeSteps(const std::vector<TStep>& Steps) {
 void TFormHistory::Rebase() {
   FRead.reset();
   FUnread = 0;
-  FRoot = {FForm->GetName(), FForm->ClassName(), CaptureComponent(FForm, FForm), String()};
-  FKnown.clear();
+  FKnown.Clear();
+  FHolders.Clear();
+  FRoot = Known(FForm, FForm->GetName(), CaptureComponent(FForm, FForm), String());
+  FKnown.Reserve(static_cast<size_t>(FForm->ComponentCount()));
   FOrder.clear();
   for (int I = 0; I < FForm->ComponentCount(); ++I) {
     TComponent* C = FForm->Components(I);
-    FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm), HolderName(C)};
+    FKnown[C] = Known(C, C->GetName(), CaptureComponent(C, FForm), HolderName(C));
     FOrder.push_back(C);
   }
 }
@@ -755,45 +768,99 @@ void TFormHistory::Rebase() {
 // component whose state the tree cannot give apart is written.
 void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
   const auto Nodes = StateNodes(Read->Written, FForm);
-  FRoot = {FForm->GetName(), FForm->ClassName(), String(), String(), &Read->Written.Root()};
+  FKnown.Clear();
+  FHolders.Clear();
+  // The form keeps its name apart from the tree's from the start.
+  FRoot = TKnown{FForm->ClassType(), &Read->Written.Root(),
+                 std::make_unique<TTaken>(TTaken{FForm->GetName(), String(), {}}), 0};
   FUnread = 1;
-  FKnown.clear();
-  FKnown.reserve(static_cast<size_t>(FForm->ComponentCount()));
+  FKnown.Reserve(static_cast<size_t>(FForm->ComponentCount()));
   FOrder.clear();
   FOrder.reserve(static_cast<size_t>(FForm->ComponentCount()));
   for (int I = 0; I < FForm->ComponentCount(); ++I) {
     TComponent* C = FForm->Components(I);
     if (auto It = Nodes.find(C); It != Nodes.end()) {
-      FKnown[C] = {C->GetName(), C->ClassName(), String(), HolderName(C), It->second};
+      // The tree's node is the one of the component's name (StateNodes).
+      FKnown[C] = TKnown{C->ClassType(), It->second, nullptr, FHolders.Of(HolderName(C))};
       ++FUnread;
     } else {
-      FKnown[C] = {C->GetName(), C->ClassName(), CaptureComponent(C, FForm), HolderName(C)};
+      FKnown[C] = Known(C, C->GetName(), CaptureComponent(C, FForm), HolderName(C));
     }
     FOrder.push_back(C);
   }
   FRead = std::move(Read);
 }
 
+TFormHistory::TKnown TFormHistory::Known(const TComponent* C, String Name, String Text,
+                                         const String& Holder) {
+  return {C->ClassType(), nullptr,
+          std::make_unique<TTaken>(TTaken{std::move(Name), std::move(Text), {}}),
+          FHolders.Of(Holder)};
+}
+
+TFormHistory::TTaken& TFormHistory::Taken(TKnown& K) {
+  if (!K.Taken)
+    K.Taken = std::make_unique<TTaken>(
+        TTaken{K.Read ? String(K.Read->Name.View()) : String(), String(), {}});
+  return *K.Taken;
+}
+
+std::string_view TFormHistory::NameOf(const TKnown& K) {
+  if (K.Taken) return K.Taken->Name;
+  return K.Read ? K.Read->Name.View() : std::string_view();
+}
+
 String& TFormHistory::TextOf(TComponent* C, TKnown& K) {
+  TTaken& T = Taken(K);
   if (K.Read) {
-    K.Text = NodeState(*K.Read);
+    T.Text = NodeState(*K.Read);
     K.Read = nullptr;
     if (--FUnread == 0) FRead.reset();
   }
-  if (!K.Pending.empty()) {
+  if (!T.Pending.empty()) {
     // The component is as Text and its item changes since say; should the
     // text not hold the items the changes name, it is written afresh.
-    if (!PatchItemStates(K.Text, K.Pending)) K.Text = CaptureComponent(C, FForm);
-    K.Pending.clear();
+    if (!PatchItemStates(T.Text, T.Pending)) T.Text = CaptureComponent(C, FForm);
+    T.Pending.clear();
   }
-  return K.Text;
+  return T.Text;
 }
 
 void TFormHistory::Forget(const TComponent* C) {
-  auto It = FKnown.find(C);
-  if (It == FKnown.end()) return;
-  if (It->second.Read && --FUnread == 0) FRead.reset();
-  FKnown.erase(It);
+  const TKnown* K = FKnown.Find(C);
+  if (!K) return;
+  if (K->Read && --FUnread == 0) FRead.reset();
+  FKnown.Erase(C);
+}
+
+namespace {
+
+constexpr uint32_t NoName = UINT32_MAX;
+
+}  // namespace
+
+size_t TFormHistory::THolderNames::SlotOf(const String& Name) const {
+  const size_t Mask = FSlots.size() - 1;
+  size_t S = std::hash<String>()(Name) & Mask;
+  while (FSlots[S] != NoName && FNames[FSlots[S]] != Name) S = (S + 1) & Mask;
+  return S;
+}
+
+uint32_t TFormHistory::THolderNames::Of(const String& Name) {
+  if (const uint32_t Id = FSlots[SlotOf(Name)]; Id != NoName) return Id;
+  // The slots stay at most half full.
+  if (FNames.size() * 2 >= FSlots.size()) {
+    FSlots.assign(FSlots.size() * 2, NoName);
+    for (size_t I = 0; I < FNames.size(); ++I) FSlots[SlotOf(FNames[I])] = static_cast<uint32_t>(I);
+  }
+  FNames.push_back(Name);
+  return FSlots[SlotOf(Name)] = static_cast<uint32_t>(FNames.size() - 1);
+}
+
+void TFormHistory::THolderNames::Clear() {
+  FNames.clear();
+  FSlots.assign(16, NoName);
+  Of(String());
 }
 
 void TFormHistory::Failed(const String& Message) {
@@ -822,7 +889,7 @@ void TFormHistory::Step(bool Back) {
 void TFormHistory::ApplyRoot(const TState& To) {
   if (FForm->GetName() != To.Name) FForm->SetName(To.Name);
   RestoreComponentFrom(FForm, TextOf(FForm, FRoot), To.Text, FForm);
-  FRoot = {To.Name, To.ClassName, To.Text, String()};
+  FRoot = Known(FForm, To.Name, To.Text, String());
 }
 
 void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
@@ -855,10 +922,9 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     }
     if (To) Work.push_back({To, Live});
   }
-  for (TComponent* C : Deleted) {
-    Forget(C);
-    delete C;
-  }
+  // Freed together, so that what stays is told of them once, not of each.
+  for (TComponent* C : Deleted) Forget(C);
+  FForm->FreeComponents(Deleted);
   const std::vector<const TComponent*> Went(Deleted.begin(), Deleted.end());
   bool Made = false;
   for (TWork& W : Work) {
@@ -892,10 +958,13 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
     for (const TWork& W : ByIndex)
       if (Was.Of(W.Live) != W.To->Index) Reordered.insert(W.Live);
   }
-  for (const TWork& W : ByIndex) {
-    Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
-    W.Live->SetComponentIndex(W.To->Index);
-  }
+  // Where none has to move, as when what a paste made is made again at the
+  // end of the list, none is looked for in it.
+  if (!Reordered.empty())
+    for (const TWork& W : ByIndex) {
+      Moved = Moved || W.Live->ComponentIndex() != W.To->Index;
+      W.Live->SetComponentIndex(W.To->Index);
+    }
   // Each goes back inside the component that stored it (made again, or
   // moved into another by the change), once all are in their places in the
   // form's list, and among what that one stores at the place its own place
@@ -926,12 +995,11 @@ void TFormHistory::Apply(const std::vector<TStep>& Steps, bool ToBefore) {
   std::stable_partition(Work.begin(), Work.end(),
                         [](const TWork& W) { return W.Live->Is<TPlaceholder>(); });
   for (const TWork& W : Work) {
-    auto K = FKnown.find(W.Live);
-    if (K == FKnown.end())
-      RestoreComponent(W.Live, W.To->Text, FForm);
+    if (TKnown* K = FKnown.Find(W.Live))
+      RestoreComponentFrom(W.Live, TextOf(W.Live, *K), W.To->Text, FForm);
     else
-      RestoreComponentFrom(W.Live, TextOf(W.Live, K->second), W.To->Text, FForm);
-    FKnown[W.Live] = {W.To->Name, W.To->ClassName, W.To->Text, W.To->Holder};
+      RestoreComponent(W.Live, W.To->Text, FForm);
+    FKnown[W.Live] = Known(W.Live, W.To->Name, W.To->Text, W.To->Holder);
   }
   if (Moved) RememberOrder();
   FApplying = false;

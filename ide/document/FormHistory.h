@@ -54,10 +54,12 @@
 #include <QUndoStack>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "ide/document/ComponentTable.h"
 #include "ide/document/FormUpdate.h"
 #include "ide/document/ItemChange.h"
 #include "rtl/Classes.h"
@@ -209,25 +211,44 @@ class TFormHistory {
   static String DescribeSteps(const std::vector<TStep>& Steps);
   TTouched TouchedBy(const std::vector<TStep>& Steps, bool ToBefore) const;
 
-  struct TKnown {
-    TKnown() = default;
-    TKnown(String Name, String ClassName, String Text, String Holder,
-           const TFormObject* Read = nullptr)
-        : Name(std::move(Name)),
-          ClassName(std::move(ClassName)),
-          Text(std::move(Text)),
-          Holder(std::move(Holder)),
-          Read(Read) {}
+  // What the history knows of a component: its state when last recorded.
+  // Its class is the class's own, and its holder's name is held once for
+  // all the components stored in that holder. Its name and text are only
+  // in the reader's tree (which the history keeps while they are) until
+  // first needed.
+  struct TTaken {
     String Name;
-    String ClassName;
     String Text;
-    String Holder;
-    const TFormObject* Read = nullptr;  // where Text is until first needed
     // Item changes made since Text was taken, for Text to take when next
     // needed.
     std::vector<TItemChange> Pending;
   };
+  struct TKnown {
+    TClass Class = nullptr;
+    const TFormObject* Read = nullptr;  // where name and text are until taken
+    std::unique_ptr<TTaken> Taken;      // made when the text or a change of it comes
+    uint32_t Holder = 0;                // in FHolders
+  };
+  // Names held once, each by a number, found by an open-addressing index
+  // of those numbers. Names no longer used stay until the next Clear.
+  class THolderNames {
+   public:
+    THolderNames() { Clear(); }
+    uint32_t Of(const String& Name);
+    const String& operator[](uint32_t Id) const { return FNames[Id]; }
+    // Forgets every name but the empty one, number 0.
+    void Clear();
+
+   private:
+    size_t SlotOf(const String& Name) const;
+    std::vector<String> FNames;
+    std::vector<uint32_t> FSlots;
+  };
+  TKnown Known(const TComponent* C, String Name, String Text, const String& Holder);
   String& TextOf(TComponent* C, TKnown& K);
+  TTaken& Taken(TKnown& K);
+  static std::string_view NameOf(const TKnown& K);
+  const String& KnownHolder(const TKnown& K) const { return FHolders[K.Holder]; }
 
   // The item changes of the open change, as the collections tell them.
   class TItemWatch : public TCollectionWatcher {
@@ -291,7 +312,8 @@ class TFormHistory {
   TComponent* FForm;
   QUndoStack FStack;
   size_t FMemory = 0;
-  std::unordered_map<const TComponent*, TKnown> FKnown;
+  TComponentTable<TKnown> FKnown;
+  THolderNames FHolders;
   // The reader's tree, kept while a state is still only there.
   std::shared_ptr<const TFormSource> FRead;
   size_t FUnread = 0;

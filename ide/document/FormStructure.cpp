@@ -11,7 +11,8 @@ TFormStructure::TFormStructure(TComponent* Root) : FRoot(Root) {
   // Found the way the form writer finds them, so the hierarchy is the one
   // the file is written in.
   auto Claim = [this](const TPlaceholder* P) {
-    for (TComponent* C : P->StoredChildren()) FClaimed.emplace(C, P);
+    for (TComponent* C : P->StoredChildren())
+      if (!FClaimed.Contains(C)) FClaimed[C] = P;
   };
   for (int I = 0; I < Root->ComponentCount(); ++I)
     if (auto* P = dynamic_cast<TPlaceholder*>(Root->Components(I))) {
@@ -19,10 +20,16 @@ TFormStructure::TFormStructure(TComponent* Root) : FRoot(Root) {
       if (P->HasParent()) FStray[P->GetParentComponent()].push_back(P);
     }
   if (auto* P = dynamic_cast<TPlaceholder*>(Root)) Claim(P);
+  FParent.Reserve(static_cast<size_t>(Root->ComponentCount()));
   Walk(Root, 0);
   // Whatever the walk did not reach still shows, in the root.
   for (int I = 0; I < Root->ComponentCount(); ++I)
-    if (!FParent.count(Root->Components(I))) Add(Root, Root->Components(I));
+    if (!FParent.Contains(Root->Components(I))) Add(Root, Root->Components(I));
+  // A structure is kept for as long as its form is shown: it keeps no room
+  // to grow into.
+  for (auto& [Holder, Kids] : FChildren) Kids.shrink_to_fit();
+  FChildren.ShrinkToFit();
+  FClaimed.ShrinkToFit();
 }
 
 std::vector<TComponent*> StoredInside(TComponent* C, TComponent* Root) {
@@ -45,7 +52,8 @@ std::vector<TComponent*> StoredInside(TComponent* C, TComponent* Root) {
 }
 
 void TFormStructure::Add(TComponent* Parent, TComponent* Child) {
-  if (!FParent.emplace(Child, Parent).second) return;
+  if (FParent.Contains(Child)) return;
+  FParent[Child] = Parent;
   FChildren[Parent].push_back(Child);
 }
 
@@ -56,14 +64,14 @@ void TFormStructure::Walk(TComponent* C, int Depth) {
   std::vector<TComponent*> Kids;
   C->GetChildren(
       [&](TComponent* Child) {
-        auto It = FClaimed.find(Child);
-        if (It == FClaimed.end() || It->second == C) Kids.push_back(Child);
+        const TComponent* const* Claimed = FClaimed.Find(Child);
+        if (!Claimed || *Claimed == C) Kids.push_back(Child);
       },
       FRoot);
-  if (auto It = FStray.find(C); It != FStray.end())
-    Kids.insert(Kids.end(), It->second.begin(), It->second.end());
+  if (const std::vector<TComponent*>* Stray = FStray.Find(C))
+    Kids.insert(Kids.end(), Stray->begin(), Stray->end());
   for (TComponent* Child : Kids) {
-    if (Child == FRoot || Child->Owner() != FRoot || FParent.count(Child)) continue;
+    if (Child == FRoot || Child->Owner() != FRoot || FParent.Contains(Child)) continue;
     Add(C, Child);
     Walk(Child, Depth + 1);
   }
@@ -71,13 +79,13 @@ void TFormStructure::Walk(TComponent* C, int Depth) {
 
 const std::vector<TComponent*>& TFormStructure::Children(const TComponent* C) const {
   static const std::vector<TComponent*> None;
-  auto It = FChildren.find(C);
-  return It == FChildren.end() ? None : It->second;
+  const std::vector<TComponent*>* Kids = FChildren.Find(C);
+  return Kids ? *Kids : None;
 }
 
 TComponent* TFormStructure::Parent(const TComponent* C) const {
-  auto It = FParent.find(C);
-  return It == FParent.end() ? nullptr : It->second;
+  TComponent* const* P = FParent.Find(C);
+  return P ? *P : nullptr;
 }
 
 // Where the walk would have put C: inside the placeholder that stores it,
@@ -106,21 +114,21 @@ bool TFormStructure::Insert(TComponent* C) {
                   : Before ? std::find(Kids.begin(), Kids.end(), Before) + 1
                            : Kids.begin();
   Kids.insert(At, C);
-  FParent.emplace(C, Holder);
+  FParent[C] = Holder;
   Walk(C, 1);
   return true;
 }
 
 void TFormStructure::Remove(const TComponent* C) {
-  const auto It = FParent.find(C);
-  if (It == FParent.end()) return;
-  if (auto Kids = FChildren.find(It->second); Kids != FChildren.end()) std::erase(Kids->second, C);
-  FParent.erase(It);
-  if (auto Kids = FChildren.find(C); Kids != FChildren.end()) {
-    const std::vector<TComponent*> Inside = std::move(Kids->second);
-    FChildren.erase(Kids);
+  TComponent* const* Holder = FParent.Find(C);
+  if (!Holder) return;
+  if (std::vector<TComponent*>* Kids = FChildren.Find(*Holder)) std::erase(*Kids, C);
+  FParent.Erase(C);
+  if (std::vector<TComponent*>* Kids = FChildren.Find(C)) {
+    const std::vector<TComponent*> Inside = std::move(*Kids);
+    FChildren.Erase(C);
     for (const TComponent* Child : Inside) Remove(Child);
   }
-  FClaimed.erase(C);
-  FStray.erase(C);
+  FClaimed.Erase(C);
+  FStray.Erase(C);
 }

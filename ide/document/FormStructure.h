@@ -4,9 +4,9 @@
 // hierarchy and the surface nests controls by it.
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
+#include "ide/document/ComponentTable.h"
 #include "rtl/Classes.h"
 
 // The components stored directly inside C, found from C alone as the
@@ -20,12 +20,13 @@ class TFormStructure {
 
   TComponent* Root() const { return FRoot; }
   // The components stored directly inside C (the root included), in the
-  // order the file stores them.
+  // order the file stores them; the list holds until the structure next
+  // changes.
   const std::vector<TComponent*>& Children(const TComponent* C) const;
   // The component C is stored inside: the root for one stored in the root
   // itself, null for the root.
   TComponent* Parent(const TComponent* C) const;
-  bool Contains(const TComponent* C) const { return C == FRoot || FParent.count(C) > 0; }
+  bool Contains(const TComponent* C) const { return C == FRoot || FParent.Contains(C); }
 
   // Takes in C, a component that came onto the form, and what it stores, in
   // the place among its holder's children the holder gives it; false when
@@ -40,10 +41,10 @@ class TFormStructure {
   TComponent* HolderOf(TComponent* C) const;
 
   TComponent* FRoot;
-  std::unordered_map<const TComponent*, std::vector<TComponent*>> FChildren;
-  std::unordered_map<const TComponent*, TComponent*> FParent;
+  TComponentTable<std::vector<TComponent*>> FChildren;
+  TComponentTable<TComponent*> FParent;
   // The holder of each component a placeholder stores, and the placeholders
   // stored inside a known component that does not list them.
-  std::unordered_map<const TComponent*, const TComponent*> FClaimed;
-  std::unordered_map<const TComponent*, std::vector<TComponent*>> FStray;
+  TComponentTable<const TComponent*> FClaimed;
+  TComponentTable<std::vector<TComponent*>> FStray;
 };

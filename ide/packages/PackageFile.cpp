@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -110,8 +111,20 @@ struct TCheckedLibrary {
   fs::path RealFolder;  // the folder the file itself lies in, when mapping
 };
 
-// The folder FileName lies in once every link is followed.
-fs::path RealFolderOf(const String& FileName, std::error_code& Ec) {
+// The folder the file open as Fd (whose state is S, named FileName) lies in
+// once every link is followed. The system names the open file's place in one
+// step; where it cannot, or that name is no longer the same file, each
+// folder of FileName is followed in turn.
+fs::path RealFolderOf(int Fd, const struct stat& S, const String& FileName, std::error_code& Ec) {
+  char Name[PATH_MAX];
+  const ssize_t N = ::readlink(("/proc/self/fd/" + std::to_string(Fd)).c_str(), Name, sizeof Name);
+  if (N > 0 && static_cast<size_t>(N) < sizeof Name) {
+    const fs::path Opened(std::string(Name, static_cast<size_t>(N)));
+    struct stat There;
+    if (Opened.is_absolute() && ::stat(Opened.c_str(), &There) == 0 && There.st_dev == S.st_dev &&
+        There.st_ino == S.st_ino)
+      return Opened.parent_path();
+  }
   return fs::canonical(FileName, Ec).parent_path();
 }
 
@@ -158,7 +171,7 @@ TCheckedLibrary CheckLibrary(const TFileDescriptor& Fd, const String& FileName,
   fs::path Real;
   if (Mapping) {
     std::error_code Ec;
-    Real = RealFolderOf(FileName, Ec);
+    Real = RealFolderOf(Fd.Get(), S, FileName, Ec);
     if (Ec) Refuse("cannot read the folder of " + FileName + ": " + Ec.message());
     CheckWriters(S, FileName, Real, Refuse);
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "designide/DesignIntf.h"
+#include "ide/packages/StartLibraries.h"
 #include "rtl/Classes.h"
 
 namespace fs = std::filesystem;
@@ -204,6 +205,7 @@ TPackage& TPackageLoader::LoadPackage(const String& FileName) {
          FinalizeFailure.empty() ? What : What + "; Finalize failed as well: " + FinalizeFailure);
   };
   for (size_t I = 0; I < RequiredFiles.size(); ++I) {
+    if (MappedAtStart(RequiredFiles[I])) continue;
     void* H = dlopen(RequiredFiles[I].c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!H)
       Abort("required package \"" + P->FIdentity.Requires[I] + "\" cannot be mapped: " + DlError());

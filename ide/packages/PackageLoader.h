@@ -27,7 +27,7 @@ class TPackage {
   void* FHandle = nullptr;
   const TPackageInfoTable* FInfo = nullptr;
   TPackageIdentity FIdentity;
-  std::vector<void*> FRequired;  // in load order
+  std::vector<void*> FRequired;  // the ones opened for it, in load order
   bool FStarted = false;
 };
 

@@ -183,14 +183,15 @@ TComponent* TSurfaceAccessibility::ChildComponent(int Index) const {
   return I < L.Controls().size() ? L.Controls()[I] : L.Icons()[I - L.Controls().size()];
 }
 
+// The layout knows where each stands, so the items need no index of their own.
 int TSurfaceAccessibility::IndexOf(const TComponent* Component) const {
-  if (!FIndexed) {
-    FIndexes.clear();
-    for (int I = 0, N = ChildCount(); I < N; ++I) FIndexes.emplace(ChildComponent(I), I);
-    FIndexed = true;
-  }
-  const auto Found = FIndexes.find(Component);
-  return Found == FIndexes.end() ? -1 : Found->second;
+  const TSurfaceLayout& L = FSurface.Layout();
+  if (!L.Root() || !Component) return -1;
+  if (Component == L.Root()) return 0;
+  if (const int I = L.ControlIndex(Component); I >= 0) return 1 + I;
+  if (const int I = L.IconIndex(Component); I >= 0)
+    return 1 + static_cast<int>(L.Controls().size()) + I;
+  return -1;
 }
 
 QAccessibleInterface* TSurfaceAccessibility::Child(TComponent* Component) {
@@ -206,7 +207,7 @@ TComponent* TSurfaceAccessibility::Current() const {
   const TFormDocument* Doc = FSurface.Document();
   if (!Doc) return nullptr;
   for (TPersistent* P : Doc->Selection())
-    if (auto* C = dynamic_cast<TComponent*>(P); C && IndexOf(C) >= 0) return C;
+    if (auto* C = dynamic_cast<TComponent*>(P); C && FSurface.Layout().Shows(C)) return C;
   return nullptr;
 }
 
@@ -221,14 +222,12 @@ std::vector<const TComponent*> TSurfaceAccessibility::SelectedChildren() const {
   std::vector<const TComponent*> Selected;
   if (const TFormDocument* Doc = FSurface.Document())
     for (TPersistent* P : Doc->Selection())
-      if (auto* C = dynamic_cast<const TComponent*>(P); C && IndexOf(C) >= 0) Selected.push_back(C);
+      if (auto* C = dynamic_cast<const TComponent*>(P); C && FSurface.Layout().Shows(C))
+        Selected.push_back(C);
   return Selected;
 }
 
 void TSurfaceAccessibility::LayoutChanged() {
-  // The index is made again when next asked; what is still shown the layout
-  // tells at once.
-  FIndexed = false;
   const TSurfaceLayout& L = FSurface.Layout();
   // The cache holds the items of components that may be gone by now; they
   // are deleted by id, without asking them anything.

@@ -56,10 +56,6 @@ class TSurfaceAccessibility : public QObject {
   void TellFocus();
 
   TDesignSurface& FSurface;
-  // Built when first asked for after a layout, so that a surface nobody
-  // asks about never pays for it.
-  mutable std::unordered_map<const TComponent*, int> FIndexes;
-  mutable bool FIndexed = false;
   std::unordered_map<const TComponent*, QAccessible::Id> FIds;
   std::vector<const TComponent*> FToldSelected;
   const TComponent* FToldFocus = nullptr;

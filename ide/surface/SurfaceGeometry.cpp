@@ -50,9 +50,14 @@ TSurfaceLayout::TSurfaceLayout(TComponent* Root,
     FStructure = std::make_unique<TFormStructure>(Root);
     if (FHasPage) AddControls(Root, FPage, 0);
     // The tray holds what the form itself stores and the page does not show.
-    for (TComponent* C : FStructure->Children(Root))
-      if (!FPlaces.count(C)) {
-        FIconIndex.emplace(C, static_cast<int>(FIcons.size()));
+    const std::vector<TComponent*>& Stored = FStructure->Children(Root);
+    const size_t Icons = static_cast<size_t>(std::count_if(
+        Stored.begin(), Stored.end(), [this](const TComponent* C) { return !IsControl(C); }));
+    FIcons.reserve(Icons);
+    FIconIndex.Reserve(Icons);
+    for (TComponent* C : Stored)
+      if (!FPlaces.Contains(C)) {
+        FIconIndex[C] = static_cast<int>(FIcons.size());
         FIcons.push_back(C);
       }
   }
@@ -85,9 +90,10 @@ void TSurfaceLayout::AddControls(TComponent* Parent, const TRect& Clip, int Dept
   std::vector<TNewPlace> Places;
   PlaceChildren(Parent, Point(FPage.Left, FPage.Top), Clip, Depth, Places);
   FControls.reserve(Places.size());
+  FPlaces.Reserve(Places.size());
   for (const TNewPlace& P : Places) {
-    FPlaces[P.Control] = {P.Rect, P.Clip, static_cast<Int64>(FControls.size()) * OrderGap, 0,
-                          P.Depth};
+    FPlaces[P.Control] =
+        TPlace{P.Rect, P.Clip, static_cast<Int64>(FControls.size()) * OrderGap, 0, P.Depth};
     FControls.push_back(P.Control);
   }
   // Each control's own comes before what it holds: what it holds ends
@@ -96,7 +102,7 @@ void TSurfaceLayout::AddControls(TComponent* Parent, const TRect& Clip, int Dept
   for (size_t I = 0; I <= FControls.size(); ++I) {
     const TComponent* Parent = I < FControls.size() ? FStructure->Parent(FControls[I]) : nullptr;
     while (!Open.empty() && (I == FControls.size() || FControls[Open.back()] != Parent)) {
-      FPlaces[FControls[Open.back()]].Count = static_cast<int>(I) - Open.back() - 1;
+      Place(FControls[Open.back()]).Count = static_cast<int>(I) - Open.back() - 1;
       Open.pop_back();
     }
     if (I < FControls.size()) Open.push_back(static_cast<int>(I));
@@ -155,7 +161,7 @@ std::vector<TComponent*> TSurfaceLayout::ControlsIn(const TRect& Area) const {
   std::sort(Found.begin(), Found.end());
   Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
   std::sort(Found.begin(), Found.end(), [this](const TComponent* A, const TComponent* B) {
-    return FPlaces.at(A).Order < FPlaces.at(B).Order;
+    return Place(A).Order < Place(B).Order;
   });
   return Found;
 }
@@ -210,11 +216,11 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
   std::vector<int> Moved;
   std::vector<TRect> Cells;
   for (TComponent* C : Changed) {
-    if (FPlaces.count(C)) {
+    if (FPlaces.Contains(C)) {
       Moved.push_back(static_cast<int>(Position(C)));
       continue;
     }
-    if (!FIconIndex.count(C)) continue;
+    if (!FIconIndex.Contains(C)) continue;
     // An icon that now has a place on the page belongs there instead.
     if (TRect B; FHasPage && !Hidden(C) && GetComponentBounds(C, B)) return false;
     Cells.push_back(IconCell(C));
@@ -226,9 +232,9 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
   for (int Index : Moved) {
     if (Index < Covered) continue;
     TComponent* C = FControls[static_cast<size_t>(Index)];
-    const TPlace& Place = FPlaces[C];
+    const TPlace& Place = this->Place(C);
     TComponent* Parent = FStructure->Parent(C);
-    const TRect ParentRect = Parent == FRoot ? FPage : FPlaces[Parent].Rect;
+    const TRect ParentRect = Parent == FRoot ? FPage : this->Place(Parent).Rect;
     std::vector<TNewPlace> Places;
     if (!PlaceControl(Parent, C, Point(ParentRect.Left, ParentRect.Top), Place.Clip, Place.Depth,
                       Places) ||
@@ -245,7 +251,7 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
     Damage.push_back(ShownRect(FControls[static_cast<size_t>(First)]));
     for (size_t I = 0; I < Places.size(); ++I) {
       TComponent* C = Places[I].Control;
-      TPlace& Place = FPlaces[C];
+      TPlace& Place = this->Place(C);
       IndexControl(C, IntersectionOf(Place.Rect, Place.Clip), false);
       Place.Rect = Places[I].Rect;
       Place.Clip = Places[I].Clip;
@@ -258,10 +264,10 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
 }
 
 size_t TSurfaceLayout::Position(const TComponent* C) const {
-  const Int64 Order = FPlaces.at(C).Order;
+  const Int64 Order = Place(C).Order;
   return static_cast<size_t>(
       std::lower_bound(FControls.begin(), FControls.end(), Order,
-                       [this](const TComponent* X, Int64 O) { return FPlaces.at(X).Order < O; }) -
+                       [this](const TComponent* X, Int64 O) { return Place(X).Order < O; }) -
       FControls.begin());
 }
 
@@ -299,13 +305,13 @@ bool TSurfaceLayout::Take(const std::vector<TComponent*>& Came,
 // anew.
 bool TSurfaceLayout::Drop(const TComponent* C, const std::unordered_set<const TComponent*>& Went,
                           std::vector<TRect>& Damage) {
-  if (FIconIndex.count(C)) DropIcon(C, Damage);
-  const auto Place = FPlaces.find(C);
-  if (Place == FPlaces.end()) {
+  if (FIconIndex.Contains(C)) DropIcon(C, Damage);
+  const TPlace* Place = FPlaces.Find(C);
+  if (!Place) {
     FStructure->Remove(C);
     return true;
   }
-  const TPlace Was = Place->second;
+  const TPlace Was = *Place;
   const size_t First = Position(C);
   const size_t End = First + static_cast<size_t>(Was.Count) + 1;
   for (size_t I = First; I < End; ++I) {
@@ -317,10 +323,10 @@ bool TSurfaceLayout::Drop(const TComponent* C, const std::unordered_set<const TC
   for (size_t I = First; I < End; ++I) {
     TComponent* Each = FControls[I];
     IndexControl(Each, ShownRect(Each), false);
-    FPlaces.erase(Each);
+    FPlaces.Erase(Each);
   }
   for (TComponent* Up = FStructure->Parent(C); Up && Up != FRoot; Up = FStructure->Parent(Up))
-    if (auto It = FPlaces.find(Up); It != FPlaces.end()) It->second.Count -= Was.Count + 1;
+    if (TPlace* P = FPlaces.Find(Up)) P->Count -= Was.Count + 1;
   FControls.erase(FControls.begin() + static_cast<ptrdiff_t>(First),
                   FControls.begin() + static_cast<ptrdiff_t>(End));
   FStructure->Remove(C);
@@ -335,8 +341,8 @@ bool TSurfaceLayout::Add(TComponent* C, std::vector<TRect>& Damage) {
   const std::vector<TComponent*>& Kids = FStructure->Children(Holder);
   const auto Mine = std::find(Kids.begin(), Kids.end(), C);
   std::vector<TNewPlace> Places;
-  if (FHasPage && (Holder == FRoot || FPlaces.count(Holder))) {
-    const TPlace* Up = Holder == FRoot ? nullptr : &FPlaces.at(Holder);
+  if (FHasPage && (Holder == FRoot || FPlaces.Contains(Holder))) {
+    const TPlace* Up = Holder == FRoot ? nullptr : &Place(Holder);
     const TRect At = Up ? Up->Rect : FPage;
     const TRect Clip = Up ? IntersectionOf(Up->Clip, Up->Rect) : FPage;
     PlaceControl(Holder, C, Point(At.Left, At.Top), Clip, Up ? Up->Depth + 1 : 0, Places);
@@ -351,17 +357,17 @@ bool TSurfaceLayout::Add(TComponent* C, std::vector<TRect>& Damage) {
   // after its holder.
   size_t At = Holder == FRoot ? 0 : Position(Holder) + 1;
   for (auto It = Mine; It != Kids.begin();)
-    if (const auto P = FPlaces.find(*--It); P != FPlaces.end()) {
-      At = Position(*It) + static_cast<size_t>(P->second.Count) + 1;
+    if (const TPlace* P = FPlaces.Find(*--It)) {
+      At = Position(*It) + static_cast<size_t>(P->Count) + 1;
       break;
     }
-  const Int64 Low = At > 0 ? FPlaces.at(FControls[At - 1]).Order : -OrderGap;
-  const Int64 High = At < FControls.size() ? FPlaces.at(FControls[At]).Order
+  const Int64 Low = At > 0 ? Place(FControls[At - 1]).Order : -OrderGap;
+  const Int64 High = At < FControls.size() ? Place(FControls[At]).Order
                                            : Low + OrderGap * static_cast<Int64>(Places.size() + 1);
   const Int64 Step = (High - Low) / static_cast<Int64>(Places.size() + 1);
   for (size_t I = 0; I < Places.size(); ++I) {
     const TNewPlace& P = Places[I];
-    FPlaces[P.Control] = {P.Rect, P.Clip, Low + Step * static_cast<Int64>(I + 1), 0, P.Depth};
+    FPlaces[P.Control] = TPlace{P.Rect, P.Clip, Low + Step * static_cast<Int64>(I + 1), 0, P.Depth};
     FReachRight = std::max(FReachRight, P.Rect.Right);
     FReachBottom = std::max(FReachBottom, P.Rect.Bottom);
   }
@@ -372,11 +378,10 @@ bool TSurfaceLayout::Add(TComponent* C, std::vector<TRect>& Damage) {
   for (size_t I = 0; I < Places.size(); ++I) {
     size_t J = I + 1;
     while (J < Places.size() && Places[J].Depth > Places[I].Depth) ++J;
-    FPlaces[Places[I].Control].Count = static_cast<int>(J - I - 1);
+    Place(Places[I].Control).Count = static_cast<int>(J - I - 1);
   }
   for (TComponent* Up = Holder; Up && Up != FRoot; Up = FStructure->Parent(Up))
-    if (auto It = FPlaces.find(Up); It != FPlaces.end())
-      It->second.Count += static_cast<int>(Places.size());
+    if (TPlace* P = FPlaces.Find(Up)) P->Count += static_cast<int>(Places.size());
   if (Step <= 0) Renumber();
   for (const TNewPlace& P : Places) IndexControl(P.Control, IntersectionOf(P.Rect, P.Clip), true);
   Damage.push_back(IntersectionOf(Places.front().Rect, Places.front().Clip));
@@ -386,7 +391,7 @@ bool TSurfaceLayout::Add(TComponent* C, std::vector<TRect>& Damage) {
 // No room was left between two keys: every control gets its key afresh.
 void TSurfaceLayout::Renumber() {
   for (size_t I = 0; I < FControls.size(); ++I)
-    FPlaces.at(FControls[I]).Order = static_cast<Int64>(I) * OrderGap;
+    Place(FControls[I]).Order = static_cast<Int64>(I) * OrderGap;
 }
 
 void TSurfaceLayout::DamageCellsFrom(size_t Index, std::vector<TRect>& Damage) const {
@@ -400,9 +405,9 @@ void TSurfaceLayout::DamageCellsFrom(size_t Index, std::vector<TRect>& Damage) c
 }
 
 void TSurfaceLayout::DropIcon(const TComponent* C, std::vector<TRect>& Damage) {
-  const size_t Index = static_cast<size_t>(FIconIndex.at(C));
+  const size_t Index = static_cast<size_t>(*FIconIndex.Find(C));
   DamageCellsFrom(Index, Damage);
-  FIconIndex.erase(C);
+  FIconIndex.Erase(C);
   FIcons.erase(FIcons.begin() + static_cast<ptrdiff_t>(Index));
   for (size_t I = Index; I < FIcons.size(); ++I) FIconIndex[FIcons[I]] = static_cast<int>(I);
 }
@@ -412,8 +417,8 @@ void TSurfaceLayout::AddIcon(TComponent* C, std::vector<TRect>& Damage) {
   const std::vector<TComponent*>& Kids = FStructure->Children(FRoot);
   size_t Index = 0;
   for (auto It = std::find(Kids.begin(), Kids.end(), C); It != Kids.begin();)
-    if (const auto Icon = FIconIndex.find(*--It); Icon != FIconIndex.end()) {
-      Index = static_cast<size_t>(Icon->second) + 1;
+    if (const int* Icon = FIconIndex.Find(*--It)) {
+      Index = static_cast<size_t>(*Icon) + 1;
       break;
     }
   FIcons.insert(FIcons.begin() + static_cast<ptrdiff_t>(Index), C);
@@ -422,18 +427,18 @@ void TSurfaceLayout::AddIcon(TComponent* C, std::vector<TRect>& Damage) {
 }
 
 TRect TSurfaceLayout::ControlRect(const TComponent* Control) const {
-  auto It = FPlaces.find(Control);
-  return It == FPlaces.end() ? TRect{} : It->second.Rect;
+  const TPlace* P = FPlaces.Find(Control);
+  return P ? P->Rect : TRect{};
 }
 
 TRect TSurfaceLayout::ClipRect(const TComponent* Control) const {
-  auto It = FPlaces.find(Control);
-  return It == FPlaces.end() ? TRect{} : It->second.Clip;
+  const TPlace* P = FPlaces.Find(Control);
+  return P ? P->Clip : TRect{};
 }
 
 TRect TSurfaceLayout::ShownRect(const TComponent* Control) const {
-  auto It = FPlaces.find(Control);
-  return It == FPlaces.end() ? TRect{} : IntersectionOf(It->second.Rect, It->second.Clip);
+  const TPlace* P = FPlaces.Find(Control);
+  return P ? IntersectionOf(P->Rect, P->Clip) : TRect{};
 }
 
 TPoint TSurfaceLayout::Origin(const TComponent* Control) const {
@@ -442,10 +447,18 @@ TPoint TSurfaceLayout::Origin(const TComponent* Control) const {
   if (!GetComponentBounds(Control, B)) return Point(FPage.Left, FPage.Top);
   return Point(R.Left - B.Left, R.Top - B.Top);
 }
+int TSurfaceLayout::ControlIndex(const TComponent* C) const {
+  return FPlaces.Contains(C) ? static_cast<int>(Position(C)) : -1;
+}
+
+int TSurfaceLayout::IconIndex(const TComponent* C) const {
+  const int* I = FIconIndex.Find(C);
+  return I ? *I : -1;
+}
+
 TRect TSurfaceLayout::IconCell(const TComponent* Component) const {
-  const auto It = FIconIndex.find(Component);
-  if (It == FIconIndex.end()) return TRect{};
-  const int I = It->second;
+  const int I = IconIndex(Component);
+  if (I < 0) return TRect{};
   const Integer L = FTray.Left + (I % FTrayColumns) * SurfaceTrayCellWidth;
   const Integer T = FTray.Top + (I / FTrayColumns) * SurfaceTrayCellHeight;
   return Rect(L, T, L + SurfaceTrayCellWidth, T + SurfaceTrayCellHeight);

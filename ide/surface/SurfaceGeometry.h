@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ide/document/ComponentTable.h"
 #include "ide/document/FormEdits.h"
 #include "iwcolor/IWControl.h"
 
@@ -60,11 +61,14 @@ class TSurfaceLayout {
   TRect ClipRect(const TComponent* Control) const;
   // What shows of a control: its rectangle within its clip, where it draws.
   TRect ShownRect(const TComponent* Control) const;
-  bool IsControl(const TComponent* C) const { return FPlaces.count(C) > 0; }
+  bool IsControl(const TComponent* C) const { return FPlaces.Contains(C); }
   // Whether C (compared, not followed) is the root, a control or an icon here.
   bool Shows(const TComponent* C) const {
-    return C && (C == FRoot || IsControl(C) || FIconIndex.count(C) > 0);
+    return C && (C == FRoot || IsControl(C) || FIconIndex.Contains(C));
   }
+  // Where C is in Controls(), and in Icons(); -1 when it is none of them.
+  int ControlIndex(const TComponent* C) const;
+  int IconIndex(const TComponent* C) const;
   // Where the origin of a control's bounds is, in surface coordinates: the
   // top-left corner of the page or of the control it is stored in.
   TPoint Origin(const TComponent* Control) const;
@@ -131,6 +135,9 @@ class TSurfaceLayout {
   // A page that is not in front of its page control.
   bool Hidden(const TComponent* C) const;
   void IndexControl(TComponent* C, const TRect& Shown, bool Add);
+  // The place of a control that has one.
+  TPlace& Place(const TComponent* C) { return *FPlaces.Find(C); }
+  const TPlace& Place(const TComponent* C) const { return *FPlaces.Find(C); }
   // Where C is in Controls().
   size_t Position(const TComponent* C) const;
   bool Drop(const TComponent* C, const std::unordered_set<const TComponent*>& Went,
@@ -154,9 +161,9 @@ class TSurfaceLayout {
   TRect FTray;
   int FTrayColumns = 1;
   std::vector<TComponent*> FControls;
-  std::unordered_map<const TComponent*, TPlace> FPlaces;
+  TComponentTable<TPlace> FPlaces;
   std::vector<TComponent*> FIcons;
-  std::unordered_map<const TComponent*, int> FIconIndex;  // each icon's place in FIcons
+  TComponentTable<int> FIconIndex;  // each icon's place in FIcons
   QSize FSize;
   std::unique_ptr<TFormStructure> FStructure;
   // How far the controls reach, right and down.

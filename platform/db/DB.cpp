@@ -47,9 +47,10 @@ TField::~TField() { SetDataSet(nullptr); }
 
 void TField::SetDataSet(TDataSet* Value) {
   if (Value == FDataSet) return;
+  // Joining the new list comes first: should it fail, nothing has changed.
+  if (Value) Value->Fields()->Add(this);
   if (FDataSet) FDataSet->Fields()->Remove(this);
   FDataSet = Value;
-  if (FDataSet) FDataSet->Fields()->Add(this);
 }
 
 TComponent* TField::GetParentComponent() const { return FDataSet; }
@@ -151,25 +152,32 @@ TClass TDataSet::StaticClass() {
   return &Meta;
 }
 
-TDataSet::TDataSet(TComponent* AOwner)
-    : TComponent(AOwner),
-      FFields(std::make_unique<TFields>(this)),
-      FFieldDefs(std::make_unique<TFieldDefs>(this)) {}
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSet::~TDataSet() {
   // Each field leaves the list as it goes.
-  while (FFields->Count() > 0) delete FFields->Fields(FFields->Count() - 1);
+  while (FFields && FFields->Count() > 0) delete FFields->Fields(FFields->Count() - 1);
+}
+
+TFields* TDataSet::Fields() const {
+  if (!FFields) FFields = std::make_unique<TFields>(const_cast<TDataSet*>(this));
+  return FFields.get();
+}
+
+TFieldDefs* TDataSet::FieldDefs() const {
+  if (!FFieldDefs) FFieldDefs = std::make_unique<TFieldDefs>(const_cast<TDataSet*>(this));
+  return FFieldDefs.get();
 }
 
 void TDataSet::GetFieldNames(TStrings* List) {
-  if (FFields->Count() > 0) {
+  if (FFields && FFields->Count() > 0) {
     List->Clear();
     FFields->GetFieldNames(List);
     return;
   }
   InitFieldDefs();
   List->Clear();
-  FFieldDefs->GetItemNames(List);
+  FieldDefs()->GetItemNames(List);
 }
 
 void TDataSet::InitFieldDefs() {}
@@ -181,6 +189,7 @@ void TDataSet::ReadRecords(const TRecordRequest&, TRecords& Into) {
 
 void TDataSet::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const {
   TComponent::GetChildren(Proc, Root);
+  if (!FFields) return;
   for (int I = 0; I < FFields->Count(); ++I) {
     TField* F = FFields->Fields(I);
     if (F->Owner() == Root) Proc(F);

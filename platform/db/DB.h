@@ -155,8 +155,11 @@ class PD_DB_API TDataSet : public TComponent {
   ~TDataSet() override;  // frees its persistent fields
   RTL_CLASS_METADATA()
 
-  TFields* Fields() const { return FFields.get(); }
-  TFieldDefs* FieldDefs() const { return FFieldDefs.get(); }
+  // Each always there, and made when first asked for: most data sets of a
+  // large form have no persistent fields, and definitions are read only
+  // when a designer asks for them.
+  TFields* Fields() const;
+  TFieldDefs* FieldDefs() const;
 
   // Called by the designer's field-name editors. Replaces List's content with
   // the names of the persistent fields when there are any, otherwise with the
@@ -183,8 +186,8 @@ class PD_DB_API TDataSet : public TComponent {
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
 
  private:
-  std::unique_ptr<TFields> FFields;
-  std::unique_ptr<TFieldDefs> FFieldDefs;
+  mutable std::unique_ptr<TFields> FFields;
+  mutable std::unique_ptr<TFieldDefs> FFieldDefs;
 };
 
 // Connects data-aware components to a data set. The reference clears itself

@@ -1,6 +1,7 @@
 #include "db/SQLiteDataSet.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,8 +56,8 @@ String TSQLiteDataSet::DatabasePath() const {
   if (Path.is_relative()) {
     // Resolving needs the working folder, which may have been removed.
     std::error_code Error;
-    const fs::path Base =
-        fs::absolute(FBaseDirectory.empty() ? fs::path(".") : fs::path(FBaseDirectory), Error);
+    const fs::path Base = fs::absolute(
+        GetBaseDirectory().empty() ? fs::path(".") : fs::path(GetBaseDirectory()), Error);
     if (Error)
       DatabaseError(
           "cannot resolve " + FDatabaseName + " against the working folder: " + Error.message(),
@@ -82,10 +83,23 @@ void TSQLiteDataSet::InitFieldDefs() {
   for (const auto& [Name, Type] : Defs) FieldDefs()->Add(Name, Type);
 }
 
+const String& TSQLiteDataSet::GetBaseDirectory() const {
+  static const String None;
+  return FBaseDirectory ? *FBaseDirectory : None;
+}
+
+void TSQLiteDataSet::SetBaseDirectory(const String& Value) {
+  FBaseDirectory = Value.empty() ? nullptr : std::make_shared<const String>(Value);
+}
+
 void SetFormBaseDirectory(TComponent* Root, const String& Folder) {
-  for (int I = 0; I < Root->ComponentCount(); ++I) {
-    TComponent* C = Root->Components(I);
-    if (C->Is<TSQLiteDataSet>()) static_cast<TSQLiteDataSet*>(C)->SetBaseDirectory(Folder);
-    SetFormBaseDirectory(C, Folder);
-  }
+  const auto Shared = Folder.empty() ? nullptr : std::make_shared<const String>(Folder);
+  const std::function<void(TComponent*)> Each = [&](TComponent* Owner) {
+    for (int I = 0; I < Owner->ComponentCount(); ++I) {
+      TComponent* C = Owner->Components(I);
+      if (C->Is<TSQLiteDataSet>()) static_cast<TSQLiteDataSet*>(C)->FBaseDirectory = Shared;
+      Each(C);
+    }
+  };
+  Each(Root);
 }

@@ -17,8 +17,14 @@
 // is resolved against the current working directory.
 #pragma once
 
+#include <memory>
+
 #include "db/DB.h"
 #include "db/DbApi.h"
+
+// Sets BaseDirectory of every SQLite data set that Root owns, directly or
+// through owned components; they share one copy of the name.
+PD_DB_API void SetFormBaseDirectory(TComponent* Root, const String& Folder);
 
 class PD_DB_API TSQLiteDataSet : public TDataSet {
  public:
@@ -35,8 +41,8 @@ class PD_DB_API TSQLiteDataSet : public TDataSet {
   // TableName. Only its first statement counts.
   const String& GetSQL() const { return FSQL; }
   void SetSQL(const String& Value) { FSQL = Value; }
-  const String& GetBaseDirectory() const { return FBaseDirectory; }
-  void SetBaseDirectory(const String& Value) { FBaseDirectory = Value; }
+  const String& GetBaseDirectory() const;
+  void SetBaseDirectory(const String& Value);
 
   // The absolute path of the file SQLite is given. Raises EDatabaseError when
   // a relative name cannot be resolved (the working folder is gone).
@@ -57,9 +63,7 @@ class PD_DB_API TSQLiteDataSet : public TDataSet {
   String FDatabaseName;
   String FTableName;
   String FSQL;
-  String FBaseDirectory;
+  friend void SetFormBaseDirectory(TComponent* Root, const String& Folder);
+  // Null for none. Every data set of a form has the form's folder.
+  std::shared_ptr<const String> FBaseDirectory;
 };
-
-// Sets BaseDirectory of every SQLite data set that Root owns, directly or
-// through owned components.
-PD_DB_API void SetFormBaseDirectory(TComponent* Root, const String& Folder);

@@ -38,10 +38,12 @@ void TORXIWDBItemSource::SetDataSource(TDataSource* Value) {
   if (FDataSource) FDataSource->FreeNotification(this);
 }
 
-bool TORXIWDBItemSource::ReadsFrom(const TPersistent* Object) const {
-  if (TPlannerItemSource::ReadsFrom(Object)) return true;
+bool TORXIWDBItemSource::ReadsFrom(const std::function<bool(const TPersistent*)>& Changed) const {
+  if (TPlannerItemSource::ReadsFrom(Changed)) return true;
   if (!FDataSource) return false;
-  return Object == FDataSource || Object == FDataSource->GetDataSet();
+  if (Changed(FDataSource)) return true;
+  const TDataSet* DataSet = FDataSource->GetDataSet();
+  return DataSet && Changed(DataSet);
 }
 
 void TORXIWDBItemSource::Notification(TComponent* AComponent, TOperation Operation) {

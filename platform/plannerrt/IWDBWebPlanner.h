@@ -47,7 +47,7 @@ class PD_PLANNERRT_API TORXIWDBItemSource : public TPlannerItemSource {
   // lacks is one message and leaves that part empty.
   void ReadDesignItems(TPlannerItems& Items, std::vector<String>& Messages) const override;
   // The source, its data source and that one's data set.
-  bool ReadsFrom(const TPersistent* Object) const override;
+  bool ReadsFrom(const std::function<bool(const TPersistent*)>& Changed) const override;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

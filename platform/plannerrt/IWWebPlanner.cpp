@@ -169,15 +169,12 @@ TClass TPlannerDisplay::StaticClass() {
 }
 
 TPlannerDisplay::TPlannerDisplay(TPersistent* AOwner)
-    : TPlannerPersistent(AOwner),
-      FBands(std::make_unique<TBands>(this)),
-      FActiveColor(White),
-      FInactiveColor(Inactive) {}
+    : TPlannerPersistent(AOwner), FBands(this), FActiveColor(White), FInactiveColor(Inactive) {}
 
 void TPlannerDisplay::Assign(TPersistent* Source) {
   auto* Other = dynamic_cast<TPlannerDisplay*>(Source);
   if (!Other) return TPlannerPersistent::Assign(Source);
-  FBands->Assign(Other->FBands.get());
+  FBands.Assign(&Other->FBands);
   FDisplayStart = Other->FDisplayStart;
   FDisplayEnd = Other->FDisplayEnd;
   FDisplayUnit = Other->FDisplayUnit;
@@ -275,15 +272,23 @@ TClass TORXIWCustomWebPlanner::StaticClass() {
   using C = TORXIWCustomWebPlanner;
   static const TClassMeta Meta =
       TClassBuilder<C, TIWControl>("TORXIWCustomWebPlanner")
-          .Prop("Background", TIPicture::StaticClass()->TypeInfo(), &C::GetBackground)
+          .MadeOnDemand("Background", TIPicture::StaticClass()->TypeInfo(), &C::GetBackground,
+                        &C::BackgroundMade)
           .Prop("Color", TypeInfo_TIWColor(), &C::GetColor, &C::SetColor, White)
           .Build();
   return &Meta;
 }
 
 TORXIWCustomWebPlanner::TORXIWCustomWebPlanner(TComponent* AOwner)
-    : TIWControl(AOwner), FBackground(std::make_unique<TIPicture>()), FColor(White) {
+    : TIWControl(AOwner), FColor(White) {
   SetInitialSize(480, 360);
+}
+
+TORXIWCustomWebPlanner::~TORXIWCustomWebPlanner() = default;
+
+TIPicture* TORXIWCustomWebPlanner::GetBackground() const {
+  if (!FBackground) FBackground = std::make_unique<TIPicture>();
+  return FBackground.get();
 }
 
 // TORXIWWebPlanner
@@ -292,12 +297,18 @@ TClass TORXIWWebPlanner::StaticClass() {
   using C = TORXIWWebPlanner;
   static const TClassMeta Meta =
       TClassBuilder<C, TORXIWCustomWebPlanner>("TORXIWWebPlanner")
-          .Prop("Items", TPlannerItems::StaticClass()->TypeInfo(), &C::GetItems)
-          .Prop("Header", TPlannerHeader::StaticClass()->TypeInfo(), &C::GetHeader)
-          .Prop("Display", TPlannerDisplay::StaticClass()->TypeInfo(), &C::GetDisplay)
-          .Prop("SideBar", TPlannerSideBar::StaticClass()->TypeInfo(), &C::GetSideBar)
-          .Prop("PositionProp", TPositionProp::StaticClass()->TypeInfo(), &C::GetPositionProp)
-          .Prop("PopupEdit", TPopupEdit::StaticClass()->TypeInfo(), &C::GetPopupEdit)
+          .MadeOnDemand("Items", TPlannerItems::StaticClass()->TypeInfo(), &C::GetItems,
+                        &C::PartsMade)
+          .MadeOnDemand("Header", TPlannerHeader::StaticClass()->TypeInfo(), &C::GetHeader,
+                        &C::PartsMade)
+          .MadeOnDemand("Display", TPlannerDisplay::StaticClass()->TypeInfo(), &C::GetDisplay,
+                        &C::PartsMade)
+          .MadeOnDemand("SideBar", TPlannerSideBar::StaticClass()->TypeInfo(), &C::GetSideBar,
+                        &C::PartsMade)
+          .MadeOnDemand("PositionProp", TPositionProp::StaticClass()->TypeInfo(),
+                        &C::GetPositionProp, &C::PartsMade)
+          .MadeOnDemand("PopupEdit", TPopupEdit::StaticClass()->TypeInfo(), &C::GetPopupEdit,
+                        &C::PartsMade)
           .Prop("Positions", TypeInfo_Integer(), &C::GetPositions, &C::SetPositions, 1)
           .Prop("ItemSource", TPlannerItemSource::StaticClass()->TypeInfo(), &C::GetItemSource,
                 &C::SetItemSource)
@@ -305,15 +316,38 @@ TClass TORXIWWebPlanner::StaticClass() {
   return &Meta;
 }
 
-TORXIWWebPlanner::TORXIWWebPlanner(TComponent* AOwner)
-    : TORXIWCustomWebPlanner(AOwner),
-      FItems(std::make_unique<TPlannerItems>(this)),
-      FHeader(std::make_unique<TPlannerHeader>(this)),
-      FDisplay(std::make_unique<TPlannerDisplay>(this)),
-      FSideBar(std::make_unique<TPlannerSideBar>(this)),
-      FPositionProp(std::make_unique<TPositionProp>(this)),
-      FPopupEdit(std::make_unique<TPopupEdit>(this)),
-      FDesignItems(std::make_unique<TPlannerItems>(this)) {}
+struct TORXIWWebPlanner::TParts {
+  explicit TParts(TORXIWWebPlanner* Planner)
+      : Items(Planner),
+        Header(Planner),
+        Display(Planner),
+        SideBar(Planner),
+        PositionProp(Planner),
+        PopupEdit(Planner) {}
+  TPlannerItems Items;
+  TPlannerHeader Header;
+  TPlannerDisplay Display;
+  TPlannerSideBar SideBar;
+  TPositionProp PositionProp;
+  TPopupEdit PopupEdit;
+};
+
+TORXIWWebPlanner::TORXIWWebPlanner(TComponent* AOwner) : TORXIWCustomWebPlanner(AOwner) {}
+
+TORXIWWebPlanner::~TORXIWWebPlanner() = default;
+
+TORXIWWebPlanner::TParts& TORXIWWebPlanner::Parts() const {
+  // The planner stands for its parts' owner, as it does once made.
+  if (!FParts) FParts = std::make_unique<TParts>(const_cast<TORXIWWebPlanner*>(this));
+  return *FParts;
+}
+
+TPlannerItems* TORXIWWebPlanner::GetItems() const { return &Parts().Items; }
+TPlannerHeader* TORXIWWebPlanner::GetHeader() const { return &Parts().Header; }
+TPlannerDisplay* TORXIWWebPlanner::GetDisplay() const { return &Parts().Display; }
+TPlannerSideBar* TORXIWWebPlanner::GetSideBar() const { return &Parts().SideBar; }
+TPositionProp* TORXIWWebPlanner::GetPositionProp() const { return &Parts().PositionProp; }
+TPopupEdit* TORXIWWebPlanner::GetPopupEdit() const { return &Parts().PopupEdit; }
 
 void TORXIWWebPlanner::PaintDesign(TCanvas* Canvas, const TRect& Bounds) const {
   PaintWebPlanner(*this, Canvas, Bounds);
@@ -336,27 +370,42 @@ void TORXIWWebPlanner::SetItemSource(TPlannerItemSource* Value) {
   ReloadDesignItems();
 }
 
+struct TORXIWWebPlanner::TDesignData {
+  explicit TDesignData(TORXIWWebPlanner* Planner) : Items(Planner) {}
+  TPlannerItems Items;
+  std::vector<String> Messages;
+};
+
 const TPlannerItems& TORXIWWebPlanner::GetDesignItems() const {
   if (!FDesignItemsRead) {
+    if (FItemSource && !FDesign)
+      FDesign = std::make_unique<TDesignData>(const_cast<TORXIWWebPlanner*>(this));
     FDesignItemsRead = true;
-    FDesignMessages.clear();
-    if (FItemSource) FItemSource->ReadDesignItems(*FDesignItems, FDesignMessages);
+    if (FDesign) FDesign->Messages.clear();
+    if (FItemSource) FItemSource->ReadDesignItems(FDesign->Items, FDesign->Messages);
   }
-  return *FDesignItems;
+  if (FDesign) return FDesign->Items;
+  // Without a source there is nothing to read, and nothing is made for it.
+  static const TPlannerItems None(nullptr);
+  return None;
 }
 
 const std::vector<String>& TORXIWWebPlanner::GetDesignMessages() const {
   GetDesignItems();
-  return FDesignMessages;
+  static const std::vector<String> None;
+  return FDesign ? FDesign->Messages : None;
 }
 
-bool TORXIWWebPlanner::ReadsDesignDataFrom(const TPersistent* Object) const {
-  return FItemSource && FItemSource->ReadsFrom(Object);
+bool TORXIWWebPlanner::ReadsDesignDataFrom(
+    const std::function<bool(const TPersistent*)>& Changed) const {
+  return FItemSource && FItemSource->ReadsFrom(Changed);
 }
 
 void TORXIWWebPlanner::ReloadDesignItems() {
-  FDesignItems->Clear();
-  FDesignMessages.clear();
+  if (FDesign) {
+    FDesign->Items.Clear();
+    FDesign->Messages.clear();
+  }
   FDesignItemsRead = false;
 }
 

@@ -124,8 +124,8 @@ class PD_PLANNERRT_API TPlannerDisplay : public TPlannerPersistent {
   RTL_CLASS_METADATA()
   void Assign(TPersistent* Source) override;
 
-  TBands* GetBands() const { return FBands.get(); }
-  void SetBands(TBands* Value) { FBands->Assign(Value); }
+  TBands* GetBands() const { return &FBands; }
+  void SetBands(TBands* Value) { FBands.Assign(Value); }
   Integer GetDisplayStart() const { return FDisplayStart; }
   Integer GetDisplayEnd() const { return FDisplayEnd; }
   Integer GetDisplayUnit() const { return FDisplayUnit; }
@@ -135,7 +135,7 @@ class PD_PLANNERRT_API TPlannerDisplay : public TPlannerPersistent {
   TIWColor GetInactiveColor() const { return FInactiveColor; }
 
  private:
-  std::unique_ptr<TBands> FBands;
+  mutable TBands FBands;  // handed out for streaming, as the other sub-objects are
   Integer FDisplayStart = 0;
   Integer FDisplayEnd = 47;
   Integer FDisplayUnit = 30;  // minutes
@@ -203,45 +203,52 @@ class PD_PLANNERRT_API TPlannerItemSource : public TComponent {
   // being designed. Never raises: each kind of failure is one line of
   // Messages. The default holds nothing.
   virtual void ReadDesignItems(TPlannerItems& Items, std::vector<String>& Messages) const;
-  // Whether a change to Object may change what ReadDesignItems gives: the
-  // source itself, and what it reads through.
-  virtual bool ReadsFrom(const TPersistent* Object) const { return Object == this; }
+  // Whether a change may change what ReadDesignItems gives, Changed telling
+  // whether an object changed: the source itself, and what it reads through.
+  virtual bool ReadsFrom(const std::function<bool(const TPersistent*)>& Changed) const {
+    return Changed(this);
+  }
 };
 
 // A visual web control: its place and size on the form come from TIWControl.
 class PD_PLANNERRT_API TORXIWCustomWebPlanner : public TIWControl {
  public:
   explicit TORXIWCustomWebPlanner(TComponent* AOwner);
+  ~TORXIWCustomWebPlanner() override;
   RTL_CLASS_METADATA()
 
   // Always holds a picture; setting copies into it.
-  TIPicture* GetBackground() const { return FBackground.get(); }
-  void SetBackground(TIPicture* Value) { FBackground->Assign(Value); }
+  TIPicture* GetBackground() const;
+  void SetBackground(TIPicture* Value) { GetBackground()->Assign(Value); }
   TIWColor GetColor() const { return FColor; }
   void SetColor(TIWColor Value) { FColor = Value; }
 
  private:
-  std::unique_ptr<TIPicture> FBackground;
+  // Made when first asked for: most planners of a large form never have one.
+  bool BackgroundMade() const { return FBackground != nullptr; }
+  mutable std::unique_ptr<TIPicture> FBackground;
   TIWColor FColor;
 };
 
 class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
  public:
   explicit TORXIWWebPlanner(TComponent* AOwner);
+  ~TORXIWWebPlanner() override;
   RTL_CLASS_METADATA()
 
-  TPlannerItems* GetItems() const { return FItems.get(); }
-  void SetItems(TPlannerItems* Value) { FItems->Assign(Value); }
-  TPlannerHeader* GetHeader() const { return FHeader.get(); }
-  void SetHeader(TPlannerHeader* Value) { FHeader->Assign(Value); }
-  TPlannerDisplay* GetDisplay() const { return FDisplay.get(); }
-  void SetDisplay(TPlannerDisplay* Value) { FDisplay->Assign(Value); }
-  TPlannerSideBar* GetSideBar() const { return FSideBar.get(); }
-  void SetSideBar(TPlannerSideBar* Value) { FSideBar->Assign(Value); }
-  TPositionProp* GetPositionProp() const { return FPositionProp.get(); }
-  void SetPositionProp(TPositionProp* Value) { FPositionProp->Assign(Value); }
-  TPopupEdit* GetPopupEdit() const { return FPopupEdit.get(); }
-  void SetPopupEdit(TPopupEdit* Value) { FPopupEdit->Assign(Value); }
+  // Each always there; setting copies into it.
+  TPlannerItems* GetItems() const;
+  void SetItems(TPlannerItems* Value) { GetItems()->Assign(Value); }
+  TPlannerHeader* GetHeader() const;
+  void SetHeader(TPlannerHeader* Value) { GetHeader()->Assign(Value); }
+  TPlannerDisplay* GetDisplay() const;
+  void SetDisplay(TPlannerDisplay* Value) { GetDisplay()->Assign(Value); }
+  TPlannerSideBar* GetSideBar() const;
+  void SetSideBar(TPlannerSideBar* Value) { GetSideBar()->Assign(Value); }
+  TPositionProp* GetPositionProp() const;
+  void SetPositionProp(TPositionProp* Value) { GetPositionProp()->Assign(Value); }
+  TPopupEdit* GetPopupEdit() const;
+  void SetPopupEdit(TPopupEdit* Value) { GetPopupEdit()->Assign(Value); }
   // The number of position (resource) columns; at least one.
   Integer GetPositions() const { return FPositions; }
   void SetPositions(Integer Value);
@@ -262,7 +269,7 @@ class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
 
   // The design items as the designer's design data: they depend on the
   // item source and what it reads through.
-  bool ReadsDesignDataFrom(const TPersistent* Object) const override;
+  bool ReadsDesignDataFrom(const std::function<bool(const TPersistent*)>& Changed) const override;
   void ReloadDesignData() override { ReloadDesignItems(); }
   std::vector<String> DesignDataMessages() const override { return GetDesignMessages(); }
 
@@ -275,16 +282,18 @@ class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
-  std::unique_ptr<TPlannerItems> FItems;
-  std::unique_ptr<TPlannerHeader> FHeader;
-  std::unique_ptr<TPlannerDisplay> FDisplay;
-  std::unique_ptr<TPlannerSideBar> FSideBar;
-  std::unique_ptr<TPositionProp> FPositionProp;
-  std::unique_ptr<TPopupEdit> FPopupEdit;
-  Integer FPositions = 1;
+  // The sub-objects, made together when one is first asked for: most
+  // planners of a large form keep them all at their defaults and are never
+  // drawn or inspected, and the writers leave out what was never made.
+  struct TParts;
+  TParts& Parts() const;
+  bool PartsMade() const { return FParts != nullptr; }
+  mutable std::unique_ptr<TParts> FParts;
   TPlannerItemSource* FItemSource = nullptr;
+  Integer FPositions = 1;
   // Kept up to date by the const getters above: reading is a cache fill.
-  mutable std::unique_ptr<TPlannerItems> FDesignItems;
-  mutable std::vector<String> FDesignMessages;
+  // The design items and messages are made by the first read from a source.
   mutable bool FDesignItemsRead = false;
+  struct TDesignData;
+  mutable std::unique_ptr<TDesignData> FDesign;
 };

@@ -116,6 +116,18 @@ class __attribute__((visibility("hidden"))) TClassBuilder {
     return *this;
   }
 
+  // A read-only sub-object property whose Getter makes the sub-object when
+  // first asked; Made says whether it has been made yet.
+  template <class G, class D>
+  TClassBuilder& MadeOnDemand(String Name, PTypeInfo Type, G Getter, bool (D::*Made)() const) {
+    static_assert(std::is_base_of_v<D, C>);
+    Prop(std::move(Name), Type, Getter);
+    Meta_.Properties.back().IsMade = [Made](const TObject* Self) {
+      return (static_cast<const C*>(Self)->*Made)();
+    };
+    return *this;
+  }
+
   // A published event held in a data member of closure type.
   template <class Sig, class D>
   TClassBuilder& Event(String Name, TClosure<Sig> D::*Member) {

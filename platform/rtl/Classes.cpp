@@ -88,6 +88,8 @@ TClass TComponent::StaticClass() {
   return &Meta;
 }
 
+const std::vector<TComponent*> TComponent::NoComponents;
+
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
@@ -102,11 +104,11 @@ TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher) { return std::exchange(FreeW
 
 TComponent::~TComponent() {
   FComponentState.Include(csDestroying);
-  if (FreeWatcher) FreeWatcher->Freeing(this, FFreeNotifies);
+  if (FreeWatcher) FreeWatcher->Freeing(this, FFreeNotifies ? *FFreeNotifies : NoComponents);
   // Tell everyone who holds a reference to this component, then free what it owns.
-  while (!FFreeNotifies.empty()) {
-    TComponent* Other = FFreeNotifies.back();
-    FFreeNotifies.pop_back();
+  while (FFreeNotifies && !FFreeNotifies->empty()) {
+    TComponent* Other = FFreeNotifies->back();
+    FFreeNotifies->pop_back();
     Other->RemoveFreeNotification(this);
     Other->Notification(this, opRemove);
   }
@@ -114,11 +116,13 @@ TComponent::~TComponent() {
   // taking them out one by one would probe the whole table again in no
   // useful order. Components named here but owned elsewhere keep their
   // names without a scope of their own.
-  if (FNames)
-    for (auto& [Name, C] : FNames->Map)
+  if (FOwned && FOwned->Names)
+    for (TComponent* C : FOwned->Names->Names)
       if (C->FOwner != this && C->FNameScope == this) C->FNameScope = nullptr;
-  FNames.reset();
-  while (!FComponents.empty()) delete FComponents.back();
+  if (FOwned) {
+    FOwned->Names.reset();
+    while (!FOwned->Components.empty()) delete FOwned->Components.back();
+  }
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
@@ -127,15 +131,34 @@ void TComponent::SetName(const String& NewName) {
   if (!NewName.empty() && !IsIdentifier(NewName))
     throw EComponentError("'" + NewName + "' is not a valid component name");
   TComponent* Scope = NameScope();
-  if (Scope && !NewName.empty()) {
-    // One probe both checks the name and claims it.
-    auto [It, Added] = Scope->NameTable().Map.try_emplace(NewName, this);
-    if (!Added && It->second != this)
-      throw EComponentError("A component named " + NewName + " already exists");
+  // A change of letter case keeps the entry: lookups ignore case.
+  if (!Scope || SameText(FName, NewName)) {
+    FName = NewName;
+    return;
   }
-  // A change of letter case only keeps the entry: lookups ignore case.
-  if (Scope && !FName.empty() && !SameText(FName, NewName)) Scope->ForgetName(this);
-  FName = NewName;
+  TNames& Names = Scope->NameTable();
+  if (!NewName.empty())
+    if (auto It = Names.find(NewName); It != Names.end() && *It != this)
+      throw EComponentError("A component named " + NewName + " already exists");
+  // The entry, found by the old name, is kept over the change: putting it
+  // back leaves the table no larger than it was, so only a first name can
+  // fail to be taken, and then the component keeps having none.
+  String Name = NewName;
+  TNames::node_type Entry;
+  if (!FName.empty())
+    if (auto It = Names.find(FName); It != Names.end() && *It == this) Entry = Names.extract(It);
+  FName.swap(Name);
+  if (FName.empty()) return;
+  try {
+    if (Entry)
+      Names.insert(std::move(Entry));
+    else
+      Names.insert(this);
+  } catch (...) {
+    FName.swap(Name);
+    if (Entry) Names.insert(std::move(Entry));
+    throw;
+  }
 }
 
 void TComponent::SetNameScope(TComponent* Scope) {
@@ -144,21 +167,22 @@ void TComponent::SetNameScope(TComponent* Scope) {
 }
 
 void TComponent::ForgetName(const TComponent* AComponent) {
-  if (!FNames || AComponent->FName.empty()) return;
+  if (!FOwned || !FOwned->Names || AComponent->FName.empty()) return;
   // Only its own entry: a name may stand for another component here.
-  auto It = FNames->Map.find(AComponent->FName);
-  if (It != FNames->Map.end() && It->second == AComponent) FNames->Map.erase(It);
+  TNames& Names = FOwned->Names->Names;
+  auto It = Names.find(AComponent->FName);
+  if (It != Names.end() && *It == AComponent) Names.erase(It);
 }
 
 int TComponent::ComponentIndex() const {
   if (!FOwner) return -1;
-  auto& L = FOwner->FComponents;
+  auto& L = FOwner->FOwned->Components;
   return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
 }
 
 void TComponent::SetComponentIndex(int Value) {
   if (!FOwner) return;
-  auto& L = FOwner->FComponents;
+  auto& L = FOwner->FOwned->Components;
   const int Last = static_cast<int>(L.size()) - 1;
   Value = std::clamp(Value, 0, Last);
   const int Cur = ComponentIndex();
@@ -207,21 +231,30 @@ void TNamePool::do_deallocate(void* Block, size_t Bytes, size_t Align) {
   FFree[Class - 1] = Free;
 }
 
-TComponent::TNameTable& TComponent::NameTable() {
-  if (!FNames) FNames = std::make_unique<TNameTable>();
-  return *FNames;
+TComponent::TOwned& TComponent::Owned() {
+  if (!FOwned) FOwned = std::make_unique<TOwned>();
+  return *FOwned;
+}
+
+TComponent::TNames& TComponent::NameTable() {
+  TOwned& O = Owned();
+  if (!O.Names) O.Names = std::make_unique<TNameTable>();
+  return O.Names->Names;
 }
 
 void TComponent::ReserveComponents(int Count) {
   if (Count <= 0) return;
-  FComponents.reserve(FComponents.size() + static_cast<size_t>(Count));
-  NameTable().Map.reserve(NameTable().Map.size() + static_cast<size_t>(Count));
+  std::vector<TComponent*>& List = Owned().Components;
+  List.reserve(List.size() + static_cast<size_t>(Count));
+  TNames& Names = NameTable();
+  Names.reserve(Names.size() + static_cast<size_t>(Count));
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
-  if (AName.empty() || !FNames) return nullptr;
-  auto It = FNames->Map.find(AName);
-  return It == FNames->Map.end() ? nullptr : It->second;
+  if (AName.empty() || !FOwned || !FOwned->Names) return nullptr;
+  const TNames& Names = FOwned->Names->Names;
+  auto It = Names.find(AName);
+  return It == Names.end() ? nullptr : *It;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -234,23 +267,32 @@ void TComponent::InsertComponent(TComponent* AComponent) {
       throw EComponentError("A component named " + AComponent->FName + " already exists");
   }
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
-  FComponents.push_back(AComponent);
-  if (!AComponent->FName.empty()) NameTable().Map[AComponent->FName] = AComponent;
+  Owned().Components.push_back(AComponent);
+  if (!AComponent->FName.empty()) NameTable().insert(AComponent);
   AComponent->FOwner = this;
   // What is made on a form being designed is designed too.
   if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
-  Notification(AComponent, opInsert);
+  if (TInsertionBatch* Batch = TInsertionBatch::Open(this))
+    Batch->FInserted.push_back(AComponent);
+  else
+    Notification(AComponent, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent->FOwner != this) return;
   // One that FreeComponents frees is out of the list already, and the rest
   // hear of it with the others.
-  if (!FFreeing || !FFreeing->count(AComponent)) {
+  if (!FOwned->Freeing || !FOwned->Freeing->count(AComponent)) {
     Notification(AComponent, opRemove);
     // From the back: the owner frees newest first, so this finds at once.
-    auto It = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
-    if (It != FComponents.rend()) FComponents.erase(std::next(It).base());
+    std::vector<TComponent*>& List = FOwned->Components;
+    auto It = std::find(List.rbegin(), List.rend(), AComponent);
+    if (It != List.rend()) List.erase(std::next(It).base());
+  }
+  if (TInsertionBatch* Batch = TInsertionBatch::Open(this)) {
+    auto& Came = Batch->FInserted;
+    auto It = std::find(Came.rbegin(), Came.rend(), AComponent);
+    if (It != Came.rend()) Came.erase(std::next(It).base());
   }
   AComponent->NameScope()->ForgetName(AComponent);
   AComponent->FOwner = nullptr;
@@ -261,45 +303,102 @@ void TComponent::FreeComponents(const std::vector<TComponent*>& Doomed) {
   std::unordered_set<const TComponent*> Removed;
   for (const TComponent* C : Doomed)
     if (C && C->FOwner == this) Removed.insert(C);
-  std::erase_if(FComponents, [&Removed](const TComponent* C) { return Removed.count(C) > 0; });
-  FFreeing = &Removed;
+  TOwned& O = Owned();
+  std::erase_if(O.Components, [&Removed](const TComponent* C) { return Removed.count(C) > 0; });
+  O.Freeing = &Removed;
   for (TComponent* C : Doomed) delete C;
-  FFreeing = nullptr;
+  O.Freeing = nullptr;
   if (!Removed.empty()) ComponentsRemoved(Removed);
 }
 
 void TComponent::ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) {
-  for (TComponent* C : FComponents) C->ComponentsRemoved(Removed);
+  for (TComponent* C : OwnedList()) C->ComponentsRemoved(Removed);
+}
+
+void TComponent::ComponentsInserted(const std::vector<TComponent*>& Inserted) {
+  for (TComponent* C : OwnedList()) C->ComponentsInserted(Inserted);
+}
+
+namespace {
+
+TInsertionBatch* InnermostBatch = nullptr;
+
+}  // namespace
+
+TInsertionBatch::TInsertionBatch(TComponent* Owner) : FOwner(Owner), FOuter(InnermostBatch) {
+  InnermostBatch = this;
+}
+
+TInsertionBatch::~TInsertionBatch() { Unlink(); }
+
+TInsertionBatch* TInsertionBatch::Open(const TComponent* Owner) {
+  for (TInsertionBatch* B = InnermostBatch; B; B = B->FOuter)
+    if (B->FOwner == Owner) return B;
+  return nullptr;
+}
+
+void TInsertionBatch::Unlink() {
+  if (!FLinked) return;
+  FLinked = false;
+  TInsertionBatch** Link = &InnermostBatch;
+  while (*Link != this) Link = &(*Link)->FOuter;
+  *Link = FOuter;
+}
+
+void TInsertionBatch::Close() {
+  if (!FLinked) return;
+  Unlink();
+  const std::vector<TComponent*> Came = std::move(FInserted);
+  if (!Came.empty()) FOwner->ComponentsInserted(Came);
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
   Value ? FComponentState.Include(csDesigning) : FComponentState.Exclude(csDesigning);
   if (SetChildren)
-    for (TComponent* C : FComponents) C->SetDesigning(Value, true);
+    for (TComponent* C : OwnedList()) C->SetDesigning(Value, true);
 }
 
 void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const {
   if (Root != this) return;
-  for (TComponent* C : FComponents)
+  for (TComponent* C : OwnedList())
     if (!C->HasParent()) Proc(C);
 }
 
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
+namespace {
+
+// A link list with room for one more, made before either side is linked so
+// that a link is never left one-sided.
+std::vector<TComponent*>& Room(std::unique_ptr<std::vector<TComponent*>>& List) {
+  if (!List) List = std::make_unique<std::vector<TComponent*>>();
+  if (List->size() == List->capacity()) List->reserve(std::max<size_t>(2 * List->size(), 1));
+  return *List;
+}
+
+void AddLink(std::vector<TComponent*>& List, TComponent* C) {
+  if (std::find(List.begin(), List.end(), C) == List.end()) List.push_back(C);
+}
+
+void DropLink(std::vector<TComponent*>* List, const TComponent* C) {
+  if (List) std::erase(*List, C);
+}
+
+}  // namespace
+
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
-    FFreeNotifies.push_back(AComponent);
-  if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
-      AComponent->FFreeNotifies.end())
-    AComponent->FFreeNotifies.push_back(this);
+  std::vector<TComponent*>& Mine = Room(FFreeNotifies);
+  std::vector<TComponent*>& Theirs = Room(AComponent->FFreeNotifies);
+  AddLink(Mine, AComponent);
+  AddLink(Theirs, this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  std::erase(FFreeNotifies, AComponent);
-  std::erase(AComponent->FFreeNotifies, this);
+  DropLink(FFreeNotifies.get(), AComponent);
+  DropLink(AComponent->FFreeNotifies.get(), this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
@@ -310,9 +409,10 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // it is freed its components go too; telling every sibling then would make
   // opening and closing a form quadratic in its size. References across the
   // owner's own destruction are told through FreeNotification.
-  if (FComponentState.Contains(csLoading) || FComponentState.Contains(csDestroying) || FFreeing)
+  if (FComponentState.Contains(csLoading) || FComponentState.Contains(csDestroying) || !FOwned ||
+      FOwned->Freeing)
     return;
-  for (TComponent* C : FComponents)
+  for (TComponent* C : FOwned->Components)
     if (C != AComponent) C->Notification(AComponent, Operation);
 }
 

@@ -84,8 +84,8 @@ class TNamePool final : public std::pmr::memory_resource {
   ~TNamePool() override;
 
  private:
-  static constexpr size_t Grain = 16;
-  static constexpr size_t Classes = 4;  // blocks of up to 64 bytes
+  static constexpr size_t Grain = 8;    // an entry is three words
+  static constexpr size_t Classes = 8;  // blocks of up to 64 bytes
   void* do_allocate(size_t Bytes, size_t Align) override;
   void do_deallocate(void* Block, size_t Bytes, size_t Align) override;
   bool do_is_equal(const std::pmr::memory_resource& Other) const noexcept override {
@@ -120,8 +120,8 @@ class PD_RTL_API TComponent : public TPersistent {
   void SetNameScope(TComponent* Scope);
   TPersistent* GetOwner() const override { return FOwner; }
   TComponent* Owner() const { return FOwner; }
-  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
-  TComponent* Components(int Index) const { return FComponents.at(Index); }
+  int ComponentCount() const { return static_cast<int>(OwnedList().size()); }
+  TComponent* Components(int Index) const { return OwnedList().at(Index); }
   int ComponentIndex() const;
   // Moves this component to Value (clamped) in its owner's list, which is the
   // order the writer stores components in; nobody is notified.
@@ -169,11 +169,17 @@ class PD_RTL_API TComponent : public TPersistent {
 
   // Design data: what a component shows while it is designed that it reads
   // from elsewhere (a planner's items from its data set). The designer asks
-  // after each change whether a change to Object may change it, and if so
-  // has it drop what it read (ReloadDesignData), to read it again when next
-  // drawn; DesignDataMessages says what went wrong with the last read, one
-  // line per kind of failure. The defaults read nothing.
-  virtual bool ReadsDesignDataFrom(const TPersistent* /*Object*/) const { return false; }
+  // after each change whether it may change it, Changed telling whether an
+  // object is one the change touched: a component asks about the few it
+  // reads from, so a change of many costs what they are, not their number
+  // times the form's. If so the designer has it drop what it read
+  // (ReloadDesignData), to read it again when next drawn;
+  // DesignDataMessages says what went wrong with the last read, one line
+  // per kind of failure. The defaults read nothing.
+  virtual bool ReadsDesignDataFrom(
+      const std::function<bool(const TPersistent*)>& /*Changed*/) const {
+    return false;
+  }
   virtual void ReloadDesignData() {}
   virtual std::vector<String> DesignDataMessages() const { return {}; }
 
@@ -183,7 +189,8 @@ class PD_RTL_API TComponent : public TPersistent {
  protected:
   // Told of components inserted into or removed from this one as owner (the
   // inherited one passes that on to the other owned components, except while
-  // the owner is loading or being destroyed), and of the destruction of
+  // the owner is loading or being destroyed; inserts a TInsertionBatch
+  // gathers are told by ComponentsInserted instead), and of the destruction of
   // components this one asked to be told about with FreeNotification.
   // Overrides clear their references to AComponent on opRemove and call the
   // inherited one.
@@ -195,29 +202,64 @@ class PD_RTL_API TComponent : public TPersistent {
   // them without a link and call the inherited one, which tells the
   // components this one owns.
   virtual void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed);
+  // Told by the owner (this one, or its owner) once, when a batch of
+  // components inserted into it closes (TInsertionBatch), instead of an
+  // opInsert Notification for each: Inserted are those still owned, in the
+  // order they came, this one perhaps among them. Overrides note what they
+  // need of them and call the inherited one, which tells the components
+  // this one owns.
+  virtual void ComponentsInserted(const std::vector<TComponent*>& Inserted);
+  friend class TInsertionBatch;
 
  private:
+  // The named components by name, so that name checks and lookups do not
+  // scan every sibling. An entry is the component itself, found by the name
+  // it holds: it leaves the table while that name changes. The entries come
+  // from a pool of the table's own: in a large form a lookup then stays
+  // within one compact block instead of following entries scattered among
+  // everything else the form allocated.
+  struct TByName {
+    using is_transparent = void;
+    size_t operator()(const TComponent* C) const { return TNameHash()(C->FName); }
+    size_t operator()(const String& Name) const { return TNameHash()(Name); }
+    bool operator()(const TComponent* A, const TComponent* B) const {
+      return SameText(A->FName, B->FName);
+    }
+    bool operator()(const String& A, const TComponent* B) const { return SameText(A, B->FName); }
+    bool operator()(const TComponent* A, const String& B) const { return SameText(A->FName, B); }
+  };
+  using TNames = std::pmr::unordered_set<TComponent*, TByName, TByName>;
+  struct TNameTable {
+    TNamePool Pool;
+    TNames Names{&Pool};
+  };
+  // What an owner keeps: the components it owns, in the order the writer
+  // stores them, and the names it scopes. Made with the first of either,
+  // since most components have neither; the names are made with the first
+  // name, and let go whole when the owner is freed.
+  struct TOwned {
+    std::vector<TComponent*> Components;
+    std::unique_ptr<TNameTable> Names;
+    // While FreeComponents works: the components it frees, out of the list.
+    const std::unordered_set<const TComponent*>* Freeing = nullptr;
+  };
+  static const std::vector<TComponent*> NoComponents;
+  const std::vector<TComponent*>& OwnedList() const {
+    return FOwned ? FOwned->Components : NoComponents;
+  }
+  TOwned& Owned();
+  TNames& NameTable();
+  // Takes AComponent's name out of this one's table, when it stands for it.
+  void ForgetName(const TComponent* AComponent);
+
   String FName;
   TComponent* FOwner = nullptr;
   TComponent* FNameScope = nullptr;  // null: the owner
-  std::vector<TComponent*> FComponents;
-  // The owned components by name, so that name checks and lookups do not
-  // scan every sibling. The entries come from a pool of the table's own: in
-  // a large form a lookup then stays within one compact block instead of
-  // following entries scattered among everything else the form allocated.
-  // Made with the first name, and let go whole when the owner is freed.
-  struct TNameTable {
-    TNamePool Pool;
-    std::pmr::unordered_map<String, TComponent*, TNameHash, TNameEqual> Map{&Pool};
-  };
-  TNameTable& NameTable();
-  // Takes AComponent's name out of this one's table, when it stands for it.
-  void ForgetName(const TComponent* AComponent);
-  std::unique_ptr<TNameTable> FNames;
-  std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
-  // While FreeComponents works: the components it frees, out of the list.
-  const std::unordered_set<const TComponent*>* FFreeing = nullptr;
+  std::unique_ptr<TOwned> FOwned;
+  // The components linked to this one by FreeNotification, both ways; made
+  // with the first link.
+  std::unique_ptr<std::vector<TComponent*>> FFreeNotifies;
 };
 
 using TComponentClass = TClass;
@@ -234,6 +276,35 @@ class TFreeWatcher {
 };
 // Sets the watcher (null for none) and returns the one set before.
 PD_RTL_API TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher);
+
+// Gathers the components inserted into Owner while it is open. Telling
+// Owner's components of each as it comes (opInsert) costs a pass over all of
+// them per insert, so a read that puts many components into a form holding
+// many opens one: Close tells Owner once of all that came
+// (ComponentsInserted), and through it every component Owner holds. One that
+// leaves Owner before Close is not told of. Owner outlives the batch;
+// batches nest, one per owner.
+class PD_RTL_API TInsertionBatch {
+ public:
+  explicit TInsertionBatch(TComponent* Owner);
+  // Without Close (the read failed) nobody is told of what came.
+  ~TInsertionBatch();
+  TInsertionBatch(const TInsertionBatch&) = delete;
+  TInsertionBatch& operator=(const TInsertionBatch&) = delete;
+  // Ends the batch, telling Owner of the components inserted since it was
+  // opened and still owned; inserts after it are told one by one again.
+  void Close();
+
+ private:
+  friend class TComponent;
+  // The open batch on Owner, innermost first, or null.
+  static TInsertionBatch* Open(const TComponent* Owner);
+  void Unlink();
+  TComponent* FOwner;
+  std::vector<TComponent*> FInserted;
+  TInsertionBatch* FOuter;
+  bool FLinked = true;
+};
 
 class TCollection;
 class TCollectionItem;

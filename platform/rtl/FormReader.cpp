@@ -123,16 +123,20 @@ class TFormReader {
 
   // Reads blocks as components of the root stored inside Parent, renaming
   // those whose names are taken; references among them follow the renames.
+  // The root's components hear of the new ones together once they are read:
+  // one by one, each would cost a pass over a form that may hold thousands.
   std::vector<TComponent*> ReadInto(const std::vector<TFormObject>& Blocks, TComponent* Parent) {
     TNestingGuard Nesting(FSource, FText, At(Blocks.front()));
     FRename = true;
     std::vector<TComponent*> Made;
+    TInsertionBatch Inserted(FRoot);
     try {
       int Count = 0;
       for (const TFormObject& Block : Blocks) Count += CountObjects(Block);
       Reserve(Count);
       for (const TFormObject& Block : Blocks) Made.push_back(ReadChild(Block, Parent));
       ResolveFixups();
+      Inserted.Close();
       CallLoaded(false);
     } catch (...) {
       for (auto It = FCreated.rbegin(); It != FCreated.rend(); ++It) delete *It;

@@ -153,6 +153,7 @@ class TStateWriter {
 
   bool ObjectProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix, int Indent,
                       int Depth) {
+    if (Prop->IsMade && !Prop->IsMade(Obj)) return true;  // at its defaults throughout
     TObject* Value = Prop->GetObj ? Prop->GetObj(Obj) : nullptr;
     if (auto* C = dynamic_cast<TComponent*>(Value); C || (!Value && Prop->SetObj)) {
       // Only the form and what it owns can be named from the form's text.

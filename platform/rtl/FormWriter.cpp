@@ -328,6 +328,7 @@ class TTreeBuilder {
 
   void ObjectProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Name,
                       std::vector<TFormProperty>& Out, int Depth) {
+    if (Prop->IsMade && !Prop->IsMade(Obj)) return;  // at its defaults throughout
     TObject* Value = Prop->GetObj ? Prop->GetObj(Obj) : nullptr;
     if (auto* C = dynamic_cast<TComponent*>(Value); C || (!Value && Prop->SetObj)) {
       if (!Prop->SetObj) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 TClass TPlaceholder::StaticClass() {
   static const TClassMeta Meta = TClassBuilder<TPlaceholder, TComponent>("TPlaceholder").Build();
@@ -23,9 +24,21 @@ std::unordered_map<const TComponent*, std::vector<TPlaceholder*>>& Parented() {
   return Map;
 }
 
+// The class names placeholders have stood for, kept while the program runs.
+// Never freed, so a placeholder that outlives the others still has its name.
+const String& SharedClassName(const String& Name) {
+  static auto* Names = new std::unordered_set<String>;
+  return *Names->insert(Name).first;
+}
+
 }  // namespace
 
-TPlaceholder::TPlaceholder(TComponent* AOwner) : TComponent(AOwner) {}
+TPlaceholder::TPlaceholder(TComponent* AOwner)
+    : TComponent(AOwner), FFormClassName(&SharedClassName(String())) {}
+
+void TPlaceholder::SetFormClassName(const String& Value) {
+  FFormClassName = &SharedClassName(Value);
+}
 
 TPlaceholder::~TPlaceholder() {
   LeaveParent();

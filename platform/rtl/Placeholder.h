@@ -14,8 +14,8 @@ class PD_RTL_API TPlaceholder : public TComponent {
   RTL_CLASS_METADATA()
 
   // The class the form file names, which the placeholder stands for.
-  const String& FormClassName() const { return FFormClassName; }
-  void SetFormClassName(const String& Value) { FFormClassName = Value; }
+  const String& FormClassName() const { return *FFormClassName; }
+  void SetFormClassName(const String& Value);
   // "inherited" and "inline" blocks and their "[n]" position, written back as read.
   int FormKind() const { return FFormKind; }
   int FormIndex() const { return FFormIndex; }
@@ -53,7 +53,9 @@ class PD_RTL_API TPlaceholder : public TComponent {
  private:
   void LeaveParent();
 
-  String FFormClassName;
+  // One copy of each class name stands for all that name it: a large form
+  // has many components of a few classes.
+  const String* FFormClassName;
   int FFormKind = 0;
   int FFormIndex = -1;
   TComponent* FParent = nullptr;

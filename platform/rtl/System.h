@@ -119,6 +119,10 @@ struct TPropInfo {
   std::function<void(TObject*, const String&)> SetStr;
   std::function<TObject*(const TObject*)> GetObj;
   std::function<void(TObject*, TObject*)> SetObj;
+  // Set for a sub-object that its owner makes when it is first asked for:
+  // whether it has been made. One not yet made holds its defaults, so the
+  // writers leave it out rather than have it made.
+  std::function<bool(const TObject*)> IsMade;
   std::function<TMethodRef(const TObject*)> GetMethod;
   // Binds Method of Data to the event, or clears it when Method is null.
   std::function<void(TObject*, TObject* Data, const TMethodInfo* Method)> SetMethod;

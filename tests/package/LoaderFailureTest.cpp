@@ -183,6 +183,15 @@ TEST(LoaderTest, CutAndForgedPackagesAreRefusedBeforeAnyOfTheirCode) {
          fs::permissions(F.parent_path(), fs::perms::others_write, fs::perm_options::add);
        },
        "may be written by other users"},
+      {"linked_into_a_folder_others_may_write", nullptr,
+       [](const fs::path& F) {
+         const fs::path Open = F.parent_path() / "open";
+         fs::create_directory(Open);
+         fs::permissions(Open, fs::perms::owner_all | fs::perms::others_write);
+         fs::rename(F, Open / F.filename());
+         fs::create_symlink(Open / F.filename(), F);
+       },
+       "/open may be written by other users"},
       {"symbolic_link_loop", nullptr,
        [](const fs::path& F) {
          fs::remove(F);

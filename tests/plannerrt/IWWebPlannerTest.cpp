@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
+
+#include "rtl/Streaming.h"
 
 namespace {
 
@@ -107,6 +110,43 @@ TEST(PlannerTest, BackgroundAlwaysHoldsThePlannersOwnPicture) {
   Planner.SetBackground(nullptr);
   EXPECT_EQ(Planner.GetBackground(), Picture);
   EXPECT_TRUE(Picture->IsEmpty());
+}
+
+// The sub-objects are made when first asked for. Until then they hold their
+// defaults: both writers give an untouched planner back as one whose parts
+// were made and left alone, and writing makes nothing.
+TEST(PlannerTest, SubObjectsNeverAskedForAreWrittenAsDefaultsWithoutBeingMade) {
+  const std::vector<const char*> Parts{"Background", "Items",        "Header",   "Display",
+                                       "SideBar",    "PositionProp", "PopupEdit"};
+  TComponent Form(nullptr);
+  Form.SetName("Form");
+  auto Place = [&Form](const char* Name) {
+    auto* P = new TORXIWWebPlanner(&Form);
+    P->SetName(Name);
+    P->SetPositions(2);
+    return P;
+  };
+  TORXIWWebPlanner* Untouched = Place("A");
+  TORXIWWebPlanner* Asked = Place("A2");
+  TORXIWWebPlanner* Changed = Place("A3");
+  for (const char* Name : Parts) Asked->ClassType()->FindProperty(Name)->GetObj(Asked);
+  TPlannerHeader::StaticClass()->FindProperty("Height")->SetOrd(Changed->GetHeader(), 40);
+
+  const String Whole = WriteComponent(&Form);
+  // A planner's block from its class name on.
+  auto Block = [&Whole](const String& Name) {
+    const size_t From = Whole.find("object " + Name + ":") + Name.size() + 8;
+    return Whole.substr(From, Whole.find("end", From) - From);
+  };
+  EXPECT_EQ(Block("A"), Block("A2"));
+  EXPECT_NE(Block("A").find("Positions = 2"), String::npos) << Block("A");
+  EXPECT_EQ(Block("A").find('.'), String::npos) << Block("A");
+  EXPECT_NE(Block("A3").find("Header.Height = 40"), String::npos) << Block("A3");
+  String State = WriteComponentState(Untouched, &Form);
+  EXPECT_EQ(State, WriteComponentState(Asked, &Form).replace(State.find("A"), 2, "A"));
+  for (const char* Name : Parts)
+    EXPECT_FALSE(Untouched->ClassType()->FindProperty(Name)->IsMade(Untouched)) << Name;
+  EXPECT_TRUE(Changed->ClassType()->FindProperty("Header")->IsMade(Changed));
 }
 
 TEST(PlannerTest, FormFilesCreatePlannersByClassName) {

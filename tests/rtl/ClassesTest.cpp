@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FormTestClasses.h"
 #include "rtl/Classes.h"
 
 namespace {
@@ -232,6 +233,42 @@ TEST(Component, FreeingManyTellsEachRemainingComponentOnce) {
   EXPECT_EQ(Log.size(), static_cast<size_t>(Count / 2));
 }
 
+// Components inserted while a batch is open on their owner are told of
+// together when it closes, to the owner and everything it holds, deeper
+// ones included: not those that left before, nothing when it is not closed,
+// and one by one again after it or on another owner.
+TEST(Component, ABatchOfInsertsIsToldOnceWhenItCloses) {
+  TTestListener Form(nullptr);
+  auto* Old = new TTestListener(&Form);
+  auto* Deep = new TTestListener(Old);
+  auto Heard = [&] { return std::vector<TTestListener*>{&Form, Old, Deep}; };
+  for (TTestListener* L : Heard()) L->Inserted.clear();
+  std::vector<TComponent*> Came;
+  {
+    TInsertionBatch Batch(&Form);
+    for (int I = 0; I < 3; ++I) Came.push_back(new TTestListener(&Form));
+    delete Came[1];
+    Came.erase(Came.begin() + 1);
+    TTestListener Elsewhere(nullptr);
+    TInsertionBatch Inner(&Elsewhere);
+    new TTestListener(&Elsewhere);
+    for (TTestListener* L : Heard()) EXPECT_EQ(L->Inserted.size() + L->Batches.size(), 0u);
+    Batch.Close();
+    EXPECT_EQ(Elsewhere.Batches.size(), 0u) << "its own batch is still open";
+  }
+  const std::vector<std::vector<TComponent*>> Once{Came};
+  for (TTestListener* L : Heard()) EXPECT_EQ(L->Batches, Once);
+  for (TComponent* C : Came) EXPECT_EQ(static_cast<TTestListener*>(C)->Batches, Once);
+  auto* Later = new TTestListener(&Form);
+  EXPECT_EQ(Old->Inserted, std::vector<TComponent*>{Later});
+  {
+    TInsertionBatch Unclosed(&Form);
+    new TTestListener(&Form);
+  }
+  EXPECT_EQ(Old->Inserted.size(), 1u);
+  EXPECT_EQ(Old->Batches.size(), 1u);
+}
+
 TEST(Component, NamesAreIdentifiersUniqueInTheOwner) {
   TComponent Owner(nullptr);
   auto* A = new TComponent(&Owner);
@@ -257,6 +294,38 @@ TEST(Component, NamesAreIdentifiersUniqueInTheOwner) {
   EXPECT_THROW(Owner.InsertComponent(C), EComponentError);
   EXPECT_EQ(C->Owner(), &Other);  // a refused move leaves it where it was
   EXPECT_EQ(Owner.ComponentCount(), 2);
+  A->SetName("");  // no name takes none
+  EXPECT_EQ(Owner.FindComponent("Button1"), nullptr);
+  B->SetName("Button1");
+  EXPECT_EQ(Owner.FindComponent("BUTTON1"), B);
+}
+
+// The table finds a component by the name it holds: through renames of
+// every one of many components, each is found by its new name only, and
+// names given up are free again.
+TEST(Component, ManyRenamedComponentsAreFoundByTheirNewNames) {
+  TComponent Owner(nullptr);
+  constexpr int Count = 3000;
+  std::vector<TComponent*> All;
+  for (int I = 0; I < Count; ++I) {
+    All.push_back(new TComponent(&Owner));
+    All.back()->SetName("Old" + IntToStr(I));
+  }
+  for (int I = 0; I < Count; ++I)
+    All[I]->SetName(I % 3 ? "New" + IntToStr(I) : "NEW" + IntToStr(I));
+  for (int I = 0; I < Count; ++I) {
+    EXPECT_EQ(Owner.FindComponent("old" + IntToStr(I)), nullptr) << I;
+    ASSERT_EQ(Owner.FindComponent("new" + IntToStr(I)), All[I]) << I;
+  }
+  // What goes leaves nothing behind under either name.
+  for (int I = 0; I < Count; I += 2) delete All[I];
+  for (int I = 0; I < Count; ++I) {
+    EXPECT_EQ(Owner.FindComponent("OLD" + IntToStr(I)), nullptr) << I;
+    EXPECT_EQ(Owner.FindComponent("New" + IntToStr(I)), I % 2 ? All[I] : nullptr) << I;
+  }
+  auto* Late = new TComponent(&Owner);
+  Late->SetName("Old8");
+  EXPECT_EQ(Owner.FindComponent("OLD8"), Late);
 }
 
 TEST(Component, DesigningPassesToWhatTheOwnerGets) {

@@ -632,6 +632,22 @@ TEST_F(FormFile, PastedTextIsReadIntoTheFormWithFreeNames) {
   EXPECT_EQ(Form.ComponentCount(), 4);
 }
 
+// The form's components hear of a paste once, of everything it made
+// together (the components stored inside pasted ones too), not of each
+// component as it is made.
+TEST_F(FormFile, APasteIsToldToTheFormOnce) {
+  TTestForm Form(nullptr);
+  auto* Listener = new TTestListener(&Form);
+  const std::vector<TComponent*> Made = ReadFormText(
+      "object Button1: TTestWidget\n  Buddy = Panel1\nend\n"
+      "object Panel1: TTestWidget\n  object Inner: TTestWidget\n  end\nend\n",
+      &Form, nullptr, "clipboard");
+  EXPECT_EQ(Listener->Inserted, std::vector<TComponent*>{});
+  EXPECT_EQ(Listener->Batches,
+            (std::vector<std::vector<TComponent*>>{{Made[0], Made[1], Widget(&Form, "Inner")}}));
+  EXPECT_EQ(static_cast<TTestWidget*>(Made[0])->GetBuddy(), Made[1]);
+}
+
 // A parse views the text it was read from; what a read keeps (a
 // placeholder's properties, a value a known class cannot take) has bytes of
 // its own, so it outlives the text: the bytes are spoilt and then freed

@@ -185,6 +185,18 @@ void TTestWidget::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
 }
 
+// TTestListener
+
+void TTestListener::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opInsert) Inserted.push_back(AComponent);
+  TComponent::Notification(AComponent, Operation);
+}
+
+void TTestListener::ComponentsInserted(const std::vector<TComponent*>& Came) {
+  Batches.push_back(Came);
+  TComponent::ComponentsInserted(Came);
+}
+
 // TTestTimer
 
 TClass TTestTimer::StaticClass() {

@@ -157,6 +157,19 @@ class TTestForm : public TTestWidget {
   Integer LastWidth = 0;
 };
 
+// Hears of the components that come into its owner: one by one (opInsert),
+// or together (ComponentsInserted).
+class TTestListener : public TComponent {
+ public:
+  using TComponent::TComponent;
+  std::vector<TComponent*> Inserted;
+  std::vector<std::vector<TComponent*>> Batches;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void ComponentsInserted(const std::vector<TComponent*>& Came) override;
+};
+
 // A form class that loads its linked resource when constructed.
 class TResourceForm : public TTestForm {
  public:

@@ -441,6 +441,51 @@ TEST_F(DesignSurface, PasteIntoTheSameFormRenamesAndFollowsTheRenaming) {
   EXPECT_EQ(static_cast<TORXIWDBItemSource*>(Form->Component("ItemSource2"))->GetDataSource(),
             Form->Component("DataSource1"))
       << "a reference to a component that was not copied stays";
+  EXPECT_EQ(static_cast<TORXIWWebPlanner*>(Form->Component("Planner1"))->GetItemSource(),
+            Form->Component("ItemSource1"))
+      << "the original keeps the name the paste brought again";
+}
+
+// What a paste brought goes without leaving a reference to it behind, and
+// what it refers to goes without leaving one in it: the steps undo to the
+// form's text before each, byte for byte, and redo to the text after it.
+TEST_F(DesignSurface, FreeingWhatAPasteBroughtLeavesNoReferenceToIt) {
+  TFormDocument& Doc = *Form->Doc;
+  auto Planner = [&](const char* Name) {
+    return static_cast<TORXIWWebPlanner*>(Form->Component(Name));
+  };
+  auto Source = [&](const char* Name) {
+    return static_cast<TORXIWDBItemSource*>(Form->Component(Name));
+  };
+  std::vector<String> Texts{Doc.FormText()};
+  Doc.SetSelection({Planner("Planner1"), Source("ItemSource1")});
+  Form->Copy();
+  Form->Paste();
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  Texts.push_back(Doc.FormText());
+  {
+    const TFormChange Change(Doc, "ItemSource", {Planner("Planner1")});
+    Planner("Planner1")->SetItemSource(Source("ItemSource2"));
+    Doc.Modified();
+  }
+  Texts.push_back(Doc.FormText());
+  Doc.DeleteComponents({Form->Component("DataSource1")});
+  EXPECT_EQ(Source("ItemSource2")->GetDataSource(), nullptr);
+  Texts.push_back(Doc.FormText());
+  Doc.DeleteComponents({Source("ItemSource2")});
+  EXPECT_EQ(Planner("Planner1")->GetItemSource(), nullptr);
+  EXPECT_EQ(Planner("Planner2")->GetItemSource(), nullptr);
+  Texts.push_back(Doc.FormText());
+  for (size_t I = Texts.size() - 1; I > 0; --I) {
+    Doc.Undo();
+    EXPECT_TRUE(Doc.FormText() == Texts[I - 1]) << "undone to " << I - 1;
+  }
+  EXPECT_EQ(Form->Component("Planner2"), nullptr);
+  EXPECT_EQ(Planner("Planner1")->GetItemSource(), Source("ItemSource1"));
+  for (size_t I = 1; I < Texts.size(); ++I) {
+    Doc.Redo();
+    EXPECT_TRUE(Doc.FormText() == Texts[I]) << "redone to " << I;
+  }
 }
 
 TEST_F(DesignSurface, PasteDropsReferencesTheFormCannotResolve) {

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "ide/window/EditActions.h"
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/PaintedRegion.h"
 #include "tests/support/TreeRows.h"
 
 namespace {
@@ -215,22 +215,6 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
   // Each component shows once, the form's row holding them all.
   EXPECT_EQ(AllRows(Tree).size(), 10001u);
 }
-
-// Everything a widget was asked to paint since the last Take.
-class TPaintedRegion : public QObject {
- public:
-  explicit TPaintedRegion(QWidget* Widget) { Widget->installEventFilter(this); }
-  QRegion Take() { return std::exchange(FRegion, QRegion()); }
-
- protected:
-  bool eventFilter(QObject*, QEvent* Event) override {
-    if (Event->type() == QEvent::Paint) FRegion += static_cast<QPaintEvent*>(Event)->region();
-    return false;
-  }
-
- private:
-  QRegion FRegion;
-};
 
 // A change of one value, and its undo and redo from the Edit menu, repaint
 // in the inspector the cells whose look changed and nothing else: the

@@ -250,10 +250,13 @@ void TInspectorView::UpdateTexts() {
   // The entries may depend on any value; they are asked for again at the
   // next opening.
   if (FCombo) FCombo->Forget();
-  // The change was another row's: a field that holds its row's value still
-  // is left as it is, caret and all.
+  // A field whose row kept its value (the change was another row's) is left
+  // as it is, unless it has the keyboard: that one is placed as after a
+  // commit of its own.
   const QString Value = Q(FModel.Row(FEditorRow).Value);
-  if (Value == Shown && FieldIsClean() && (!FCombo || FCombo->currentText() == Value)) return;
+  if (Value == Shown && FieldIsClean() && !(FLineEdit && FLineEdit->hasFocus()) &&
+      (!FCombo || FCombo->currentText() == Value))
+    return;
   if (FCombo) {
     const QSignalBlocker Block(FCombo);
     FCombo->clear();

@@ -345,9 +345,10 @@ TEST_F(InspectorKeys, AFieldListThatFailsIsAskedForOnOpeningOnlyAndTheRowTakesTy
 }
 
 // A change repaints the cells whose look it changed and no others, whether
-// it is made in the view, by Reset to Default or by an undo: the value's cell,
-// and the name's where the value leaves or comes back to its default; a
-// sub-property's row alike. The field of the current row stays as it was.
+// it is made in the view, by Reset to Default, by an undo or to another
+// object a value names: the value's cell, and the name's where the value
+// leaves or comes back to its default; a sub-property's row alike. The field
+// of the current row stays as it was.
 TEST_F(InspectorKeys, AChangeRepaintsOnlyTheCellsItChanges) {
   View->FindRow("Header.Visible");
   View->SetCurrentRow(Row("Color"));
@@ -372,6 +373,8 @@ TEST_F(InspectorKeys, AChangeRepaintsOnlyTheCellsItChanges) {
       {"the reset's undo", "Header.Visible", [this] { Doc->Undo(); }, true},
       {"the sub-property's undo", "Header.Visible", [this] { Doc->Undo(); }, true},
       {"an undo of a value other than the default", "Positions", [this] { Doc->Undo(); }, false},
+      {"a rename of the component a value names", "ItemSource",
+       [this] { Doc->RenameComponent(Doc->GetComponent("ItemSource1"), "Source9"); }, false},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);

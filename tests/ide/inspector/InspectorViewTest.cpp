@@ -393,6 +393,7 @@ TEST_F(InspectorKeys, AChangeRepaintsOnlyTheCellsItChanges) {
     EXPECT_TRUE((Changed - Region).isEmpty()) << "a changed cell is not repainted";
     EXPECT_EQ(View->ValueEditor(), Field);
     EXPECT_EQ(Field->text(), FieldText);
+    EXPECT_TRUE(ShowsAsRepainted(*View->viewport())) << "the screen keeps stale pixels";
   }
 }
 

@@ -221,7 +221,7 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
 // value's cell, and the name's where the value leaves or comes back to its
 // default (a bold name); the in-place editor of another row stays open.
 TEST_F(LargeForm, AChangeRepaintsOnlyTheInspectorCellsItChanges) {
-  Window->resize(1000, 800);
+  Window->resize(800, 600);
   Window->show();
   Doc().SetSelection({Doc().GetComponent("Data7")});
   Settle();
@@ -271,6 +271,7 @@ TEST_F(LargeForm, AChangeRepaintsOnlyTheInspectorCellsItChanges) {
       EXPECT_TRUE((QRegion(Name) - Region).isEmpty()) << "the name's cell is not repainted";
     }
     EXPECT_EQ(Inspector.ValueEditor(), Editor);
+    EXPECT_TRUE(ShowsAsRepainted(*Inspector.viewport())) << "the screen keeps stale pixels";
   }
 }
 

@@ -62,7 +62,7 @@ class PD_PLANNERRT_API TPlannerItem : public TCollectionItem {
   String FKey;
 };
 
-class TPlannerItems : public TCollection {
+class PD_PLANNERRT_API TPlannerItems : public TCollection {
  public:
   explicit TPlannerItems(TPersistent* AOwner);
   ~TPlannerItems() override;

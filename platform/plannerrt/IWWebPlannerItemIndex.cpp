@@ -72,8 +72,12 @@ void TPlannerItemIndex::Leaving(const TPlannerItem* Item) {
 void TPlannerItemIndex::Moved(const TPlannerItem* Item) {
   TPlannerItemKey Key;
   if (!KeyOf(*Item, Key)) return;
-  TList& List = FKeys.at(Key);
-  List.erase(std::find(List.begin(), List.end(), Item));
+  const auto Found = FKeys.find(Key);
+  if (Found == FKeys.end()) return;
+  TList& List = Found->second;
+  const auto At = std::find(List.begin(), List.end(), Item);
+  if (At == List.end()) return;
+  List.erase(At);
   Place(Item, List);
 }
 
@@ -97,11 +101,13 @@ void TPlannerItemIndex::Remove(const TPlannerItem* Item) {
   TPlannerItemKey Key;
   if (!KeyOf(*Item, Key)) return;
   const auto At = FKeys.find(Key);
+  if (At == FKeys.end()) return;
   TList& List = At->second;
-  if (List.back() == Item)
-    List.pop_back();
-  else
-    List.erase(std::lower_bound(List.begin(), List.end(), Item, Earlier));
+  const auto Where = List.back() == Item
+                         ? List.end() - 1
+                         : std::lower_bound(List.begin(), List.end(), Item, Earlier);
+  if (Where == List.end() || *Where != Item) return;
+  List.erase(Where);
   if (!List.empty()) return;
   auto& Lengths = FLengths.at(Key.Resource);
   const auto Length = Lengths.find(Key.End - Key.Start);

@@ -280,7 +280,7 @@ bool TFormHistory::TakeItemStep(std::vector<TStep>& Steps) {
   TStep S;
   S.HadBefore = S.HasAfter = S.IsItem = true;
   S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), KnownHolder(*K)};
-  Taken(*K).Pending.push_back(Change);
+  K->Take().Pending.push_back(Change);
   S.Item = std::move(Change);
   Steps.push_back(std::move(S));
   FScope.erase(std::remove(FScope.begin(), FScope.end(), C), FScope.end());
@@ -316,7 +316,7 @@ bool TFormHistory::TakeEditStep(std::vector<TStep>& Steps) {
   TStep S;
   S.HadBefore = S.HasAfter = S.IsItem = true;
   S.Before = S.After = {C->GetName(), C->ClassName(), -1, String(), KnownHolder(*K)};
-  Taken(*K).Pending.push_back(Change);
+  K->Take().Pending.push_back(Change);
   S.Item = std::move(Change);
   Steps.push_back(std::move(S));
   FScope.erase(std::remove(FScope.begin(), FScope.end(), C), FScope.end());
@@ -330,7 +330,7 @@ void TFormHistory::ApplyItem(const TStep& S, bool ToBefore) {
     throw EComponentError(
         FillText(TDocumentText::tr("%1 is no longer on the form"), {S.After.Name}));
   ApplyItemChange(Live, S.Item, ToBefore, FForm);
-  Taken(*K).Pending.push_back(ToBefore ? S.Item.Reversed() : S.Item);
+  K->Take().Pending.push_back(ToBefore ? S.Item.Reversed() : S.Item);
 }
 
 void TFormHistory::TItemWatch::Start() {
@@ -471,7 +471,7 @@ bool TFormHistory::RecordMembership(std::vector<TStep>& Steps) {
   Compare.insert(FFrees.Told.begin(), FFrees.Told.end());
   for (const TComponent* W : FOrder) {
     if (!Freed.count(W)) continue;
-    const String& Holder = KnownHolder(*FKnown.Find(W));
+    const String Holder = KnownHolder(*FKnown.Find(W));
     if (Holder.empty() || SameText(Holder, FForm->GetName())) continue;
     if (TComponent* H = ComponentNamed(FForm, Holder); H && Compare.insert(H).second)
       AddHolders(H, Compare);
@@ -513,7 +513,7 @@ void TFormHistory::RecordWent(size_t OldIndex, std::vector<TStep>& Steps) {
   String Text = std::move(TextOf(const_cast<TComponent*>(C), K));
   TStep S;
   S.HadBefore = true;
-  S.Before = {K.Taken->Name, K.Class->ClassName, static_cast<int>(OldIndex), std::move(Text),
+  S.Before = {K.Taken()->Name, KnownClass(K), static_cast<int>(OldIndex), std::move(Text),
               KnownHolder(K)};
   Steps.push_back(std::move(S));
   Forget(C);
@@ -536,7 +536,7 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
   TKnown& K = *FKnown.Find(C);
   String Text = CaptureComponent(C, FForm);
   const String Holder = HolderName(C);
-  if (Text == TextOf(C, K) && C->GetName() == K.Taken->Name && Holder == KnownHolder(K)) return;
+  if (Text == TextOf(C, K) && C->GetName() == K.Taken()->Name && Holder == KnownHolder(K)) return;
   // Unless components came or went, the recorded order is the form's.
   const bool InPlace =
       Index >= 0 && static_cast<size_t>(Index) < FOrder.size() && FOrder[Index] == C;
@@ -545,25 +545,25 @@ void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Step
               : static_cast<int>(std::find(FOrder.begin(), FOrder.end(), C) - FOrder.begin());
   TStep S;
   S.HadBefore = S.HasAfter = true;
-  S.Before = {std::move(K.Taken->Name), K.Class->ClassName, OldIndex, std::move(K.Taken->Text),
+  S.Before = {std::move(K.Taken()->Name), KnownClass(K), OldIndex, std::move(K.Taken()->Text),
               KnownHolder(K)};
   S.After = {C->GetName(), C->ClassName(), Index, Text, Holder};
-  K.Taken->Name = C->GetName();
-  K.Taken->Text = std::move(Text);
-  K.Holder = FHolders.Of(Holder);
+  K.Taken()->Name = C->GetName();
+  K.Taken()->Text = std::move(Text);
+  K.Holder = FNames.Of(Holder);
   Steps.push_back(std::move(S));
 }
 
 void TFormHistory::CompareRoot(std::vector<TStep>& Steps) {
   String Text = CaptureComponent(FForm, FForm);
-  if (Text == TextOf(FForm, FRoot) && FForm->GetName() == FRoot.Taken->Name) return;
+  if (Text == TextOf(FForm, FRoot) && FForm->GetName() == FRoot.Taken()->Name) return;
   TStep S;
   S.HadBefore = S.HasAfter = S.Root = true;
-  S.Before = {std::move(FRoot.Taken->Name), FRoot.Class->ClassName, -1,
-              std::move(FRoot.Taken->Text), String()};
+  S.Before = {std::move(FRoot.Taken()->Name), KnownClass(FRoot), -1, std::move(FRoot.Taken()->Text),
+              String()};
   S.After = {FForm->GetName(), FForm->ClassName(), -1, Text, String()};
-  FRoot.Taken->Name = FForm->GetName();
-  FRoot.Taken->Text = std::move(Text);
+  FRoot.Taken()->Name = FForm->GetName();
+  FRoot.Taken()->Text = std::move(Text);
   Steps.push_back(std::move(S));
 }
 
@@ -613,8 +613,8 @@ void TFormHistory::Record(const String& Label, const String& MergeKey) {
           const String& Text = TextOf(C, K);
           TStep S;
           S.HadBefore = S.HasAfter = S.Moved = true;
-          S.Before = {K.Taken->Name, K.Class->ClassName, OldIndex, Text, KnownHolder(K)};
-          S.After = {K.Taken->Name, K.Class->ClassName, I, Text, KnownHolder(K)};
+          S.Before = {K.Taken()->Name, KnownClass(K), OldIndex, Text, KnownHolder(K)};
+          S.After = {K.Taken()->Name, KnownClass(K), I, Text, KnownHolder(K)};
           Steps.push_back(std::move(S));
         }
         continue;
@@ -753,7 +753,7 @@ void TFormHistory::Rebase() {
   FRead.reset();
   FUnread = 0;
   FKnown.Clear();
-  FHolders.Clear();
+  FNames.Clear();
   FRoot = Known(FForm, FForm->GetName(), CaptureComponent(FForm, FForm), String());
   FKnown.Reserve(static_cast<size_t>(FForm->ComponentCount()));
   FOrder.clear();
@@ -762,6 +762,7 @@ void TFormHistory::Rebase() {
     FKnown[C] = Known(C, C->GetName(), CaptureComponent(C, FForm), HolderName(C));
     FOrder.push_back(C);
   }
+  FNames.ShrinkToFit();
 }
 
 // The reader's tree already holds every component as it is now; only a
@@ -769,10 +770,11 @@ void TFormHistory::Rebase() {
 void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
   const auto Nodes = StateNodes(Read->Written, FForm);
   FKnown.Clear();
-  FHolders.Clear();
+  FNames.Clear();
   // The form keeps its name apart from the tree's from the start.
-  FRoot = TKnown{FForm->ClassType(), &Read->Written.Root(),
-                 std::make_unique<TTaken>(TTaken{FForm->GetName(), String(), {}}), 0};
+  auto Root =
+      std::make_unique<TTaken>(TTaken{FForm->GetName(), String(), {}, &Read->Written.Root()});
+  FRoot = TKnown(std::move(Root), FNames.Of(FForm->ClassType()->ClassName), 0);
   FUnread = 1;
   FKnown.Reserve(static_cast<size_t>(FForm->ComponentCount()));
   FOrder.clear();
@@ -781,40 +783,45 @@ void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
     TComponent* C = FForm->Components(I);
     if (auto It = Nodes.find(C); It != Nodes.end()) {
       // The tree's node is the one of the component's name (StateNodes).
-      FKnown[C] = TKnown{C->ClassType(), It->second, nullptr, FHolders.Of(HolderName(C))};
+      FKnown[C] =
+          TKnown(It->second, FNames.Of(C->ClassType()->ClassName), FNames.Of(HolderName(C)));
       ++FUnread;
     } else {
       FKnown[C] = Known(C, C->GetName(), CaptureComponent(C, FForm), HolderName(C));
     }
     FOrder.push_back(C);
   }
+  FNames.ShrinkToFit();
   FRead = std::move(Read);
 }
 
 TFormHistory::TKnown TFormHistory::Known(const TComponent* C, String Name, String Text,
                                          const String& Holder) {
-  return {C->ClassType(), nullptr,
-          std::make_unique<TTaken>(TTaken{std::move(Name), std::move(Text), {}}),
-          FHolders.Of(Holder)};
+  return TKnown(std::make_unique<TTaken>(TTaken{std::move(Name), std::move(Text), {}, nullptr}),
+                FNames.Of(C->ClassType()->ClassName), FNames.Of(Holder));
 }
 
-TFormHistory::TTaken& TFormHistory::Taken(TKnown& K) {
-  if (!K.Taken)
-    K.Taken = std::make_unique<TTaken>(
-        TTaken{K.Read ? String(K.Read->Name.View()) : String(), String(), {}});
-  return *K.Taken;
+TFormHistory::TTaken& TFormHistory::TKnown::Take() {
+  // The mark's bit is free in both kinds of word.
+  static_assert(alignof(TFormObject) > 1 && alignof(TTaken) > 1);
+  if (TTaken* T = Taken()) return *T;
+  const TFormObject* Node = Read();
+  auto T = std::make_unique<TTaken>(
+      TTaken{Node ? String(Node->Name.View()) : String(), String(), {}, Node});
+  FAt = reinterpret_cast<uintptr_t>(T.release()) | 1;
+  return *Taken();
 }
 
 std::string_view TFormHistory::NameOf(const TKnown& K) {
-  if (K.Taken) return K.Taken->Name;
-  return K.Read ? K.Read->Name.View() : std::string_view();
+  if (const TTaken* T = K.Taken()) return T->Name;
+  return K.Read() ? K.Read()->Name.View() : std::string_view();
 }
 
 String& TFormHistory::TextOf(TComponent* C, TKnown& K) {
-  TTaken& T = Taken(K);
-  if (K.Read) {
-    T.Text = NodeState(*K.Read);
-    K.Read = nullptr;
+  TTaken& T = K.Take();
+  if (T.Read) {
+    T.Text = NodeState(*T.Read);
+    T.Read = nullptr;
     if (--FUnread == 0) FRead.reset();
   }
   if (!T.Pending.empty()) {
@@ -829,7 +836,7 @@ String& TFormHistory::TextOf(TComponent* C, TKnown& K) {
 void TFormHistory::Forget(const TComponent* C) {
   const TKnown* K = FKnown.Find(C);
   if (!K) return;
-  if (K->Read && --FUnread == 0) FRead.reset();
+  if (K->Read() && --FUnread == 0) FRead.reset();
   FKnown.Erase(C);
 }
 
@@ -839,28 +846,37 @@ constexpr uint32_t NoName = UINT32_MAX;
 
 }  // namespace
 
-size_t TFormHistory::THolderNames::SlotOf(const String& Name) const {
+size_t TFormHistory::TNameTable::SlotOf(std::string_view Name) const {
   const size_t Mask = FSlots.size() - 1;
-  size_t S = std::hash<String>()(Name) & Mask;
-  while (FSlots[S] != NoName && FNames[FSlots[S]] != Name) S = (S + 1) & Mask;
+  size_t S = std::hash<std::string_view>()(Name) & Mask;
+  while (FSlots[S] != NoName && (*this)[FSlots[S]] != Name) S = (S + 1) & Mask;
   return S;
 }
 
-uint32_t TFormHistory::THolderNames::Of(const String& Name) {
+uint32_t TFormHistory::TNameTable::Of(std::string_view Name) {
   if (const uint32_t Id = FSlots[SlotOf(Name)]; Id != NoName) return Id;
+  const uint32_t Id = static_cast<uint32_t>(FStarts.size() - 1);
   // The slots stay at most half full.
-  if (FNames.size() * 2 >= FSlots.size()) {
+  if (Id * 2 >= FSlots.size()) {
     FSlots.assign(FSlots.size() * 2, NoName);
-    for (size_t I = 0; I < FNames.size(); ++I) FSlots[SlotOf(FNames[I])] = static_cast<uint32_t>(I);
+    for (uint32_t I = 0; I < Id; ++I) FSlots[SlotOf((*this)[I])] = I;
   }
-  FNames.push_back(Name);
-  return FSlots[SlotOf(Name)] = static_cast<uint32_t>(FNames.size() - 1);
+  FSlots[SlotOf(Name)] = Id;
+  FText.append(Name);
+  FStarts.push_back(static_cast<uint32_t>(FText.size()));
+  return Id;
 }
 
-void TFormHistory::THolderNames::Clear() {
-  FNames.clear();
+void TFormHistory::TNameTable::Clear() {
+  FText.clear();
+  FStarts.assign(1, 0);
   FSlots.assign(16, NoName);
-  Of(String());
+  Of(std::string_view());
+}
+
+void TFormHistory::TNameTable::ShrinkToFit() {
+  FText.shrink_to_fit();
+  FStarts.shrink_to_fit();
 }
 
 void TFormHistory::Failed(const String& Message) {

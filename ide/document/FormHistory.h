@@ -52,11 +52,13 @@
 #pragma once
 
 #include <QUndoStack>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ide/document/ComponentTable.h"
@@ -212,43 +214,90 @@ class TFormHistory {
   TTouched TouchedBy(const std::vector<TStep>& Steps, bool ToBefore) const;
 
   // What the history knows of a component: its state when last recorded.
-  // Its class is the class's own, and its holder's name is held once for
-  // all the components stored in that holder. Its name and text are only
-  // in the reader's tree (which the history keeps while they are) until
-  // first needed.
+  // Its class name and its holder's name are held once for all the
+  // components that share them (FNames). Its name and text are only in the
+  // reader's tree (which the history keeps while they are) until first
+  // needed.
   struct TTaken {
     String Name;
     String Text;
     // Item changes made since Text was taken, for Text to take when next
     // needed.
     std::vector<TItemChange> Pending;
+    const TFormObject* Read = nullptr;  // where the text is until taken
   };
-  struct TKnown {
-    TClass Class = nullptr;
-    const TFormObject* Read = nullptr;  // where name and text are until taken
-    std::unique_ptr<TTaken> Taken;      // made when the text or a change of it comes
-    uint32_t Holder = 0;                // in FHolders
-  };
-  // Names held once, each by a number, found by an open-addressing index
-  // of those numbers. Names no longer used stay until the next Clear.
-  class THolderNames {
+  // A record is kept for every component of the form, so it is one word
+  // and two numbers: the word is either the reader's node (name and text
+  // not taken yet) or, marked by its lowest bit, the record taken, which
+  // then holds the node until the text is taken too.
+  class TKnown {
    public:
-    THolderNames() { Clear(); }
-    uint32_t Of(const String& Name);
-    const String& operator[](uint32_t Id) const { return FNames[Id]; }
-    // Forgets every name but the empty one, number 0.
-    void Clear();
+    TKnown() = default;
+    TKnown(const TFormObject* Read, uint32_t Class, uint32_t Holder)
+        : FAt(reinterpret_cast<uintptr_t>(Read)), Class(Class), Holder(Holder) {}
+    TKnown(std::unique_ptr<TTaken> Taken, uint32_t Class, uint32_t Holder)
+        : FAt(reinterpret_cast<uintptr_t>(Taken.release()) | 1), Class(Class), Holder(Holder) {}
+    TKnown(TKnown&& K) noexcept : FAt(std::exchange(K.FAt, 0)), Class(K.Class), Holder(K.Holder) {}
+    TKnown& operator=(TKnown&& K) noexcept {
+      if (this != &K) {
+        delete Taken();
+        FAt = std::exchange(K.FAt, 0);
+        Class = K.Class;
+        Holder = K.Holder;
+      }
+      return *this;
+    }
+    ~TKnown() { delete Taken(); }
+
+    TTaken* Taken() const {
+      return FAt & 1 ? reinterpret_cast<TTaken*>(FAt & ~uintptr_t{1}) : nullptr;
+    }
+    const TFormObject* Read() const {
+      const TTaken* T = Taken();
+      return T ? T->Read : reinterpret_cast<const TFormObject*>(FAt);
+    }
+    void ClearRead() {
+      if (TTaken* T = Taken())
+        T->Read = nullptr;
+      else
+        FAt = 0;
+    }
+    // Makes the taken record (with the node's name) when there is none.
+    TTaken& Take();
 
    private:
-    size_t SlotOf(const String& Name) const;
-    std::vector<String> FNames;
+    uintptr_t FAt = 0;
+
+   public:
+    uint32_t Class = 0;   // in FNames
+    uint32_t Holder = 0;  // in FNames
+  };
+  // Names held once, each by a number, one after another in one text, found
+  // by an open-addressing index of those numbers. Names no longer used stay
+  // until the next Clear.
+  class TNameTable {
+   public:
+    TNameTable() { Clear(); }
+    uint32_t Of(std::string_view Name);
+    std::string_view operator[](uint32_t Id) const {
+      return std::string_view(FText).substr(FStarts[Id], FStarts[Id + 1] - FStarts[Id]);
+    }
+    // Forgets every name but the empty one, number 0.
+    void Clear();
+    // Gives back the room kept for names to come.
+    void ShrinkToFit();
+
+   private:
+    size_t SlotOf(std::string_view Name) const;
+    String FText;
+    std::vector<uint32_t> FStarts;  // where each name starts, and where the last ends
     std::vector<uint32_t> FSlots;
   };
   TKnown Known(const TComponent* C, String Name, String Text, const String& Holder);
   String& TextOf(TComponent* C, TKnown& K);
-  TTaken& Taken(TKnown& K);
   static std::string_view NameOf(const TKnown& K);
-  const String& KnownHolder(const TKnown& K) const { return FHolders[K.Holder]; }
+  String KnownHolder(const TKnown& K) const { return String(FNames[K.Holder]); }
+  String KnownClass(const TKnown& K) const { return String(FNames[K.Class]); }
 
   // The item changes of the open change, as the collections tell them.
   class TItemWatch : public TCollectionWatcher {
@@ -313,7 +362,7 @@ class TFormHistory {
   QUndoStack FStack;
   size_t FMemory = 0;
   TComponentTable<TKnown> FKnown;
-  THolderNames FHolders;
+  TNameTable FNames;
   // The reader's tree, kept while a state is still only there.
   std::shared_ptr<const TFormSource> FRead;
   size_t FUnread = 0;

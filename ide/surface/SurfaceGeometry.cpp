@@ -93,7 +93,7 @@ void TSurfaceLayout::AddControls(TComponent* Parent, const TRect& Clip, int Dept
   FPlaces.Reserve(Places.size());
   for (const TNewPlace& P : Places) {
     FPlaces[P.Control] =
-        TPlace{P.Rect, P.Clip, static_cast<Int64>(FControls.size()) * OrderGap, 0, P.Depth};
+        TPlace{P.Rect, static_cast<Int64>(FControls.size()) * OrderGap, 0, P.Depth};
     FControls.push_back(P.Control);
   }
   // Each control's own comes before what it holds: what it holds ends
@@ -236,7 +236,7 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
     TComponent* Parent = FStructure->Parent(C);
     const TRect ParentRect = Parent == FRoot ? FPage : this->Place(Parent).Rect;
     std::vector<TNewPlace> Places;
-    if (!PlaceControl(Parent, C, Point(ParentRect.Left, ParentRect.Top), Place.Clip, Place.Depth,
+    if (!PlaceControl(Parent, C, Point(ParentRect.Left, ParentRect.Top), ClipOf(C), Place.Depth,
                       Places) ||
         static_cast<int>(Places.size()) != Place.Count + 1)
       return false;
@@ -249,13 +249,12 @@ bool TSurfaceLayout::Replace(const std::vector<TComponent*>& Changed, std::vecto
   }
   for (const auto& [First, Places] : Moves) {
     Damage.push_back(ShownRect(FControls[static_cast<size_t>(First)]));
-    for (size_t I = 0; I < Places.size(); ++I) {
-      TComponent* C = Places[I].Control;
-      TPlace& Place = this->Place(C);
-      IndexControl(C, IntersectionOf(Place.Rect, Place.Clip), false);
-      Place.Rect = Places[I].Rect;
-      Place.Clip = Places[I].Clip;
-      IndexControl(C, IntersectionOf(Place.Rect, Place.Clip), true);
+    // Where each showed follows from the places above it: all are taken
+    // out of the index before any moves.
+    for (const TNewPlace& P : Places) IndexControl(P.Control, ShownRect(P.Control), false);
+    for (const TNewPlace& P : Places) {
+      Place(P.Control).Rect = P.Rect;
+      IndexControl(P.Control, IntersectionOf(P.Rect, P.Clip), true);
     }
     Damage.push_back(ShownRect(FControls[static_cast<size_t>(First)]));
   }
@@ -312,6 +311,7 @@ bool TSurfaceLayout::Drop(const TComponent* C, const std::unordered_set<const TC
     return true;
   }
   const TPlace Was = *Place;
+  const TRect WasShown = ShownRect(C);
   const size_t First = Position(C);
   const size_t End = First + static_cast<size_t>(Was.Count) + 1;
   for (size_t I = First; I < End; ++I) {
@@ -319,12 +319,11 @@ bool TSurfaceLayout::Drop(const TComponent* C, const std::unordered_set<const TC
     if (!Went.count(FControls[I]) || R.Right >= FReachRight || R.Bottom >= FReachBottom)
       return false;
   }
-  Damage.push_back(IntersectionOf(Was.Rect, Was.Clip));
-  for (size_t I = First; I < End; ++I) {
-    TComponent* Each = FControls[I];
-    IndexControl(Each, ShownRect(Each), false);
-    FPlaces.Erase(Each);
-  }
+  Damage.push_back(WasShown);
+  // Each one's place, where it shows, follows from those above it: all
+  // leave the index before any place goes.
+  for (size_t I = First; I < End; ++I) IndexControl(FControls[I], ShownRect(FControls[I]), false);
+  for (size_t I = First; I < End; ++I) FPlaces.Erase(FControls[I]);
   for (TComponent* Up = FStructure->Parent(C); Up && Up != FRoot; Up = FStructure->Parent(Up))
     if (TPlace* P = FPlaces.Find(Up)) P->Count -= Was.Count + 1;
   FControls.erase(FControls.begin() + static_cast<ptrdiff_t>(First),
@@ -344,7 +343,7 @@ bool TSurfaceLayout::Add(TComponent* C, std::vector<TRect>& Damage) {
   if (FHasPage && (Holder == FRoot || FPlaces.Contains(Holder))) {
     const TPlace* Up = Holder == FRoot ? nullptr : &Place(Holder);
     const TRect At = Up ? Up->Rect : FPage;
-    const TRect Clip = Up ? IntersectionOf(Up->Clip, Up->Rect) : FPage;
+    const TRect Clip = Up ? ShownRect(Holder) : FPage;
     PlaceControl(Holder, C, Point(At.Left, At.Top), Clip, Up ? Up->Depth + 1 : 0, Places);
   }
   if (Places.empty()) {
@@ -367,7 +366,7 @@ bool TSurfaceLayout::Add(TComponent* C, std::vector<TRect>& Damage) {
   const Int64 Step = (High - Low) / static_cast<Int64>(Places.size() + 1);
   for (size_t I = 0; I < Places.size(); ++I) {
     const TNewPlace& P = Places[I];
-    FPlaces[P.Control] = TPlace{P.Rect, P.Clip, Low + Step * static_cast<Int64>(I + 1), 0, P.Depth};
+    FPlaces[P.Control] = TPlace{P.Rect, Low + Step * static_cast<Int64>(I + 1), 0, P.Depth};
     FReachRight = std::max(FReachRight, P.Rect.Right);
     FReachBottom = std::max(FReachBottom, P.Rect.Bottom);
   }
@@ -432,13 +431,18 @@ TRect TSurfaceLayout::ControlRect(const TComponent* Control) const {
 }
 
 TRect TSurfaceLayout::ClipRect(const TComponent* Control) const {
-  const TPlace* P = FPlaces.Find(Control);
-  return P ? P->Clip : TRect{};
+  return FPlaces.Contains(Control) ? ClipOf(Control) : TRect{};
+}
+
+TRect TSurfaceLayout::ClipOf(const TComponent* C) const {
+  const TComponent* Up = FStructure->Parent(C);
+  const TPlace* P = Up && Up != FRoot ? FPlaces.Find(Up) : nullptr;
+  return P ? IntersectionOf(ClipOf(Up), P->Rect) : FPage;
 }
 
 TRect TSurfaceLayout::ShownRect(const TComponent* Control) const {
   const TPlace* P = FPlaces.Find(Control);
-  return P ? IntersectionOf(P->Rect, P->Clip) : TRect{};
+  return P ? IntersectionOf(P->Rect, ClipOf(Control)) : TRect{};
 }
 
 TPoint TSurfaceLayout::Origin(const TComponent* Control) const {

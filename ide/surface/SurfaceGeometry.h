@@ -108,9 +108,10 @@ class TSurfaceLayout {
       const std::vector<TComponent*>& Components) const;
 
  private:
+  // Where it shows is not kept: it is what shows of the control it is
+  // stored in (the page for one stored in the root).
   struct TPlace {
     TRect Rect;
-    TRect Clip;
     // Where it is drawn: Controls() is in the order of these keys, which
     // leave room between them for controls that come.
     Int64 Order;
@@ -135,6 +136,8 @@ class TSurfaceLayout {
   // A page that is not in front of its page control.
   bool Hidden(const TComponent* C) const;
   void IndexControl(TComponent* C, const TRect& Shown, bool Add);
+  // Where a control that has a place shows, from those it is stored in.
+  TRect ClipOf(const TComponent* C) const;
   // The place of a control that has one.
   TPlace& Place(const TComponent* C) { return *FPlaces.Find(C); }
   const TPlace& Place(const TComponent* C) const { return *FPlaces.Find(C); }

@@ -120,10 +120,20 @@ void TComponentTree::Fill() {
 }
 
 void TComponentTree::KeepShown(const TComponent* Root) {
-  FShown.clear();
-  if (!Root) return FShown.shrink_to_fit();
-  FShown.reserve(static_cast<size_t>(Root->ComponentCount()));
-  for (int I = 0; I < Root->ComponentCount(); ++I) FShown.push_back(Root->Components(I));
+  FShownCount = Root ? static_cast<size_t>(Root->ComponentCount()) : 0;
+  FShownOrder = OrderDigest(Root);
+}
+
+// Each component's address mixed in after those before it, so that another
+// order, or another component in a place, gives another digest.
+uint64_t TComponentTree::OrderDigest(const TComponent* Root) {
+  uint64_t D = 0;
+  for (int I = 0; Root && I < Root->ComponentCount(); ++I) {
+    uint64_t A = reinterpret_cast<uintptr_t>(Root->Components(I));
+    A = (A ^ (A >> 31)) * 0xBF58476D1CE4E5B9ull;
+    D = (D ^ A ^ (A >> 29)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+  }
+  return D;
 }
 
 void TComponentTree::Open(const QModelIndex& Index) {
@@ -206,10 +216,9 @@ bool TComponentTree::AddCame(const std::vector<TComponent*>& Came) {
 // one its row is under.
 bool TComponentTree::StructureChanged(const TFormUpdate& Update) const {
   TComponent* Root = FDocument->GetRoot();
-  if (FModel->Root() != Root || FShown.size() != static_cast<size_t>(Root->ComponentCount()))
+  if (FModel->Root() != Root || FShownCount != static_cast<size_t>(Root->ComponentCount()) ||
+      FShownOrder != OrderDigest(Root))
     return true;
-  for (int I = 0; I < Root->ComponentCount(); ++I)
-    if (FShown[static_cast<size_t>(I)] != Root->Components(I)) return true;
   for (TPersistent* P : Update.Objects)
     if (const QModelIndex I = IndexOf(P); I.isValid() && I.parent().isValid())
       if (FModel->HolderOf(P) != StoredIn(ComponentAt(I), Root)) return true;

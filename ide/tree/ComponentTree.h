@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QTreeView>
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 
@@ -73,6 +74,7 @@ class TComponentTree : public QTreeView {
   bool AddCame(const std::vector<TComponent*>& Came);
   void Fill();
   void KeepShown(const TComponent* Root);
+  static uint64_t OrderDigest(const TComponent* Root);
   void Open(const QModelIndex& Index);
   void Relabel(const TFormUpdate& Update);
   void ShowSelection();
@@ -80,8 +82,10 @@ class TComponentTree : public QTreeView {
   std::vector<TComponent*> SelectedInOrder() const;
   TFormDocument* FDocument = nullptr;
   TComponentTreeModel* FModel;  // the tree's own
-  // The form's components, in its order, as the rows were made for them.
-  std::vector<TComponent*> FShown;
+  // The form's components as the rows were made for them: how many, and a
+  // digest of their order (a copy of the list would cost a pointer each).
+  size_t FShownCount = 0;
+  uint64_t FShownOrder = 0;
   // The components whose rows the user closed.
   std::unordered_set<const TComponent*> FClosed;
   bool FSelecting = false;  // the tree itself is telling the document

@@ -45,7 +45,9 @@ void TComponentTreeModel::Clear() {
   FTop.Held.clear();
   FPlaces.clear();
   FPlaces.shrink_to_fit();
-  FHolders.clear();
+  FHolders.Clear();
+  FFreeHolders.clear();
+  FHolderRecords.clear();
 }
 
 void TComponentTreeModel::Show(TComponent* Root) {
@@ -75,9 +77,24 @@ void TComponentTreeModel::Show(TComponent* Root) {
 }
 
 TComponentTreeModel::THolder* TComponentTreeModel::MakeHolder(TComponent* C, THolder* Up, int Row) {
-  auto& H = FHolders[C];
-  if (!H) H = std::make_unique<THolder>(THolder{C, Up, Row, {}});
-  return H.get();
+  THolder*& H = FHolders[C];
+  if (H) return H;
+  if (FFreeHolders.empty()) {
+    H = &FHolderRecords.emplace_back();
+  } else {
+    H = FFreeHolders.back();
+    FFreeHolders.pop_back();
+  }
+  *H = THolder{C, Up, Row, {}};
+  return H;
+}
+
+void TComponentTreeModel::DropHolder(const TComponent* C) {
+  THolder* const* H = FHolders.Find(C);
+  if (!H) return;
+  **H = THolder{};
+  FFreeHolders.push_back(*H);
+  FHolders.Erase(C);
 }
 
 void TComponentTreeModel::AddPlaces(std::vector<TPlace>& Added) {
@@ -115,9 +132,9 @@ int TComponentTreeModel::RowOf(const TPlace& P) const {
   return P.Row;
 }
 
-TComponentTreeModel::THolder* TComponentTreeModel::HolderRecord(const TPersistent* C) const {
-  const auto It = FHolders.find(C);
-  return It == FHolders.end() ? nullptr : It->second.get();
+TComponentTreeModel::THolder* TComponentTreeModel::HolderRecord(const TComponent* C) const {
+  THolder* const* H = FHolders.Find(C);
+  return H ? *H : nullptr;
 }
 
 TComponent* TComponentTreeModel::ComponentAt(const QModelIndex& Index) const {
@@ -134,7 +151,7 @@ QModelIndex TComponentTreeModel::IndexOf(const TPersistent* C) const {
   return Row < 0 ? QModelIndex() : createIndex(Row, 0, P->Up);
 }
 
-const std::vector<TComponent*>& TComponentTreeModel::Held(const TPersistent* C) const {
+const std::vector<TComponent*>& TComponentTreeModel::Held(const TComponent* C) const {
   static const std::vector<TComponent*> None;
   const THolder* H = HolderRecord(C);
   return H ? H->Held : None;
@@ -163,19 +180,19 @@ void TComponentTreeModel::Remove(const TComponent* C) {
   Up->Held.erase(Up->Held.begin() + Row);
   // The row goes with every row under it: their places and the records of
   // those that stored others.
-  std::unordered_set<const TPersistent*> Gone{C};
-  std::vector<const TPersistent*> Open{C};
+  std::unordered_set<const TComponent*> Gone{C};
+  std::vector<const TComponent*> Open{C};
   while (!Open.empty()) {
-    const TPersistent* X = Open.back();
+    const TComponent* X = Open.back();
     Open.pop_back();
-    const auto It = FHolders.find(X);
-    if (It == FHolders.end()) continue;
-    for (const TComponent* K : It->second->Held)
+    const THolder* H = HolderRecord(X);
+    if (!H) continue;
+    for (const TComponent* K : H->Held)
       if (Gone.insert(K).second) Open.push_back(K);
-    FHolders.erase(It);
+    DropHolder(X);
   }
   if (Gone.size() < 16) {
-    for (const TPersistent* X : Gone)
+    for (const TComponent* X : Gone)
       if (const TPlace* Place = PlaceOf(X))
         FPlaces.erase(FPlaces.begin() + (Place - FPlaces.data()));
   } else {

@@ -13,11 +13,11 @@
 
 #include <QAbstractItemModel>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "ide/document/ComponentTable.h"
 #include "rtl/Classes.h"
 
 class TComponentTreeModel : public QAbstractItemModel {
@@ -39,7 +39,7 @@ class TComponentTreeModel : public QAbstractItemModel {
   // C's row; invalid when C has none.
   QModelIndex IndexOf(const TPersistent* C) const;
   // The components C's row holds, in order (none for one without a row).
-  const std::vector<TComponent*>& Held(const TPersistent* C) const;
+  const std::vector<TComponent*>& Held(const TComponent* C) const;
   // The component whose row holds C's (null for the root or one not shown).
   TComponent* HolderOf(const TPersistent* C) const;
   // Calls Fn with each row that holds rows.
@@ -89,15 +89,20 @@ class TComponentTreeModel : public QAbstractItemModel {
 
   const TPlace* PlaceOf(const TPersistent* C) const;
   int RowOf(const TPlace& P) const;
-  THolder* HolderRecord(const TPersistent* C) const;
+  THolder* HolderRecord(const TComponent* C) const;
   THolder* MakeHolder(TComponent* C, THolder* Up, int Row);
   void AddPlaces(std::vector<TPlace>& Added);
   void Clear();
+  void DropHolder(const TComponent* C);
 
   TComponent* FRoot = nullptr;
   THolder FTop;
   // Every shown component's place, ordered by address, found by halving.
   std::vector<TPlace> FPlaces;
-  // The records of the components that store others.
-  std::unordered_map<const TPersistent*, std::unique_ptr<THolder>> FHolders;
+  // The records of the components that store others, found by their
+  // component; they stand where they were made (an index names one), and
+  // one that went is used again by the next.
+  std::deque<THolder> FHolderRecords;
+  std::vector<THolder*> FFreeHolders;
+  TComponentTable<THolder*> FHolders;
 };

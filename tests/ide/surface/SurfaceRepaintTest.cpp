@@ -107,7 +107,16 @@ void ExpectFreshLayout(const TShownForm& F) {
   EXPECT_EQ(Kept.Size(), Fresh.Size());
   EXPECT_EQ(Kept.TrayRect(), Fresh.TrayRect());
   ASSERT_EQ(Kept.Controls(), Fresh.Controls());
-  for (const TComponent* C : Fresh.Controls()) EXPECT_EQ(Kept.ShownRect(C), Fresh.ShownRect(C));
+  for (const TComponent* C : Fresh.Controls()) {
+    EXPECT_EQ(Kept.ShownRect(C), Fresh.ShownRect(C)) << C->GetName();
+    EXPECT_EQ(Kept.ClipRect(C), Fresh.ClipRect(C)) << C->GetName();
+    // The kept index finds each control where it shows.
+    const TRect R = Fresh.ShownRect(C);
+    const TPoint Mid = Point((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+    if (R.Width() > 0 && R.Height() > 0) {
+      EXPECT_EQ(Kept.HitTest(Mid), Fresh.HitTest(Mid));
+    }
+  }
   ASSERT_EQ(Kept.Icons(), Fresh.Icons());
   for (const TComponent* C : Fresh.Icons()) EXPECT_EQ(Kept.IconCell(C), Fresh.IconCell(C));
 }
@@ -388,6 +397,61 @@ INSTANTIATE_TEST_SUITE_P(
         TCountCase{"UndoAPlacing", PlaceOverPanel, [](TShownForm& F) { F.Doc->Undo(); }},
         TCountCase{"Delete", nullptr, DeletePanel},
         TCountCase{"UndoADeletion", DeletePanel, [](TShownForm& F) { F.Doc->Undo(); }}),
+    [](const auto& Info) { return String(Info.param.Name); });
+
+// Controls stored inside controls, the edit wider than the panel it stands
+// in: each shows within all that hold it, through the steps that move,
+// take out and put back what holds it.
+fs::path WriteNestedForm(const QTemporaryDir& Dir) {
+  const String Text =
+      "object Nest: TIWWebForm\n  Width = 600\n  Height = 400\n"
+      "  object Outer: TOldPanel\n    Left = 20\n    Top = 20\n    Width = 200\n"
+      "    Height = 150\n"
+      "    object Inner: TOldPanel\n      Left = 10\n      Top = 10\n      Width = 120\n"
+      "      Height = 80\n"
+      "      object Edit1: TOldEdit\n        Left = 4\n        Top = 4\n        Width = 150\n"
+      "        Height = 20\n      end\n    end\n  end\n"
+      "  object Beside: TOldPanel\n    Left = 300\n    Top = 20\n    Width = 80\n"
+      "    Height = 40\n  end\nend\n";
+  const fs::path File = fs::path(Dir.path().toStdString()) / "nest.dfm";
+  std::ofstream(File, std::ios::binary) << Text;
+  return File;
+}
+
+void MoveOuter(TShownForm& F) {
+  F.Doc->SetControlBounds({{F.Component("Outer"), Rect(60, 50, 260, 200)}});
+}
+void MoveInnerPartlyOut(TShownForm& F) {
+  F.Doc->SetControlBounds({{F.Component("Inner"), Rect(150, 100, 270, 180)}});
+}
+void DeleteOuter(TShownForm& F) { F.Doc->DeleteComponents({F.Component("Outer")}); }
+
+class NestedSteps : public TPackageFixture, public ::testing::WithParamInterface<TCountCase> {};
+
+TEST_P(NestedSteps, EachControlShowsWithinWhatHoldsIt) {
+  QTemporaryDir Dir;
+  TShownForm Form(WriteNestedForm(Dir), QSize(600, 400));
+  if (GetParam().Prepare) GetParam().Prepare(Form);
+  Settle();
+  GetParam().Step(Form);
+  Settle();
+  ExpectFreshLayout(Form);
+  const TSurfaceLayout& L = Form.Surface->Layout();
+  if (TComponent* Edit = Form.Component("Edit1")) {
+    // The edit reaches past its panel and shows only within it.
+    EXPECT_LT(L.ShownRect(Edit).Right, L.ControlRect(Edit).Right);
+    EXPECT_EQ(L.ClipRect(Edit), L.ShownRect(Form.Component("Inner")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, NestedSteps,
+    ::testing::Values(TCountCase{"MoveOuter", nullptr, MoveOuter},
+                      TCountCase{"UndoMoveOuter", MoveOuter, [](TShownForm& F) { F.Doc->Undo(); }},
+                      TCountCase{"MoveInnerPartlyOut", nullptr, MoveInnerPartlyOut},
+                      TCountCase{"DeleteOuter", nullptr, DeleteOuter},
+                      TCountCase{"UndoDeleteOuter", DeleteOuter,
+                                 [](TShownForm& F) { F.Doc->Undo(); }}),
     [](const auto& Info) { return String(Info.param.Name); });
 
 }  // namespace

@@ -216,35 +216,56 @@ void TInspectorView::SetCurrentRow(int Row) {
 void TInspectorView::Synchronise() {
   bool Same = static_cast<int>(FItems.size()) == FModel.RowCount();
   for (int I = 0; Same && I < FModel.RowCount(); ++I)
-    Same = FItems[I]->data(1, RowRole).toString() == Q(FModel.Row(I).Path);
+    Same = QAnyStringView::equal(FItems[I]->data(1, RowRole).toString(),
+                                 QUtf8StringView(FModel.Row(I).Path));
   if (Same)
     UpdateTexts();
   else
     Rebuild();
 }
 
+// Each item holds what its cells are painted from, so that the tree repaints
+// the cells whose look changed, and only those: an item takes a text, a
+// tooltip or a look equal to its own without a notice. A text is compared
+// before it is converted, as most stay as they were.
+void TInspectorView::SetItemLooks(QTreeWidgetItem& Item, const TInspectorRow& R) {
+  const auto SetText = [&Item](int Column, int Role, const String& Text) {
+    if (!QAnyStringView::equal(Item.data(Column, Role).toString(), QUtf8StringView(Text)))
+      Item.setData(Column, Role, Q(Text));
+  };
+  SetText(1, Qt::DisplayRole, R.Value);
+  // A kept value is drawn from the file's text, not by the row's editor.
+  Item.setData(1, LookRole, R.KeptValue);
+  Item.setData(0, LookRole, R.IsDefault);
+  // A value kept from the file shows whole, with why, over either cell.
+  SetText(0, Qt::ToolTipRole, R.Hint);
+  SetText(1, Qt::ToolTipRole, R.Hint);
+}
+
 void TInspectorView::UpdateTexts() {
-  for (int I = 0; I < FModel.RowCount(); ++I) {
-    const TInspectorRow& R = FModel.Row(I);
-    FItems[I]->setText(1, Q(R.Value));
-    FItems[I]->setToolTip(1, Q(R.Hint));
+  const bool Editing = FEditorRow >= 0 && FEditorRow < FModel.RowCount();
+  const QString Shown = Editing ? FItems[FEditorRow]->text(1) : QString();
+  for (int I = 0; I < FModel.RowCount(); ++I) SetItemLooks(*FItems[I], FModel.Row(I));
+  if (!Editing) return;
+  // The entries may depend on any value; they are asked for again at the
+  // next opening.
+  if (FCombo) FCombo->Forget();
+  // A field whose row kept its value (the change was another row's) is left
+  // as it is, unless it has the keyboard: that one is placed as after a
+  // commit of its own.
+  const QString Value = Q(FModel.Row(FEditorRow).Value);
+  if (Value == Shown && FieldIsClean() && !(FLineEdit && FLineEdit->hasFocus()) &&
+      (!FCombo || FCombo->currentText() == Value))
+    return;
+  if (FCombo) {
+    const QSignalBlocker Block(FCombo);
+    FCombo->clear();
+    FCombo->addItem(Value);
+    if (FCombo->isEditable()) FCombo->setEditText(Value);
+  } else {
+    FLineEdit->setText(Value);
   }
-  if (FEditorRow >= 0 && FEditorRow < FModel.RowCount()) {
-    const QString Value = Q(FModel.Row(FEditorRow).Value);
-    if (FCombo) {
-      // The entries may depend on the new value; they are asked for again
-      // at the next opening.
-      const QSignalBlocker Block(FCombo);
-      FCombo->Forget();
-      FCombo->clear();
-      FCombo->addItem(Value);
-      if (FCombo->isEditable()) FCombo->setEditText(Value);
-    } else if (FLineEdit) {
-      FLineEdit->setText(Value);
-    }
-    if (FLineEdit) PlaceCaret();
-  }
-  viewport()->update();
+  if (FLineEdit) PlaceCaret();
 }
 
 TInspectorView::TPlace TInspectorView::Place() const {
@@ -278,10 +299,7 @@ void TInspectorView::Rebuild(const TPlace& Place) {
     Parents.resize(R.Depth);
     auto* Item = R.Depth == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(Parents.back());
     Item->setText(0, Q(R.Name));
-    Item->setText(1, Q(R.Value));
-    // A value kept from the file shows whole, with why, over either cell.
-    Item->setToolTip(0, Q(R.Hint));
-    Item->setToolTip(1, Q(R.Hint));
+    SetItemLooks(*Item, R);
     Item->setData(0, RowRole, I);
     Item->setData(1, RowRole, Q(R.Path));
     Item->setData(0, Qt::AccessibleDescriptionRole, RowDescription(R));

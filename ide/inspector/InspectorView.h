@@ -40,6 +40,9 @@ class TInspectorView : public QTreeWidget {
 
  public:
   static constexpr int RowRole = Qt::UserRole;
+  // What a cell's look depends on besides its text: the name's whether the
+  // value is the default, the value's whether it is kept from the file.
+  static constexpr int LookRole = Qt::UserRole + 1;
 
   explicit TInspectorView(QWidget* Parent = nullptr);
   ~TInspectorView() override;
@@ -128,6 +131,7 @@ class TInspectorView : public QTreeWidget {
   void Rebuild();
   void Rebuild(const TPlace& Place);
   void UpdateTexts();
+  static void SetItemLooks(QTreeWidgetItem& Item, const TInspectorRow& R);
   void Synchronise();
   void CurrentItemChanged();
   void OpenInPlaceEditor(int Row);

@@ -15,6 +15,7 @@
 #include "plannerrt/IWWebPlanner.h"
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/PaintedRegion.h"
 #include "tests/support/Rows.h"
 
 namespace fs = std::filesystem;
@@ -341,6 +342,59 @@ TEST_F(InspectorKeys, AFieldListThatFailsIsAskedForOnOpeningOnlyAndTheRowTakesTy
   Press(Qt::Key_Return);
   EXPECT_EQ(Source->ClassType()->FindProperty("SubjectField")->GetStr(Source), "Title");
   EXPECT_EQ(Errors.size(), 1u);
+}
+
+// A change repaints the cells whose look it changed and no others, whether
+// it is made in the view, by Reset to Default, by an undo or to another
+// object a value names: the value's cell, and the name's where the value
+// leaves or comes back to its default; a sub-property's row alike. The field
+// of the current row stays as it was.
+TEST_F(InspectorKeys, AChangeRepaintsOnlyTheCellsItChanges) {
+  View->FindRow("Header.Visible");
+  View->SetCurrentRow(Row("Color"));
+  Settle();
+  const QLineEdit* Field = View->ValueEditor();
+  ASSERT_NE(Field, nullptr);
+  const QString FieldText = Field->text();
+  TPaintedRegion Painted(View->viewport());
+  struct TCase {
+    const char* Name;
+    const char* Row;
+    std::function<void()> Act;
+    bool NameCell;
+  };
+  const std::vector<TCase> Cases = {
+      {"a value other than the default already", "Positions",
+       [this] { ASSERT_TRUE(View->CommitValue(Row("Positions"), "4")); }, false},
+      {"a sub-property leaving its default", "Header.Visible",
+       [this] { ASSERT_TRUE(View->CommitValue(Row("Header.Visible"), "False")); }, true},
+      {"reset to default", "Header.Visible",
+       [this] { ASSERT_TRUE(View->ResetRow(Row("Header.Visible"))); }, true},
+      {"the reset's undo", "Header.Visible", [this] { Doc->Undo(); }, true},
+      {"the sub-property's undo", "Header.Visible", [this] { Doc->Undo(); }, true},
+      {"an undo of a value other than the default", "Positions", [this] { Doc->Undo(); }, false},
+      {"a rename of the component a value names", "ItemSource",
+       [this] { Doc->RenameComponent(Doc->GetComponent("ItemSource1"), "Source9"); }, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Painted.Take();
+    const QString Before = View->ItemOfRow(Row(C.Row))->text(1);
+    C.Act();
+    Settle();
+    const QTreeWidgetItem* Item = View->ItemOfRow(Row(C.Row));
+    ASSERT_NE(Item, nullptr);
+    EXPECT_NE(Item->text(1), Before);
+    const QRect Value = View->visualRect(View->indexFromItem(Item, 1));
+    const QRect Name = View->visualRect(View->indexFromItem(Item, 0));
+    const QRegion Region = Painted.Take();
+    const QRegion Changed = C.NameCell ? QRegion(Value) + Name : QRegion(Value);
+    EXPECT_TRUE((Region - Changed).isEmpty()) << "painted beyond the changed cells";
+    EXPECT_TRUE((Changed - Region).isEmpty()) << "a changed cell is not repainted";
+    EXPECT_EQ(View->ValueEditor(), Field);
+    EXPECT_EQ(Field->text(), FieldText);
+    EXPECT_TRUE(ShowsAsRepainted(*View->viewport())) << "the screen keeps stale pixels";
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // step touches, not the size of the form.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
@@ -15,8 +17,10 @@
 #include "ide/surface/DesignSurface.h"
 #include "ide/tree/ComponentTree.h"
 #include "ide/window/DesignerWindow.h"
+#include "ide/window/EditActions.h"
 #include "tests/ide/PackageFixture.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/PaintedRegion.h"
 #include "tests/support/TreeRows.h"
 
 namespace {
@@ -210,6 +214,65 @@ TEST_F(LargeForm, OneChangeReadsOnlyWhatItTouches) {
   EXPECT_EQ(RowsStartingWith(Tree, "Edit9: ").size(), 1);
   // Each component shows once, the form's row holding them all.
   EXPECT_EQ(AllRows(Tree).size(), 10001u);
+}
+
+// A change of one value, and its undo and redo from the Edit menu, repaint
+// in the inspector the cells whose look changed and nothing else: the
+// value's cell, and the name's where the value leaves or comes back to its
+// default (a bold name); the in-place editor of another row stays open.
+TEST_F(LargeForm, AChangeRepaintsOnlyTheInspectorCellsItChanges) {
+  Window->resize(800, 600);
+  Window->show();
+  Doc().SetSelection({Doc().GetComponent("Data7")});
+  Settle();
+  TInspectorView& Inspector = *Window->Inspector();
+  Inspector.SetCurrentRow(Inspector.FindRow("Name"));
+  Settle();
+  const QLineEdit* Editor = Inspector.ValueEditor();
+  ASSERT_NE(Editor, nullptr);
+  TPaintedRegion Painted(Inspector.viewport());
+  struct TCase {
+    const char* Name;
+    const char* Row;
+    std::function<void()> Act;
+    bool NameCell;  // the name's look changes too
+  };
+  const TEditActions& Edit = Window->EditActions();
+  const auto Commit = [&](const char* Row, const char* Text) {
+    return [&Inspector, Row, Text] {
+      ASSERT_TRUE(Inspector.CommitValue(Inspector.FindRow(Row), Text));
+    };
+  };
+  const std::vector<TCase> Cases = {
+      {"a value other than the default already", "TableName", Commit("TableName", "others"), false},
+      {"a default left", "DatabaseName", Commit("DatabaseName", "items.db"), true},
+      {"its undo", "DatabaseName", [&] { Edit.Undo()->trigger(); }, true},
+      {"its redo", "DatabaseName", [&] { Edit.Redo()->trigger(); }, true},
+      {"the first undo", "DatabaseName", [&] { Edit.Undo()->trigger(); }, true},
+      {"the second undo", "TableName", [&] { Edit.Undo()->trigger(); }, false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Painted.Take();
+    ASSERT_GE(Inspector.FindRow(C.Row), 0);
+    const QString Before = Inspector.ItemOfRow(Inspector.FindRow(C.Row))->text(1);
+    C.Act();
+    Settle();
+    const QTreeWidgetItem* Item = Inspector.ItemOfRow(Inspector.FindRow(C.Row));
+    ASSERT_NE(Item, nullptr);
+    EXPECT_NE(Item->text(1), Before);
+    const QRect Value = Inspector.visualRect(Inspector.indexFromItem(Item, 1));
+    const QRect Name = Inspector.visualRect(Inspector.indexFromItem(Item, 0));
+    const QRegion Region = Painted.Take();
+    const QRegion Allowed = C.NameCell ? QRegion(Value) + Name : QRegion(Value);
+    EXPECT_TRUE((Region - Allowed).isEmpty()) << "painted beyond the changed cells";
+    EXPECT_TRUE((QRegion(Value) - Region).isEmpty()) << "the value's cell is not repainted";
+    if (C.NameCell) {
+      EXPECT_TRUE((QRegion(Name) - Region).isEmpty()) << "the name's cell is not repainted";
+    }
+    EXPECT_EQ(Inspector.ValueEditor(), Editor);
+    EXPECT_TRUE(ShowsAsRepainted(*Inspector.viewport())) << "the screen keeps stale pixels";
+  }
 }
 
 }  // namespace

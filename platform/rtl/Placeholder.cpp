@@ -9,16 +9,20 @@ TClass TPlaceholder::StaticClass() {
   return &Meta;
 }
 
+const std::vector<TComponent*> TPlaceholder::NoChildren;
+
 namespace {
 
-// Which placeholder stores each component, so that the holder of one is
-// found without asking every placeholder of the form.
+// Which placeholder stores each component that is not a placeholder stored
+// in its parent, so that the holder of one is found without asking every
+// placeholder of the form.
 std::unordered_map<const TComponent*, TPlaceholder*>& Holders() {
   static std::unordered_map<const TComponent*, TPlaceholder*> Map;
   return Map;
 }
 
-// The placeholders each component is the parent of.
+// The placeholders each component other than a placeholder is the parent
+// of; a placeholder's are among those it stores.
 std::unordered_map<const TComponent*, std::vector<TPlaceholder*>>& Parented() {
   static std::unordered_map<const TComponent*, std::vector<TPlaceholder*>> Map;
   return Map;
@@ -42,22 +46,42 @@ void TPlaceholder::SetFormClassName(const String& Value) {
 
 TPlaceholder::~TPlaceholder() {
   LeaveParent();
-  for (TComponent* C : FChildren)
-    if (auto It = Holders().find(C); It != Holders().end() && It->second == this)
-      Holders().erase(It);
+  // Only the notes: a child may be gone already while the form is freed.
+  if (FChildren)
+    for (const TComponent* C : *FChildren) Unhold(C);
+}
+
+std::vector<TComponent*>& TPlaceholder::Children() {
+  if (!FChildren) FChildren = std::make_unique<std::vector<TComponent*>>();
+  return *FChildren;
+}
+
+void TPlaceholder::Unhold(const TComponent* Child) const {
+  auto& Map = Holders();
+  if (Map.empty()) return;
+  if (auto It = Map.find(Child); It != Map.end() && It->second == this) Map.erase(It);
 }
 
 TPlaceholder* TPlaceholder::HolderOf(const TComponent* C) {
-  auto It = Holders().find(C);
-  return It == Holders().end() ? nullptr : It->second;
+  if (auto It = Holders().find(C); It != Holders().end()) return It->second;
+  if (auto* P = dynamic_cast<const TPlaceholder*>(C))
+    return dynamic_cast<TPlaceholder*>(P->FParent);
+  return nullptr;
 }
 
-const std::vector<TPlaceholder*>& TPlaceholder::StoredIn(const TComponent* Parent) {
-  static const std::vector<TPlaceholder*> None;
+std::vector<TPlaceholder*> TPlaceholder::StoredIn(const TComponent* Parent) {
+  if (auto* Holder = dynamic_cast<const TPlaceholder*>(Parent)) {
+    std::vector<TPlaceholder*> Kept;
+    for (TComponent* C : Holder->StoredChildren())
+      if (auto* P = dynamic_cast<TPlaceholder*>(C); P && P->FParent == Parent) Kept.push_back(P);
+    return Kept;
+  }
   auto It = Parented().find(Parent);
-  return It == Parented().end() ? None : It->second;
+  return It == Parented().end() ? std::vector<TPlaceholder*>() : It->second;
 }
 
+// Found by the pointer alone: the parent may be gone already while the
+// form is freed.
 void TPlaceholder::LeaveParent() {
   if (!FParent) return;
   auto It = Parented().find(FParent);
@@ -76,72 +100,87 @@ void TPlaceholder::LeaveParent() {
 void TPlaceholder::SetParentComponent(TComponent* AParent) {
   if (AParent == FParent) return;
   LeaveParent();
+  if (AParent && !AParent->Is<TPlaceholder>()) Parented()[AParent].push_back(this);
   FParent = AParent;
-  if (FParent) Parented()[FParent].push_back(this);
 }
 
 void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc,
                                TComponent* Root) const {
-  for (TComponent* C : FChildren)
+  for (TComponent* C : StoredChildren())
     if (C->Owner() == Root) Proc(C);
 }
 
+void TPlaceholder::Hold(const TComponent* Child) {
+  // A placeholder whose parent this is needs no note.
+  auto* P = dynamic_cast<const TPlaceholder*>(Child);
+  if (P && P->FParent == this)
+    Holders().erase(Child);
+  else
+    Holders()[Child] = this;
+}
+
 void TPlaceholder::AddStoredChild(TComponent* Child) {
-  FChildren.push_back(Child);
-  Holders()[Child] = this;
+  Children().push_back(Child);
+  Hold(Child);
 }
 
 void TPlaceholder::InsertStoredChild(TComponent* Child) {
-  if (std::find(FChildren.begin(), FChildren.end(), Child) != FChildren.end()) return;
+  std::vector<TComponent*>& List = Children();
+  if (std::find(List.begin(), List.end(), Child) != List.end()) return;
   // The owner's list is in stream order for what a file made, and puts
   // what came later after it.
   std::unordered_map<const TComponent*, int> Place;
   if (TComponent* O = Child->Owner())
     for (int I = 0; I < O->ComponentCount(); ++I) Place[O->Components(I)] = I;
   const int At = Place.count(Child) ? Place[Child] : INT32_MAX;
-  auto It = std::find_if(FChildren.begin(), FChildren.end(), [&](const TComponent* C) {
+  auto It = std::find_if(List.begin(), List.end(), [&](const TComponent* C) {
     auto P = Place.find(C);
     return P != Place.end() && P->second > At;
   });
-  FChildren.insert(It, Child);
-  Holders()[Child] = this;
+  List.insert(It, Child);
+  Hold(Child);
 }
 
 void TPlaceholder::RemoveStoredChild(TComponent* Child) {
-  const auto It = std::find(FChildren.begin(), FChildren.end(), Child);
-  if (It == FChildren.end()) return;
-  FChildren.erase(It);
-  if (auto H = Holders().find(Child); H != Holders().end() && H->second == this) Holders().erase(H);
+  if (!FChildren) return;
+  const auto It = std::find(FChildren->begin(), FChildren->end(), Child);
+  if (It == FChildren->end()) return;
+  FChildren->erase(It);
+  Unhold(Child);
 }
 
 void TPlaceholder::SetChildOrder(TComponent* Child, int Order) {
-  const auto It = std::find(FChildren.begin(), FChildren.end(), Child);
-  if (It == FChildren.end()) return;
-  FChildren.erase(It);
-  const auto At = static_cast<size_t>(std::clamp(Order, 0, static_cast<int>(FChildren.size())));
-  FChildren.insert(FChildren.begin() + static_cast<ptrdiff_t>(At), Child);
+  if (!FChildren) return;
+  std::vector<TComponent*>& List = *FChildren;
+  const auto It = std::find(List.begin(), List.end(), Child);
+  if (It == List.end()) return;
+  List.erase(It);
+  const auto At = static_cast<size_t>(std::clamp(Order, 0, static_cast<int>(List.size())));
+  List.insert(List.begin() + static_cast<ptrdiff_t>(At), Child);
 }
 
 void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove) {
     if (AComponent == FParent) LeaveParent();
     // From the back: components go newest first.
-    auto It = std::find(FChildren.rbegin(), FChildren.rend(), AComponent);
-    if (It != FChildren.rend()) {
-      FChildren.erase(std::next(It).base());
-      if (auto H = Holders().find(AComponent); H != Holders().end() && H->second == this)
-        Holders().erase(H);
+    if (FChildren) {
+      auto It = std::find(FChildren->rbegin(), FChildren->rend(), AComponent);
+      if (It != FChildren->rend()) {
+        FChildren->erase(std::next(It).base());
+        Unhold(AComponent);
+      }
     }
   }
   TComponent::Notification(AComponent, Operation);
 }
 
 void TPlaceholder::ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) {
-  if (Removed.count(FParent)) FParent = nullptr;
-  std::erase_if(FChildren, [this, &Removed](TComponent* C) {
-    if (!Removed.count(C)) return false;
-    if (auto H = Holders().find(C); H != Holders().end() && H->second == this) Holders().erase(H);
-    return true;
-  });
+  if (Removed.count(FParent)) LeaveParent();
+  if (FChildren)
+    std::erase_if(*FChildren, [this, &Removed](TComponent* C) {
+      if (!Removed.count(C)) return false;
+      Unhold(C);
+      return true;
+    });
   TComponent::ComponentsRemoved(Removed);
 }

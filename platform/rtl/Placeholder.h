@@ -4,6 +4,9 @@
 // gives the component back unchanged.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "rtl/Classes.h"
 #include "rtl/RtlApi.h"
 
@@ -20,7 +23,7 @@ class PD_RTL_API TPlaceholder : public TComponent {
   int FormKind() const { return FFormKind; }
   int FormIndex() const { return FFormIndex; }
   void SetFormHeader(int Kind, int Index) {
-    FFormKind = Kind;
+    FFormKind = static_cast<int8_t>(Kind);
     FFormIndex = Index;
   }
 
@@ -32,7 +35,9 @@ class PD_RTL_API TPlaceholder : public TComponent {
   // The components stored inside the placeholder, in stream order; they
   // are owned by the form's root (or by the placeholder when it is the root).
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
-  const std::vector<TComponent*>& StoredChildren() const { return FChildren; }
+  const std::vector<TComponent*>& StoredChildren() const {
+    return FChildren ? *FChildren : NoChildren;
+  }
   void AddStoredChild(TComponent* Child);
   // Stores Child at the place among the stored children that its place in
   // its owner's list gives it (a component that comes back from deletion).
@@ -40,11 +45,13 @@ class PD_RTL_API TPlaceholder : public TComponent {
   // Stores Child no longer (it moves into another component).
   void RemoveStoredChild(TComponent* Child);
   void SetChildOrder(TComponent* Child, int Order) override;
-  // The placeholder that stores C, or null.
+  // The placeholder that stores C, or null. A placeholder stored in another
+  // has that one as its parent component, which tells it.
   static TPlaceholder* HolderOf(const TComponent* C);
-  // The placeholders whose parent component is Parent, in the order they
-  // were given it; the parent's own code places those that are controls.
-  static const std::vector<TPlaceholder*>& StoredIn(const TComponent* Parent);
+  // The placeholders whose parent component is Parent: for a placeholder,
+  // in the order it stores them, otherwise in the order they were given
+  // it; the parent's own code places those that are controls.
+  static std::vector<TPlaceholder*> StoredIn(const TComponent* Parent);
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -52,12 +59,20 @@ class PD_RTL_API TPlaceholder : public TComponent {
 
  private:
   void LeaveParent();
+  std::vector<TComponent*>& Children();
+  // Notes this one as the holder of Child, which it stores now; Unhold
+  // takes the note out when it is this one.
+  void Hold(const TComponent* Child);
+  void Unhold(const TComponent* Child) const;
+  static const std::vector<TComponent*> NoChildren;
 
+  // The small fields first, in the word the component's state leaves.
+  int8_t FFormKind = 0;
+  int FFormIndex = -1;
   // One copy of each class name stands for all that name it: a large form
   // has many components of a few classes.
   const String* FFormClassName;
-  int FFormKind = 0;
-  int FFormIndex = -1;
   TComponent* FParent = nullptr;
-  std::vector<TComponent*> FChildren;
+  // Made with the first: most placeholders store nothing.
+  std::unique_ptr<std::vector<TComponent*>> FChildren;
 };

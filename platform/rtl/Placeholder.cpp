@@ -9,8 +9,6 @@ TClass TPlaceholder::StaticClass() {
   return &Meta;
 }
 
-const std::vector<TComponent*> TPlaceholder::NoChildren;
-
 namespace {
 
 // Which placeholder stores each component that is not a placeholder stored
@@ -47,13 +45,50 @@ void TPlaceholder::SetFormClassName(const String& Value) {
 TPlaceholder::~TPlaceholder() {
   LeaveParent();
   // Only the notes: a child may be gone already while the form is freed.
-  if (FChildren)
-    for (const TComponent* C : *FChildren) Unhold(C);
+  for (const TComponent* C : FChildren.View()) Unhold(C);
 }
 
-std::vector<TComponent*>& TPlaceholder::Children() {
-  if (!FChildren) FChildren = std::make_unique<std::vector<TComponent*>>();
-  return *FChildren;
+TPlaceholder::TStoredList::~TStoredList() { ::operator delete(FBlock); }
+
+std::span<TComponent* const> TPlaceholder::TStoredList::View() const {
+  if (!FBlock) return {};
+  return {Items(), FBlock->Size};
+}
+
+size_t TPlaceholder::TStoredList::Find(const TComponent* C) const {
+  const auto V = View();
+  return static_cast<size_t>(std::find(V.begin(), V.end(), C) - V.begin());
+}
+
+void TPlaceholder::TStoredList::Insert(size_t At, TComponent* C) {
+  const uint32_t Size = FBlock ? FBlock->Size : 0;
+  if (!FBlock || Size == FBlock->Room) {
+    const uint32_t Room = Size ? 2 * Size : 1;
+    auto* Block = static_cast<THead*>(::operator new(sizeof(THead) + Room * sizeof(TComponent*)));
+    Block->Size = Size;
+    Block->Room = Room;
+    if (FBlock) std::copy_n(Items(), Size, reinterpret_cast<TComponent**>(Block + 1));
+    ::operator delete(FBlock);
+    FBlock = Block;
+  }
+  TComponent** Items = this->Items();
+  std::copy_backward(Items + At, Items + Size, Items + Size + 1);
+  Items[At] = C;
+  ++FBlock->Size;
+}
+
+void TPlaceholder::TStoredList::Move(size_t From, size_t To) {
+  TComponent** Items = this->Items();
+  if (From < To)
+    std::rotate(Items + From, Items + From + 1, Items + To + 1);
+  else
+    std::rotate(Items + To, Items + From, Items + From + 1);
+}
+
+void TPlaceholder::TStoredList::Erase(size_t At) {
+  TComponent** Items = this->Items();
+  std::copy(Items + At + 1, Items + FBlock->Size, Items + At);
+  --FBlock->Size;
 }
 
 void TPlaceholder::Unhold(const TComponent* Child) const {
@@ -106,7 +141,7 @@ void TPlaceholder::SetParentComponent(TComponent* AParent) {
 
 void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc,
                                TComponent* Root) const {
-  for (TComponent* C : StoredChildren())
+  for (TComponent* C : FChildren.View())
     if (C->Owner() == Root) Proc(C);
 }
 
@@ -120,13 +155,13 @@ void TPlaceholder::Hold(const TComponent* Child) {
 }
 
 void TPlaceholder::AddStoredChild(TComponent* Child) {
-  Children().push_back(Child);
+  FChildren.Insert(FChildren.View().size(), Child);
   Hold(Child);
 }
 
 void TPlaceholder::InsertStoredChild(TComponent* Child) {
-  std::vector<TComponent*>& List = Children();
-  if (std::find(List.begin(), List.end(), Child) != List.end()) return;
+  const auto List = FChildren.View();
+  if (FChildren.Find(Child) < List.size()) return;
   // The owner's list is in stream order for what a file made, and puts
   // what came later after it.
   std::unordered_map<const TComponent*, int> Place;
@@ -137,38 +172,33 @@ void TPlaceholder::InsertStoredChild(TComponent* Child) {
     auto P = Place.find(C);
     return P != Place.end() && P->second > At;
   });
-  List.insert(It, Child);
+  FChildren.Insert(static_cast<size_t>(It - List.begin()), Child);
   Hold(Child);
 }
 
 void TPlaceholder::RemoveStoredChild(TComponent* Child) {
-  if (!FChildren) return;
-  const auto It = std::find(FChildren->begin(), FChildren->end(), Child);
-  if (It == FChildren->end()) return;
-  FChildren->erase(It);
+  const size_t At = FChildren.Find(Child);
+  if (At == FChildren.View().size()) return;
+  FChildren.Erase(At);
   Unhold(Child);
 }
 
 void TPlaceholder::SetChildOrder(TComponent* Child, int Order) {
-  if (!FChildren) return;
-  std::vector<TComponent*>& List = *FChildren;
-  const auto It = std::find(List.begin(), List.end(), Child);
-  if (It == List.end()) return;
-  List.erase(It);
-  const auto At = static_cast<size_t>(std::clamp(Order, 0, static_cast<int>(List.size())));
-  List.insert(List.begin() + static_cast<ptrdiff_t>(At), Child);
+  const size_t From = FChildren.Find(Child);
+  const size_t Size = FChildren.View().size();
+  if (From == Size) return;
+  FChildren.Move(From, static_cast<size_t>(std::clamp(Order, 0, static_cast<int>(Size) - 1)));
 }
 
 void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove) {
     if (AComponent == FParent) LeaveParent();
     // From the back: components go newest first.
-    if (FChildren) {
-      auto It = std::find(FChildren->rbegin(), FChildren->rend(), AComponent);
-      if (It != FChildren->rend()) {
-        FChildren->erase(std::next(It).base());
-        Unhold(AComponent);
-      }
+    const auto List = FChildren.View();
+    auto It = std::find(List.rbegin(), List.rend(), AComponent);
+    if (It != List.rend()) {
+      FChildren.Erase(static_cast<size_t>(List.rend() - It) - 1);
+      Unhold(AComponent);
     }
   }
   TComponent::Notification(AComponent, Operation);
@@ -176,11 +206,10 @@ void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TPlaceholder::ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) {
   if (Removed.count(FParent)) LeaveParent();
-  if (FChildren)
-    std::erase_if(*FChildren, [this, &Removed](TComponent* C) {
-      if (!Removed.count(C)) return false;
-      Unhold(C);
-      return true;
-    });
+  FChildren.EraseIf([this, &Removed](TComponent* C) {
+    if (!Removed.count(C)) return false;
+    Unhold(C);
+    return true;
+  });
   TComponent::ComponentsRemoved(Removed);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <span>
 
 #include "rtl/Classes.h"
 #include "rtl/RtlApi.h"
@@ -35,9 +35,7 @@ class PD_RTL_API TPlaceholder : public TComponent {
   // The components stored inside the placeholder, in stream order; they
   // are owned by the form's root (or by the placeholder when it is the root).
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
-  const std::vector<TComponent*>& StoredChildren() const {
-    return FChildren ? *FChildren : NoChildren;
-  }
+  std::span<TComponent* const> StoredChildren() const { return FChildren.View(); }
   void AddStoredChild(TComponent* Child);
   // Stores Child at the place among the stored children that its place in
   // its owner's list gives it (a component that comes back from deletion).
@@ -58,13 +56,48 @@ class PD_RTL_API TPlaceholder : public TComponent {
   void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) override;
 
  private:
+  // The components stored inside, in one block made with the first: its
+  // length and room, then the components. Most placeholders store nothing,
+  // and most that do store one or two.
+  class TStoredList {
+   public:
+    TStoredList() = default;
+    TStoredList(const TStoredList&) = delete;
+    TStoredList& operator=(const TStoredList&) = delete;
+    ~TStoredList();
+    std::span<TComponent* const> View() const;
+    // The place of C, or the length when it is not stored.
+    size_t Find(const TComponent* C) const;
+    // Raises std::bad_alloc leaving the list as it was.
+    void Insert(size_t At, TComponent* C);
+    void Erase(size_t At);
+    // Moves the one at From to To, in place: it cannot fail.
+    void Move(size_t From, size_t To);
+    // Takes out those Drop says; they go in their order.
+    template <class F>
+    void EraseIf(F&& Drop) {
+      if (!FBlock) return;
+      TComponent** Items = this->Items();
+      uint32_t Kept = 0;
+      for (uint32_t I = 0; I < FBlock->Size; ++I)
+        if (!Drop(Items[I])) Items[Kept++] = Items[I];
+      FBlock->Size = Kept;
+    }
+
+   private:
+    struct THead {
+      uint32_t Size;
+      uint32_t Room;
+    };
+    TComponent** Items() const { return reinterpret_cast<TComponent**>(FBlock + 1); }
+    THead* FBlock = nullptr;
+  };
+
   void LeaveParent();
-  std::vector<TComponent*>& Children();
   // Notes this one as the holder of Child, which it stores now; Unhold
   // takes the note out when it is this one.
   void Hold(const TComponent* Child);
   void Unhold(const TComponent* Child) const;
-  static const std::vector<TComponent*> NoChildren;
 
   // The small fields first, in the word the component's state leaves.
   int8_t FFormKind = 0;
@@ -73,6 +106,5 @@ class PD_RTL_API TPlaceholder : public TComponent {
   // has many components of a few classes.
   const String* FFormClassName;
   TComponent* FParent = nullptr;
-  // Made with the first: most placeholders store nothing.
-  std::unique_ptr<std::vector<TComponent*>> FChildren;
+  TStoredList FChildren;
 };

@@ -55,13 +55,46 @@ TClass TPersistent::StaticClass() {
   return &Meta;
 }
 
-TPersistent::TPersistent() = default;
-TPersistent::~TPersistent() = default;
+namespace {
 
-TKeptFormProperties& TPersistent::KeepFormProperties() {
-  if (!FKept) FKept = std::make_unique<TKeptFormProperties>();
-  return *FKept;
+// What persistents that hold none themselves keep of their files, made
+// with the first. Never freed: persistents may outlive the program's other
+// statics.
+using TKeptBeside = std::unordered_map<const TPersistent*, std::unique_ptr<TKeptFormProperties>>;
+TKeptBeside* KeptBeside = nullptr;
+
+}  // namespace
+
+TPersistent::TPersistent() = default;
+
+TPersistent::~TPersistent() {
+  if (KeptBeside && !KeptBeside->empty()) KeptBeside->erase(this);
 }
+
+namespace {
+
+TKeptFormProperties* MadeKept(std::unique_ptr<TKeptFormProperties>& Slot) {
+  if (!Slot) Slot = std::make_unique<TKeptFormProperties>();
+  return Slot.get();
+}
+
+}  // namespace
+
+TKeptFormProperties* TPersistent::KeptProperties(bool Make) {
+  if (Make) {
+    if (!KeptBeside) KeptBeside = new TKeptBeside;
+    return MadeKept((*KeptBeside)[this]);
+  }
+  if (!KeptBeside) return nullptr;
+  auto It = KeptBeside->find(this);
+  return It == KeptBeside->end() ? nullptr : It->second.get();
+}
+
+const TKeptFormProperties* TPersistent::KeptFormProperties() const {
+  return const_cast<TPersistent*>(this)->KeptProperties(false);
+}
+
+TKeptFormProperties& TPersistent::KeepFormProperties() { return *KeptProperties(true); }
 
 void TPersistent::Assign(TPersistent* Source) {
   if (Source)
@@ -106,9 +139,9 @@ static_assert(csDesigning < 8, "the component state is kept in a byte");
 
 TComponent::~TComponent() {
   SetState(csDestroying, true);
-  if (FreeWatcher) FreeWatcher->Freeing(this, FLinks.View());
+  if (FreeWatcher) FreeWatcher->Freeing(this, Links());
   // Tell everyone who holds a reference to this component, then free what it owns.
-  while (TComponent* Other = FLinks.Pop()) {
+  while (TComponent* Other = PopLink()) {
     Other->RemoveFreeNotification(this);
     Other->Notification(this, opRemove);
   }
@@ -116,15 +149,17 @@ TComponent::~TComponent() {
   // taking them out one by one would probe the whole table again in no
   // useful order. Components named here but owned elsewhere keep their
   // names without a scope of their own.
-  if (FOwned) {
-    FOwned->Names.ForEach([this](TComponent* C) {
-      if (C->FOwner != this && C->FOwned && C->FOwned->NameScope == this)
-        C->FOwned->NameScope = nullptr;
+  if (TOwned* O = Block()) {
+    O->Names.ForEach([this](TComponent* C) {
+      if (TOwned* Theirs = C->Block(); Theirs && C->FOwner != this && Theirs->NameScope == this)
+        Theirs->NameScope = nullptr;
     });
-    FOwned->Names.Clear();
-    while (!FOwned->Components.empty()) delete FOwned->Components.back();
+    O->Names.Clear();
+    while (!O->Components.empty()) delete O->Components.back();
   }
   if (FOwner) FOwner->RemoveComponent(this);
+  delete Block();
+  FExtra = nullptr;
 }
 
 void TComponent::SetName(const String& NewName) {
@@ -153,24 +188,24 @@ void TComponent::SetName(const String& NewName) {
 
 void TComponent::SetNameScope(TComponent* Scope) {
   if (!FName.empty()) throw EComponentError("A named component cannot change its name scope");
-  if (Scope == FOwner && !FOwned) return;
+  if (Scope == FOwner && !Block()) return;
   Owned().NameScope = Scope == FOwner ? nullptr : Scope;
 }
 
 void TComponent::ForgetName(const TComponent* AComponent) {
   // Only its own entry: a name may stand for another component here.
-  if (FOwned) FOwned->Names.Erase(AComponent);
+  if (TOwned* O = Block()) O->Names.Erase(AComponent);
 }
 
 int TComponent::ComponentIndex() const {
   if (!FOwner) return -1;
-  auto& L = FOwner->FOwned->Components;
+  auto& L = FOwner->Block()->Components;
   return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
 }
 
 void TComponent::SetComponentIndex(int Value) {
   if (!FOwner) return;
-  auto& L = FOwner->FOwned->Components;
+  auto& L = FOwner->Block()->Components;
   const int Last = static_cast<int>(L.size()) - 1;
   Value = std::clamp(Value, 0, Last);
   const int Cur = ComponentIndex();
@@ -262,8 +297,14 @@ void TComponent::TNameTable::Clear() {
 }
 
 TComponent::TOwned& TComponent::Owned() {
-  if (!FOwned) FOwned = std::make_unique<TOwned>();
-  return *FOwned;
+  if (TOwned* O = Block()) return *O;
+  auto O = std::make_unique<TOwned>();
+  if (FExtra) {
+    O->Links.reserve(2);
+    O->Links.push_back(FExtra);
+  }
+  FExtra = reinterpret_cast<TComponent*>(reinterpret_cast<uintptr_t>(O.release()) | 1);
+  return *Block();
 }
 
 void TComponent::ReserveComponents(int Count) {
@@ -275,7 +316,8 @@ void TComponent::ReserveComponents(int Count) {
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
-  return FOwned ? FOwned->Names.Find(AName) : nullptr;
+  const TOwned* O = Block();
+  return O ? O->Names.Find(AName) : nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -305,10 +347,11 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent->FOwner != this) return;
   // One that FreeComponents frees is out of the list already, and the rest
   // hear of it with the others.
-  if (!FOwned->Freeing || !FOwned->Freeing->count(AComponent)) {
+  TOwned* O = Block();
+  if (!O->Freeing || !O->Freeing->count(AComponent)) {
     Notification(AComponent, opRemove);
     // From the back: the owner frees newest first, so this finds at once.
-    std::vector<TComponent*>& List = FOwned->Components;
+    std::vector<TComponent*>& List = O->Components;
     auto It = std::find(List.rbegin(), List.rend(), AComponent);
     if (It != List.rend()) List.erase(std::next(It).base());
   }
@@ -319,7 +362,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   }
   AComponent->NameScope()->ForgetName(AComponent);
   AComponent->FOwner = nullptr;
-  if (AComponent->FOwned) AComponent->FOwned->NameScope = nullptr;
+  if (TOwned* Theirs = AComponent->Block()) Theirs->NameScope = nullptr;
 }
 
 void TComponent::FreeComponents(const std::vector<TComponent*>& Doomed) {
@@ -391,82 +434,70 @@ void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComp
 
 void TComponent::Loaded() { SetState(csLoading, false); }
 
-std::span<TComponent* const> TComponent::TLinks::View() const {
-  if (auto* L = List()) return *L;
-  if (!FHeld) return {};
-  return {&FHeld, 1};
+std::span<TComponent* const> TComponent::Links() const {
+  if (const TOwned* O = Block()) return O->Links;
+  if (!FExtra) return {};
+  return {&FExtra, 1};
 }
 
-bool TComponent::TLinks::Contains(const TComponent* C) const {
-  const auto V = View();
-  return std::find(V.begin(), V.end(), C) != V.end();
+bool TComponent::Linked(const TComponent* C) const {
+  const auto L = Links();
+  return std::find(L.begin(), L.end(), C) != L.end();
 }
 
-void TComponent::TLinks::MakeRoom() {
-  if (auto* L = List()) {
-    if (L->size() == L->capacity()) L->reserve(2 * L->size());
-    return;
+void TComponent::MakeLinkRoom() {
+  if (TOwned* O = Block()) {
+    if (O->Links.size() == O->Links.capacity())
+      O->Links.reserve(std::max<size_t>(2 * O->Links.size(), 2));
+  } else if (FExtra) {
+    Owned();
   }
-  if (!FHeld) return;
-  auto* L = new std::vector<TComponent*>;
-  try {
-    L->reserve(2);
-  } catch (...) {
-    delete L;
-    throw;
-  }
-  L->push_back(FHeld);
-  Hold(L);
 }
 
-void TComponent::TLinks::Add(TComponent* C) {
-  if (Contains(C)) return;
-  if (auto* L = List())
-    L->push_back(C);
+void TComponent::AddLink(TComponent* C) {
+  if (Linked(C)) return;
+  if (TOwned* O = Block())
+    O->Links.push_back(C);
   else
-    FHeld = C;
+    FExtra = C;
 }
 
-void TComponent::TLinks::Shrink() {
-  auto* L = List();
-  if (!L || L->size() > 1) return;
-  FHeld = L->empty() ? nullptr : L->front();
-  delete L;
+void TComponent::DropLink(const TComponent* C) {
+  if (TOwned* O = Block())
+    std::erase(O->Links, C);
+  else if (FExtra == C)
+    FExtra = nullptr;
 }
 
-void TComponent::TLinks::Remove(const TComponent* C) {
-  if (auto* L = List()) {
-    std::erase(*L, C);
-    Shrink();
-  } else if (FHeld == C) {
-    FHeld = nullptr;
+TComponent* TComponent::PopLink() {
+  if (TOwned* O = Block()) {
+    if (O->Links.empty()) return nullptr;
+    TComponent* Last = O->Links.back();
+    O->Links.pop_back();
+    return Last;
   }
+  return std::exchange(FExtra, nullptr);
 }
 
-TComponent* TComponent::TLinks::Pop() {
-  const auto V = View();
-  if (V.empty()) return nullptr;
-  TComponent* Last = V.back();
-  if (auto* L = List()) {
-    L->pop_back();
-    Shrink();
-  } else {
-    FHeld = nullptr;
+TKeptFormProperties* TComponent::KeptProperties(bool Make) {
+  if (!Make) {
+    const TOwned* O = Block();
+    return O ? O->Kept.get() : nullptr;
   }
-  return Last;
+  return MadeKept(Owned().Kept);
 }
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  if (!FLinks.Contains(AComponent)) FLinks.MakeRoom();
-  if (!AComponent->FLinks.Contains(this)) AComponent->FLinks.MakeRoom();
-  FLinks.Add(AComponent);
-  AComponent->FLinks.Add(this);
+  if (!Linked(AComponent)) MakeLinkRoom();
+  if (!AComponent->Linked(this)) AComponent->MakeLinkRoom();
+  AddLink(AComponent);
+  AComponent->AddLink(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  FLinks.Remove(AComponent);
-  AComponent->FLinks.Remove(this);
+  DropLink(AComponent);
+  AComponent->DropLink(this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
@@ -477,8 +508,9 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // it is freed its components go too; telling every sibling then would make
   // opening and closing a form quadratic in its size. References across the
   // owner's own destruction are told through FreeNotification.
-  if ((FState & ((1u << csLoading) | (1u << csDestroying))) || !FOwned || FOwned->Freeing) return;
-  for (TComponent* C : FOwned->Components)
+  const TOwned* O = Block();
+  if ((FState & ((1u << csLoading) | (1u << csDestroying))) || !O || O->Freeing) return;
+  for (TComponent* C : O->Components)
     if (C != AComponent) C->Notification(AComponent, Operation);
 }
 

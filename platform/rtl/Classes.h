@@ -56,16 +56,18 @@ class PD_RTL_API TPersistent : public TObject {
   // property it does not have, an event bound to a method the form lacks, a
   // reference to a component outside the form), kept so that writing the
   // object gives it back. Null when there is nothing.
-  const TKeptFormProperties* KeptFormProperties() const { return FKept.get(); }
+  const TKeptFormProperties* KeptFormProperties() const;
   TKeptFormProperties& KeepFormProperties();
 
  protected:
   // Called by Assign when this class cannot copy from Source itself; the
   // default raises the conversion error.
   virtual void AssignTo(TPersistent* Dest);
-
- private:
-  std::unique_ptr<TKeptFormProperties> FKept;
+  // What this object keeps of its file: made when Make is set, otherwise
+  // null when there is none. Most objects never keep anything, so the
+  // default holds it in a table beside them; a class whose objects often
+  // do holds it itself.
+  virtual TKeptFormProperties* KeptProperties(bool Make);
 };
 
 enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
@@ -88,7 +90,10 @@ class PD_RTL_API TComponent : public TPersistent {
   // have names of their own although the form owns them. Set while the
   // component has no name; a scope that goes first leaves its components
   // to their owner's names.
-  TComponent* NameScope() const { return FOwned && FOwned->NameScope ? FOwned->NameScope : FOwner; }
+  TComponent* NameScope() const {
+    const TOwned* O = Block();
+    return O && O->NameScope ? O->NameScope : FOwner;
+  }
   void SetNameScope(TComponent* Scope);
   TPersistent* GetOwner() const override { return FOwner; }
   TComponent* Owner() const { return FOwner; }
@@ -179,6 +184,7 @@ class PD_RTL_API TComponent : public TPersistent {
   // need of them and call the inherited one, which tells the components
   // this one owns.
   virtual void ComponentsInserted(const std::vector<TComponent*>& Inserted);
+  TKeptFormProperties* KeptProperties(bool Make) override;
   friend class TInsertionBatch;
 
  private:
@@ -221,7 +227,8 @@ class PD_RTL_API TComponent : public TPersistent {
   };
   // What only some components have: the components an owner owns, in the
   // order the writer stores them, and the names it scopes; the scope of one
-  // named inside a frame. Made with the first of these, since most
+  // named inside a frame; what a component keeps of its file; links to
+  // more than one component. Made with the first of these, since most
   // components have none.
   struct TOwned {
     std::vector<TComponent*> Components;
@@ -229,42 +236,21 @@ class PD_RTL_API TComponent : public TPersistent {
     // While FreeComponents works: the components it frees, out of the list.
     const std::unordered_set<const TComponent*>* Freeing = nullptr;
     TComponent* NameScope = nullptr;  // null: the owner
-  };
-  // The components linked to this one by FreeNotification, both ways: most
-  // components have one link at most, held here itself; a list for more
-  // is made with the second.
-  class TLinks {
-   public:
-    TLinks() = default;
-    TLinks(const TLinks&) = delete;
-    TLinks& operator=(const TLinks&) = delete;
-    ~TLinks() { delete List(); }
-    std::span<TComponent* const> View() const;
-    bool Contains(const TComponent* C) const;
-    // Room for one more link, made before either side is linked so that a
-    // link is never left one-sided. May raise std::bad_alloc.
-    void MakeRoom();
-    void Add(TComponent* C);  // after MakeRoom, without failing
-    void Remove(const TComponent* C);
-    // Takes out the newest link and returns it; null when there is none.
-    TComponent* Pop();
-
-   private:
-    // Null, the one linked component, or (with the low bit set) the list.
-    std::vector<TComponent*>* List() const {
-      const auto Bits = reinterpret_cast<uintptr_t>(FHeld);
-      return Bits & 1 ? reinterpret_cast<std::vector<TComponent*>*>(Bits - 1) : nullptr;
-    }
-    void Hold(std::vector<TComponent*>* L) {
-      FHeld = reinterpret_cast<TComponent*>(reinterpret_cast<uintptr_t>(L) | 1);
-    }
-    void Shrink();  // back to the one or none held here when the list is that small
-    TComponent* FHeld = nullptr;
+    std::unique_ptr<TKeptFormProperties> Kept;
+    // The components linked to this one by FreeNotification, both ways.
+    std::vector<TComponent*> Links;
   };
   static const std::vector<TComponent*> NoComponents;
-  const std::vector<TComponent*>& OwnedList() const {
-    return FOwned ? FOwned->Components : NoComponents;
+  TOwned* Block() const {
+    const auto Bits = reinterpret_cast<uintptr_t>(FExtra);
+    return Bits & 1 ? reinterpret_cast<TOwned*>(Bits - 1) : nullptr;
   }
+  const std::vector<TComponent*>& OwnedList() const {
+    const TOwned* O = Block();
+    return O ? O->Components : NoComponents;
+  }
+  // The block, made first when there is none (taking over a link held in
+  // place). May raise std::bad_alloc, changing nothing.
   TOwned& Owned();
   // Takes AComponent's name out of this one's table, when it stands for it.
   void ForgetName(const TComponent* AComponent);
@@ -272,11 +258,22 @@ class PD_RTL_API TComponent : public TPersistent {
     const auto Bit = static_cast<uint8_t>(1u << Item);
     FState = static_cast<uint8_t>(On ? FState | Bit : FState & ~Bit);
   }
+  // The free-notification links, both ways.
+  std::span<TComponent* const> Links() const;
+  bool Linked(const TComponent* C) const;
+  // Room for one more link, made before either side is linked so that a
+  // link is never left one-sided. May raise std::bad_alloc.
+  void MakeLinkRoom();
+  void AddLink(TComponent* C);  // after MakeLinkRoom, without failing
+  void DropLink(const TComponent* C);
+  TComponent* PopLink();  // the newest link, taken out; null when none
 
   String FName;
   TComponent* FOwner = nullptr;
-  std::unique_ptr<TOwned> FOwned;
-  TLinks FLinks;
+  // One word for what only some components have: null, the one component
+  // linked to this one by FreeNotification, or (with the low bit set) the
+  // block.
+  TComponent* FExtra = nullptr;
   // The component state's bits, last: a derived class's first small
   // members then share the word it leaves.
   uint8_t FState = 0;

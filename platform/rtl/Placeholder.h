@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "rtl/Classes.h"
+#include "rtl/FormParser.h"
 #include "rtl/RtlApi.h"
 
 class PD_RTL_API TPlaceholder : public TComponent {
@@ -53,6 +55,11 @@ class PD_RTL_API TPlaceholder : public TComponent {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Every placeholder keeps its block's properties: held here.
+  TKeptFormProperties* KeptProperties(bool Make) override {
+    FKeptMade = FKeptMade || Make;
+    return FKeptMade ? &FKept : nullptr;
+  }
   void ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) override;
 
  private:
@@ -101,10 +108,12 @@ class PD_RTL_API TPlaceholder : public TComponent {
 
   // The small fields first, in the word the component's state leaves.
   int8_t FFormKind = 0;
+  bool FKeptMade = false;
   int FFormIndex = -1;
   // One copy of each class name stands for all that name it: a large form
   // has many components of a few classes.
   const String* FFormClassName;
   TComponent* FParent = nullptr;
   TStoredList FChildren;
+  TKeptFormProperties FKept;
 };

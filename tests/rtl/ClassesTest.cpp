@@ -489,3 +489,28 @@ TEST(Collection, AddDeleteMoveClearAssign) {
 }
 
 }  // namespace
+
+// What an object keeps of its file is its own, wherever its class holds it
+// (a placeholder itself, a component with what it owns, any other object
+// beside it), none until kept and gone with it.
+TEST(Persistent, KeptPropertiesAreEachObjectsOwn) {
+  TComponent Form(nullptr);
+  TCollection Items(TNamedItem::StaticClass());
+  std::vector<TPersistent*> Objects{new TPlaceholder(&Form), new TComponent(&Form), Items.Add(),
+                                    Items.Add()};
+  for (TPersistent* O : Objects) EXPECT_EQ(O->KeptFormProperties(), nullptr) << O->ClassName();
+  TFormProperty P;
+  for (size_t I = 0; I < Objects.size(); ++I) {
+    P.Path = TFormString("Kept" + IntToStr(static_cast<int>(I)));
+    Objects[I]->KeepFormProperties().Properties.push_back(P);
+  }
+  for (size_t I = 0; I < Objects.size(); ++I) {
+    const TKeptFormProperties* K = Objects[I]->KeptFormProperties();
+    ASSERT_NE(K, nullptr) << I;
+    ASSERT_EQ(K->Properties.size(), 1u) << I;
+    EXPECT_EQ(K->Properties[0].Path, "Kept" + IntToStr(static_cast<int>(I)));
+  }
+  Items.Delete(0);
+  EXPECT_EQ(Items.Items(0)->KeptFormProperties()->Properties[0].Path, "Kept3");
+  EXPECT_EQ(Items.Add()->KeptFormProperties(), nullptr);
+}

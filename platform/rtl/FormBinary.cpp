@@ -275,7 +275,10 @@ class TBinaryReader {
         Enter();
         TFormValue V;
         V.Kind = fvList;
-        while (Peek() != vaNull) V.Parts().List.push_back(Value());
+        while (Peek() != vaNull) {
+          FBudget.Charge(FormListGrowthCost);
+          V.Parts().List.push_back(Value());
+        }
         ++FPos;
         --FDepth;
         return V;

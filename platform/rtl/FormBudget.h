@@ -14,6 +14,8 @@ constexpr size_t FormComponentCost = 512;
 // A set's element, in a list that grows by doubling as it is read: at each
 // doubling the old storage and the new one, twice its size, are both held.
 constexpr size_t FormSetElementCost = 3 * sizeof(TFormString);
+// What a list's growth holds beside each of its values, in the same way.
+constexpr size_t FormListGrowthCost = 2 * sizeof(TFormValue);
 size_t FormTextCost(const TFormString& Text);
 // A value's own record, its heap text and the record of its parts, without
 // what they hold.
@@ -66,10 +68,11 @@ class TFormBudget {
   size_t FValues = 0;
 };
 
-// The readers, charging Budget as they go.
+// The readers, charging Budget as they go. The parse's lists view Store,
+// which must outlive them.
 PD_RTL_API TFormObject ParseForm(std::string_view Text, const String& SourceName,
-                                 TFormBudget& Budget);
+                                 TFormBudget& Budget, TFormStore& Store);
 std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName,
-                                          TFormBudget& Budget);
+                                          TFormBudget& Budget, TFormStore& Store);
 PD_RTL_API String BinaryFormToText(std::string_view Bytes, const String& SourceName,
                                    TFormBudget& Budget);

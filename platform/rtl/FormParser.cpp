@@ -338,8 +338,8 @@ class TLexer {
 
 class TParser {
  public:
-  TParser(std::string_view Text, const String& Source, TFormBudget& Budget)
-      : FLexer(Text, Source), FSource(Source), FBudget(Budget) {
+  TParser(std::string_view Text, const String& Source, TFormBudget& Budget, TFormStore& Store)
+      : FLexer(Text, Source), FSource(Source), FBudget(Budget), FStore(Store) {
     if (Text.size() > MaxFormText)
       RaiseFormError(Source, 1, 0, "a text longer than 4 GiB cannot be read");
     Advance();
@@ -427,13 +427,15 @@ class TParser {
     return Levels[Level];
   }
 
+  // Adds Item to the list gathered at its level, charging the list's growth:
+  // each time it grows, the new storage (the old one goes once it has moved).
+  // A level's list serves every object there in turn, so only a longer list
+  // than any before it grows it.
   template <class T>
-  static std::vector<T> Settle(std::vector<T>& Gathered) {
-    std::vector<T> Out;
-    Out.reserve(Gathered.size());
-    std::move(Gathered.begin(), Gathered.end(), std::back_inserter(Out));
-    Gathered.clear();
-    return Out;
+  void Gather(std::vector<T>& List, T Item) {
+    if (List.size() == List.capacity())
+      FBudget.Charge(std::max<size_t>(1, 2 * List.size()) * sizeof(T));
+    List.push_back(std::move(Item));
   }
 
   void Enter() {
@@ -478,16 +480,16 @@ class TParser {
       // A block states its properties, then the objects inside it, as a
       // binary form file can only hold them and as they are written back.
       if (IsObjectKeyword())
-        Children.push_back(ParseObject());
+        Gather(Children, ParseObject());
       else if (FTok.Kind == TTok::Ident && !Children.empty())
         Fail("property " + String(FTok.Text) + " after the objects inside its block");
       else if (FTok.Kind == TTok::Ident)
-        Properties.push_back(ParseProperty());
+        Gather(Properties, ParseProperty());
       else
         Unexpected("property, object or end");
     }
-    Obj.Properties = Settle(Properties);
-    Obj.Children = Settle(Children);
+    Obj.Properties = FStore.Properties.Keep(Properties);
+    Obj.Children = FStore.Objects.Keep(Children);
     Obj.Tail = CutLine();
     --FDepth;
     return Obj;
@@ -599,6 +601,7 @@ class TParser {
     Advance();
     while (!IsSymbol(')')) {
       if (FTok.Kind == TTok::Eof) Unexpected("')'");
+      FBudget.Charge(FormListGrowthCost);
       V.Parts().List.push_back(ParseValue());
     }
     Advance();
@@ -622,9 +625,9 @@ class TParser {
       std::vector<TFormProperty>& Properties = Gathering();
       while (!IsKeyword("end")) {
         if (FTok.Kind != TTok::Ident) Unexpected("property or end");
-        Properties.push_back(ParseProperty());
+        Gather(Properties, ParseProperty());
       }
-      Item.Properties = Settle(Properties);
+      Item.Properties = FStore.Properties.Keep(Properties);
       Advance();
       Item.Tail = CutLine();
       V.Parts().Items.push_back(std::move(Item));
@@ -639,14 +642,14 @@ class TParser {
   TLexer FLexer;
   const String& FSource;
   TFormBudget& FBudget;
+  TFormStore& FStore;
   TToken FTok;
   size_t FPrevEnd = 0;
   size_t FCut = 0;
   int FDepth = 0;
   // The properties of the object or item open at each depth, gathered here
-  // and then moved into a list of exactly their number: one allocation per
-  // list instead of one per doubling. A deque, so that a deeper level added
-  // does not move the lists of the levels still open.
+  // and then moved into the store as one run. A deque, so that a deeper
+  // level added does not move the lists of the levels still open.
   std::deque<std::vector<TFormProperty>> FGathered;
   std::deque<std::vector<TFormObject>> FGatheredChildren;  // so are an object's children
 };
@@ -656,7 +659,7 @@ bool SameList(const TSpareList<TFormString>& A, const TSpareList<TFormString>& B
                     [](const TFormString& X, const TFormString& Y) { return SameText(X, Y); });
 }
 
-bool SameProperties(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B) {
+bool SameProperties(const TFormProperties& A, const TFormProperties& B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](const auto& X, const auto& Y) {
     return SameText(X.Path, Y.Path) && X.Value.SameAs(Y.Value);
   });
@@ -837,21 +840,20 @@ String DescribeFormValue(const TFormValue& Value) {
   return String();
 }
 
-TFormObject ParseForm(std::string_view Text, const String& SourceName, TFormBudget& Budget) {
-  return std::move(TParser(Text, SourceName, Budget).ParseFile(false).front());
+TFormObject ParseForm(std::string_view Text, const String& SourceName, TFormBudget& Budget,
+                      TFormStore& Store) {
+  return std::move(TParser(Text, SourceName, Budget, Store).ParseFile(false).front());
 }
 
 std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName,
-                                          TFormBudget& Budget) {
-  return TParser(Text, SourceName, Budget).ParseFile(true);
+                                          TFormBudget& Budget, TFormStore& Store) {
+  return TParser(Text, SourceName, Budget, Store).ParseFile(true);
 }
 
 TFormObject ParseForm(std::string_view Text, const String& SourceName) {
   TFormBudget Budget(Text.size(), SourceName);
-  return ParseForm(Text, SourceName, Budget);
-}
-
-std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName) {
-  TFormBudget Budget(Text.size(), SourceName);
-  return ParseFormObjects(Text, SourceName, Budget);
+  TFormStore Store;
+  const TFormObject Parsed = ParseForm(Text, SourceName, Budget, Store);
+  TFormObject Own(Parsed);  // a copy has lists of its own, and Store goes here
+  return Own;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -93,6 +95,127 @@ class TSpareList {
   std::unique_ptr<std::vector<T>> FItems;
 };
 
+// The elements of a tree's list (an object's properties or children, an
+// item's properties): either a run of elements a parse keeps in its store,
+// viewed, or a list of its own. A large form holds a list or two for each
+// of its hundred thousand objects, so a parse keeps all of them in a few
+// large blocks instead of two allocations per object, and each list costs
+// a pointer and a count. As with TFormString, a copy always has elements of
+// its own and a move keeps what it was, so a parse's objects move freely
+// while it is built and what is taken out of it outlives its store.
+template <class T>
+class TFormList {
+ public:
+  using value_type = T;
+  using iterator = T*;
+  using const_iterator = const T*;
+  using reverse_iterator = std::reverse_iterator<T*>;
+  using const_reverse_iterator = std::reverse_iterator<const T*>;
+
+  TFormList() = default;
+  TFormList(std::vector<T> Items) {
+    if (!Items.empty()) SetOwn(new std::vector<T>(std::move(Items)));
+  }
+  TFormList(std::initializer_list<T> Items) : TFormList(std::vector<T>(Items)) {}
+  // Count elements at Data, which outlive the result and every move of it.
+  static TFormList Viewing(T* Data, size_t Count) {
+    TFormList L;
+    L.FData = Data;
+    L.FSize = static_cast<uint32_t>(Count);
+    L.FViewed = true;
+    return L;
+  }
+
+  TFormList(const TFormList& Other) : TFormList(std::vector<T>(Other.begin(), Other.end())) {}
+  TFormList(TFormList&& Other) noexcept { Take(Other); }
+  TFormList& operator=(const TFormList& Other) {
+    if (this != &Other) *this = TFormList(Other);
+    return *this;
+  }
+  TFormList& operator=(TFormList&& Other) noexcept {
+    if (this != &Other) {
+      Free();
+      Take(Other);
+    }
+    return *this;
+  }
+  ~TFormList() { Free(); }
+
+  size_t size() const { return FViewed ? FSize : FOwn ? FOwn->size() : 0; }
+  bool empty() const { return size() == 0; }
+  T* data() { return FViewed ? FData : FOwn ? FOwn->data() : nullptr; }
+  const T* data() const { return FViewed ? FData : FOwn ? FOwn->data() : nullptr; }
+  T* begin() { return data(); }
+  T* end() { return data() + size(); }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + size(); }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  T& operator[](size_t I) { return data()[I]; }
+  const T& operator[](size_t I) const { return data()[I]; }
+  T& front() { return data()[0]; }
+  const T& front() const { return data()[0]; }
+  T& back() { return data()[size() - 1]; }
+  const T& back() const { return data()[size() - 1]; }
+  // Whether these are elements of a parse's store rather than the list's own.
+  bool Viewed() const { return FViewed; }
+
+  // The list to change, made its own first.
+  std::vector<T>& Own() {
+    if (FViewed) {
+      auto* Mine = new std::vector<T>(FData, FData + FSize);
+      FViewed = false;
+      SetOwn(Mine);
+    } else if (!FOwn) {
+      SetOwn(new std::vector<T>());
+    }
+    return *FOwn;
+  }
+  void push_back(T Item) { Own().push_back(std::move(Item)); }
+  void reserve(size_t N) { Own().reserve(N); }
+  void clear() { Free(); }
+  // Gives back what growing left unused, once the list is complete.
+  void shrink_to_fit() {
+    if (!FViewed && FOwn) FOwn->shrink_to_fit();
+  }
+
+  friend bool operator==(const TFormList& A, const TFormList& B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end());
+  }
+
+ private:
+  void SetOwn(std::vector<T>* Mine) {
+    FOwn = Mine;
+    FSize = 0;
+  }
+  void Take(TFormList& Other) noexcept {
+    FViewed = Other.FViewed;
+    FSize = Other.FSize;
+    if (FViewed)
+      FData = Other.FData;
+    else
+      FOwn = Other.FOwn;
+    Other.FViewed = false;
+    Other.FOwn = nullptr;
+    Other.FSize = 0;
+  }
+  void Free() noexcept {
+    if (!FViewed) delete FOwn;
+    FViewed = false;
+    FOwn = nullptr;
+    FSize = 0;
+  }
+
+  union {
+    T* FData;  // viewed
+    std::vector<T>* FOwn = nullptr;
+  };
+  uint32_t FSize = 0;  // viewed
+  bool FViewed = false;
+};
+
 // Text in a form's model. A parse's text is bytes of the source it was
 // parsed from (a view, no copy): the model of a large form holds hundreds of
 // thousands of names and values, and the source holds each of them already.
@@ -168,7 +291,7 @@ class PD_RTL_API TFormString {
 struct TFormProperty;
 
 struct TFormItem {
-  std::vector<TFormProperty> Properties;
+  TFormList<TFormProperty> Properties;
   TFormSpan Head;  // the "item" line
   TFormSpan Tail;  // the "end" line
   int Index = -1;  // "item [n]"
@@ -188,7 +311,13 @@ struct TFormParts {
 // The members go from the largest to the smallest, for a large form holds
 // hundreds of thousands of values and properties. Copies are deep.
 struct TFormValue {
-  Int64 Int = 0;
+  // fvInteger's number. A set, list or collection has no number and keeps
+  // its parts (see Parts()) in its place instead, so Int is read and set
+  // for an integer only.
+  union {
+    Int64 Int = 0;
+    TFormParts* FParts;  // owned while FHasParts; reached only through Parts()
+  };
   // fvIdent, fvString (UTF-8), fvBinary (the bytes), fvFloat (as written,
   // with its type letter if any).
   TFormString Text;
@@ -197,20 +326,17 @@ struct TFormValue {
 
   TFormValue() = default;
   TFormValue(const TFormValue& Other);
-  TFormValue(TFormValue&&) noexcept = default;
+  TFormValue(TFormValue&& Other) noexcept;
   TFormValue& operator=(const TFormValue& Other);
-  TFormValue& operator=(TFormValue&&) noexcept = default;
+  TFormValue& operator=(TFormValue&& Other) noexcept;
   ~TFormValue();
 
   const TSpareList<TFormString>& Elements() const { return Rare().Elements; }
   const TSpareList<TFormValue>& List() const { return Rare().List; }
   const TSpareList<TFormItem>& Items() const { return Rare().Items; }
   TFormSpan Close() const { return Rare().Close; }
-  // The parts to change, made on first use.
-  TFormParts& Parts() {
-    if (!FParts) FParts = std::make_unique<TFormParts>();
-    return *FParts;
-  }
+  // The parts to change, made on first use (in Int's place).
+  TFormParts& Parts();
 
   // Same kind and same content; identifiers and set elements ignore letter
   // case, positions and spellings do not count.
@@ -218,7 +344,8 @@ struct TFormValue {
 
  private:
   const TFormParts& Rare() const;
-  std::unique_ptr<TFormParts> FParts;
+  void Take(TFormValue& Other) noexcept;
+  bool FHasParts = false;
 };
 
 struct TFormProperty {
@@ -235,8 +362,8 @@ struct TFormProperty {
 struct TFormObject {
   TFormString Name;  // empty for an unnamed object
   TFormString ClassName;
-  std::vector<TFormProperty> Properties;
-  std::vector<TFormObject> Children;
+  TFormList<TFormProperty> Properties;
+  TFormList<TFormObject> Children;
   TFormSpan Head;  // the "object Name: TClass" line
   TFormSpan Tail;  // the "end" line (for the last object, up to the end of the text)
   int Index = -1;  // "[n]" after the class: the position among inherited children
@@ -244,20 +371,94 @@ struct TFormObject {
 };
 
 inline TFormValue::TFormValue(const TFormValue& Other)
-    : Int(Other.Int),
-      Text(Other.Text),
-      Kind(Other.Kind),
-      Hex(Other.Hex),
-      FParts(Other.FParts ? std::make_unique<TFormParts>(*Other.FParts) : nullptr) {}
+    : Text(Other.Text), Kind(Other.Kind), Hex(Other.Hex) {
+  if (Other.FHasParts) {
+    FParts = new TFormParts(*Other.FParts);
+    FHasParts = true;
+  } else {
+    Int = Other.Int;
+  }
+}
+inline TFormValue::TFormValue(TFormValue&& Other) noexcept
+    : Text(std::move(Other.Text)), Kind(Other.Kind), Hex(Other.Hex) {
+  Take(Other);
+}
 inline TFormValue& TFormValue::operator=(const TFormValue& Other) {
   if (this != &Other) *this = TFormValue(Other);
   return *this;
 }
-inline TFormValue::~TFormValue() = default;
+inline TFormValue& TFormValue::operator=(TFormValue&& Other) noexcept {
+  if (this != &Other) {
+    if (FHasParts) delete FParts;
+    Text = std::move(Other.Text);
+    Kind = Other.Kind;
+    Hex = Other.Hex;
+    Take(Other);
+  }
+  return *this;
+}
+inline TFormValue::~TFormValue() {
+  if (FHasParts) delete FParts;
+}
+inline void TFormValue::Take(TFormValue& Other) noexcept {
+  FHasParts = Other.FHasParts;
+  if (FHasParts)
+    FParts = Other.FParts;
+  else
+    Int = Other.Int;
+  Other.FHasParts = false;
+  Other.Int = 0;
+}
+inline TFormParts& TFormValue::Parts() {
+  if (!FHasParts) {
+    FParts = new TFormParts();
+    FHasParts = true;
+  }
+  return *FParts;
+}
 inline const TFormParts& TFormValue::Rare() const {
   static const TFormParts None;
-  return FParts ? *FParts : None;
+  return FHasParts ? *FParts : None;
 }
+
+using TFormProperties = TFormList<TFormProperty>;
+
+// Where a parse keeps the elements of its lists: in blocks that never move
+// once made, each list a run within one block. The blocks grow with the
+// parse, so a small one (a component's state) takes little and a large one
+// a few allocations for all its objects.
+template <class T>
+class TFormChunks {
+ public:
+  // Moves Items here and gives the list that views them.
+  TFormList<T> Keep(std::vector<T>& Items) {
+    const size_t Count = Items.size();
+    if (Count == 0) return {};
+    if (FBlocks.empty() || FBlocks.back().capacity() - FBlocks.back().size() < Count) {
+      const size_t Last = FBlocks.empty() ? 0 : FBlocks.back().capacity();
+      FBlocks.emplace_back();
+      FBlocks.back().reserve(std::max(Count, std::clamp(Last * 2, MinBlock, MaxBlock)));
+    }
+    std::vector<T>& Block = FBlocks.back();
+    const size_t At = Block.size();
+    // Within the block's capacity, so nothing it holds moves.
+    std::move(Items.begin(), Items.end(), std::back_inserter(Block));
+    Items.clear();
+    return TFormList<T>::Viewing(Block.data() + At, Count);
+  }
+
+ private:
+  static constexpr size_t MinBlock = 16;
+  static constexpr size_t MaxBlock = 4096;
+  std::vector<std::vector<T>> FBlocks;
+};
+
+// The store of one parse: the tree views its elements, so it lives as long
+// as the tree (and the text the tree views).
+struct TFormStore {
+  TFormChunks<TFormProperty> Properties;
+  TFormChunks<TFormObject> Objects;
+};
 
 // A list of properties a persistent keeps from its file. A placeholder's is,
 // until it changes, its block's list in the parse kept for writing the file
@@ -266,29 +467,29 @@ inline const TFormParts& TFormValue::Rare() const {
 class TKeptList {
  public:
   using value_type = TFormProperty;
-  using const_iterator = std::vector<TFormProperty>::const_iterator;
-  using const_reverse_iterator = std::vector<TFormProperty>::const_reverse_iterator;
+  using const_iterator = TFormProperties::const_iterator;
+  using const_reverse_iterator = TFormProperties::const_reverse_iterator;
 
-  TKeptList& operator=(std::vector<TFormProperty> List) {
+  TKeptList& operator=(TFormProperties List) {
     FShared.reset();
     FOwn = std::move(List);
     return *this;
   }
   // Holds List, which its owner keeps alive, instead of a list of its own.
-  void Share(std::shared_ptr<const std::vector<TFormProperty>> List) {
-    FOwn = std::vector<TFormProperty>();
+  void Share(std::shared_ptr<const TFormProperties> List) {
+    FOwn.clear();
     FShared = std::move(List);
   }
 
-  const std::vector<TFormProperty>& List() const { return FShared ? *FShared : FOwn; }
-  bool SharedWith(const std::vector<TFormProperty>* List) const { return FShared.get() == List; }
+  const TFormProperties& List() const { return FShared ? *FShared : FOwn; }
+  bool SharedWith(const TFormProperties* List) const { return FShared.get() == List; }
   // The list to change, made its own first.
   std::vector<TFormProperty>& Own() {
     if (FShared) {
       FOwn = *FShared;
       FShared.reset();
     }
-    return FOwn;
+    return FOwn.Own();
   }
 
   bool empty() const { return List().empty(); }
@@ -300,11 +501,11 @@ class TKeptList {
   const TFormProperty& operator[](size_t I) const { return List()[I]; }
   const TFormProperty& front() const { return List().front(); }
   void push_back(TFormProperty P) { Own().push_back(std::move(P)); }
-  void clear() { *this = std::vector<TFormProperty>(); }
+  void clear() { *this = TFormProperties(); }
 
  private:
-  std::shared_ptr<const std::vector<TFormProperty>> FShared;
-  std::vector<TFormProperty> FOwn;
+  std::shared_ptr<const TFormProperties> FShared;
+  TFormProperties FOwn;
 };
 
 // What a persistent keeps of a form file's properties that it cannot take;
@@ -316,11 +517,10 @@ struct TKeptFormProperties {
 // Parses one object block covering the whole text. Raises EReadError
 // "SourceName(line:column): what" for malformed or oversized input. The tree
 // views Text's bytes (see TFormString): Text must outlive it, and what is to
-// outlive Text is copied out of it.
+// outlive Text is copied out of it. Its lists are its own; the readers parse
+// into a store instead (FormBudget.h), and one or more object blocks
+// following each other, as the clipboard holds them.
 PD_RTL_API TFormObject ParseForm(std::string_view Text, const String& SourceName);
-// Parses one or more object blocks following each other, as the clipboard
-// holds them.
-std::vector<TFormObject> ParseFormObjects(std::string_view Text, const String& SourceName);
 
 // True when Text is valid UTF-8; otherwise the parser reads quoted bytes
 // above 127 as Windows-1252, the 8-bit text of older form files.

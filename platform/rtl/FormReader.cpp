@@ -240,7 +240,7 @@ class TFormReader {
       for (const TFormProperty& Kept : Node.Properties) FBudget.Charge(FormPropertyCost(Kept));
       if (FTreeOwner)
         P->KeepFormProperties().Properties.Share(
-            std::shared_ptr<const std::vector<TFormProperty>>(FTreeOwner, &Node.Properties));
+            std::shared_ptr<const TFormProperties>(FTreeOwner, &Node.Properties));
       else
         P->KeepFormProperties().Properties = Node.Properties;
     } else
@@ -773,14 +773,16 @@ TComponent* ReadNewRoot(const TFormObject& Tree, std::string_view Text, TCompone
 
 void ReadRootComponent(std::string_view Text, TComponent* Root, const String& SourceName) {
   TFormBudget Budget(Text.size(), SourceName);
-  const TFormObject Tree = ParseForm(Text, SourceName, Budget);
+  TFormStore Store;
+  const TFormObject Tree = ParseForm(Text, SourceName, Budget, Store);
   TFormReader(SourceName, Text, Root, Root, false, Budget).Read(Tree, true);
 }
 
 void ReadComponentState(std::string_view Text, TComponent* Component, TComponent* Form,
                         const String& SourceName) {
   TFormBudget Budget(Text.size(), SourceName);
-  const TFormObject Tree = ParseForm(Text, SourceName, Budget);
+  TFormStore Store;
+  const TFormObject Tree = ParseForm(Text, SourceName, Budget, Store);
   if (!Tree.Children.empty())
     FailAt(SourceName, Text, At(Tree.Children.front()),
            "a component's state holds no components of its own");
@@ -802,7 +804,9 @@ void ReadComponentState(std::string_view Text, TComponent* Component, TComponent
 
 TComponent* ReadComponent(std::string_view Text, TComponent* Owner, const String& SourceName) {
   TFormBudget Budget(Text.size(), SourceName);
-  return ReadNewRoot(ParseForm(Text, SourceName, Budget), Text, Owner, SourceName, false, Budget);
+  TFormStore Store;
+  return ReadNewRoot(ParseForm(Text, SourceName, Budget, Store), Text, Owner, SourceName, false,
+                     Budget);
 }
 
 namespace {
@@ -842,7 +846,7 @@ TFormFile ReadFormOutOfMemory(std::string_view View, String* Bytes, const String
 }  // namespace
 
 TFormSource::TFormSource(String AText, const String& SourceName, TFormBudget& Budget)
-    : Text(std::move(AText)), Tree(ParseForm(Text, SourceName, Budget)) {}
+    : Text(std::move(AText)), Tree(ParseForm(Text, SourceName, Budget, Store)) {}
 
 TFormFile ReadForm(std::string_view Bytes, const String& SourceName) {
   return ReadFormOutOfMemory(Bytes, nullptr, SourceName);
@@ -865,7 +869,8 @@ std::vector<TComponent*> ReadFormText(
     std::string_view Text, TComponent* Owner, TComponent* Parent, const String& SourceName,
     const std::function<void(const std::vector<TFormObject>& Blocks)>& Check) {
   TFormBudget Budget(Text.size(), SourceName);
-  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName, Budget);
+  TFormStore Store;
+  const std::vector<TFormObject> Blocks = ParseFormObjects(Text, SourceName, Budget, Store);
   if (Check) Check(Blocks);
   return TFormReader(SourceName, Text, Owner, Owner, true, Budget)
       .ReadInto(Blocks, Parent ? Parent : Owner);

@@ -24,7 +24,7 @@ constexpr size_t None = static_cast<size_t>(-1);
 // list with the N-th from the end of another.
 class TByName {
  public:
-  explicit TByName(const std::vector<TFormProperty>* List) {
+  explicit TByName(const TFormProperties* List) {
     if (!List) return;
     std::vector<size_t> Group(List->size());
     for (size_t I = 0; I < List->size(); ++I) {
@@ -61,7 +61,7 @@ class TByName {
   std::vector<size_t> FLater;                  // per element: occurrences after it
 };
 
-std::unordered_map<String, size_t> ObjectsByName(const std::vector<TFormObject>& List) {
+std::unordered_map<String, size_t> ObjectsByName(const TFormList<TFormObject>& List) {
   std::unordered_map<String, size_t> Map;
   for (size_t I = 0; I < List.size(); ++I)
     if (!List[I].Name.empty()) Map.emplace(UpperCase(List[I].Name), I);
@@ -247,7 +247,7 @@ class TRewriter {
     // Unnamed objects of a class pair up in order, in the new tree and in
     // the one of the read alike.
     using TCursors = std::unordered_map<String, size_t>;
-    auto NextUnnamed = [](const std::vector<TFormObject>& List, TCursors& Cursors,
+    auto NextUnnamed = [](const TFormList<TFormObject>& List, TCursors& Cursors,
                           std::string_view Class) -> const TFormObject* {
       size_t& Next = Cursors[UpperCase(Class)];
       while (Next < List.size() &&
@@ -412,7 +412,7 @@ class TRewriter {
   // nearest one after it. False when none of them is written now.
   template <class T, class F>
   static bool InsertAsEarlier(std::vector<TChunk>& Chunks, TChunk& New,
-                              const std::vector<T>& Siblings, ptrdiff_t At, const F& KeyOf) {
+                              const TFormList<T>& Siblings, ptrdiff_t At, const F& KeyOf) {
     std::unordered_set<String> Written;
     for (const TChunk& C : Chunks)
       if (!C.Key.empty()) Written.insert(C.Key);
@@ -535,8 +535,8 @@ class TRewriter {
   }
 
   // OfObject: the properties are the block's own, not a collection item's.
-  void Properties(const std::vector<TFormProperty>& Src, const std::vector<TFormProperty>* Before,
-                  const std::vector<TFormProperty>& Now, int Indent, bool OfObject = false) {
+  void Properties(const TFormProperties& Src, const TFormProperties* Before,
+                  const TFormProperties& Now, int Indent, bool OfObject = false) {
     const TByName NowByName(&Now), BeforeByName(Before), SrcByName(&Src);
     std::unordered_map<String, bool> Unchanged;  // names stored again, by whether they changed
     if (!Src.empty()) Indent = IndentOf(Src.front().Span);
@@ -596,9 +596,8 @@ class TRewriter {
   }
 
   // Whether the occurrences of K hold what they held at the read.
-  static bool Holds(const String& K, const TByName& NowByName,
-                    const std::vector<TFormProperty>& Now, const TByName& BeforeByName,
-                    const std::vector<TFormProperty>* Before) {
+  static bool Holds(const String& K, const TByName& NowByName, const TFormProperties& Now,
+                    const TByName& BeforeByName, const TFormProperties* Before) {
     for (size_t R = 0;; ++R) {
       const size_t NI = NowByName.Find(K, R), BI = BeforeByName.Find(K, R);
       if (NI == None || BI == None) return NI == BI;
@@ -612,7 +611,7 @@ class TRewriter {
   bool UnstatedEarlier(const TFormProperty& P) {
     if (FPath.empty()) return false;
     const String K = Key(P.Path);
-    auto Find = [&](const std::vector<TFormProperty>& List) -> const TFormProperty* {
+    auto Find = [&](const TFormProperties& List) -> const TFormProperty* {
       for (auto It = List.rbegin(); It != List.rend(); ++It)
         if (Key(It->Path) == K) return &*It;
       return nullptr;

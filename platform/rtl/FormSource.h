@@ -53,6 +53,7 @@ struct TFormSource {
   TFormSource& operator=(const TFormSource&) = delete;
 
   const String Text;       // the text read (a binary file's text rendering)
+  TFormStore Store;        // the elements of the parse's lists
   const TFormObject Tree;  // the parse of Text, with the spans of its elements
   TWrittenTree Written;    // what the writer made of the components just after the read
 };

@@ -88,7 +88,7 @@ class TTextWriter {
     Line(Indent, "end");
   }
 
-  void Properties(const std::vector<TFormProperty>& Ps, int Indent) {
+  void Properties(const TFormProperties& Ps, int Indent) {
     for (const TFormProperty& P : Ps) Property(P, Indent);
   }
 

@@ -47,7 +47,7 @@ namespace {
 // An integer as it is laid out: as written, or as the writer writes it.
 String IntegerText(const TFormValue& V) { return V.Text.empty() ? IntToStr(V.Int) : V.Text.str(); }
 
-bool SameLayout(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B);
+bool SameLayout(const TFormProperties& A, const TFormProperties& B);
 
 // Whether A is laid out as B is, so that either stands for the other in a
 // state's text and a comparison alike.
@@ -72,7 +72,7 @@ bool SameLayout(const TFormValue& A, const TFormValue& B) {
   }
 }
 
-bool SameLayout(const std::vector<TFormProperty>& A, const std::vector<TFormProperty>& B) {
+bool SameLayout(const TFormProperties& A, const TFormProperties& B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(),
                     [](const TFormProperty& X, const TFormProperty& Y) {
                       return X.Path == Y.Path && SameLayout(X.Value, Y.Value);
@@ -136,11 +136,11 @@ class TTreeBuilder {
       if (FTreeOwner && C->Is<TPlaceholder>() && K && !K->Properties.empty() &&
           !K->Properties.SharedWith(&Parsed->Properties))
         C->KeepFormProperties().Properties.Share(
-            std::shared_ptr<const std::vector<TFormProperty>>(FTreeOwner, &Parsed->Properties));
+            std::shared_ptr<const TFormProperties>(FTreeOwner, &Parsed->Properties));
     } else
       Node.Own = std::make_unique<TFormObject>(std::move(Part));
     bool Whole = Node.Parsed != nullptr;
-    const std::vector<TFormObject>* Blocks = Parsed ? &Parsed->Children : nullptr;
+    const TFormList<TFormObject>* Blocks = Parsed ? &Parsed->Children : nullptr;
     std::unordered_map<String, const TFormObject*> ByName;  // made at the first child out of order
     size_t I = 0;
     EachChild(C, [&](TComponent* Child) {
@@ -199,7 +199,9 @@ class TTreeBuilder {
       Node.Kind = static_cast<TFormObjectKind>(P->FormKind());
       Node.Index = P->FormIndex();
     }
-    Properties(C, "", Node.Properties, Depth);
+    std::vector<TFormProperty> Own;
+    Properties(C, "", Own, Depth);
+    Node.Properties = std::move(Own);
     return Node;
   }
 
@@ -339,7 +341,9 @@ class TTreeBuilder {
       V.Kind = fvCollection;
       for (int I = 0; I < Coll->Count(); ++I) {
         TFormItem Item;
-        Properties(Coll->Items(I), "", Item.Properties, Depth + 1);
+        std::vector<TFormProperty> Own;
+        Properties(Coll->Items(I), "", Own, Depth + 1);
+        Item.Properties = std::move(Own);
         V.Parts().Items.push_back(std::move(Item));
       }
       const bool Empty = V.Items().empty();

@@ -693,6 +693,49 @@ TEST(FormString, CopiesOwnTheirBytesAndMovesKeepTheView) {
   }
 }
 
+// A list viewing a parse's store: a copy has elements of its own, a move
+// keeps the view. A tree parsed without a store outlives the one it was
+// parsed into, and a value with parts (in place of a number) copies, moves
+// and is assigned over a number and back whole.
+TEST(FormList, CopiesOwnTheirElementsAndMovesKeepTheView) {
+  std::vector<TFormProperty> Run(2);
+  Run[0].Path = "Left";
+  auto View = TFormList<TFormProperty>::Viewing(Run.data(), Run.size());
+  const TFormList<TFormProperty> Copy = View;
+  const TFormList<TFormProperty> Moved = std::move(View);
+  EXPECT_FALSE(Copy.Viewed());
+  EXPECT_TRUE(Moved.Viewed());
+  EXPECT_EQ(Moved.data(), Run.data());
+  Run[0].Path = "Top";
+  EXPECT_EQ(Copy[0].Path, "Left");
+  EXPECT_EQ(Copy.size(), 2u);
+
+  const TFormObject Tree = ParseForm(
+      "object Form1: TForm1\n  Left = 7\n  object A: TB\n    S = [x, y]\n"
+      "    L = (1 'two')\n    C = <\n      item\n        N = 3\n      end>\n"
+      "  end\n  object B: TB\n    Top = $10\n  end\nend\n",
+      "t.dfm");
+  const auto& A = Tree.Children[0].Properties;
+  ASSERT_EQ(A.size(), 3u);
+  EXPECT_EQ(A[0].Value.Elements(), (std::vector<String>{"x", "y"}));
+  EXPECT_EQ(A[1].Value.List()[1].Text, "two");
+  EXPECT_EQ(A[2].Value.Items()[0].Properties[0].Value.Int, 3);
+  EXPECT_EQ(Tree.Children[1].Properties[0].Value.Int, 16);
+
+  TFormValue Number = Tree.Properties[0].Value;
+  TFormValue Set = A[0].Value;
+  Number = Set;
+  Set = Tree.Properties[0].Value;
+  TFormValue List = A[1].Value;
+  const TFormValue Taken = std::move(List);
+  EXPECT_EQ(Number.Elements(), (std::vector<String>{"x", "y"}));
+  EXPECT_EQ(Set.Int, 7);
+  EXPECT_TRUE(Set.Elements().empty());
+  EXPECT_EQ(Taken.List().size(), 2u);
+  EXPECT_TRUE(List.List().empty());
+  EXPECT_EQ(List.Int, 0);
+}
+
 // Each renamed block takes the smallest number of its stem that no
 // component has, counting those pasted before it, whatever their letter case.
 TEST_F(FormFile, PastedBlocksTakeTheSmallestFreeNumbers) {

@@ -1,6 +1,7 @@
 #include "plannerrt/IWWebPlanner.h"
 
 #include "plannerrt/IWWebPlannerHTML.h"
+#include "plannerrt/IWWebPlannerItemIndex.h"
 #include "plannerrt/IWWebPlannerPaint.h"
 
 namespace {
@@ -48,9 +49,12 @@ TClass TPlannerItem::StaticClass() {
 TPlannerItem::TPlannerItem(TCollection* ACollection)
     : TCollectionItem(ACollection), FColor(White), FSelectColor(Selection) {}
 
+TPlannerItem::~TPlannerItem() { TPlannerItemIndex::Leaving(this); }
+
 void TPlannerItem::Assign(TPersistent* Source) {
   auto* Other = dynamic_cast<TPlannerItem*>(Source);
   if (!Other) return TCollectionItem::Assign(Source);
+  const TPlannerItemIndex::TKeyChange Placed(this);
   FStartTime = Other->FStartTime;
   FEndTime = Other->FEndTime;
   FStartMinutes = Other->FStartMinutes;
@@ -73,13 +77,20 @@ Integer MinutesOf(const String& Time) {
 }  // namespace
 
 void TPlannerItem::SetStartTime(const String& Value) {
+  const TPlannerItemIndex::TKeyChange Placed(this);
   FStartTime = Value;
   FStartMinutes = MinutesOf(Value);
 }
 
 void TPlannerItem::SetEndTime(const String& Value) {
+  const TPlannerItemIndex::TKeyChange Placed(this);
   FEndTime = Value;
   FEndMinutes = MinutesOf(Value);
+}
+
+void TPlannerItem::SetResource(Integer Value) {
+  const TPlannerItemIndex::TKeyChange Placed(this);
+  FResource = Value;
 }
 
 String TPlannerItem::GetDisplayName() const {

@@ -13,9 +13,12 @@
 #include "plannerrt/PlannerRtApi.h"
 #include "rtl/Classes.h"
 
+class TPlannerItemIndex;
+
 class PD_PLANNERRT_API TPlannerItem : public TCollectionItem {
  public:
   explicit TPlannerItem(TCollection* ACollection);
+  ~TPlannerItem() override;
   RTL_CLASS_METADATA()
 
   void Assign(TPersistent* Source) override;
@@ -36,7 +39,7 @@ class PD_PLANNERRT_API TPlannerItem : public TCollectionItem {
   const String& GetNotes() const { return FNotes; }
   void SetNotes(const String& Value) { FNotes = Value; }
   Integer GetResource() const { return FResource; }
-  void SetResource(Integer Value) { FResource = Value; }
+  void SetResource(Integer Value);
   TIWColor GetColor() const { return FColor; }
   void SetColor(TIWColor Value) { FColor = Value; }
   TIWColor GetSelectColor() const { return FSelectColor; }
@@ -59,15 +62,27 @@ class PD_PLANNERRT_API TPlannerItem : public TCollectionItem {
   String FKey;
 };
 
-class TPlannerItems : public TCollection {
+class PD_PLANNERRT_API TPlannerItems : public TCollection {
  public:
   explicit TPlannerItems(TPersistent* AOwner);
+  ~TPlannerItems() override;
   RTL_CLASS_METADATA()
 
   TPlannerItem* Add() { return static_cast<TPlannerItem*>(TCollection::Add()); }
   TPlannerItem* Items(int Index) const {
     return static_cast<TPlannerItem*>(TCollection::Items(Index));
   }
+  // The items by where they are drawn (IWWebPlannerItemIndex.h), made when
+  // first asked for; null until then.
+  const TPlannerItemIndex& ItemIndex() const;
+  TPlannerItemIndex* MadeItemIndex() const { return FItemIndex.get(); }
+
+ protected:
+  void ItemMoved(int From, int To) override;
+  void ItemsClearing() override;
+
+ private:
+  mutable std::unique_ptr<TPlannerItemIndex> FItemIndex;
 };
 
 // The base of the persistent sub-objects: each belongs to one planner, which

@@ -17,6 +17,8 @@ Integer ClampedProduct(Integer Count, Integer Size) {
   return static_cast<Integer>(std::min<Int64>(Int64{Count} * Size, 1 << 24));
 }
 
+constexpr Integer Day = 24 * 60;
+
 String TwoDigits(Integer N) { return String(1, char('0' + N / 10)) + char('0' + N % 10); }
 
 }  // namespace
@@ -135,16 +137,48 @@ Integer TPlannerLayout::RowOf(Integer M) const {
 }
 
 bool TPlannerLayout::ItemRect(const TPlannerItem& Item, TRect& R) const {
+  return KeyRect({Item.GetResource(), Item.StartMinutes(), Item.EndMinutes()}, R);
+}
+
+bool TPlannerLayout::KeyRect(const TPlannerItemKey& Key, TRect& R) const {
   if (FDisplay.GetDisplayUnit() <= 0) return false;
-  const Integer Start = Item.StartMinutes(), End = Item.EndMinutes();
-  if (Start < 0 || End <= Start) return false;
-  const Integer Column = Item.GetResource();
-  if (Column < 0 || Column >= FP.GetPositions()) return false;
-  const Int64 Left = Int64{FGrid.Left} + Int64{Column} * FColumnWidth;
+  if (Key.Start < 0 || Key.End <= Key.Start) return false;
+  if (Key.Resource < 0 || Key.Resource >= FP.GetPositions()) return false;
+  const Int64 Left = Int64{FGrid.Left} + Int64{Key.Resource} * FColumnWidth;
   if (Left >= FGrid.Right) return false;
-  R = Rect(static_cast<Integer>(Left) + 2, RowOf(Start),
-           static_cast<Integer>(Left) + FColumnWidth - 2, RowOf(End));
+  R = Rect(static_cast<Integer>(Left) + 2, RowOf(Key.Start),
+           static_cast<Integer>(Left) + FColumnWidth - 2, RowOf(Key.End));
   return R.Width() > 0 && R.Bottom > FGrid.Top && R.Top < FGrid.Bottom;
+}
+
+bool TPlannerLayout::Reaching(const TRect& Area, Integer& First, Integer& Last, Integer& EndFrom,
+                              Integer& StartBefore) const {
+  // An item is 4 pixels narrower than its column.
+  if (FDisplay.GetDisplayUnit() <= 0 || FColumnWidth <= 4) return false;
+  const auto FloorDiv = [](Int64 A, Int64 B) { return A / B - (A % B != 0 && A < 0); };
+  // Column c's item runs from GridLeft + c x Width + 2 to its column's
+  // right edge less 2.
+  const Int64 From = std::max<Int64>(0, FloorDiv(Int64{Area.Left} - FGrid.Left + 2, FColumnWidth));
+  const Int64 To = std::min<Int64>(FP.GetPositions() - 1,
+                                   FloorDiv(Int64{Area.Right} - FGrid.Left - 2, FColumnWidth));
+  if (From > To) return false;
+  First = static_cast<Integer>(From);
+  Last = static_cast<Integer>(To);
+  // Rows grow with minutes; a time of day is under a day's minutes.
+  const auto FirstMinute = [](const auto& Reached) {
+    Integer Low = 0, High = Day;
+    while (Low < High) {
+      const Integer Mid = Low + (High - Low) / 2;
+      if (Reached(Mid))
+        High = Mid;
+      else
+        Low = Mid + 1;
+    }
+    return Low;
+  };
+  EndFrom = FirstMinute([&](Integer M) { return RowOf(M) > Area.Top; });
+  StartBefore = FirstMinute([&](Integer M) { return RowOf(M) >= Area.Bottom; });
+  return EndFrom < Day && StartBefore > 0;
 }
 
 TPlannerText TPlannerLayout::ItemCaption(const TPlannerItem& Item, const TRect& R) {

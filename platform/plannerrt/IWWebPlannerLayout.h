@@ -47,6 +47,7 @@
 #pragma once
 
 #include "plannerrt/IWWebPlanner.h"
+#include "plannerrt/IWWebPlannerItemIndex.h"
 #include "plannerrt/PlannerRtApi.h"
 #include "vcl/Graphics.h"
 
@@ -105,6 +106,14 @@ class PD_PLANNERRT_API TPlannerLayout {
 
   // The item's rectangle; false when the item is not drawn.
   bool ItemRect(const TPlannerItem& Item, TRect& R) const;
+  // The same for any item of Key.
+  bool KeyRect(const TPlannerItemKey& Key, TRect& R) const;
+  // What an item needs to reach into Area, a part of the grid: a resource
+  // in First..Last, an end at EndFrom or later and a start before
+  // StartBefore (minutes). Some items within these bounds may still miss
+  // Area; none outside them reaches it. False when no item can.
+  bool Reaching(const TRect& Area, Integer& First, Integer& Last, Integer& EndFrom,
+                Integer& StartBefore) const;
   // The item's subject, written inside R.
   static TPlannerText ItemCaption(const TPlannerItem& Item, const TRect& R);
 

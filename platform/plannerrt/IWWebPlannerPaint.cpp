@@ -1,5 +1,6 @@
 #include "plannerrt/IWWebPlannerPaint.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -110,25 +111,38 @@ class TPlannerPainter {
   // outline and inside in the copy mode, its caption clipped inside), so an
   // item outside the area being drawn, or one that a later item of the same
   // rectangle paints over, would leave nothing of its own: only the others
-  // are drawn, in order, and a planner of many items costs what it shows.
+  // are drawn, in order. The collections' indexes give the last item of
+  // each place that reaches the area, so a planner of many items costs
+  // what it shows.
   void PaintItems() {
     FC->Pen()->SetColor(ColorToRGB(FL.BorderColor()));
     const TRect Area = FC->ClipRect();
     if (Area.Width() <= 0 || Area.Height() <= 0) return;
+    Integer First = 0, Last = 0, EndFrom = 0, StartBefore = 0;
+    if (!FL.Reaching(Area, First, Last, EndFrom, StartBefore)) return;
     struct TShown {
+      int Layer;  // 0 for the stored items, 1 for the design items
       const TPlannerItem* Item;
       TRect R;
     };
     std::vector<TShown> Shown;
-    TRect R;
+    std::vector<TPlannerItemIndex::TFound> Found;
+    int Layer = 0;
     for (const TPlannerItems* Items : {static_cast<const TPlannerItems*>(FL.Planner().GetItems()),
-                                       &FL.Planner().GetDesignItems()})
-      for (int I = 0; I < Items->Count(); ++I) {
-        const TPlannerItem& Item = *Items->Items(I);
-        if (FL.ItemRect(Item, R) && R.Left < Area.Right && R.Right > Area.Left &&
+                                       &FL.Planner().GetDesignItems()}) {
+      Found.clear();
+      Items->ItemIndex().Find(First, Last, EndFrom, StartBefore, Found);
+      TRect R;
+      for (const TPlannerItemIndex::TFound& F : Found)
+        if (FL.KeyRect(F.Key, R) && R.Left < Area.Right && R.Right > Area.Left &&
             R.Top < Area.Bottom && R.Bottom > Area.Top)
-          Shown.push_back({&Item, R});
-      }
+          Shown.push_back({Layer, F.Top, R});
+      ++Layer;
+    }
+    std::sort(Shown.begin(), Shown.end(), [](const TShown& A, const TShown& B) {
+      return A.Layer != B.Layer ? A.Layer < B.Layer : A.Item->Index() < B.Item->Index();
+    });
+    // Keys apart may still give the same rectangle.
     std::unordered_set<TRect, TRectHash> Covered;
     std::vector<bool> Hidden(Shown.size());
     for (size_t I = Shown.size(); I-- > 0;) Hidden[I] = !Covered.insert(Shown[I].R).second;

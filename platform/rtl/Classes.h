@@ -391,6 +391,12 @@ class PD_RTL_API TCollection : public TPersistent {
   // Raised after the items change: added, deleted, moved or cleared.
   TNotifyEvent OnChange;
 
+ protected:
+  // For a collection that keeps something by its items: told after an item
+  // moved from one index to another, and before every item goes at once.
+  virtual void ItemMoved(int /*From*/, int /*To*/) {}
+  virtual void ItemsClearing() {}
+
  private:
   friend class TCollectionItem;
   void Changed();

@@ -94,6 +94,7 @@ void TCollection::Delete(int Index) {
 void TCollection::Clear() {
   if (FItems.empty()) return;
   if (Watcher) Watcher->Clearing(this);
+  ItemsClearing();
   FreeItems();
   Changed();
 }
@@ -115,6 +116,7 @@ void TCollection::Move(int CurIndex, int NewIndex) {
   FItems.insert(FItems.begin() + NewIndex, Item);
   Renumber(std::min(CurIndex, NewIndex), std::max(CurIndex, NewIndex) + 1);
   if (Watcher) Watcher->ItemMoved(this, CurIndex, NewIndex);
+  ItemMoved(CurIndex, NewIndex);
   Changed();
 }
 

@@ -435,7 +435,7 @@ void TFormHistory::TFreeWatch::Reset() {
 }
 
 void TFormHistory::TFreeWatch::Freeing(const TComponent* Component,
-                                       const std::vector<TComponent*>& Linked) {
+                                       std::span<TComponent* const> Linked) {
   Freed.insert(Component);
   Told.insert(Linked.begin(), Linked.end());
 }

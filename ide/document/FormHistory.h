@@ -345,7 +345,7 @@ class TFormHistory {
     std::unordered_set<const TComponent*> Freed, Told;
 
    private:
-    void Freeing(const TComponent* Component, const std::vector<TComponent*>& Told) override;
+    void Freeing(const TComponent* Component, std::span<TComponent* const> Told) override;
     TFreeWatcher* FOuter = nullptr;
     bool FOn = false;
   };

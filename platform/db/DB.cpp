@@ -152,27 +152,33 @@ TClass TDataSet::StaticClass() {
   return &Meta;
 }
 
+struct TDataSet::TFieldLists {
+  explicit TFieldLists(TDataSet* DataSet) : Fields(DataSet), Defs(DataSet) {}
+  TFields Fields;
+  TFieldDefs Defs;
+};
+
 TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSet::~TDataSet() {
   // Each field leaves the list as it goes.
-  while (FFields && FFields->Count() > 0) delete FFields->Fields(FFields->Count() - 1);
+  while (FLists && FLists->Fields.Count() > 0)
+    delete FLists->Fields.Fields(FLists->Fields.Count() - 1);
 }
 
-TFields* TDataSet::Fields() const {
-  if (!FFields) FFields = std::make_unique<TFields>(const_cast<TDataSet*>(this));
-  return FFields.get();
+TDataSet::TFieldLists& TDataSet::Lists() const {
+  if (!FLists) FLists = std::make_unique<TFieldLists>(const_cast<TDataSet*>(this));
+  return *FLists;
 }
 
-TFieldDefs* TDataSet::FieldDefs() const {
-  if (!FFieldDefs) FFieldDefs = std::make_unique<TFieldDefs>(const_cast<TDataSet*>(this));
-  return FFieldDefs.get();
-}
+TFields* TDataSet::Fields() const { return &Lists().Fields; }
+
+TFieldDefs* TDataSet::FieldDefs() const { return &Lists().Defs; }
 
 void TDataSet::GetFieldNames(TStrings* List) {
-  if (FFields && FFields->Count() > 0) {
+  if (FLists && FLists->Fields.Count() > 0) {
     List->Clear();
-    FFields->GetFieldNames(List);
+    FLists->Fields.GetFieldNames(List);
     return;
   }
   InitFieldDefs();
@@ -189,9 +195,9 @@ void TDataSet::ReadRecords(const TRecordRequest&, TRecords& Into) {
 
 void TDataSet::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const {
   TComponent::GetChildren(Proc, Root);
-  if (!FFields) return;
-  for (int I = 0; I < FFields->Count(); ++I) {
-    TField* F = FFields->Fields(I);
+  if (!FLists) return;
+  for (int I = 0; I < FLists->Fields.Count(); ++I) {
+    TField* F = FLists->Fields.Fields(I);
     if (F->Owner() == Root) Proc(F);
   }
 }

@@ -155,9 +155,9 @@ class PD_DB_API TDataSet : public TComponent {
   ~TDataSet() override;  // frees its persistent fields
   RTL_CLASS_METADATA()
 
-  // Each always there, and made when first asked for: most data sets of a
-  // large form have no persistent fields, and definitions are read only
-  // when a designer asks for them.
+  // Each always there, and both made when either is first asked for: most
+  // data sets of a large form have no persistent fields, and definitions
+  // are read only when a designer asks for them.
   TFields* Fields() const;
   TFieldDefs* FieldDefs() const;
 
@@ -186,8 +186,9 @@ class PD_DB_API TDataSet : public TComponent {
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) const override;
 
  private:
-  mutable std::unique_ptr<TFields> FFields;
-  mutable std::unique_ptr<TFieldDefs> FFieldDefs;
+  struct TFieldLists;
+  TFieldLists& Lists() const;
+  mutable std::unique_ptr<TFieldLists> FLists;
 };
 
 // Connects data-aware components to a data set. The reference clears itself

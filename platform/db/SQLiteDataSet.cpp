@@ -83,6 +83,18 @@ void TSQLiteDataSet::InitFieldDefs() {
   for (const auto& [Name, Type] : Defs) FieldDefs()->Add(Name, Type);
 }
 
+const String& TSQLiteDataSet::GetSQL() const {
+  static const String None;
+  return FSQL ? *FSQL : None;
+}
+
+void TSQLiteDataSet::SetSQL(const String& Value) {
+  if (FSQL)
+    *FSQL = Value;
+  else if (!Value.empty())
+    FSQL = std::make_unique<String>(Value);
+}
+
 const String& TSQLiteDataSet::GetBaseDirectory() const {
   static const String None;
   return FBaseDirectory ? *FBaseDirectory : None;

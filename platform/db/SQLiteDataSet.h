@@ -39,8 +39,8 @@ class PD_DB_API TSQLiteDataSet : public TDataSet {
   void SetTableName(const String& Value) { FTableName = Value; }
   // A query whose result columns are the fields; takes precedence over
   // TableName. Only its first statement counts.
-  const String& GetSQL() const { return FSQL; }
-  void SetSQL(const String& Value) { FSQL = Value; }
+  const String& GetSQL() const;
+  void SetSQL(const String& Value);
   const String& GetBaseDirectory() const;
   void SetBaseDirectory(const String& Value);
 
@@ -62,7 +62,8 @@ class PD_DB_API TSQLiteDataSet : public TDataSet {
  private:
   String FDatabaseName;
   String FTableName;
-  String FSQL;
+  // Made with the first statement: most data sets name a table instead.
+  std::unique_ptr<String> FSQL;
   friend void SetFormBaseDirectory(TComponent* Root, const String& Folder);
   // Null for none. Every data set of a form has the form's folder.
   std::shared_ptr<const String> FBaseDirectory;

@@ -241,8 +241,9 @@ class PD_PLANNERRT_API TORXIWCustomWebPlanner : public TIWControl {
  private:
   // Made when first asked for: most planners of a large form never have one.
   bool BackgroundMade() const { return FBackground != nullptr; }
-  mutable std::unique_ptr<TIPicture> FBackground;
+  // The colour first: it fills the word the control's last field leaves.
   TIWColor FColor;
+  mutable std::unique_ptr<TIPicture> FBackground;
 };
 
 class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
@@ -305,10 +306,11 @@ class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
   bool PartsMade() const { return FParts != nullptr; }
   mutable std::unique_ptr<TParts> FParts;
   TPlannerItemSource* FItemSource = nullptr;
-  Integer FPositions = 1;
-  // Kept up to date by the const getters above: reading is a cache fill.
   // The design items and messages are made by the first read from a source.
-  mutable bool FDesignItemsRead = false;
   struct TDesignData;
   mutable std::unique_ptr<TDesignData> FDesign;
+  // The small fields last, packed together.
+  Integer FPositions = 1;
+  // Kept up to date by the const getters above: reading is a cache fill.
+  mutable bool FDesignItemsRead = false;
 };

@@ -55,13 +55,46 @@ TClass TPersistent::StaticClass() {
   return &Meta;
 }
 
-TPersistent::TPersistent() = default;
-TPersistent::~TPersistent() = default;
+namespace {
 
-TKeptFormProperties& TPersistent::KeepFormProperties() {
-  if (!FKept) FKept = std::make_unique<TKeptFormProperties>();
-  return *FKept;
+// What persistents that hold none themselves keep of their files, made
+// with the first. Never freed: persistents may outlive the program's other
+// statics.
+using TKeptBeside = std::unordered_map<const TPersistent*, std::unique_ptr<TKeptFormProperties>>;
+TKeptBeside* KeptBeside = nullptr;
+
+}  // namespace
+
+TPersistent::TPersistent() = default;
+
+TPersistent::~TPersistent() {
+  if (KeptBeside && !KeptBeside->empty()) KeptBeside->erase(this);
 }
+
+namespace {
+
+TKeptFormProperties* MadeKept(std::unique_ptr<TKeptFormProperties>& Slot) {
+  if (!Slot) Slot = std::make_unique<TKeptFormProperties>();
+  return Slot.get();
+}
+
+}  // namespace
+
+TKeptFormProperties* TPersistent::KeptProperties(bool Make) {
+  if (Make) {
+    if (!KeptBeside) KeptBeside = new TKeptBeside;
+    return MadeKept((*KeptBeside)[this]);
+  }
+  if (!KeptBeside) return nullptr;
+  auto It = KeptBeside->find(this);
+  return It == KeptBeside->end() ? nullptr : It->second.get();
+}
+
+const TKeptFormProperties* TPersistent::KeptFormProperties() const {
+  return const_cast<TPersistent*>(this)->KeptProperties(false);
+}
+
+TKeptFormProperties& TPersistent::KeepFormProperties() { return *KeptProperties(true); }
 
 void TPersistent::Assign(TPersistent* Source) {
   if (Source)
@@ -102,13 +135,13 @@ TFreeWatcher* FreeWatcher = nullptr;
 
 TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher) { return std::exchange(FreeWatcher, Watcher); }
 
+static_assert(csDesigning < 8, "the component state is kept in a byte");
+
 TComponent::~TComponent() {
-  FComponentState.Include(csDestroying);
-  if (FreeWatcher) FreeWatcher->Freeing(this, FFreeNotifies ? *FFreeNotifies : NoComponents);
+  SetState(csDestroying, true);
+  if (FreeWatcher) FreeWatcher->Freeing(this, Links());
   // Tell everyone who holds a reference to this component, then free what it owns.
-  while (FFreeNotifies && !FFreeNotifies->empty()) {
-    TComponent* Other = FFreeNotifies->back();
-    FFreeNotifies->pop_back();
+  while (TComponent* Other = PopLink()) {
     Other->RemoveFreeNotification(this);
     Other->Notification(this, opRemove);
   }
@@ -116,14 +149,17 @@ TComponent::~TComponent() {
   // taking them out one by one would probe the whole table again in no
   // useful order. Components named here but owned elsewhere keep their
   // names without a scope of their own.
-  if (FOwned && FOwned->Names)
-    for (TComponent* C : FOwned->Names->Names)
-      if (C->FOwner != this && C->FNameScope == this) C->FNameScope = nullptr;
-  if (FOwned) {
-    FOwned->Names.reset();
-    while (!FOwned->Components.empty()) delete FOwned->Components.back();
+  if (TOwned* O = Block()) {
+    O->Names.ForEach([this](TComponent* C) {
+      if (TOwned* Theirs = C->Block(); Theirs && C->FOwner != this && Theirs->NameScope == this)
+        Theirs->NameScope = nullptr;
+    });
+    O->Names.Clear();
+    while (!O->Components.empty()) delete O->Components.back();
   }
   if (FOwner) FOwner->RemoveComponent(this);
+  delete Block();
+  FExtra = nullptr;
 }
 
 void TComponent::SetName(const String& NewName) {
@@ -136,53 +172,40 @@ void TComponent::SetName(const String& NewName) {
     FName = NewName;
     return;
   }
-  TNames& Names = Scope->NameTable();
+  TNameTable& Names = Scope->Owned().Names;
   if (!NewName.empty())
-    if (auto It = Names.find(NewName); It != Names.end() && *It != this)
+    if (TComponent* Other = Names.Find(NewName); Other && Other != this)
       throw EComponentError("A component named " + NewName + " already exists");
-  // The entry, found by the old name, is kept over the change: putting it
-  // back leaves the table no larger than it was, so only a first name can
-  // fail to be taken, and then the component keeps having none.
+  // Room first: a component whose entry goes out under the old name and
+  // back under the new one leaves the table no larger, so only a first
+  // name can fail to be taken, and then the component keeps having none.
+  if (!NewName.empty() && Names.Find(FName) != this) Names.Reserve(Names.Size() + 1);
   String Name = NewName;
-  TNames::node_type Entry;
-  if (!FName.empty())
-    if (auto It = Names.find(FName); It != Names.end() && *It == this) Entry = Names.extract(It);
+  Names.Erase(this);
   FName.swap(Name);
-  if (FName.empty()) return;
-  try {
-    if (Entry)
-      Names.insert(std::move(Entry));
-    else
-      Names.insert(this);
-  } catch (...) {
-    FName.swap(Name);
-    if (Entry) Names.insert(std::move(Entry));
-    throw;
-  }
+  if (!FName.empty()) Names.Insert(this);
 }
 
 void TComponent::SetNameScope(TComponent* Scope) {
   if (!FName.empty()) throw EComponentError("A named component cannot change its name scope");
-  FNameScope = Scope == FOwner ? nullptr : Scope;
+  if (Scope == FOwner && !Block()) return;
+  Owned().NameScope = Scope == FOwner ? nullptr : Scope;
 }
 
 void TComponent::ForgetName(const TComponent* AComponent) {
-  if (!FOwned || !FOwned->Names || AComponent->FName.empty()) return;
   // Only its own entry: a name may stand for another component here.
-  TNames& Names = FOwned->Names->Names;
-  auto It = Names.find(AComponent->FName);
-  if (It != Names.end() && *It == AComponent) Names.erase(It);
+  if (TOwned* O = Block()) O->Names.Erase(AComponent);
 }
 
 int TComponent::ComponentIndex() const {
   if (!FOwner) return -1;
-  auto& L = FOwner->FOwned->Components;
+  auto& L = FOwner->Block()->Components;
   return static_cast<int>(std::find(L.begin(), L.end(), this) - L.begin());
 }
 
 void TComponent::SetComponentIndex(int Value) {
   if (!FOwner) return;
-  auto& L = FOwner->FOwned->Components;
+  auto& L = FOwner->Block()->Components;
   const int Last = static_cast<int>(L.size()) - 1;
   Value = std::clamp(Value, 0, Last);
   const int Cur = ComponentIndex();
@@ -192,69 +215,109 @@ void TComponent::SetComponentIndex(int Value) {
     std::rotate(L.begin() + Value, L.begin() + Cur, L.begin() + Cur + 1);
 }
 
-TNamePool::~TNamePool() {
-  for (void* Chunk : FChunks) ::operator delete(Chunk);
+namespace {
+
+// The tag of a name's entry: a byte of its hash that is never zero, zero
+// marking a free slot.
+uint8_t TagOf(size_t Hash) { return static_cast<uint8_t>((Hash >> 57) | 0x80); }
+
+}  // namespace
+
+size_t TComponent::TNameTable::Slot(const String& Name) const {
+  if (!FCount || Name.empty()) return FMask + 1;
+  const size_t Hash = TNameHash()(Name);
+  const uint8_t Tag = TagOf(Hash);
+  for (size_t I = Hash & FMask;; I = (I + 1) & FMask) {
+    const uint8_t T = Tags()[I];
+    if (!T) return FMask + 1;
+    if (T == Tag && SameText(FSlots[I]->FName, Name)) return I;
+  }
 }
 
-void* TNamePool::do_allocate(size_t Bytes, size_t Align) {
-  const size_t Class = (Bytes + Grain - 1) / Grain;
-  if (Class == 0 || Class > Classes || Align > Grain)
-    return ::operator new (Bytes, std::align_val_t{Align});
-  if (TFree* Block = FFree[Class - 1]) {
-    FFree[Class - 1] = Block->Next;
-    return Block;
-  }
-  const size_t Size = Class * Grain;
-  if (FRestSize < Size) {
-    // Chunks grow with the table, to a size that keeps one chunk compact.
-    const size_t ChunkSize =
-        std::min<size_t>(size_t{1024} << std::min<size_t>(FChunks.size(), 6), size_t{64} << 10);
-    FChunks.reserve(FChunks.size() + 1);  // so that recording the chunk cannot fail
-    FRest = static_cast<char*>(::operator new(ChunkSize));
-    FChunks.push_back(FRest);
-    FRestSize = ChunkSize;
-  }
-  void* Block = FRest;
-  FRest += Size;
-  FRestSize -= Size;
-  return Block;
+TComponent* TComponent::TNameTable::Find(const String& Name) const {
+  const size_t I = Slot(Name);
+  return I <= FMask ? FSlots[I] : nullptr;
 }
 
-void TNamePool::do_deallocate(void* Block, size_t Bytes, size_t Align) {
-  const size_t Class = (Bytes + Grain - 1) / Grain;
-  if (Class == 0 || Class > Classes || Align > Grain) {
-    ::operator delete (Block, std::align_val_t{Align});
-    return;
+void TComponent::TNameTable::Place(TComponent* C, size_t Hash) {
+  size_t I = Hash & FMask;
+  while (Tags()[I]) I = (I + 1) & FMask;
+  FSlots[I] = C;
+  Tags()[I] = TagOf(Hash);
+  ++FCount;
+}
+
+void TComponent::TNameTable::Reserve(size_t Count) {
+  // At most seven of eight slots taken, so that a search ends soon.
+  size_t Size = FSlots ? FMask + 1 : 0;
+  if (Count <= Size - Size / 8) return;
+  Size = std::max<size_t>(Size, 8);
+  while (Count > Size - Size / 8) Size *= 2;
+  auto* Slots = static_cast<TComponent**>(::operator new(Size*(sizeof(TComponent*) + 1)));
+  std::fill_n(reinterpret_cast<uint8_t*>(Slots + Size), Size, uint8_t{0});
+  TComponent** Old = FSlots;
+  const size_t OldSize = Old ? FMask + 1 : 0;
+  const uint8_t* OldTags = Old ? reinterpret_cast<const uint8_t*>(Old + OldSize) : nullptr;
+  FSlots = Slots;
+  FMask = Size - 1;
+  FCount = 0;
+  for (size_t I = 0; I < OldSize; ++I)
+    if (OldTags[I]) Place(Old[I], TNameHash()(Old[I]->FName));
+  ::operator delete(Old);
+}
+
+void TComponent::TNameTable::Insert(TComponent* C) {
+  if (C->FName.empty() || Find(C->FName)) return;
+  Reserve(FCount + 1);
+  Place(C, TNameHash()(C->FName));
+}
+
+void TComponent::TNameTable::Erase(const TComponent* C) {
+  size_t I = Slot(C->FName);
+  if (I > FMask || FSlots[I] != C) return;
+  // Those after it in its run move up where their search would pass, so
+  // that no search stops short at the freed slot.
+  for (size_t J = (I + 1) & FMask; Tags()[J]; J = (J + 1) & FMask) {
+    const size_t Home = TNameHash()(FSlots[J]->FName) & FMask;
+    if (((J - Home) & FMask) >= ((J - I) & FMask)) {
+      FSlots[I] = FSlots[J];
+      Tags()[I] = Tags()[J];
+      I = J;
+    }
   }
-  auto* Free = static_cast<TFree*>(Block);
-  Free->Next = FFree[Class - 1];
-  FFree[Class - 1] = Free;
+  Tags()[I] = 0;
+  --FCount;
+}
+
+void TComponent::TNameTable::Clear() {
+  ::operator delete(FSlots);
+  FSlots = nullptr;
+  FMask = 0;
+  FCount = 0;
 }
 
 TComponent::TOwned& TComponent::Owned() {
-  if (!FOwned) FOwned = std::make_unique<TOwned>();
-  return *FOwned;
-}
-
-TComponent::TNames& TComponent::NameTable() {
-  TOwned& O = Owned();
-  if (!O.Names) O.Names = std::make_unique<TNameTable>();
-  return O.Names->Names;
+  if (TOwned* O = Block()) return *O;
+  auto O = std::make_unique<TOwned>();
+  if (FExtra) {
+    O->Links.reserve(2);
+    O->Links.push_back(FExtra);
+  }
+  FExtra = reinterpret_cast<TComponent*>(reinterpret_cast<uintptr_t>(O.release()) | 1);
+  return *Block();
 }
 
 void TComponent::ReserveComponents(int Count) {
   if (Count <= 0) return;
   std::vector<TComponent*>& List = Owned().Components;
   List.reserve(List.size() + static_cast<size_t>(Count));
-  TNames& Names = NameTable();
-  Names.reserve(Names.size() + static_cast<size_t>(Count));
+  TNameTable& Names = Owned().Names;
+  Names.Reserve(Names.Size() + static_cast<size_t>(Count));
 }
 
 TComponent* TComponent::FindComponent(const String& AName) const {
-  if (AName.empty() || !FOwned || !FOwned->Names) return nullptr;
-  const TNames& Names = FOwned->Names->Names;
-  auto It = Names.find(AName);
-  return It == Names.end() ? nullptr : *It;
+  const TOwned* O = Block();
+  return O ? O->Names.Find(AName) : nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -266,12 +329,14 @@ void TComponent::InsertComponent(TComponent* AComponent) {
     if (Existing && Existing != AComponent)
       throw EComponentError("A component named " + AComponent->FName + " already exists");
   }
+  TOwned& O = Owned();
+  if (!AComponent->FName.empty()) O.Names.Reserve(O.Names.Size() + 1);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
-  Owned().Components.push_back(AComponent);
-  if (!AComponent->FName.empty()) NameTable().insert(AComponent);
+  O.Components.push_back(AComponent);
+  O.Names.Insert(AComponent);
   AComponent->FOwner = this;
   // What is made on a form being designed is designed too.
-  if (FComponentState.Contains(csDesigning)) AComponent->SetDesigning(true);
+  if (FState & (1u << csDesigning)) AComponent->SetDesigning(true);
   if (TInsertionBatch* Batch = TInsertionBatch::Open(this))
     Batch->FInserted.push_back(AComponent);
   else
@@ -282,10 +347,11 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   if (AComponent->FOwner != this) return;
   // One that FreeComponents frees is out of the list already, and the rest
   // hear of it with the others.
-  if (!FOwned->Freeing || !FOwned->Freeing->count(AComponent)) {
+  TOwned* O = Block();
+  if (!O->Freeing || !O->Freeing->count(AComponent)) {
     Notification(AComponent, opRemove);
     // From the back: the owner frees newest first, so this finds at once.
-    std::vector<TComponent*>& List = FOwned->Components;
+    std::vector<TComponent*>& List = O->Components;
     auto It = std::find(List.rbegin(), List.rend(), AComponent);
     if (It != List.rend()) List.erase(std::next(It).base());
   }
@@ -296,7 +362,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
   }
   AComponent->NameScope()->ForgetName(AComponent);
   AComponent->FOwner = nullptr;
-  AComponent->FNameScope = nullptr;
+  if (TOwned* Theirs = AComponent->Block()) Theirs->NameScope = nullptr;
 }
 
 void TComponent::FreeComponents(const std::vector<TComponent*>& Doomed) {
@@ -353,7 +419,7 @@ void TInsertionBatch::Close() {
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
-  Value ? FComponentState.Include(csDesigning) : FComponentState.Exclude(csDesigning);
+  SetState(csDesigning, Value);
   if (SetChildren)
     for (TComponent* C : OwnedList()) C->SetDesigning(Value, true);
 }
@@ -366,39 +432,72 @@ void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComp
     if (!C->HasParent()) Proc(C);
 }
 
-void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Loaded() { SetState(csLoading, false); }
 
-namespace {
-
-// A link list with room for one more, made before either side is linked so
-// that a link is never left one-sided.
-std::vector<TComponent*>& Room(std::unique_ptr<std::vector<TComponent*>>& List) {
-  if (!List) List = std::make_unique<std::vector<TComponent*>>();
-  if (List->size() == List->capacity()) List->reserve(std::max<size_t>(2 * List->size(), 1));
-  return *List;
+std::span<TComponent* const> TComponent::Links() const {
+  if (const TOwned* O = Block()) return O->Links;
+  if (!FExtra) return {};
+  return {&FExtra, 1};
 }
 
-void AddLink(std::vector<TComponent*>& List, TComponent* C) {
-  if (std::find(List.begin(), List.end(), C) == List.end()) List.push_back(C);
+bool TComponent::Linked(const TComponent* C) const {
+  const auto L = Links();
+  return std::find(L.begin(), L.end(), C) != L.end();
 }
 
-void DropLink(std::vector<TComponent*>* List, const TComponent* C) {
-  if (List) std::erase(*List, C);
+void TComponent::MakeLinkRoom() {
+  if (TOwned* O = Block()) {
+    if (O->Links.size() == O->Links.capacity())
+      O->Links.reserve(std::max<size_t>(2 * O->Links.size(), 2));
+  } else if (FExtra) {
+    Owned();
+  }
 }
 
-}  // namespace
+void TComponent::AddLink(TComponent* C) {
+  if (Linked(C)) return;
+  if (TOwned* O = Block())
+    O->Links.push_back(C);
+  else
+    FExtra = C;
+}
+
+void TComponent::DropLink(const TComponent* C) {
+  if (TOwned* O = Block())
+    std::erase(O->Links, C);
+  else if (FExtra == C)
+    FExtra = nullptr;
+}
+
+TComponent* TComponent::PopLink() {
+  if (TOwned* O = Block()) {
+    if (O->Links.empty()) return nullptr;
+    TComponent* Last = O->Links.back();
+    O->Links.pop_back();
+    return Last;
+  }
+  return std::exchange(FExtra, nullptr);
+}
+
+TKeptFormProperties* TComponent::KeptProperties(bool Make) {
+  if (!Make) {
+    const TOwned* O = Block();
+    return O ? O->Kept.get() : nullptr;
+  }
+  return MadeKept(Owned().Kept);
+}
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  std::vector<TComponent*>& Mine = Room(FFreeNotifies);
-  std::vector<TComponent*>& Theirs = Room(AComponent->FFreeNotifies);
-  AddLink(Mine, AComponent);
-  AddLink(Theirs, this);
+  if (!Linked(AComponent)) MakeLinkRoom();
+  if (!AComponent->Linked(this)) AComponent->MakeLinkRoom();
+  AddLink(AComponent);
+  AComponent->AddLink(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  DropLink(FFreeNotifies.get(), AComponent);
-  DropLink(AComponent->FFreeNotifies.get(), this);
+  DropLink(AComponent);
+  AComponent->DropLink(this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
@@ -409,10 +508,9 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   // it is freed its components go too; telling every sibling then would make
   // opening and closing a form quadratic in its size. References across the
   // owner's own destruction are told through FreeNotification.
-  if (FComponentState.Contains(csLoading) || FComponentState.Contains(csDestroying) || !FOwned ||
-      FOwned->Freeing)
-    return;
-  for (TComponent* C : FOwned->Components)
+  const TOwned* O = Block();
+  if ((FState & ((1u << csLoading) | (1u << csDestroying))) || !O || O->Freeing) return;
+  for (TComponent* C : O->Components)
     if (C != AComponent) C->Notification(AComponent, Operation);
 }
 

@@ -2,8 +2,9 @@
 // the class registry.
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <memory_resource>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -55,50 +56,23 @@ class PD_RTL_API TPersistent : public TObject {
   // property it does not have, an event bound to a method the form lacks, a
   // reference to a component outside the form), kept so that writing the
   // object gives it back. Null when there is nothing.
-  const TKeptFormProperties* KeptFormProperties() const { return FKept.get(); }
+  const TKeptFormProperties* KeptFormProperties() const;
   TKeptFormProperties& KeepFormProperties();
 
  protected:
   // Called by Assign when this class cannot copy from Source itself; the
   // default raises the conversion error.
   virtual void AssignTo(TPersistent* Dest);
-
- private:
-  std::unique_ptr<TKeptFormProperties> FKept;
+  // What this object keeps of its file: made when Make is set, otherwise
+  // null when there is none. Most objects never keep anything, so the
+  // default holds it in a table beside them; a class whose objects often
+  // do holds it itself.
+  virtual TKeptFormProperties* KeptProperties(bool Make);
 };
 
 enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
 using TComponentState = TSet<TComponentStateItem>;
 enum TOperation { opInsert, opRemove };
-
-// The memory of a component's name table: small blocks (the table's
-// entries) cut from chunks of its own and reused once freed, larger ones
-// (the bucket array) from the heap. Every allocation either succeeds or
-// raises std::bad_alloc leaving the pool as it was, so a name table stays
-// whole when memory runs out. The chunks go when the pool goes.
-class TNamePool final : public std::pmr::memory_resource {
- public:
-  TNamePool() = default;
-  TNamePool(const TNamePool&) = delete;
-  TNamePool& operator=(const TNamePool&) = delete;
-  ~TNamePool() override;
-
- private:
-  static constexpr size_t Grain = 8;    // an entry is three words
-  static constexpr size_t Classes = 8;  // blocks of up to 64 bytes
-  void* do_allocate(size_t Bytes, size_t Align) override;
-  void do_deallocate(void* Block, size_t Bytes, size_t Align) override;
-  bool do_is_equal(const std::pmr::memory_resource& Other) const noexcept override {
-    return this == &Other;
-  }
-  struct TFree {
-    TFree* Next;
-  };
-  TFree* FFree[Classes] = {};
-  std::vector<void*> FChunks;
-  char* FRest = nullptr;  // the unused end of the newest chunk
-  size_t FRestSize = 0;
-};
 
 class PD_RTL_API TComponent : public TPersistent {
  public:
@@ -116,7 +90,10 @@ class PD_RTL_API TComponent : public TPersistent {
   // have names of their own although the form owns them. Set while the
   // component has no name; a scope that goes first leaves its components
   // to their owner's names.
-  TComponent* NameScope() const { return FNameScope ? FNameScope : FOwner; }
+  TComponent* NameScope() const {
+    const TOwned* O = Block();
+    return O && O->NameScope ? O->NameScope : FOwner;
+  }
   void SetNameScope(TComponent* Scope);
   TPersistent* GetOwner() const override { return FOwner; }
   TComponent* Owner() const { return FOwner; }
@@ -141,11 +118,9 @@ class PD_RTL_API TComponent : public TPersistent {
   // None of Doomed may be owned by one that comes before it.
   void FreeComponents(const std::vector<TComponent*>& Doomed);
 
-  TComponentState ComponentState() const { return FComponentState; }
+  TComponentState ComponentState() const { return TComponentState::FromBits(FState); }
   void SetDesigning(bool Value, bool SetChildren = true);
-  void SetLoading(bool Value) {
-    Value ? FComponentState.Include(csLoading) : FComponentState.Exclude(csLoading);
-  }
+  void SetLoading(bool Value) { SetState(csLoading, Value); }
   // Called by the reader once every property of the component (and of its
   // owned components) has been read.
   virtual void Loaded();
@@ -209,57 +184,99 @@ class PD_RTL_API TComponent : public TPersistent {
   // need of them and call the inherited one, which tells the components
   // this one owns.
   virtual void ComponentsInserted(const std::vector<TComponent*>& Inserted);
+  TKeptFormProperties* KeptProperties(bool Make) override;
   friend class TInsertionBatch;
 
  private:
   // The named components by name, so that name checks and lookups do not
-  // scan every sibling. An entry is the component itself, found by the name
-  // it holds: it leaves the table while that name changes. The entries come
-  // from a pool of the table's own: in a large form a lookup then stays
-  // within one compact block instead of following entries scattered among
-  // everything else the form allocated.
-  struct TByName {
-    using is_transparent = void;
-    size_t operator()(const TComponent* C) const { return TNameHash()(C->FName); }
-    size_t operator()(const String& Name) const { return TNameHash()(Name); }
-    bool operator()(const TComponent* A, const TComponent* B) const {
-      return SameText(A->FName, B->FName);
+  // scan every sibling: open addressing over the components themselves,
+  // each found by the name it holds (it leaves the table while that name
+  // changes), with a byte of the name's hash beside each so that a probe
+  // looks only at components whose name may be the one sought. One block
+  // holds both, so a large form's names cost a pointer and a byte each.
+  class TNameTable {
+   public:
+    TNameTable() = default;
+    TNameTable(const TNameTable&) = delete;
+    TNameTable& operator=(const TNameTable&) = delete;
+    ~TNameTable() { Clear(); }
+    size_t Size() const { return FCount; }
+    TComponent* Find(const String& Name) const;
+    // Room for Count names in all; raises std::bad_alloc leaving the table
+    // as it was.
+    void Reserve(size_t Count);
+    // Adds C under its name unless that name is taken; only a table without
+    // room for one more can fail, and then it is left as it was.
+    void Insert(TComponent* C);
+    // Takes out the entry of C's name when it stands for C.
+    void Erase(const TComponent* C);
+    void Clear();
+    template <class F>
+    void ForEach(F&& Proc) const {
+      for (size_t I = 0; FCount && I <= FMask; ++I)
+        if (Tags()[I]) Proc(FSlots[I]);
     }
-    bool operator()(const String& A, const TComponent* B) const { return SameText(A, B->FName); }
-    bool operator()(const TComponent* A, const String& B) const { return SameText(A->FName, B); }
+
+   private:
+    uint8_t* Tags() const { return reinterpret_cast<uint8_t*>(FSlots + FMask + 1); }
+    size_t Slot(const String& Name) const;  // of Name's entry, or past the end
+    void Place(TComponent* C, size_t Hash);
+    TComponent** FSlots = nullptr;  // FMask + 1 of them, then as many tags
+    size_t FMask = 0;
+    size_t FCount = 0;
   };
-  using TNames = std::pmr::unordered_set<TComponent*, TByName, TByName>;
-  struct TNameTable {
-    TNamePool Pool;
-    TNames Names{&Pool};
-  };
-  // What an owner keeps: the components it owns, in the order the writer
-  // stores them, and the names it scopes. Made with the first of either,
-  // since most components have neither; the names are made with the first
-  // name, and let go whole when the owner is freed.
+  // What only some components have: the components an owner owns, in the
+  // order the writer stores them, and the names it scopes; the scope of one
+  // named inside a frame; what a component keeps of its file; links to
+  // more than one component. Made with the first of these, since most
+  // components have none.
   struct TOwned {
     std::vector<TComponent*> Components;
-    std::unique_ptr<TNameTable> Names;
+    TNameTable Names;
     // While FreeComponents works: the components it frees, out of the list.
     const std::unordered_set<const TComponent*>* Freeing = nullptr;
+    TComponent* NameScope = nullptr;  // null: the owner
+    std::unique_ptr<TKeptFormProperties> Kept;
+    // The components linked to this one by FreeNotification, both ways.
+    std::vector<TComponent*> Links;
   };
   static const std::vector<TComponent*> NoComponents;
-  const std::vector<TComponent*>& OwnedList() const {
-    return FOwned ? FOwned->Components : NoComponents;
+  TOwned* Block() const {
+    const auto Bits = reinterpret_cast<uintptr_t>(FExtra);
+    return Bits & 1 ? reinterpret_cast<TOwned*>(Bits - 1) : nullptr;
   }
+  const std::vector<TComponent*>& OwnedList() const {
+    const TOwned* O = Block();
+    return O ? O->Components : NoComponents;
+  }
+  // The block, made first when there is none (taking over a link held in
+  // place). May raise std::bad_alloc, changing nothing.
   TOwned& Owned();
-  TNames& NameTable();
   // Takes AComponent's name out of this one's table, when it stands for it.
   void ForgetName(const TComponent* AComponent);
+  void SetState(TComponentStateItem Item, bool On) {
+    const auto Bit = static_cast<uint8_t>(1u << Item);
+    FState = static_cast<uint8_t>(On ? FState | Bit : FState & ~Bit);
+  }
+  // The free-notification links, both ways.
+  std::span<TComponent* const> Links() const;
+  bool Linked(const TComponent* C) const;
+  // Room for one more link, made before either side is linked so that a
+  // link is never left one-sided. May raise std::bad_alloc.
+  void MakeLinkRoom();
+  void AddLink(TComponent* C);  // after MakeLinkRoom, without failing
+  void DropLink(const TComponent* C);
+  TComponent* PopLink();  // the newest link, taken out; null when none
 
   String FName;
   TComponent* FOwner = nullptr;
-  TComponent* FNameScope = nullptr;  // null: the owner
-  TComponentState FComponentState;
-  std::unique_ptr<TOwned> FOwned;
-  // The components linked to this one by FreeNotification, both ways; made
-  // with the first link.
-  std::unique_ptr<std::vector<TComponent*>> FFreeNotifies;
+  // One word for what only some components have: null, the one component
+  // linked to this one by FreeNotification, or (with the low bit set) the
+  // block.
+  TComponent* FExtra = nullptr;
+  // The component state's bits, last: a derived class's first small
+  // members then share the word it leaves.
+  uint8_t FState = 0;
 };
 
 using TComponentClass = TClass;
@@ -272,7 +289,7 @@ class TFreeWatcher {
   virtual ~TFreeWatcher() = default;
   // Component, still whole, is about to tell Told (those linked to it by
   // FreeNotification) that it goes.
-  virtual void Freeing(const TComponent* Component, const std::vector<TComponent*>& Told) = 0;
+  virtual void Freeing(const TComponent* Component, std::span<TComponent* const> Told) = 0;
 };
 // Sets the watcher (null for none) and returns the one set before.
 PD_RTL_API TFreeWatcher* SetFreeWatcher(TFreeWatcher* Watcher);

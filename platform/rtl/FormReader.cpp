@@ -367,8 +367,9 @@ class TFormReader {
         At(Node), [&] { return "component name " + Node.Name; }, [&] { C->SetName(Name); });
     if (FRename && !Node.Name.empty()) FRenamed[UpperCase(Node.Name)] = C;
     if (auto* Holder = dynamic_cast<TPlaceholder*>(Parent)) {
-      Holder->AddStoredChild(C);
+      // The parent first: a placeholder's tells its holder.
       if (auto* P = dynamic_cast<TPlaceholder*>(C)) P->SetParentComponent(Parent);
+      Holder->AddStoredChild(C);
     } else {
       Guard(
           At(Node), [&] { return "parent of " + Label(C); },

@@ -11,14 +11,16 @@ TClass TPlaceholder::StaticClass() {
 
 namespace {
 
-// Which placeholder stores each component, so that the holder of one is
-// found without asking every placeholder of the form.
+// Which placeholder stores each component that is not a placeholder stored
+// in its parent, so that the holder of one is found without asking every
+// placeholder of the form.
 std::unordered_map<const TComponent*, TPlaceholder*>& Holders() {
   static std::unordered_map<const TComponent*, TPlaceholder*> Map;
   return Map;
 }
 
-// The placeholders each component is the parent of.
+// The placeholders each component other than a placeholder is the parent
+// of; a placeholder's are among those it stores.
 std::unordered_map<const TComponent*, std::vector<TPlaceholder*>>& Parented() {
   static std::unordered_map<const TComponent*, std::vector<TPlaceholder*>> Map;
   return Map;
@@ -42,22 +44,79 @@ void TPlaceholder::SetFormClassName(const String& Value) {
 
 TPlaceholder::~TPlaceholder() {
   LeaveParent();
-  for (TComponent* C : FChildren)
-    if (auto It = Holders().find(C); It != Holders().end() && It->second == this)
-      Holders().erase(It);
+  // Only the notes: a child may be gone already while the form is freed.
+  for (const TComponent* C : FChildren.View()) Unhold(C);
+}
+
+TPlaceholder::TStoredList::~TStoredList() { ::operator delete(FBlock); }
+
+std::span<TComponent* const> TPlaceholder::TStoredList::View() const {
+  if (!FBlock) return {};
+  return {Items(), FBlock->Size};
+}
+
+size_t TPlaceholder::TStoredList::Find(const TComponent* C) const {
+  const auto V = View();
+  return static_cast<size_t>(std::find(V.begin(), V.end(), C) - V.begin());
+}
+
+void TPlaceholder::TStoredList::Insert(size_t At, TComponent* C) {
+  const uint32_t Size = FBlock ? FBlock->Size : 0;
+  if (!FBlock || Size == FBlock->Room) {
+    const uint32_t Room = Size ? 2 * Size : 1;
+    auto* Block = static_cast<THead*>(::operator new(sizeof(THead) + Room * sizeof(TComponent*)));
+    Block->Size = Size;
+    Block->Room = Room;
+    if (FBlock) std::copy_n(Items(), Size, reinterpret_cast<TComponent**>(Block + 1));
+    ::operator delete(FBlock);
+    FBlock = Block;
+  }
+  TComponent** Items = this->Items();
+  std::copy_backward(Items + At, Items + Size, Items + Size + 1);
+  Items[At] = C;
+  ++FBlock->Size;
+}
+
+void TPlaceholder::TStoredList::Move(size_t From, size_t To) {
+  TComponent** Items = this->Items();
+  if (From < To)
+    std::rotate(Items + From, Items + From + 1, Items + To + 1);
+  else
+    std::rotate(Items + To, Items + From, Items + From + 1);
+}
+
+void TPlaceholder::TStoredList::Erase(size_t At) {
+  TComponent** Items = this->Items();
+  std::copy(Items + At + 1, Items + FBlock->Size, Items + At);
+  --FBlock->Size;
+}
+
+void TPlaceholder::Unhold(const TComponent* Child) const {
+  auto& Map = Holders();
+  if (Map.empty()) return;
+  if (auto It = Map.find(Child); It != Map.end() && It->second == this) Map.erase(It);
 }
 
 TPlaceholder* TPlaceholder::HolderOf(const TComponent* C) {
-  auto It = Holders().find(C);
-  return It == Holders().end() ? nullptr : It->second;
+  if (auto It = Holders().find(C); It != Holders().end()) return It->second;
+  if (auto* P = dynamic_cast<const TPlaceholder*>(C))
+    return dynamic_cast<TPlaceholder*>(P->FParent);
+  return nullptr;
 }
 
-const std::vector<TPlaceholder*>& TPlaceholder::StoredIn(const TComponent* Parent) {
-  static const std::vector<TPlaceholder*> None;
+std::vector<TPlaceholder*> TPlaceholder::StoredIn(const TComponent* Parent) {
+  if (auto* Holder = dynamic_cast<const TPlaceholder*>(Parent)) {
+    std::vector<TPlaceholder*> Kept;
+    for (TComponent* C : Holder->StoredChildren())
+      if (auto* P = dynamic_cast<TPlaceholder*>(C); P && P->FParent == Parent) Kept.push_back(P);
+    return Kept;
+  }
   auto It = Parented().find(Parent);
-  return It == Parented().end() ? None : It->second;
+  return It == Parented().end() ? std::vector<TPlaceholder*>() : It->second;
 }
 
+// Found by the pointer alone: the parent may be gone already while the
+// form is freed.
 void TPlaceholder::LeaveParent() {
   if (!FParent) return;
   auto It = Parented().find(FParent);
@@ -76,71 +135,80 @@ void TPlaceholder::LeaveParent() {
 void TPlaceholder::SetParentComponent(TComponent* AParent) {
   if (AParent == FParent) return;
   LeaveParent();
+  if (AParent && !AParent->Is<TPlaceholder>()) Parented()[AParent].push_back(this);
   FParent = AParent;
-  if (FParent) Parented()[FParent].push_back(this);
 }
 
 void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& Proc,
                                TComponent* Root) const {
-  for (TComponent* C : FChildren)
+  for (TComponent* C : FChildren.View())
     if (C->Owner() == Root) Proc(C);
 }
 
+void TPlaceholder::Hold(const TComponent* Child) {
+  // A placeholder whose parent this is needs no note.
+  auto* P = dynamic_cast<const TPlaceholder*>(Child);
+  if (P && P->FParent == this)
+    Holders().erase(Child);
+  else
+    Holders()[Child] = this;
+}
+
 void TPlaceholder::AddStoredChild(TComponent* Child) {
-  FChildren.push_back(Child);
-  Holders()[Child] = this;
+  FChildren.Insert(FChildren.View().size(), Child);
+  Hold(Child);
 }
 
 void TPlaceholder::InsertStoredChild(TComponent* Child) {
-  if (std::find(FChildren.begin(), FChildren.end(), Child) != FChildren.end()) return;
+  const auto List = FChildren.View();
+  if (FChildren.Find(Child) < List.size()) return;
   // The owner's list is in stream order for what a file made, and puts
   // what came later after it.
   std::unordered_map<const TComponent*, int> Place;
   if (TComponent* O = Child->Owner())
     for (int I = 0; I < O->ComponentCount(); ++I) Place[O->Components(I)] = I;
   const int At = Place.count(Child) ? Place[Child] : INT32_MAX;
-  auto It = std::find_if(FChildren.begin(), FChildren.end(), [&](const TComponent* C) {
+  auto It = std::find_if(List.begin(), List.end(), [&](const TComponent* C) {
     auto P = Place.find(C);
     return P != Place.end() && P->second > At;
   });
-  FChildren.insert(It, Child);
-  Holders()[Child] = this;
+  FChildren.Insert(static_cast<size_t>(It - List.begin()), Child);
+  Hold(Child);
 }
 
 void TPlaceholder::RemoveStoredChild(TComponent* Child) {
-  const auto It = std::find(FChildren.begin(), FChildren.end(), Child);
-  if (It == FChildren.end()) return;
-  FChildren.erase(It);
-  if (auto H = Holders().find(Child); H != Holders().end() && H->second == this) Holders().erase(H);
+  const size_t At = FChildren.Find(Child);
+  if (At == FChildren.View().size()) return;
+  FChildren.Erase(At);
+  Unhold(Child);
 }
 
 void TPlaceholder::SetChildOrder(TComponent* Child, int Order) {
-  const auto It = std::find(FChildren.begin(), FChildren.end(), Child);
-  if (It == FChildren.end()) return;
-  FChildren.erase(It);
-  const auto At = static_cast<size_t>(std::clamp(Order, 0, static_cast<int>(FChildren.size())));
-  FChildren.insert(FChildren.begin() + static_cast<ptrdiff_t>(At), Child);
+  const size_t From = FChildren.Find(Child);
+  const size_t Size = FChildren.View().size();
+  if (From == Size) return;
+  FChildren.Move(From, static_cast<size_t>(std::clamp(Order, 0, static_cast<int>(Size) - 1)));
 }
 
 void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove) {
     if (AComponent == FParent) LeaveParent();
     // From the back: components go newest first.
-    auto It = std::find(FChildren.rbegin(), FChildren.rend(), AComponent);
-    if (It != FChildren.rend()) {
-      FChildren.erase(std::next(It).base());
-      if (auto H = Holders().find(AComponent); H != Holders().end() && H->second == this)
-        Holders().erase(H);
+    const auto List = FChildren.View();
+    auto It = std::find(List.rbegin(), List.rend(), AComponent);
+    if (It != List.rend()) {
+      FChildren.Erase(static_cast<size_t>(List.rend() - It) - 1);
+      Unhold(AComponent);
     }
   }
   TComponent::Notification(AComponent, Operation);
 }
 
 void TPlaceholder::ComponentsRemoved(const std::unordered_set<const TComponent*>& Removed) {
-  if (Removed.count(FParent)) FParent = nullptr;
-  std::erase_if(FChildren, [this, &Removed](TComponent* C) {
+  if (Removed.count(FParent)) LeaveParent();
+  FChildren.EraseIf([this, &Removed](TComponent* C) {
     if (!Removed.count(C)) return false;
-    if (auto H = Holders().find(C); H != Holders().end() && H->second == this) Holders().erase(H);
+    Unhold(C);
     return true;
   });
   TComponent::ComponentsRemoved(Removed);

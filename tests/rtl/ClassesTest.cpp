@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <span>
 
 #include "FormTestClasses.h"
 #include "rtl/Classes.h"
+#include "rtl/Placeholder.h"
 
 namespace {
 
@@ -203,6 +206,46 @@ TEST(Component, FreeNotificationClearsReferences) {
   delete Moving;
 }
 
+// Hears which components each freed one tells.
+class TToldWatcher : public TFreeWatcher {
+ public:
+  std::vector<std::pair<const TComponent*, std::vector<TComponent*>>> Heard;
+  void Freeing(const TComponent* Component, std::span<TComponent* const> Told) override {
+    Heard.emplace_back(Component, std::vector<TComponent*>(Told.begin(), Told.end()));
+  }
+};
+
+// Links of any number, each made twice: a freed component tells exactly
+// those still linked, in the order they linked, and nothing is left
+// holding a link to it. The first watcher takes its link back, the second
+// goes first.
+TEST(Component, FreeNotificationTellsEveryLinkStillMade) {
+  for (int Links = 0; Links <= 4; ++Links) {
+    std::vector<String> Log;
+    auto* Source = new TTracked(nullptr, &Log);
+    std::vector<std::unique_ptr<TTracked>> Watchers;
+    for (int I = 0; I < Links; ++I) {
+      Watchers.push_back(std::make_unique<TTracked>(nullptr, &Log));
+      Watchers.back()->Watch(Source);
+      Watchers.back()->Watch(Source);
+    }
+    if (Links > 0) Source->RemoveFreeNotification(Watchers[0].get());
+    if (Links > 1) Watchers[1].reset();
+    std::vector<TComponent*> Linked;
+    for (int I = 2; I < Links; ++I) Linked.push_back(Watchers[I].get());
+    TToldWatcher Watcher;
+    TFreeWatcher* Before = SetFreeWatcher(&Watcher);
+    delete Source;
+    ASSERT_EQ(Watcher.Heard.size(), 1u) << Links;
+    EXPECT_EQ(Watcher.Heard[0].second, Linked) << Links;
+    for (TComponent* W : Linked) EXPECT_EQ(static_cast<TTracked*>(W)->Ref, nullptr) << Links;
+    Watcher.Heard.clear();
+    Watchers.clear();
+    SetFreeWatcher(Before);
+    for (const auto& [C, Told] : Watcher.Heard) EXPECT_TRUE(Told.empty()) << Links;
+  }
+}
+
 // Freeing many of a large owner's components tells each one that remains
 // once, not once per component freed, and still clears every reference to
 // them, linked or not.
@@ -328,6 +371,35 @@ TEST(Component, ManyRenamedComponentsAreFoundByTheirNewNames) {
   EXPECT_EQ(Owner.FindComponent("OLD8"), Late);
 }
 
+// A placeholder knows what stores each component and what it is the
+// parent of, and forgets a holder or parent that goes, whether freed alone
+// or with others.
+TEST(Placeholder, HoldersAndParentsAreForgottenWhenTheyGo) {
+  for (const bool Together : {false, true}) {
+    TComponent Form(nullptr);
+    auto* Known = new TComponent(&Form);
+    auto* Holder = new TPlaceholder(&Form);
+    auto* Inner = new TPlaceholder(&Form);
+    auto* Stored = new TComponent(&Form);
+    Holder->SetParentComponent(Known);
+    Inner->SetParentComponent(Holder);
+    Holder->AddStoredChild(Inner);
+    Holder->AddStoredChild(Stored);
+    EXPECT_EQ(TPlaceholder::HolderOf(Inner), Holder);
+    EXPECT_EQ(TPlaceholder::HolderOf(Stored), Holder);
+    EXPECT_EQ(TPlaceholder::HolderOf(Holder), nullptr);
+    EXPECT_EQ(TPlaceholder::StoredIn(Known), std::vector<TPlaceholder*>{Holder});
+    EXPECT_EQ(TPlaceholder::StoredIn(Holder), std::vector<TPlaceholder*>{Inner});
+    const auto Free = [&](TComponent* C) { Together ? Form.FreeComponents({C}) : delete C; };
+    Free(Known);
+    EXPECT_EQ(Holder->GetParentComponent(), nullptr) << Together;
+    Free(Holder);
+    EXPECT_EQ(TPlaceholder::HolderOf(Inner), nullptr) << Together;
+    EXPECT_EQ(TPlaceholder::HolderOf(Stored), nullptr) << Together;
+    EXPECT_EQ(Inner->GetParentComponent(), nullptr) << Together;
+  }
+}
+
 TEST(Component, DesigningPassesToWhatTheOwnerGets) {
   TComponent Form(nullptr);
   auto* Early = new TComponent(&Form);
@@ -417,3 +489,28 @@ TEST(Collection, AddDeleteMoveClearAssign) {
 }
 
 }  // namespace
+
+// What an object keeps of its file is its own, wherever its class holds it
+// (a placeholder itself, a component with what it owns, any other object
+// beside it), none until kept and gone with it.
+TEST(Persistent, KeptPropertiesAreEachObjectsOwn) {
+  TComponent Form(nullptr);
+  TCollection Items(TNamedItem::StaticClass());
+  std::vector<TPersistent*> Objects{new TPlaceholder(&Form), new TComponent(&Form), Items.Add(),
+                                    Items.Add()};
+  for (TPersistent* O : Objects) EXPECT_EQ(O->KeptFormProperties(), nullptr) << O->ClassName();
+  TFormProperty P;
+  for (size_t I = 0; I < Objects.size(); ++I) {
+    P.Path = TFormString("Kept" + IntToStr(static_cast<int>(I)));
+    Objects[I]->KeepFormProperties().Properties.push_back(P);
+  }
+  for (size_t I = 0; I < Objects.size(); ++I) {
+    const TKeptFormProperties* K = Objects[I]->KeptFormProperties();
+    ASSERT_NE(K, nullptr) << I;
+    ASSERT_EQ(K->Properties.size(), 1u) << I;
+    EXPECT_EQ(K->Properties[0].Path, "Kept" + IntToStr(static_cast<int>(I)));
+  }
+  Items.Delete(0);
+  EXPECT_EQ(Items.Items(0)->KeptFormProperties()->Properties[0].Path, "Kept3");
+  EXPECT_EQ(Items.Add()->KeptFormProperties(), nullptr);
+}

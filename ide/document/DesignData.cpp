@@ -16,9 +16,23 @@ void ForEachComponent(TComponent* Owner, const TFn& Fn) {
 
 }  // namespace
 
-void ReloadDesignData(TComponent* Root, TFormUpdate& Update) {
+const std::vector<TComponent*>& TDesignDataShowers::Of(TComponent* Root) {
+  if (!FKnown) {
+    FShowers.clear();
+    if (Root)
+      ForEachComponent(Root, [this](TComponent* C) {
+        if (C->ShowsDesignData()) FShowers.push_back(C);
+      });
+    FShowers.shrink_to_fit();
+    FKnown = true;
+  }
+  return FShowers;
+}
+
+void ReloadDesignData(TComponent* Root, TDesignDataShowers& Showers, TFormUpdate& Update) {
   if (!Root) return;
   const bool Members = Update.Has(fuComponents);
+  if (Members) Showers.Forget();
   if (Members && (Update.Rearranged || (Update.Came.empty() && Update.Went.empty()))) {
     ForEachComponent(Root, [&Update](TComponent* C) {
       C->ReloadDesignData();
@@ -33,23 +47,28 @@ void ReloadDesignData(TComponent* Root, TFormUpdate& Update) {
   const std::function<bool(const TPersistent*)> IsChanged = [&Changed](const TPersistent* P) {
     return Changed.count(P) > 0;
   };
-  ForEachComponent(Root, [&](TComponent* C) {
+  const auto Drop = [&](TComponent* C) {
     if (!Came.count(C) && !C->ReadsDesignDataFrom(IsChanged)) return;
     C->ReloadDesignData();
     Update.DataDropped.push_back(C);
-  });
+  };
+  // When components came or went the whole form is looked at, as their
+  // coming costs already; a change of values asks only what shows design
+  // data, since nothing else reads any.
+  if (Members)
+    ForEachComponent(Root, Drop);
+  else
+    for (TComponent* C : Showers.Of(Root)) Drop(C);
 }
 
 void ReloadAllDesignData(TComponent* Root) {
   if (Root) ForEachComponent(Root, [](TComponent* C) { C->ReloadDesignData(); });
 }
 
-std::vector<String> DesignDataMessages(TComponent* Root) {
+std::vector<String> DesignDataMessages(TComponent* Root, TDesignDataShowers& Showers) {
   std::vector<String> Lines;
-  if (!Root) return Lines;
-  ForEachComponent(Root, [&Lines](TComponent* C) {
+  for (TComponent* C : Showers.Of(Root))
     for (const String& Message : C->DesignDataMessages())
       Lines.push_back((C->GetName().empty() ? C->ClassName() : C->GetName()) + ": " + Message);
-  });
   return Lines;
 }

@@ -153,11 +153,15 @@ void TFormDocument::Notify() {
   if (FDepth > 0 || FPending.Parts.Empty()) return;
   TFormUpdate Update = std::move(FPending);
   FPending = TFormUpdate();
-  ReloadDesignData(FRoot.get(), Update);
+  ReloadDesignData(FRoot.get(), FDataShowers, Update);
   if (FListener.Changed) FListener.Changed(Update);
 }
 
 void TFormDocument::RefreshData() { ReloadAllDesignData(FRoot.get()); }
+
+std::vector<String> TFormDocument::DesignDataMessages() const {
+  return ::DesignDataMessages(FRoot.get(), FDataShowers);
+}
 
 void TFormDocument::SetModified(bool Value) {
   if (FModified == Value) return;

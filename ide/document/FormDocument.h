@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designide/DesignIntf.h"
+#include "ide/document/DesignData.h"
 #include "ide/document/DiskStamp.h"
 #include "ide/document/FormAlignment.h"
 #include "ide/document/FormEdits.h"
@@ -76,6 +77,8 @@ class TFormDocument : public IDesigner {
   // have changed, before the listener hears of it; so does a save into
   // another folder, where relative database names point elsewhere.
   void RefreshData();
+  // What went wrong with the design data's last reads (DesignData.h).
+  std::vector<String> DesignDataMessages() const;
 
   // The form's undo history; changes and Modified record into it
   // (FormHistory.h).
@@ -204,6 +207,7 @@ class TFormDocument : public IDesigner {
   TListener FListener;
   int FDepth = 0;
   TFormUpdate FPending;  // what the open change (or the undo at work) did so far
+  mutable TDesignDataShowers FDataShowers;
 };
 
 // Opens a change on the document on construction and closes it on

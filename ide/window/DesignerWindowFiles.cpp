@@ -11,7 +11,6 @@
 
 #include "ide/dialogs/CollectionEditor.h"
 #include "ide/document/ComponentState.h"
-#include "ide/document/DesignData.h"
 #include "ide/document/PagePreview.h"
 #include "ide/document/RecoveryKeeper.h"
 #include "ide/document/RecoveryStore.h"
@@ -107,8 +106,7 @@ void TDesignerWindow::RefreshData() {
 void TDesignerWindow::ShowDataMessages(bool Always) {
   QStringList Lines;
   if (const TFormDocument* Doc = Document())
-    for (const String& Line : DesignDataMessages(Doc->GetRoot()))
-      Lines << QString::fromStdString(Line);
+    for (const String& Line : Doc->DesignDataMessages()) Lines << QString::fromStdString(Line);
   const QString Text = Lines.join(QStringLiteral("; "));
   if (!Always && Text == FShownDataMessages) return;
   FShownDataMessages = Text;

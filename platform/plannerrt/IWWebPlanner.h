@@ -285,6 +285,7 @@ class PD_PLANNERRT_API TORXIWWebPlanner : public TORXIWCustomWebPlanner {
 
   // The design items as the designer's design data: they depend on the
   // item source and what it reads through.
+  bool ShowsDesignData() const override { return true; }
   bool ReadsDesignDataFrom(const std::function<bool(const TPersistent*)>& Changed) const override;
   void ReloadDesignData() override { ReloadDesignItems(); }
   std::vector<String> DesignDataMessages() const override { return GetDesignMessages(); }

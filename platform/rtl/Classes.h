@@ -150,7 +150,10 @@ class PD_RTL_API TComponent : public TPersistent {
   // times the form's. If so the designer has it drop what it read
   // (ReloadDesignData), to read it again when next drawn;
   // DesignDataMessages says what went wrong with the last read, one line
-  // per kind of failure. The defaults read nothing.
+  // per kind of failure. The defaults read nothing. ShowsDesignData is
+  // true for a class that has design data at all: the designer asks only
+  // those, not every component of the form, after each change.
+  virtual bool ShowsDesignData() const { return false; }
   virtual bool ReadsDesignDataFrom(
       const std::function<bool(const TPersistent*)>& /*Changed*/) const {
     return false;

@@ -240,6 +240,8 @@ void TFormHistory::CollectScope(const std::vector<TPersistent*>& Scope) {
 
 bool TFormHistory::MembershipChanged() const {
   if (static_cast<int>(FOrder.size()) != FForm->ComponentCount()) return true;
+  // The form's list has not changed since it was remembered.
+  if (FForm->OwnedListChanges() == FOrderChanges) return false;
   for (int I = 0; I < FForm->ComponentCount(); ++I)
     if (FOrder[I] != FForm->Components(I)) return true;
   return false;
@@ -530,6 +532,7 @@ void TFormHistory::RecordCame(TComponent* C, int Index, std::vector<TStep>& Step
 void TFormHistory::RememberOrder() {
   FOrder.clear();
   for (int I = 0; I < FForm->ComponentCount(); ++I) FOrder.push_back(FForm->Components(I));
+  FOrderChanges = FForm->OwnedListChanges();
 }
 
 void TFormHistory::CompareOne(TComponent* C, int Index, std::vector<TStep>& Steps) {
@@ -762,6 +765,7 @@ void TFormHistory::Rebase() {
     FKnown[C] = Known(C, C->GetName(), CaptureComponent(C, FForm), HolderName(C));
     FOrder.push_back(C);
   }
+  FOrderChanges = FForm->OwnedListChanges();
   FNames.ShrinkToFit();
 }
 
@@ -791,6 +795,7 @@ void TFormHistory::Base(std::shared_ptr<const TFormSource> Read) {
     }
     FOrder.push_back(C);
   }
+  FOrderChanges = FForm->OwnedListChanges();
   FNames.ShrinkToFit();
   FRead = std::move(Read);
 }

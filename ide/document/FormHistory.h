@@ -367,6 +367,7 @@ class TFormHistory {
   std::shared_ptr<const TFormSource> FRead;
   size_t FUnread = 0;
   std::vector<const TComponent*> FOrder;  // the form's components when last recorded
+  uint32_t FOrderChanges = 0;             // the form's OwnedListChanges then
   std::vector<const TComponent*> FWent;   // those the recording at work found gone
   TKnown FRoot;
   std::vector<TComponent*> FScope;

@@ -213,6 +213,7 @@ void TComponent::SetComponentIndex(int Value) {
     std::rotate(L.begin() + Cur, L.begin() + Cur + 1, L.begin() + Value + 1);
   else if (Cur > Value)
     std::rotate(L.begin() + Value, L.begin() + Cur, L.begin() + Cur + 1);
+  if (Cur != Value) ++FOwner->Block()->ListChanges;
 }
 
 namespace {
@@ -333,6 +334,7 @@ void TComponent::InsertComponent(TComponent* AComponent) {
   if (!AComponent->FName.empty()) O.Names.Reserve(O.Names.Size() + 1);
   if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
   O.Components.push_back(AComponent);
+  ++O.ListChanges;
   O.Names.Insert(AComponent);
   AComponent->FOwner = this;
   // What is made on a form being designed is designed too.
@@ -354,6 +356,7 @@ void TComponent::RemoveComponent(TComponent* AComponent) {
     std::vector<TComponent*>& List = O->Components;
     auto It = std::find(List.rbegin(), List.rend(), AComponent);
     if (It != List.rend()) List.erase(std::next(It).base());
+    ++O->ListChanges;
   }
   if (TInsertionBatch* Batch = TInsertionBatch::Open(this)) {
     auto& Came = Batch->FInserted;
@@ -371,6 +374,7 @@ void TComponent::FreeComponents(const std::vector<TComponent*>& Doomed) {
     if (C && C->FOwner == this) Removed.insert(C);
   TOwned& O = Owned();
   std::erase_if(O.Components, [&Removed](const TComponent* C) { return Removed.count(C) > 0; });
+  ++O.ListChanges;
   O.Freeing = &Removed;
   for (TComponent* C : Doomed) delete C;
   O.Freeing = nullptr;

@@ -108,6 +108,13 @@ class PD_RTL_API TComponent : public TPersistent {
   // knows how many it is about to make; the list and the names grow
   // without moving everything again on the way.
   void ReserveComponents(int Count);
+  // Counts the changes of the list of owned components (one coming, going
+  // or moving in it), so that who remembered the list can tell cheaply that
+  // it is the same.
+  uint32_t OwnedListChanges() const {
+    const TOwned* O = Block();
+    return O ? O->ListChanges : 0;
+  }
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
   // Frees Doomed, in their order. Those this one owns leave its list at
@@ -242,6 +249,7 @@ class PD_RTL_API TComponent : public TPersistent {
     std::unique_ptr<TKeptFormProperties> Kept;
     // The components linked to this one by FreeNotification, both ways.
     std::vector<TComponent*> Links;
+    uint32_t ListChanges = 0;  // see OwnedListChanges
   };
   static const std::vector<TComponent*> NoComponents;
   TOwned* Block() const {

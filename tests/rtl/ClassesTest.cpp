@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -182,6 +183,35 @@ TEST(Component, OwnerFreesWhatItOwnsNewestFirst) {
   EXPECT_EQ(Owner->ComponentCount(), 2);
   delete Owner;
   EXPECT_EQ(Log, (std::vector<String>{"A", "Owner", "C", "B", "B1"}));
+}
+
+// Whoever remembered an owner's list relies on the count moving whenever
+// the list does, and only then.
+TEST(Component, OwnedListChangesCountEveryChangeOfTheList) {
+  std::vector<String> Log;
+  TTracked Owner(nullptr, &Log);
+  auto* A = new TTracked(&Owner, &Log);
+  auto* B = new TTracked(&Owner, &Log);
+  auto* C = new TTracked(&Owner, &Log);
+  TTracked Other(nullptr, &Log);
+  const struct {
+    const char* What;
+    std::function<void()> Do;
+    bool Moves;
+  } Cases[] = {
+      {"a place it has already", [&] { B->SetComponentIndex(1); }, false},
+      {"another place", [&] { C->SetComponentIndex(0); }, true},
+      {"a component inserted", [&] { new TTracked(&Owner, &Log); }, true},
+      {"one taken by another owner", [&] { Other.InsertComponent(A); }, true},
+      {"one freed", [&] { delete B; }, true},
+      {"several freed together", [&] { Owner.FreeComponents({C}); }, true},
+      {"a change elsewhere", [&] { new TTracked(&Other, &Log); }, false},
+  };
+  for (const auto& Case : Cases) {
+    const uint32_t Before = Owner.OwnedListChanges();
+    Case.Do();
+    EXPECT_EQ(Owner.OwnedListChanges() != Before, Case.Moves) << Case.What;
+  }
 }
 
 TEST(Component, FreeNotificationClearsReferences) {

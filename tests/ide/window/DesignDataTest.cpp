@@ -80,6 +80,21 @@ TEST_F(DesignDataWindow, ChangesThatReachTheDataReadItAgainAndOthersDoNot) {
   EXPECT_EQ(Planner->GetItems()->Count(), 3);
 }
 
+// What a change asks about its data is found again when components come
+// and go: the planner undo puts back is a new object, and a change that
+// reaches its data reads it again and reports on it.
+TEST_F(DesignDataWindow, APlannerPutBackByUndoIsAskedAgain) {
+  Window->Document()->DeleteComponents({Planner});
+  Window->EditActions().Undo()->trigger();
+  auto* Back = As<TORXIWWebPlanner>(Component("Planner1"));
+  ASSERT_NE(Back, nullptr);
+  ASSERT_EQ(Back->GetDesignItems().Count(), 15);
+  Commit("Schedule", "TableName", "nothing");
+  EXPECT_EQ(Back->GetDesignItems().Count(), 0);
+  EXPECT_TRUE(Status().startsWith("Planner1: Schedule: no such table: nothing"))
+      << Status().toStdString();
+}
+
 TEST_F(DesignDataWindow, RefreshDataReadsTheFileAgain) {
   QAction* Refresh = Window->RefreshDataAction();
   ASSERT_NE(Refresh, nullptr);
